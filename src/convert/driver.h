@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "common/textfile.h"
+
+class SubtitleDocument;
+class SourceFile;
+
+// The conversion steps both conversion windows and tonvelle-convert run.
+
+// What the user typed into the option boxes, as text: the driver parses it the same way for
+// every caller.
+struct ConversionOptions {
+    QString lastLineText = QStringLiteral("5");
+    QString frameText = QStringLiteral("25");
+    bool keepHeader = true;
+    bool keepOffset = true;
+    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+};
+
+// Copies the options into the document: lastLineMs = floor(leading number × 1000),
+// frameRate = leading number rounded half to even.
+void copyOptions(SubtitleDocument& doc, const ConversionOptions& options);
+
+// The target-type and range checks, in the order the windows make them. Returns the message
+// for the first that fails, or an empty string.
+QString validateOptions(const SubtitleDocument& doc);
+
+// Source preparation: a source whose lines carry lone LFs is re-split so that each LF ends a
+// line. The prepared lines stay in memory. A source that cannot be read reports
+// "源文件读取错误！" (the reader that follows reports its own failure too).
+void check10(SubtitleDocument& doc, SourceFile& source);
+
+// Shifts every line by offsetMs (signed, may have a fraction). Times moved before 0:00 start at
+// exactly 0:00.000; start times end normalised. End times move by the same amount, so lines
+// keep their lengths.
+void doOffset(SubtitleDocument& doc, double offsetMs);
+
+// What a window must do for a single-file conversion beyond reporting failures.
+class SingleConversionHost {
+public:
+    virtual ~SingleConversionHost() = default;
+    // "目标文件已存在，是否覆盖？": true goes on, false ends the run silently.
+    virtual bool confirmOverwrite(const QString& outputPath) = 0;
+    // "转换成功！", and the clipboard when the preference says so.
+    virtual void conversionSucceeded(const QString& outputPath) = 0;
+};
+
+struct SingleConversion {
+    QString sourcePath;
+    QString outputPath;
+    ConversionOptions options;
+};
+
+enum class ConversionResult { Succeeded, Failed, Cancelled };
+
+// The single-file run: validation, overwrite question, preparation, reset, read, offset, write.
+// Failures go through the document's reporter; "转换失败！" follows a reader's or writer's own
+// message.
+ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversion& job,
+                                     SingleConversionHost& host);
+
+// The batch run of one list, file by file. Never asks; failures are collected into
+// doc.errorLog (which the caller clears before a run) and set doc.hadError.
+class BatchConversion {
+public:
+    // Installs the batch reporter on doc for as long as this object lives.
+    BatchConversion(SubtitleDocument& doc, QString outputFolder);
+    ~BatchConversion();
+    BatchConversion(const BatchConversion&) = delete;
+    BatchConversion& operator=(const BatchConversion&) = delete;
+
+    // Converts one source into the output folder, with the document's current target type.
+    // Returns the output path written (empty when the file failed).
+    QString convert(const QString& sourcePath);
+
+private:
+    SubtitleDocument& m_doc;
+    QString m_folder;
+    QString m_source;
+};
+
+// "请添加文件到列表后再转换！" when the list is empty, then the option checks.
+QString validateBatch(const SubtitleDocument& doc, int listSize);
+
+// The output folder: the text given, or the folder of the first source when empty, always
+// ending with a separator.
+QString batchOutputFolder(const QString& folderText, const QString& firstSource);
+
+// folder + base name + "." + ext; while a file exists there, "-new" goes before the extension.
+QString batchOutputPath(const QString& folder, const QString& sourcePath, const QString& extension,
+                        bool* renamed = nullptr);
+
+// The lines of BatchConvert.log.
+QStringList batchLogLines(const QString& errorLog, const QDateTime& when);
+
+// The output path the windows propose when a target is chosen: from the output text when it
+// holds one, else beside the source (or in ownFolder when given), with the target's extension;
+// "-new" before the extension when it would be the source itself.
+QString proposeOutputPath(const QString& sourcePath, const QString& outputText, const QString& extension,
+                          const QString& ownFolder = QString());
+
+// Folder texts end with a separator.
+QString withTrailingSeparator(const QString& folder);

@@ -1,0 +1,19 @@
+#include "convert/sourcefile.h"
+
+#include "common/textfile.h"
+
+bool SourceFile::load() {
+    if (m_loaded) return true;
+    TextFile::ReadResult r = TextFile::read(m_path);
+    if (!r.ok) return false;
+    m_lines = std::move(r.lines);
+    m_lossy = r.lossy;
+    m_loaded = true;
+    return true;
+}
+
+void SourceFile::setPreparedLines(QStringList lines) {
+    m_lines = std::move(lines);
+    m_loaded = true;
+    m_prepared = true;
+}

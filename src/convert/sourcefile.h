@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The text of one conversion source. The driver's preparation step may replace the lines read
+// from disk by a prepared copy held in memory; readers see lines either way and never learn
+// whether the file had lone-LF line ends.
+class SourceFile {
+public:
+    explicit SourceFile(QString path) : m_path(std::move(path)) {}
+
+    // The path as the user gave it: readers use it for names and messages only.
+    const QString& path() const { return m_path; }
+
+    // Reads and decodes the file once; later calls return the same outcome without I/O,
+    // except that a failed read is retried.
+    bool load();
+    const QStringList& lines() const { return m_lines; }
+    // Whether the decoder had to replace undecodable bytes.
+    bool lossy() const { return m_lossy; }
+
+    // Installs prepared lines in place of the file's own.
+    void setPreparedLines(QStringList lines);
+    bool prepared() const { return m_prepared; }
+
+private:
+    QString m_path;
+    QStringList m_lines;
+    bool m_loaded = false;
+    bool m_prepared = false;
+    bool m_lossy = false;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "common/textfile.h"
+
+// One (minutes, seconds, milliseconds) time as a line stores it. Hours are folded into the
+// minutes. Readers store what the source says without normalising (0:75 keeps 75 seconds).
+struct TimeCode {
+    int min = 0;
+    int sec = 0;
+    int ms = 0;
+
+    bool normalised() const { return sec >= 0 && sec <= 59 && ms >= 0 && ms <= 999; }
+    qint64 totalMs() const { return (qint64(min) * 60 + sec) * 1000 + ms; }
+    bool operator==(const TimeCode&) const = default;
+};
+
+struct TimedLine {
+    int startMin = 0;
+    int startSec = 0;
+    int startMs = 0;
+    // A line break inside one subtitle is kept as the two characters "\n", never a real break.
+    QString text;
+    int endMin = 0;
+    int endSec = 0;
+    int endMs = 0;
+
+    TimeCode start() const { return {startMin, startSec, startMs}; }
+    TimeCode end() const { return {endMin, endSec, endMs}; }
+    void setStart(const TimeCode& t) { startMin = t.min, startSec = t.sec, startMs = t.ms; }
+    void setEnd(const TimeCode& t) { endMin = t.min, endSec = t.sec, endMs = t.ms; }
+};
+
+class SubtitleDocument;
+// Reports doc.errorMessage the way the owning window or program reports failures.
+using ErrorReporter = std::function<void(SubtitleDocument&)>;
+
+// The converter's in-memory lyric or subtitle file. One per conversion window (or command-line
+// run), reused for every conversion: the driver resets it before each read.
+class SubtitleDocument {
+public:
+    static constexpr int kMaxLines = 5000;
+
+    SubtitleDocument();
+
+    // Header (only the LRC and KRC readers fill these).
+    QString title;
+    QString artist;
+    QString album;
+    QString editor;
+    QString tim;
+    double offsetMs = 0;
+
+    int lineCount = 0;
+    // Slots 1..kMaxLines; slot 0 is never used. Only 1..lineCount are meaningful.
+    TimedLine& line(int i) { return m_lines[i]; }
+    const TimedLine& line(int i) const { return m_lines[i]; }
+
+    // Conversion options, copied in by the driver before each conversion.
+    int lastLineMs = 5000;
+    int frameRate = 25;
+    bool keepHeader = true;
+    bool keepOffset = true;
+    int targetType = -1;
+    bool targetChosen = false;
+    TextFile::OutputEncoding outputEncoding = TextFile::OutputEncoding::GB18030;
+
+    // Conversion state.
+    QString errorMessage;
+    bool readFailed = false;
+    bool writeFailed = false;
+    // Batch runs only: every failure message of one run, and whether any file failed.
+    QString errorLog;
+    bool hadError = false;
+    // Characters the output encoding could not hold in the last write (written as '?').
+    qsizetype unencodableChars = 0;
+
+    ErrorReporter errHandler;
+
+    // Empties header, lines and failure flags; options are left alone.
+    void reset();
+
+    // Sets errorMessage and hands it to the reporter.
+    void report(const QString& message);
+    // The reader contract: readFailed, then the message. Returns false for "return fail(...)".
+    bool failRead(const QString& message);
+    // The writer contract: writeFailed, then the message.
+    void failWrite(const QString& message);
+
+    // Derived end times: each line ends where the next starts (stored start minus the 9 ms that
+    // mark a start read from hundredths); the last lasts lastLineMs, normalised.
+    void deriveEndTimes();
+    // Orders lines 1..lineCount as three exchange passes on (minutes, seconds, milliseconds) do.
+    void sortByStart();
+
+private:
+    std::vector<TimedLine> m_lines;
+};
+
+// "<format>源文件格式错误！/\如果您确信<format>源文件格式正确，/\请将该文件发送给<address>。谢谢！"
+QString readFailureMessage(const QString& formatName);
+// "写入<format>文件时磁盘错误！"
+QString writeFailureMessage(const QString& formatName);
+
+// A start read from hundredths: hundredths × 10 + 9 milliseconds.
+inline int msFromHundredths(int hundredths) { return hundredths * 10 + 9; }
+
+// Writes lines in the document's output encoding. On failure, fails the write with
+// writeFailureMessage(formatName). Returns whether the file was written.
+bool writeDocumentLines(SubtitleDocument& doc, const QString& path, const QStringList& lines,
+                        const QString& formatName);

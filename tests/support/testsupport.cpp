@@ -1,0 +1,30 @@
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTest>
+
+#include "convert/subtitledocument.h"
+
+namespace TestSupport {
+
+QString dataPath(const QString& relative) { return QStringLiteral(TONVELLE_TEST_DATA "/") + relative; }
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning("cannot read %s", qPrintable(path));
+        return {};
+    }
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+void collectReports(SubtitleDocument& doc, QStringList* messages) {
+    doc.errHandler = [messages](SubtitleDocument& d) { messages->append(d.errorMessage); };
+}
+
+}  // namespace TestSupport
