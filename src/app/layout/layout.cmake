@@ -1,0 +1,1 @@
+# Proportional layout of the resizable windows.
