@@ -2,7 +2,11 @@
 
 #include <QStringList>
 
+#include "convert/formats/ksc.h"
 #include "convert/formats/lrc.h"
+#include "convert/formats/srt.h"
+#include "convert/formats/ssa.h"
+#include "convert/formats/txt.h"
 
 namespace {
 
@@ -14,6 +18,10 @@ struct SourceFormat {
 // Looked up by the source's last three characters.
 constexpr SourceFormat kSourceFormats[] = {
     {u"lrc", readLRC},
+    {u"srt", readSRT},
+    {u"utf", readSRT},
+    {u"ssa", readSSA},
+    {u"ksc", readKSC},
 };
 
 }  // namespace
@@ -28,7 +36,13 @@ ReaderFn readerForSource(const QString& sourcePath) {
 
 WriterFn writerForTarget(int targetType) {
     switch (targetType) {
+        case 0: return writeTXT;
         case 1: return writeLRC;
+        case 2: return writeSRT;
+        case 3: return writeSSA;
+        case 4: return writeKSC;
+        case 6: return writeSRT;
+        case 11: return writeSRTframe;
         default: return nullptr;
     }
 }
