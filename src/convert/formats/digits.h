@@ -6,8 +6,23 @@
 namespace Digits {
 
 // value with leading zeros up to width digits; a minus sign goes before the zeros.
+// Written by hand: QString::arg is several times slower, and writers print thousands of these.
 inline QString zeroPadded(qint64 value, int width) {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    char16_t buf[24];
+    int n = 0;
+    const bool negative = value < 0;
+    quint64 u = negative ? 0 - quint64(value) : quint64(value);
+    do {
+        buf[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    while (n < width - (negative ? 1 : 0) && n < 23)
+        buf[n++] = u'0';
+    if (negative) buf[n++] = u'-';
+    QString out(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        out[i] = QChar(buf[n - 1 - i]);
+    return out;
 }
 
 // Division rounded down, also for negative times (which only a broken source produces).
@@ -17,6 +32,8 @@ inline qint64 floorDiv(qint64 a, qint64 b) {
 }
 
 // Every 16-bit field a source time is parsed into.
-inline bool fitsInt16(double v) { return v >= -32768 && v <= 32767; }
+inline bool fitsInt16(double v) {
+    return v >= -32768 && v <= 32767;
+}
 
 }  // namespace Digits

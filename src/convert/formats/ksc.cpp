@@ -14,11 +14,14 @@ QString readFailure() {
     // The MVBOX service's files share the extension but not the format.
     const QString base = readFailureMessage(kFormat);
     const QString prefix = QStringLiteral("KSC源文件格式错误！/\\");
-    return prefix + QStringLiteral("本软件中的KSC文件指小灰熊卡拉OK字幕文件，/\\不支持MVBOX在线KTV的KSC文件。/\\") +
+    return prefix +
+           QStringLiteral("本软件中的KSC文件指小灰熊卡拉OK字幕文件，/\\不支持MVBOX在线KTV的KSC文件。/\\") +
            base.mid(prefix.size());
 }
 
-bool isAsciiLetter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
 
 struct Caption {
     QString characters;
@@ -32,19 +35,32 @@ Caption caption(const QString& lineText, qint64 lengthMs) {
     text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
     text.replace(u' ', QChar(0x3000));
     Caption c;
+    c.characters.reserve(text.size() * 3);
     qint64 n = 0;
-    for (char32_t ch : text.toUcs4()) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
         ++n;
-        if (ch == U'\'') c.characters += QStringLiteral("['']");
-        else if (isAsciiLetter(ch)) c.characters += u'[' + QChar(char16_t(ch)) + u']';
-        else c.characters += QString::fromUcs4(&ch, 1);
+        if (ch == u'\'') {
+            c.characters += QStringLiteral("['']");
+        } else if (isAsciiLetter(ch.unicode())) {
+            c.characters += u'[';
+            c.characters += ch;
+            c.characters += u']';
+        } else {
+            c.characters += ch;
+            // A surrogate pair is one character with one duration.
+            if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                c.characters += text[++i];
+        }
     }
     const qint64 each = lengthMs / n;
-    QStringList parts;
-    parts.reserve(n);
-    for (qint64 i = 1; i < n; ++i) parts.append(QString::number(each));
-    parts.append(QString::number(lengthMs - (n - 1) * each));
-    c.durations = parts.join(u',');
+    const QString eachText = QString::number(each);
+    c.durations.reserve((eachText.size() + 1) * n + 8);
+    for (qint64 i = 1; i < n; ++i) {
+        c.durations += eachText;
+        c.durations += u',';
+    }
+    c.durations += QString::number(lengthMs - (n - 1) * each);
     return c;
 }
 
@@ -73,17 +89,23 @@ bool parseKscTime(QStringView text, int* min, int* sec, int* ms) {
     if (point < 0) return false;
     const QStringView fraction = text.mid(point + 1);
     double msValue;
-    if (fraction.size() == 3) msValue = Numbers::roundHalfEven(Numbers::leadingNumber(fraction));
-    else if (fraction.size() == 2) msValue = Numbers::roundHalfEven(Numbers::leadingNumber(fraction)) * 10;
-    else return false;
+    if (fraction.size() == 3)
+        msValue = Numbers::roundHalfEven(Numbers::leadingNumber(fraction));
+    else if (fraction.size() == 2)
+        msValue = Numbers::roundHalfEven(Numbers::leadingNumber(fraction)) * 10;
+    else
+        return false;
     const QList<QStringView> fields = text.left(point).split(u':');
     double values[3] = {0, 0, 0};
     for (qsizetype i = 0; i < fields.size() && i < 3; ++i)
         values[i] = Numbers::roundHalfEven(Numbers::leadingNumber(fields[i]));
     double minutes, seconds;
-    if (fields.size() == 2) minutes = values[0], seconds = values[1];
-    else if (fields.size() == 3) minutes = values[0] * 60 + values[1], seconds = values[2];
-    else return false;
+    if (fields.size() == 2)
+        minutes = values[0], seconds = values[1];
+    else if (fields.size() == 3)
+        minutes = values[0] * 60 + values[1], seconds = values[2];
+    else
+        return false;
     for (double v : {values[0], values[1], values[2], minutes, msValue}) {
         if (!Digits::fitsInt16(v)) return false;
     }
@@ -123,8 +145,10 @@ void writeKSC(SubtitleDocument& doc, const QString& path) {
         QString(),
     };
     if (doc.keepHeader) {
-        if (!doc.artist.isEmpty()) out.append(QStringLiteral("karaoke.singer := '") + doc.artist + QStringLiteral("';"));
-        if (!doc.title.isEmpty()) out.append(QStringLiteral("karaoke.songname := '") + doc.title + QStringLiteral("';"));
+        if (!doc.artist.isEmpty())
+            out.append(QStringLiteral("karaoke.singer := '") + doc.artist + QStringLiteral("';"));
+        if (!doc.title.isEmpty())
+            out.append(QStringLiteral("karaoke.songname := '") + doc.title + QStringLiteral("';"));
         out.append(QStringLiteral("karaoke.TimeOffset := 0;"));
     }
     out << QStringLiteral("karaoke.AnimateBorderColor := RGB(255, 255, 255);")
@@ -132,10 +156,12 @@ void writeKSC(SubtitleDocument& doc, const QString& path) {
         << QStringLiteral("karaoke.NormalBorderColor := RGB(0, 0, 0);")
         << QStringLiteral("karaoke.NormalColor := RGB(255, 255, 255);")
         << QStringLiteral("karaoke.TransparentColor := RGB(0, 128, 0);")
-        << QStringLiteral("karaoke.AnimateBorderThickness := 1;") << QStringLiteral("karaoke.NormalBorderThickness := 1;")
+        << QStringLiteral("karaoke.AnimateBorderThickness := 1;")
+        << QStringLiteral("karaoke.NormalBorderThickness := 1;")
         << QStringLiteral("karaoke.Font('黑体', 24, false);") << QStringLiteral("karaoke.Charset := 0;")
         << QStringLiteral("karaoke.Width := 318;") << QStringLiteral("karaoke.Height := 110;")
-        << QStringLiteral("karaoke.AutoSize := true;") << QStringLiteral("karaoke.linespace := 4;")
+        << QStringLiteral("karaoke.AutoSize := true;")
+        << QStringLiteral("karaoke.linespace := 4;")
         // Both spellings: the script language is case-insensitive, the caption maker writes both.
         << QStringLiteral("karaoke.Rows := 2;") << QStringLiteral("karaoke.FirstAlignment := 0;")
         << QStringLiteral("karaoke.FirstIndent := 30;") << QStringLiteral("karaoke.NextAlignment := 1;")

@@ -28,7 +28,9 @@ QStringView timeText(QStringView side) {
     return space < 0 ? side : side.left(space);
 }
 
-QString timeLine(const QString& start, const QString& end) { return start + kArrow + end; }
+QString timeLine(const QString& start, const QString& end) {
+    return start + kArrow + end;
+}
 
 // Both writers: one block per line, with or without the lines that have no text.
 void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
@@ -69,7 +71,8 @@ SrtTime parseSrtTime(QStringView text, int frameRate) {
         const bool fraction = c == u',' || c == u'.';
         if (c != u':' && !fraction) continue;
         if (n == 3) return t;
-        const double field = Numbers::roundHalfEven(Numbers::leadingNumber(text.mid(fieldStart, i - fieldStart)));
+        const double field =
+            Numbers::roundHalfEven(Numbers::leadingNumber(text.mid(fieldStart, i - fieldStart)));
         if (!Digits::fitsInt16(field)) return t;
         fields[n++] = field;
         fieldStart = i + 1;
@@ -81,7 +84,8 @@ SrtTime parseSrtTime(QStringView text, int frameRate) {
         } else if (text.size() == 11) {
             // A frame-counted time: the last two characters are the frame within the second.
             if (frameRate < 1) return t;
-            ms = std::floor(1000.0 / frameRate * Numbers::roundHalfEven(Numbers::leadingNumber(text.right(2))));
+            ms = std::floor(1000.0 / frameRate *
+                            Numbers::roundHalfEven(Numbers::leadingNumber(text.right(2))));
         } else {
             return t;
         }
@@ -118,7 +122,8 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
     qsizetype next = 0;
     int i = 0;
     while (true) {
-        while (next < count && isBlank(lines[next])) ++next;
+        while (next < count && isBlank(lines[next]))
+            ++next;
         if (next >= count) break;
         ++next;  // the block number: never examined, blocks keep the order of the file
         if (next >= count) break;
@@ -128,12 +133,14 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
             // Not a block after all: the text of the line before it goes on (a subtitle with
             // a blank line inside). Before the first block there is nothing to add it to.
             QString more = kBreak + times;
-            while (next < count && !isBlank(lines[next])) more += kBreak + lines[next++];
+            while (next < count && !isBlank(lines[next]))
+                more += kBreak + lines[next++];
             if (i > 0) doc.line(i).text += more;
             continue;
         }
         const SrtTime start = parseSrtTime(timeText(QStringView(times).left(arrow)), doc.frameRate);
-        const SrtTime end = parseSrtTime(timeText(QStringView(times).mid(arrow + kArrow.size())), doc.frameRate);
+        const SrtTime end =
+            parseSrtTime(timeText(QStringView(times).mid(arrow + kArrow.size())), doc.frameRate);
         if (!start.ok || !end.ok) return fail();
         if (++i > SubtitleDocument::kMaxLines) return fail();
         TimedLine& l = doc.line(i);
@@ -141,7 +148,8 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
         l.setEnd({end.min, end.sec, end.ms});
         // The first text line is taken whatever it holds, even when blank.
         QString text = next < count ? lines[next++] : QString();
-        while (next < count && !isBlank(lines[next])) text += kBreak + lines[next++];
+        while (next < count && !isBlank(lines[next]))
+            text += kBreak + lines[next++];
         if (next < count) ++next;  // the blank line that ends the block
         l.text = text;
     }
@@ -149,6 +157,10 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
     if (i == 0) fail();
 }
 
-void writeSRT(SubtitleDocument& doc, const QString& path) { writeBlocks(doc, path, false); }
+void writeSRT(SubtitleDocument& doc, const QString& path) {
+    writeBlocks(doc, path, false);
+}
 
-void writeSRTframe(SubtitleDocument& doc, const QString& path) { writeBlocks(doc, path, true); }
+void writeSRTframe(SubtitleDocument& doc, const QString& path) {
+    writeBlocks(doc, path, true);
+}

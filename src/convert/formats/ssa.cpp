@@ -39,9 +39,12 @@ void readFormatLine(const QString& line, Columns& columns) {
     const QList<QStringView> fields = afterColon(line).split(u',');
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString name = withoutSpaces(fields[i]).toLower();
-        if (name == u"start") columns.start = i + 1;
-        else if (name == u"end") columns.end = i + 1;
-        else if (name == u"text") columns.text = i + 1;
+        if (name == u"start")
+            columns.start = i + 1;
+        else if (name == u"end")
+            columns.end = i + 1;
+        else if (name == u"text")
+            columns.text = i + 1;
     }
 }
 
@@ -171,8 +174,9 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
         QStringLiteral("Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
                        "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
                        "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding"),
-        QStringLiteral("Style: Default,Arial,20,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,1,0,0,0,100,100,0,"
-                       "0.00,1,1,0,2,30,30,10,134"),
+        QStringLiteral(
+            "Style: Default,Arial,20,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,1,0,0,0,100,100,0,"
+            "0.00,1,1,0,2,30,30,10,134"),
         QString(),
         QStringLiteral("[Events]"),
         QStringLiteral("Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text"),
@@ -183,8 +187,8 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
         QString text = l.text;
         text.replace(QStringLiteral("\\n"), QStringLiteral("\\N"));
         out.append(QStringLiteral("Dialogue: 0,") + formatSsaTime(l.startMin, l.startSec, l.startMs) + u',' +
-                   formatSsaTime(l.endMin, l.endSec, l.endMs) + QStringLiteral(",*Default,NTP,0000,0000,0000,,") +
-                   text);
+                   formatSsaTime(l.endMin, l.endSec, l.endMs) +
+                   QStringLiteral(",*Default,NTP,0000,0000,0000,,") + text);
     }
     writeDocumentLines(doc, path, out, kFormat);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "buildconfig.h"
 #include "convert/formats/registry.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
@@ -38,7 +39,8 @@ inline QByteArray written(SubtitleDocument& doc, WriterFn writer) {
 // Expected file text: lines joined by CR LF, each line ended by one.
 inline QByteArray crlf(const QStringList& lines) {
     QByteArray out;
-    for (const QString& l : lines) out += l.toUtf8() + "\r\n";
+    for (const QString& l : lines)
+        out += l.toUtf8() + "\r\n";
     return out;
 }
 
@@ -55,7 +57,31 @@ inline void prepare(SubtitleDocument& doc) {
     doc.outputEncoding = TextFile::OutputEncoding::Utf8;
 }
 
-// A path in a folder that does not exist: every writer must fail there.
-inline QString unwritablePath() { return QStringLiteral("/nonexistent-folder-tonvelle/out.txt"); }
+// What a reader reports for the given lines; "<not failed>" when it did not set readFailed.
+inline QStringList readFailureMessages(ReaderFn reader, const QStringList& lines) {
+    SubtitleDocument doc;
+    QStringList messages;
+    TestSupport::collectReports(doc, &messages);
+    readLines(doc, reader, lines);
+    return doc.readFailed ? messages : QStringList{QStringLiteral("<not failed>")};
+}
+
+// The end of every read-failure message.
+inline QString sendItToUs() {
+    return QStringLiteral("请将该文件发送给") + QString::fromUtf8(BuildConfig::kSupportEmail) +
+           QStringLiteral("。谢谢！");
+}
+
+// What a writer reports when its target lies in a folder that does not exist (with a
+// one-line document); "<not failed>" when it did not set writeFailed.
+inline QStringList writeFailureMessages(WriterFn writer) {
+    SubtitleDocument doc;
+    prepare(doc);
+    QStringList messages;
+    TestSupport::collectReports(doc, &messages);
+    addLine(doc, {0, 1, 0}, {0, 2, 0}, QStringLiteral("x"));
+    writer(doc, QStringLiteral("/nonexistent-folder-tonvelle/out"));
+    return doc.writeFailed ? messages : QStringList{QStringLiteral("<not failed>")};
+}
 
 }  // namespace FormatTest

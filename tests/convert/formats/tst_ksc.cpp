@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(TimeCode)
 class TstKsc : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void parseTime_data();
     void parseTime();
     void readsCaptionLines();
@@ -25,14 +25,25 @@ private Q_SLOTS:
 
 namespace {
 
-const QStringList kFixedLines = {
-    "karaoke.AnimateBorderColor := RGB(255, 255, 255);", "karaoke.AnimateColor := RGB(0, 0, 255);",
-    "karaoke.NormalBorderColor := RGB(0, 0, 0);", "karaoke.NormalColor := RGB(255, 255, 255);",
-    "karaoke.TransparentColor := RGB(0, 128, 0);", "karaoke.AnimateBorderThickness := 1;",
-    "karaoke.NormalBorderThickness := 1;", "karaoke.Font('黑体', 24, false);", "karaoke.Charset := 0;",
-    "karaoke.Width := 318;", "karaoke.Height := 110;", "karaoke.AutoSize := true;", "karaoke.linespace := 4;",
-    "karaoke.Rows := 2;", "karaoke.FirstAlignment := 0;", "karaoke.FirstIndent := 30;",
-    "karaoke.NextAlignment := 1;", "karaoke.NextIndent := 30;", ""};
+const QStringList kFixedLines = {"karaoke.AnimateBorderColor := RGB(255, 255, 255);",
+                                 "karaoke.AnimateColor := RGB(0, 0, 255);",
+                                 "karaoke.NormalBorderColor := RGB(0, 0, 0);",
+                                 "karaoke.NormalColor := RGB(255, 255, 255);",
+                                 "karaoke.TransparentColor := RGB(0, 128, 0);",
+                                 "karaoke.AnimateBorderThickness := 1;",
+                                 "karaoke.NormalBorderThickness := 1;",
+                                 "karaoke.Font('黑体', 24, false);",
+                                 "karaoke.Charset := 0;",
+                                 "karaoke.Width := 318;",
+                                 "karaoke.Height := 110;",
+                                 "karaoke.AutoSize := true;",
+                                 "karaoke.linespace := 4;",
+                                 "karaoke.Rows := 2;",
+                                 "karaoke.FirstAlignment := 0;",
+                                 "karaoke.FirstIndent := 30;",
+                                 "karaoke.NextAlignment := 1;",
+                                 "karaoke.NextIndent := 30;",
+                                 ""};
 const QStringList kOpening = {"karaoke := CreateKaraokeObject;", "karaoke.rows := 2;", "karaoke.clear;", ""};
 
 // The caption lines of a written script (everything after the fixed part).
@@ -98,16 +109,12 @@ void TstKsc::refusesBrokenInput_data() {
 
 void TstKsc::refusesBrokenInput() {
     QFETCH(QStringList, lines);
-    SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
-    readLines(doc, readKSC, lines);
-    QVERIFY(doc.readFailed);
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.first().startsWith(
-        QStringLiteral("KSC源文件格式错误！/\\本软件中的KSC文件指小灰熊卡拉OK字幕文件，/\\不支持MVBOX在线KTV的KSC文件。/"
-                       "\\如果您确信KSC源文件格式正确，/\\请将该文件发送给")));
-    QVERIFY(messages.first().endsWith(readFailureMessage("KSC").right(30)));
+    const QStringList expected{
+        QStringLiteral(
+            "KSC源文件格式错误！/\\本软件中的KSC文件指小灰熊卡拉OK字幕文件，/\\不支持MVBOX在线KTV的KSC文件。/"
+            "\\如果您确信KSC源文件格式正确，/\\") +
+        sendItToUs()};
+    QCOMPARE(readFailureMessages(readKSC, lines), expected);
 }
 
 void TstKsc::writesScript_data() {
@@ -115,12 +122,15 @@ void TstKsc::writesScript_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("artist");
     QTest::addColumn<QStringList>("header");
-    QTest::newRow("header kept") << true << "Song's" << "Singer"
-                                 << QStringList{"karaoke.singer := 'Singer';", "karaoke.songname := 'Song's';",
-                                                "karaoke.TimeOffset := 0;"};
-    QTest::newRow("no artist") << true << "Song" << "" << QStringList{"karaoke.songname := 'Song';",
-                                                                     "karaoke.TimeOffset := 0;"};
-    QTest::newRow("header off") << false << "Song" << "Singer" << QStringList{};
+    QTest::newRow("header kept") << true << "Song's"
+                                 << "Singer"
+                                 << QStringList{"karaoke.singer := 'Singer';",
+                                                "karaoke.songname := 'Song's';", "karaoke.TimeOffset := 0;"};
+    QTest::newRow("no artist") << true << "Song"
+                               << ""
+                               << QStringList{"karaoke.songname := 'Song';", "karaoke.TimeOffset := 0;"};
+    QTest::newRow("header off") << false << "Song"
+                                << "Singer" << QStringList{};
 }
 
 void TstKsc::writesScript() {
@@ -146,8 +156,9 @@ void TstKsc::captions_data() {
     QTest::addColumn<TimeCode>("end");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("three characters") << TimeCode{0, 1, 0} << TimeCode{0, 2, 0} << "abc"
-                                      << "karaoke.add('000:01.000', '000:02.000', '[a][b][c]', '333,333,334');";
+    QTest::newRow("three characters")
+        << TimeCode{0, 1, 0} << TimeCode{0, 2, 0} << "abc"
+        << "karaoke.add('000:01.000', '000:02.000', '[a][b][c]', '333,333,334');";
     QTest::newRow("starts at zero") << TimeCode{0, 0, 0} << TimeCode{0, 1, 5} << "好"
                                     << "karaoke.add('000:00.005', '000:01.005', '好', '1000');";
     QTest::newRow("empty text") << TimeCode{1, 0, 9} << TimeCode{1, 0, 9} << ""
@@ -192,13 +203,8 @@ void TstKsc::roundTrip() {
 }
 
 void TstKsc::writeFailureIsReported() {
-    SubtitleDocument doc;
-    prepare(doc);
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
-    writeKSC(doc, unwritablePath());
-    QVERIFY(doc.writeFailed);
-    QCOMPARE(messages, QStringList{QStringLiteral("写入KSC文件时磁盘错误！")});
+    const QStringList expected{QStringLiteral("写入KSC文件时磁盘错误！")};
+    QCOMPARE(writeFailureMessages(writeKSC), expected);
 }
 
 QTEST_APPLESS_MAIN(TstKsc)

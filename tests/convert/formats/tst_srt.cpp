@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(TimeCode)
 class TstSrt : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void parseTime_data();
     void parseTime();
     void readsBlocksFromFile();
@@ -107,18 +107,17 @@ void TstSrt::refusesBrokenInput_data() {
 
 void TstSrt::refusesBrokenInput() {
     QFETCH(QStringList, lines);
-    SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
-    readLines(doc, readSRT, lines);
-    QVERIFY(doc.readFailed);
-    QCOMPARE(messages, QStringList{readFailureMessage(QStringLiteral("SRT"))});
-    QVERIFY(messages.first().startsWith(QStringLiteral("SRT源文件格式错误！/\\如果您确信SRT源文件格式正确，/\\请将该文件发送给")));
+    const QStringList expected{QStringLiteral("SRT源文件格式错误！/\\如果您确信SRT源文件格式正确，/\\") +
+                               sendItToUs()};
+    QCOMPARE(readFailureMessages(readSRT, lines), expected);
 }
 
 void TstSrt::refusesMoreThan5000Blocks() {
     QStringList lines;
-    for (int i = 1; i <= 5001; ++i) lines << QString::number(i) << "00:00:01,000 --> 00:00:02,000" << "x" << "";
+    for (int i = 1; i <= 5001; ++i)
+        lines << QString::number(i) << "00:00:01,000 --> 00:00:02,000"
+              << "x"
+              << "";
     SubtitleDocument doc;
     readLines(doc, readSRT, lines.mid(0, 5000 * 4));
     QCOMPARE(doc.lineCount, 5000);
@@ -147,9 +146,9 @@ void TstSrt::writesFrames() {
     addLine(doc, {0, 1, 349}, {0, 2, 999}, "A");
     addLine(doc, {0, 3, 0}, {0, 4, 40}, "");
     addLine(doc, {61, 0, 0}, {61, 1, 0}, "C");
-    QCOMPARE(written(doc, writeSRTframe), crlf({"1", "00:00:01,08 --> 00:00:02,24", "A", "", "2",
-                                                "00:00:03,00 --> 00:00:04,01", "", "", "3",
-                                                "01:01:00,00 --> 01:01:01,00", "C", ""}));
+    QCOMPARE(written(doc, writeSRTframe),
+             crlf({"1", "00:00:01,08 --> 00:00:02,24", "A", "", "2", "00:00:03,00 --> 00:00:04,01", "", "",
+                   "3", "01:01:00,00 --> 01:01:01,00", "C", ""}));
     QVERIFY(writerForTarget(11) == &writeSRTframe);
 }
 
@@ -190,17 +189,9 @@ void TstSrt::roundTrip() {
 }
 
 void TstSrt::writeFailureIsReported() {
-    SubtitleDocument doc;
-    prepare(doc);
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
-    addLine(doc, {0, 1, 0}, {0, 2, 0}, "A");
-    writeSRT(doc, unwritablePath());
-    QVERIFY(doc.writeFailed);
-    QCOMPARE(messages, QStringList{QStringLiteral("写入SRT文件时磁盘错误！")});
-    doc.writeFailed = false;
-    writeSRTframe(doc, unwritablePath());
-    QVERIFY(doc.writeFailed);
+    const QStringList expected{QStringLiteral("写入SRT文件时磁盘错误！")};
+    QCOMPARE(writeFailureMessages(writeSRT), expected);
+    QCOMPARE(writeFailureMessages(writeSRTframe), expected);
 }
 
 QTEST_APPLESS_MAIN(TstSrt)

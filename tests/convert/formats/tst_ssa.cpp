@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(TimeCode)
 class TstSsa : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void readsColumnsByFormatLine_data();
     void readsColumnsByFormatLine();
     void readsFileWithCommentsAndBlankLines();
@@ -28,7 +28,8 @@ private Q_SLOTS:
 
 namespace {
 
-const QString kV4Plus = QStringLiteral("Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text");
+const QString kV4Plus =
+    QStringLiteral("Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text");
 
 QStringList events(const QString& format, const QStringList& dialogues) {
     QStringList lines = {"[Script Info]", "", "[Events]"};
@@ -48,16 +49,18 @@ QString readText(const QString& text) {
 
 void TstSsa::readsColumnsByFormatLine_data() {
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("v4+") << events(kV4Plus, {"Dialogue: 0,0:00:01.50,0:00:03.20,Default,,0,0,0,,Hello, world"});
-    QTest::newRow("v4") << events("Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text",
-                                  {"Dialogue: Marked=0,0:00:01.50,0:00:03.20,Default,,0,0,0,,Hello, world"});
+    QTest::newRow("v4+") << events(kV4Plus,
+                                   {"Dialogue: 0,0:00:01.50,0:00:03.20,Default,,0,0,0,,Hello, world"});
+    QTest::newRow("v4") << events(
+        "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text",
+        {"Dialogue: Marked=0,0:00:01.50,0:00:03.20,Default,,0,0,0,,Hello, world"});
     // Names match with spaces removed and case ignored; the columns are where the Format line says.
     QTest::newRow("own order") << events("format:E nd,  START ,Text",
                                          {"Dialogue: 0:00:03.20, 0:00:01.50 ,Hello, world"});
     // The last Format line before the events decides.
     QTest::newRow("styles format first")
-        << QStringList{"[V4+ Styles]", "Format: Name, Start", "[Events]",
-                       "Format: Start, End, Text", "Dialogue: 0:00:01.50,0:00:03.20,Hello, world"};
+        << QStringList{"[V4+ Styles]", "Format: Name, Start", "[Events]", "Format: Start, End, Text",
+                       "Dialogue: 0:00:01.50,0:00:03.20,Hello, world"};
 }
 
 void TstSsa::readsColumnsByFormatLine() {
@@ -106,15 +109,24 @@ void TstSsa::readsOldLayout() {
 void TstSsa::eventText_data() {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("text");
-    QTest::newRow("override blocks") << "{\\i1}Hi{\\i0} there" << "Hi there";
-    QTest::newRow("lone close") << "a}b" << "a}b";
-    QTest::newRow("unclosed") << "{unclosed" << "";
-    QTest::newRow("no nesting") << "{a{b}c}" << "c}";
-    QTest::newRow("capital break") << "One\\NTwo" << "One\\nTwo";
-    QTest::newRow("small break") << "One\\nTwo" << "One\\nTwo";
-    QTest::newRow("ends in break") << "End\\N" << "End\\n";
-    QTest::newRow("commas and braces kept apart") << "a,b,{x}c" << "a,b,c";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("override blocks") << "{\\i1}Hi{\\i0} there"
+                                     << "Hi there";
+    QTest::newRow("lone close") << "a}b"
+                                << "a}b";
+    QTest::newRow("unclosed") << "{unclosed"
+                              << "";
+    QTest::newRow("no nesting") << "{a{b}c}"
+                                << "c}";
+    QTest::newRow("capital break") << "One\\NTwo"
+                                   << "One\\nTwo";
+    QTest::newRow("small break") << "One\\nTwo"
+                                 << "One\\nTwo";
+    QTest::newRow("ends in break") << "End\\N"
+                                   << "End\\n";
+    QTest::newRow("commas and braces kept apart") << "a,b,{x}c"
+                                                  << "a,b,c";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstSsa::eventText() {
@@ -147,21 +159,17 @@ void TstSsa::refusesBrokenInput_data() {
     QTest::newRow("empty file") << QStringList{};
     QTest::newRow("short time") << events(kV4Plus, {"Dialogue: 0,0:00:01,0:00:02.00,Default,,0,0,0,,x"});
     QTest::newRow("no events") << events(kV4Plus, {});
-    QTest::newRow("later section") << events(kV4Plus, {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,x",
-                                                       "[Fonts]"});
+    QTest::newRow("later section") << events(
+        kV4Plus, {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,x", "[Fonts]"});
     QTest::newRow("old layout without Marked") << QStringList{"Dialogue: 0,0:00:01.00,0:00:02.00,x"};
     QTest::newRow("format without start") << events("Format: Layer, End, Text", {"Dialogue: 0,0:00:02.00,x"});
 }
 
 void TstSsa::refusesBrokenInput() {
     QFETCH(QStringList, lines);
-    SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
-    readLines(doc, readSSA, lines);
-    QVERIFY(doc.readFailed);
-    QCOMPARE(messages, QStringList{QStringLiteral("SSA源文件格式错误！/\\如果您确信SSA源文件格式正确，/\\请将该文件发送给") +
-                                   QString::fromUtf8(BuildConfig::kSupportEmail) + QStringLiteral("。谢谢！")});
+    const QStringList expected{QStringLiteral("SSA源文件格式错误！/\\如果您确信SSA源文件格式正确，/\\") +
+                               sendItToUs()};
+    QCOMPARE(readFailureMessages(readSSA, lines), expected);
 }
 
 void TstSsa::writesFixedHeaderAndEvents() {
@@ -170,15 +178,17 @@ void TstSsa::writesFixedHeaderAndEvents() {
     doc.title = "not written";
     addLine(doc, {83, 5, 40}, {83, 7, 0}, "A\\nB");
     addLine(doc, {0, 1, 678}, {0, 2, 9}, "a,{b}");
-    QCOMPARE(written(doc, writeSSA),
-             crlf({"!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")", "[V4+ Styles]",
-                   "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
-                   "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
-                   "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding",
-                   "Style: Default,Arial,20,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,1,0,0,0,100,100,0,0.00,1,1,0,"
-                   "2,30,30,10,134",
-                   "", "[Events]", kV4Plus, "Dialogue: 0,1:23:05.04,1:23:07.00,*Default,NTP,0000,0000,0000,,A\\NB",
-                   "Dialogue: 0,0:00:01.67,0:00:02.00,*Default,NTP,0000,0000,0000,,a,{b}"}));
+    QCOMPARE(
+        written(doc, writeSSA),
+        crlf({"!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")", "[V4+ Styles]",
+              "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+              "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+              "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding",
+              "Style: "
+              "Default,Arial,20,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,1,0,0,0,100,100,0,0.00,1,1,0,"
+              "2,30,30,10,134",
+              "", "[Events]", kV4Plus, "Dialogue: 0,1:23:05.04,1:23:07.00,*Default,NTP,0000,0000,0000,,A\\NB",
+              "Dialogue: 0,0:00:01.67,0:00:02.00,*Default,NTP,0000,0000,0000,,a,{b}"}));
     QVERIFY(writerForTarget(3) == &writeSSA);
 }
 
@@ -201,13 +211,8 @@ void TstSsa::roundTripTruncatesToHundredths() {
 }
 
 void TstSsa::writeFailureIsReported() {
-    SubtitleDocument doc;
-    prepare(doc);
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
-    writeSSA(doc, unwritablePath());
-    QVERIFY(doc.writeFailed);
-    QCOMPARE(messages, QStringList{QStringLiteral("写入SSA文件时磁盘错误！")});
+    const QStringList expected{QStringLiteral("写入SSA文件时磁盘错误！")};
+    QCOMPARE(writeFailureMessages(writeSSA), expected);
 }
 
 QTEST_APPLESS_MAIN(TstSsa)

@@ -9,7 +9,7 @@ using namespace FormatTest;
 class TstTxt : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void writesWords_data();
     void writesWords();
     void writesGbkByDefault();
@@ -20,7 +20,8 @@ void TstTxt::writesWords_data() {
     QTest::addColumn<bool>("keepHeader");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("header kept") << true
-                                 << crlf({"歌名：Song", "歌手：Singer", "时长：03:15", "One Two", "", "three"});
+                                 << crlf({"歌名：Song", "歌手：Singer", "时长：03:15", "One Two", "",
+                                          "three"});
     QTest::newRow("header off") << false << crlf({"One Two", "", "three"});
 }
 
@@ -47,18 +48,13 @@ void TstTxt::writesGbkByDefault() {
     doc.album = "专辑";
     addLine(doc, {}, {}, "你好");
     // GB18030 is byte-identical to GBK here.
-    QCOMPARE(written(doc, writeTXT), QByteArray("\xd7\xa8\xbc\xad\xa3\xba\xd7\xa8\xbc\xad\r\n\xc4\xe3\xba\xc3\r\n"));
+    QCOMPARE(written(doc, writeTXT),
+             QByteArray("\xd7\xa8\xbc\xad\xa3\xba\xd7\xa8\xbc\xad\r\n\xc4\xe3\xba\xc3\r\n"));
 }
 
 void TstTxt::writeFailureIsReported() {
-    SubtitleDocument doc;
-    prepare(doc);
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
-    addLine(doc, {}, {}, "x");
-    writeTXT(doc, unwritablePath());
-    QVERIFY(doc.writeFailed);
-    QCOMPARE(messages, QStringList{QStringLiteral("写入TXT文件时磁盘错误！")});
+    const QStringList expected{QStringLiteral("写入TXT文件时磁盘错误！")};
+    QCOMPARE(writeFailureMessages(writeTXT), expected);
 }
 
 QTEST_APPLESS_MAIN(TstTxt)
