@@ -36,19 +36,28 @@ ReaderFn readerForSource(const QString& sourcePath) {
 
 WriterFn writerForTarget(int targetType) {
     switch (targetType) {
-        case 0: return writeTXT;
-        case 1: return writeLRC;
-        case 2: return writeSRT;
-        case 3: return writeSSA;
-        case 4: return writeKSC;
-        case 6: return writeSRT;
-        case 11: return writeSRTframe;
-        default: return nullptr;
+        case 0:
+            return writeTXT;
+        case 1:
+            return writeLRC;
+        case 2:
+            return writeSRT;
+        case 3:
+            return writeSSA;
+        case 4:
+            return writeKSC;
+        case 6:
+            return writeSRT;
+        case 11:
+            return writeSRTframe;
+        default:
+            return nullptr;
     }
 }
 
 QStringList readableExtensions() {
     QStringList list;
-    for (const SourceFormat& f : kSourceFormats) list.append(QString::fromUtf16(f.extension));
+    for (const SourceFormat& f : kSourceFormats)
+        list.append(QString::fromUtf16(f.extension));
     return list;
 }
