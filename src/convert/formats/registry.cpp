@@ -15,7 +15,8 @@ struct SourceFormat {
     ReaderFn reader;
 };
 
-// Looked up by the source's last three characters.
+// Looked up by the source's last three characters. One format a line:
+// clang-format off
 constexpr SourceFormat kSourceFormats[] = {
     {u"lrc", readLRC},
     {u"srt", readSRT},
@@ -23,6 +24,7 @@ constexpr SourceFormat kSourceFormats[] = {
     {u"ssa", readSSA},
     {u"ksc", readKSC},
 };
+// clang-format on
 
 }  // namespace
 
