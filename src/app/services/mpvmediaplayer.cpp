@@ -47,6 +47,9 @@ MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& opt
     setOption(m_mpv, "audio-fallback-to-null", "yes");
     // Exact seeks: people time lines to the hundredth of a second.
     setOption(m_mpv, "hr-seek", "yes");
+    // Software decoding only: the videos are small, and probing for GPU decoders only adds noise.
+    setOption(m_mpv, "hwdec", "no");
+    setOption(m_mpv, "gpu-hwdec-interop", "no");
     setOption(m_mpv, "volume", "50");
     setOption(m_mpv, "speed", "1");
     if (!m_options.audioOutput.isEmpty()) setOption(m_mpv, "ao", m_options.audioOutput.toUtf8().constData());
