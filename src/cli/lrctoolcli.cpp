@@ -12,7 +12,8 @@ namespace {
 
 QString usageText() {
     return QStringLiteral(
-        "用法：tonvelle-lrctool divide [--hours H] [--minutes M] [--seconds S] -d 输出目录 -p 文件名前缀 源文件.lrc\n"
+        "用法：tonvelle-lrctool divide [--hours H] [--minutes M] [--seconds S] -d 输出目录 -p 文件名前缀 "
+        "源文件.lrc\n"
         "      tonvelle-lrctool join   [--even] -o 输出文件.lrc 源文件.lrc\n"
         "      tonvelle-lrctool split  [--length L] -o 输出文件.lrc 源文件.lrc\n"
         "      tonvelle-lrctool merge  [--line-break] [--header] [--path] [--time] [--separator 文字]\n"
@@ -21,7 +22,9 @@ QString usageText() {
 }
 
 // Message boxes break lines with CR LF; a terminal wants LF.
-QString forTerminal(QString message) { return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString forTerminal(QString message) {
+    return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 int report(const LrcToolOutcome& outcome, QTextStream& out, QTextStream& err) {
     if (outcome.unencodable > 0)
@@ -85,8 +88,10 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
 
     QCommandLineParser parser;
     parser.addOption(encodingOpt);
-    if (name == u"divide") parser.addOptions({folderOpt, prefixOpt, hoursOpt, minutesOpt, secondsOpt});
-    else parser.addOption(outputOpt);
+    if (name == u"divide")
+        parser.addOptions({folderOpt, prefixOpt, hoursOpt, minutesOpt, secondsOpt});
+    else
+        parser.addOption(outputOpt);
     if (name == u"join") parser.addOption(evenOpt);
     if (name == u"split") parser.addOption(lengthOpt);
     if (name == u"merge") parser.addOptions({lineBreakOpt, headerOpt, pathOpt, timeOpt, separatorOpt});
@@ -98,8 +103,10 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QStringList sources = parser.positionalArguments();
     QString usageProblem;
     for (const QString& option : command->required)
-        if (usageProblem.isEmpty() && !parser.isSet(option)) usageProblem = QStringLiteral("缺少选项 -") + option;
-    if (usageProblem.isEmpty() && sources.size() < command->minSources) usageProblem = QStringLiteral("缺少源文件");
+        if (usageProblem.isEmpty() && !parser.isSet(option))
+            usageProblem = QStringLiteral("缺少选项 -") + option;
+    if (usageProblem.isEmpty() && sources.size() < command->minSources)
+        usageProblem = QStringLiteral("缺少源文件");
     if (usageProblem.isEmpty() && command->maxSources >= 0 && sources.size() > command->maxSources)
         usageProblem = QStringLiteral("只能指定一个源文件");
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
@@ -125,10 +132,11 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return report(runLrcDivide(p), out, err);
     }
     if (name == u"join")
-        return report(runLrcJoin({sources.first(), parser.value(outputOpt), parser.isSet(evenOpt), encoding}), out,
-                      err);
+        return report(runLrcJoin({sources.first(), parser.value(outputOpt), parser.isSet(evenOpt), encoding}),
+                      out, err);
     if (name == u"split")
-        return report(runLrcSplit({sources.first(), parser.value(outputOpt), number(lengthOpt), encoding}), out, err);
+        return report(runLrcSplit({sources.first(), parser.value(outputOpt), number(lengthOpt), encoding}),
+                      out, err);
 
     LrcMergeOptions options;
     options.lineBreak = parser.isSet(lineBreakOpt);

@@ -43,7 +43,8 @@ bool withinBoundary(const LrcTags::Entry& t, const MinSec& b) {
 }  // namespace
 
 QString checkLrcDivide(const LrcDivideParams& p) {
-    if (p.inputPath.isEmpty() || !LrcToolPaths::endsWithLrc(p.inputPath)) return QStringLiteral("请选择正确的输入文件");
+    if (p.inputPath.isEmpty() || !LrcToolPaths::endsWithLrc(p.inputPath))
+        return QStringLiteral("请选择正确的输入文件");
     if (p.prefix.isEmpty()) return QStringLiteral("请输入正确的文件前缀");
     if (p.folder.isEmpty()) return QStringLiteral("请选择正确的输出路径");
     if (p.hours < 0 || p.minutes < 0 || p.seconds < 0) return QStringLiteral("请输入正确的分隔时间");
@@ -98,7 +99,8 @@ LrcToolOutcome runLrcDivide(const LrcDivideParams& p) {
             boundary.seconds += length.seconds;
             boundary.normalise();
         }
-        MinSec t{e.minutes - boundary.minutes + length.minutes, e.seconds - boundary.seconds + length.seconds};
+        MinSec t{e.minutes - boundary.minutes + length.minutes,
+                 e.seconds - boundary.seconds + length.seconds};
         t.normalise();
         lines << u'[' + LrcTags::padded(t.minutes) + u':' + LrcTags::padded(t.seconds) + u'.' +
                      LrcTags::padded(e.hundredths) + u']' + e.text;

@@ -30,11 +30,16 @@ QString headerItem(const QString& line) {
     if (line.size() < 4 || line[0] != u'[' || line[3] != u':') return QString();
     const QString key = line.mid(1, 2).toLower();
     QString label;
-    if (key == u"ti") label = QStringLiteral("歌名：");
-    else if (key == u"ar") label = QStringLiteral("歌手：");
-    else if (key == u"al") label = QStringLiteral("专辑：");
-    else if (key == u"by") label = QStringLiteral("编辑：");
-    else return QString();
+    if (key == u"ti")
+        label = QStringLiteral("歌名：");
+    else if (key == u"ar")
+        label = QStringLiteral("歌手：");
+    else if (key == u"al")
+        label = QStringLiteral("专辑：");
+    else if (key == u"by")
+        label = QStringLiteral("编辑：");
+    else
+        return QString();
     const QString rest = line.mid(4);
     return label + rest.left(rest.indexOf(u']'));
 }
@@ -83,7 +88,8 @@ void appendGroup(QStringList& out, const QStringList& items, bool lineBreak) {
         return;
     }
     QString line;
-    for (const QString& item : items) line += item + QStringLiteral("  ");
+    for (const QString& item : items)
+        line += item + QStringLiteral("  ");
     out << line;
 }
 
@@ -110,8 +116,8 @@ QString LrcMerge::mergeNext() {
     const MergeFile file = readMergeFile(path, m_options.keepHeader);
     if (!file.ok) {
         ++m_failed;
-        return QStringLiteral("第") + QString::number(k + 1) + QStringLiteral("个文件合并时出错！\r\n（文件路径：") + path +
-               QStringLiteral("）");
+        return QStringLiteral("第") + QString::number(k + 1) +
+               QStringLiteral("个文件合并时出错！\r\n（文件路径：") + path + QStringLiteral("）");
     }
     if (m_options.keepPath) m_lines << path;
     if (m_options.keepHeader) appendGroup(m_lines, file.headerItems, m_options.lineBreak);
@@ -119,8 +125,8 @@ QString LrcMerge::mergeNext() {
     lyrics.reserve(file.entries.size());
     for (const MergeEntry& e : file.entries) {
         if (m_options.keepTime)
-            lyrics << u'[' + paddedValue(e.minutes) + u':' + paddedValue(e.seconds) + u'.' + paddedValue(e.hundredths) +
-                          u']' + e.text;
+            lyrics << u'[' + paddedValue(e.minutes) + u':' + paddedValue(e.seconds) + u'.' +
+                          paddedValue(e.hundredths) + u']' + e.text;
         else
             lyrics << e.text;
     }
@@ -135,13 +141,15 @@ QString LrcMerge::mergeNext() {
 LrcToolOutcome LrcMerge::finish() {
     const TextFile::WriteResult w = TextFile::write(m_outputPath, m_lines, m_encoding);
     if (!w.ok) return LrcToolOutcome::failed(QStringLiteral("写入TXT文件时磁盘错误！"));
-    const QString message = m_failed > 0 ? QStringLiteral("转换完成，但部分文件转换出错")
-                                        : QString::number(m_sources.size()) + QStringLiteral("个文件全部合并成功");
+    const QString message = m_failed > 0
+                                ? QStringLiteral("转换完成，但部分文件转换出错")
+                                : QString::number(m_sources.size()) + QStringLiteral("个文件全部合并成功");
     return {LrcToolOutcome::Result::Succeeded, message, {m_outputPath}, w.unencodable, m_failed};
 }
 
-LrcToolOutcome runLrcMerge(const QString& outputPath, const QStringList& sources, const LrcMergeOptions& options,
-                           TextFile::OutputEncoding encoding, const std::function<void(const QString&)>& fileError) {
+LrcToolOutcome runLrcMerge(const QString& outputPath, const QStringList& sources,
+                           const LrcMergeOptions& options, TextFile::OutputEncoding encoding,
+                           const std::function<void(const QString&)>& fileError) {
     LrcMerge merge(outputPath, sources, options, encoding);
     const QString problem = merge.check();
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);

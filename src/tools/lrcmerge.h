@@ -20,7 +20,7 @@ struct LrcMergeOptions {
 // files. The merged text is kept in memory and written once by finish(), so that a run that
 // cannot write leaves an existing output file as it was.
 class LrcMerge {
-public:
+  public:
     LrcMerge(const QString& outputPath, const QStringList& sources, const LrcMergeOptions& options,
              TextFile::OutputEncoding encoding);
 
@@ -44,7 +44,7 @@ public:
     // The lines merged so far.
     const QStringList& lines() const { return m_lines; }
 
-private:
+  private:
     QString m_outputPath;
     QStringList m_sources;
     LrcMergeOptions m_options;
@@ -55,5 +55,6 @@ private:
 };
 
 // The whole run at once, for the command line; fileError receives each file's message.
-LrcToolOutcome runLrcMerge(const QString& outputPath, const QStringList& sources, const LrcMergeOptions& options,
-                           TextFile::OutputEncoding encoding, const std::function<void(const QString&)>& fileError);
+LrcToolOutcome runLrcMerge(const QString& outputPath, const QStringList& sources,
+                           const LrcMergeOptions& options, TextFile::OutputEncoding encoding,
+                           const std::function<void(const QString&)>& fileError);

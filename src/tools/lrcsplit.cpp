@@ -23,8 +23,8 @@ QString pieceTag(const LrcTags::Entry& e, qint64 offset) {
     hundredths -= floorDiv(hundredths, 100) * 100;
     const qint64 minutes = e.minutes + floorDiv(seconds, 60);
     seconds -= floorDiv(seconds, 60) * 60;
-    return u'[' + LrcTags::padded(minutes) + u':' + LrcTags::padded(seconds) + u'.' + LrcTags::padded(hundredths) +
-           u']';
+    return u'[' + LrcTags::padded(minutes) + u':' + LrcTags::padded(seconds) + u'.' +
+           LrcTags::padded(hundredths) + u']';
 }
 
 // Character boundaries in UTF-16 positions, so that a piece never cuts a surrogate pair.
@@ -73,8 +73,8 @@ LrcToolOutcome runLrcSplit(const LrcSplitParams& p) {
         // The last line lasts 10 seconds.
         LrcTags::Entry next = i + 1 < e.size() ? e[i + 1] : entry;
         if (i + 1 == e.size()) next.seconds += 10;
-        const qint64 gap = qint64(next.minutes - entry.minutes) * 6000 + qint64(next.seconds - entry.seconds) * 100 +
-                           (next.hundredths - entry.hundredths);
+        const qint64 gap = qint64(next.minutes - entry.minutes) * 6000 +
+                           qint64(next.seconds - entry.seconds) * 100 + (next.hundredths - entry.hundredths);
         const qint64 share = floorDiv(gap, pieces);
         const QList<qsizetype> starts = characterStarts(entry.text);
         for (qint64 k = 0; k < pieces; ++k) {

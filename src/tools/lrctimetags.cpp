@@ -11,9 +11,13 @@ namespace {
 
 // The character at a 0-based index, or a NUL past the end: the layout tests compare fixed
 // positions that a short line simply does not have.
-QChar at(const QString& line, qsizetype i) { return i < line.size() ? line[i] : QChar(); }
+QChar at(const QString& line, qsizetype i) {
+    return i < line.size() ? line[i] : QChar();
+}
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 struct Layout {
     int length = 0;  // where the next tag starts, counted from this tag's "["
@@ -23,12 +27,12 @@ struct Layout {
     int hundredthsAt = -1;  // no hundredths: they are 0
 };
 
-constexpr Layout kShort{7, false, 1, 2, 4, -1};             // [mm:ss]
-constexpr Layout kMinSec{10, false, 1, 2, 4, 7};            // [mm:ss.xx]
-constexpr Layout kLongMinSec{11, false, 1, 3, 5, 8};        // [mmm:ss.xx]
-constexpr Layout kHourMinSec{13, true, 1, 2, 7, 10};        // [hh:mm:ss.xx]
-constexpr Layout kLongMinSecShort{8, false, 1, 3, 5, -1};   // [mmm:ss]
-constexpr Layout kHourMinSecShort{10, true, 1, 2, 7, -1};   // [hh:mm:ss]
+constexpr Layout kShort{7, false, 1, 2, 4, -1};            // [mm:ss]
+constexpr Layout kMinSec{10, false, 1, 2, 4, 7};           // [mm:ss.xx]
+constexpr Layout kLongMinSec{11, false, 1, 3, 5, 8};       // [mmm:ss.xx]
+constexpr Layout kHourMinSec{13, true, 1, 2, 7, 10};       // [hh:mm:ss.xx]
+constexpr Layout kLongMinSecShort{8, false, 1, 3, 5, -1};  // [mmm:ss]
+constexpr Layout kHourMinSecShort{10, true, 1, 2, 7, -1};  // [hh:mm:ss]
 
 // The layout of a line's first tag; nullptr when the line is none of them.
 const Layout* layoutOf(const QString& l, Layouts layouts, bool shortLayout) {
@@ -46,7 +50,8 @@ ScannedTag cutTag(const QString& line, qsizetype start, const Layout& layout) {
     const QStringView l(line);
     ScannedTag tag;
     if (layout.hours) {
-        tag.minutes = 60 * Numbers::leadingNumber(l.mid(start + 1, 2)) + Numbers::leadingNumber(l.mid(start + 4, 2));
+        tag.minutes =
+            60 * Numbers::leadingNumber(l.mid(start + 1, 2)) + Numbers::leadingNumber(l.mid(start + 4, 2));
     } else {
         tag.minutes = Numbers::leadingNumber(l.mid(start + layout.minutesAt, layout.minutesLength));
     }

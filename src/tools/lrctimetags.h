@@ -36,13 +36,13 @@ struct ScannedLine {
 // Scans lines one after another. A line of the form [mm:ss] switches the scanner to the short
 // layout for every later line it sees; start a new scanner for a new file.
 class LineScanner {
-public:
+  public:
     explicit LineScanner(Layouts layouts) : m_layouts(layouts) {}
     // line: one file line whose LF characters were already dealt with.
     ScannedLine scan(QString line);
     bool shortLayout() const { return m_short; }
 
-private:
+  private:
     Layouts m_layouts;
     bool m_short = false;
 };
@@ -77,11 +77,13 @@ template <typename T, typename KeyOf>
 void exchangeSort(QList<T>& entries, KeyOf keyOf) {
     std::vector<SortKey> keys;
     keys.reserve(entries.size());
-    for (const T& e : entries) keys.push_back(keyOf(e));
+    for (const T& e : entries)
+        keys.push_back(keyOf(e));
     const std::vector<int> order = exchangeSortOrder(keys);
     QList<T> sorted;
     sorted.reserve(entries.size());
-    for (int i : order) sorted.append(std::move(entries[i]));
+    for (int i : order)
+        sorted.append(std::move(entries[i]));
     entries = std::move(sorted);
 }
 
@@ -91,7 +93,9 @@ void sortEntries(QList<Entry>& entries);
 QString padded(qint64 value);
 // "[mm:ss.xx]" from the three fields, each padded.
 QString timeTag(int minutes, int seconds, int hundredths);
-inline QString timeTag(const Entry& e) { return timeTag(e.minutes, e.seconds, e.hundredths); }
+inline QString timeTag(const Entry& e) {
+    return timeTag(e.minutes, e.seconds, e.hundredths);
+}
 
 // The number of characters of a text as the tools count them: a Chinese character, a letter or
 // a character outside the Basic Multilingual Plane each count one.

@@ -4,9 +4,13 @@
 
 namespace LrcToolPaths {
 
-bool endsWithLrc(const QString& path) { return path.right(3).toLower() == QStringLiteral("lrc"); }
+bool endsWithLrc(const QString& path) {
+    return path.right(3).toLower() == QStringLiteral("lrc");
+}
 
-QString newLrcPath(const QString& input) { return input.chopped(qMin<qsizetype>(4, input.size())) + QStringLiteral("-new.lrc"); }
+QString newLrcPath(const QString& input) {
+    return input.chopped(qMin<qsizetype>(4, input.size())) + QStringLiteral("-new.lrc");
+}
 
 QString proposedOutput(const QString& input, const QString& customFolder) {
     if (input.size() <= 4 || input[input.size() - 4] != u'.') return QString();

@@ -7,13 +7,13 @@
 // Refused and Failed); the command line prints it.
 struct LrcToolOutcome {
     enum class Result {
-        Refused,    // a check of the parameters failed: nothing was read or written
-        Failed,     // reading or writing failed: the window closes after showing the message
+        Refused,  // a check of the parameters failed: nothing was read or written
+        Failed,   // reading or writing failed: the window closes after showing the message
         Succeeded,
     };
     Result result = Result::Refused;
     QString message;
-    QStringList writtenFiles;  // every file written, in order
+    QStringList writtenFiles;   // every file written, in order
     qsizetype unencodable = 0;  // characters the output encoding could not hold (written as "?")
     int failedFiles = 0;        // merge: sources that could not be merged (the rest was written)
 

@@ -25,4 +25,12 @@ inline QStringList readLines(const QString& path) {
     return TextFile::splitLines(QString::fromUtf8(bytes));
 }
 
+// n lines of one tag each, minutes 0 to 99 over and over.
+inline QStringList tagLines(int n) {
+    QStringList lines;
+    for (int i = 0; i < n; ++i)
+        lines << QStringLiteral("[%1:00.00]x").arg(i % 100, 2, 10, QChar(u'0'));
+    return lines;
+}
+
 }  // namespace ToolFixture

@@ -5,7 +5,7 @@
 
 class TestLrcJoin : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void join_data() {
         QTest::addColumn<QStringList>("input");
         QTest::addColumn<bool>("even");
@@ -18,13 +18,13 @@ private Q_SLOTS:
         QTest::newRow("two tags are two entries")
             << QStringList{"[00:10.00][00:20.00]Chorus", "[00:15.00]Mid", "[00:25.00]End"} << false
             << QStringList{"[00:10.00]Chorus Mid", "[00:20.00]Chorus End"};
-        QTest::newRow("tag alone joins with two spaces") << QStringList{"[00:07.00]", "[00:08.00]Hi"} << false
-                                                         << QStringList{"[00:07.00]  Hi"};
+        QTest::newRow("tag alone joins with two spaces")
+            << QStringList{"[00:07.00]", "[00:08.00]Hi"} << false << QStringList{"[00:07.00]  Hi"};
         QTest::newRow("headers dropped, tags rewritten")
             << QStringList{"[ti:Song]", "[offset:300]", "[00:12.345]一", "[00:20.50]二"} << false
             << QStringList{"[00:12.34]一 二"};
-        QTest::newRow("short layout") << QStringList{"[00:02]甲", "[00:04]乙"} << true
-                                      << QStringList{"[00:04.00]甲 乙"};
+        QTest::newRow("short layout")
+            << QStringList{"[00:02]甲", "[00:04]乙"} << true << QStringList{"[00:04.00]甲 乙"};
         QTest::newRow("no tags, empty output") << QStringList{"[ti:x]", "plain"} << false << QStringList{};
     }
     void join() {
@@ -60,10 +60,14 @@ private Q_SLOTS:
     void checks_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("no input") << "" << "/tmp/o.lrc";
-        QTest::newRow("no output") << "/tmp/i.lrc" << "";
-        QTest::newRow("output not lrc") << "/tmp/i.lrc" << "/tmp/o.txt";
-        QTest::newRow("input not lrc") << "/tmp/i.srt" << "/tmp/o.lrc";
+        QTest::newRow("no input") << ""
+                                  << "/tmp/o.lrc";
+        QTest::newRow("no output") << "/tmp/i.lrc"
+                                   << "";
+        QTest::newRow("output not lrc") << "/tmp/i.lrc"
+                                        << "/tmp/o.txt";
+        QTest::newRow("input not lrc") << "/tmp/i.srt"
+                                       << "/tmp/o.lrc";
     }
     void checks() {
         QFETCH(QString, in);

@@ -7,7 +7,8 @@ Q_DECLARE_METATYPE(LrcMergeOptions)
 
 namespace {
 
-LrcMergeOptions options(bool lineBreak, bool header, bool path, bool time, const QString& separator = QString()) {
+LrcMergeOptions options(bool lineBreak, bool header, bool path, bool time,
+                        const QString& separator = QString()) {
     return {lineBreak, header, path, time, separator};
 }
 
@@ -15,7 +16,7 @@ LrcMergeOptions options(bool lineBreak, bool header, bool path, bool time, const
 
 class TestLrcMerge : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void merge_data() {
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QStringList>("second");
@@ -29,7 +30,8 @@ private Q_SLOTS:
             << one << two << options(true, false, false, true)
             << QStringList{"[00:01.00]A", "[00:03.00]B", "", "[00:01.00]乙", "[00:05.00]甲", ""};
         QTest::newRow("headers on their own lines")
-            << QStringList{"[ti:Song]", "[AR:Singer]", "[tim:03:45]", "[offset:10]", "[al:Album]x", "[00:01.00]A"}
+            << QStringList{"[ti:Song]",   "[AR:Singer]", "[tim:03:45]",
+                           "[offset:10]", "[al:Album]x", "[00:01.00]A"}
             << two << options(true, true, false, false)
             << QStringList{"歌名：Song", "歌手：Singer", "专辑：Album", "A", "", "乙", "甲", ""};
         QTest::newRow("headers on one line, empty group still a line")
@@ -50,8 +52,8 @@ private Q_SLOTS:
             << QStringList{"[00:1a.00]x", "[00:00.50]y"} << QStringList{} << options(true, false, false, true)
             << QStringList{"[00:00.50]y", "[00:01.00]x", "", ""};
         QTest::newRow("hour layout, three-digit minutes")
-            << QStringList{"[01:02:03.45]h", "[100:00.00]m"} << QStringList{} << options(true, false, false, true)
-            << QStringList{"[62:03.45]h", "[100:00.00]m", "", ""};
+            << QStringList{"[01:02:03.45]h", "[100:00.00]m"} << QStringList{}
+            << options(true, false, false, true) << QStringList{"[62:03.45]h", "[100:00.00]m", "", ""};
     }
     void merge() {
         QFETCH(QStringList, first);
@@ -62,8 +64,8 @@ private Q_SLOTS:
         const QString a = ToolFixture::writeLines(dir, "a.lrc", first);
         const QString b = ToolFixture::writeLines(dir, "b.lrc", second);
         const QString out = dir.filePath("all.txt");
-        const LrcToolOutcome outcome =
-            runLrcMerge(out, {a, b}, opts, TextFile::OutputEncoding::Utf8, [](const QString& m) { QFAIL(qPrintable(m)); });
+        const LrcToolOutcome outcome = runLrcMerge(out, {a, b}, opts, TextFile::OutputEncoding::Utf8,
+                                                   [](const QString& m) { QFAIL(qPrintable(m)); });
         QVERIFY(outcome.succeeded());
         QCOMPARE(outcome.message, QStringLiteral("2个文件全部合并成功"));
         output.replaceInStrings("$1", a).replaceInStrings("$2", b);
@@ -84,11 +86,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString a = ToolFixture::writeLines(dir, "a.lrc", {"[00:01.00]A"});
         const QString missing = dir.filePath("missing.lrc");
-        QStringList many;
-        for (int i = 0; i < 5001; ++i) many << QStringLiteral("[00:%1.00]x").arg(i % 60, 2, 10, QChar(u'0'));
-        const QString tooMany = ToolFixture::writeLines(dir, "many.lrc", many);
+        const QString tooMany = ToolFixture::writeLines(dir, "many.lrc", ToolFixture::tagLines(5001));
         const QString out = dir.filePath("o.txt");
-        LrcMerge merge(out, {missing, a, tooMany}, options(false, false, false, false), TextFile::OutputEncoding::Utf8);
+        LrcMerge merge(out, {missing, a, tooMany}, options(false, false, false, false),
+                       TextFile::OutputEncoding::Utf8);
         QCOMPARE(merge.check(), QString());
         QCOMPARE(merge.mergeNext(), QStringLiteral("第1个文件合并时出错！\r\n（文件路径：") + missing + "）");
         QCOMPARE(merge.progressPercent(), 33);
@@ -111,15 +112,15 @@ private Q_SLOTS:
         QTest::newRow("no output") << "" << QStringList{"/x.lrc"} << "请选择TXT输出文件保存位置！";
         QTest::newRow("no output, no sources") << "" << QStringList{} << "请选择TXT输出文件保存位置！";
         QTest::newRow("no sources") << "/tmp/o.txt" << QStringList{} << "请选择LRC源文件！";
-        QTest::newRow("output folder missing") << "/nonexistent-folder/o.txt" << QStringList{"/x.lrc"}
-                                               << "写入TXT文件时磁盘错误！";
+        QTest::newRow("output folder missing")
+            << "/nonexistent-folder/o.txt" << QStringList{"/x.lrc"} << "写入TXT文件时磁盘错误！";
     }
     void checks() {
         QFETCH(QString, out);
         QFETCH(QStringList, sources);
         QFETCH(QString, message);
-        const LrcToolOutcome outcome =
-            runLrcMerge(out, sources, options(false, false, false, false), TextFile::OutputEncoding::Utf8, {});
+        const LrcToolOutcome outcome = runLrcMerge(out, sources, options(false, false, false, false),
+                                                   TextFile::OutputEncoding::Utf8, {});
         QCOMPARE(outcome.result, LrcToolOutcome::Result::Refused);
         QCOMPARE(outcome.message, message);
     }
@@ -128,8 +129,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString out = ToolFixture::writeLines(dir, "o.txt", {"old", "text", "here"});
         const QString a = ToolFixture::writeLines(dir, "a.lrc", {"[00:01.00]新"});
-        QVERIFY(runLrcMerge(out, {a}, options(true, false, false, false), TextFile::OutputEncoding::GB18030, {})
-                    .succeeded());
+        QVERIFY(
+            runLrcMerge(out, {a}, options(true, false, false, false), TextFile::OutputEncoding::GB18030, {})
+                .succeeded());
         QCOMPARE(TestSupport::readBytes(out), QByteArray("\xD0\xC2\r\n\r\n"));
     }
 };

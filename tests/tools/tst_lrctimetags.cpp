@@ -22,7 +22,7 @@ QStringList describe(const LrcTags::Table& t) {
 
 class TestLrcTimeTags : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void read_data() {
         QTest::addColumn<Layouts>("layouts");
         QTest::addColumn<QStringList>("lines");
@@ -34,28 +34,33 @@ private Q_SLOTS:
         QTest::newRow("mmm:ss") << all << QStringList{"[123:05]Hi"} << QStringList{"123:5.0|Hi"};
         QTest::newRow("hh:mm:ss") << all << QStringList{"[01:02:03]Hi"} << QStringList{"62:3.0|Hi"};
         QTest::newRow("three-digit fraction skipped") << all << QStringList{"[00:12.345]x"} << QStringList{};
-        QTest::newRow("three-digit fraction, two layouts") << two << QStringList{"[00:12.345]x"}
-                                                           << QStringList{"0:12.34|x"};
-        QTest::newRow("hour tag, two layouts") << two << QStringList{"[01:02:03.45]Hi"} << QStringList{"1:2.3|Hi"};
+        QTest::newRow("three-digit fraction, two layouts")
+            << two << QStringList{"[00:12.345]x"} << QStringList{"0:12.34|x"};
+        QTest::newRow("hour tag, two layouts")
+            << two << QStringList{"[01:02:03.45]Hi"} << QStringList{"1:2.3|Hi"};
         QTest::newRow("headers and plain text skipped")
-            << all << QStringList{"[ti:Song]", "[offset:500]", "words", "", "[00:01.00]a"} << QStringList{"0:1.0|a"};
-        QTest::newRow("tag alone gets a space") << all << QStringList{"[00:20.00]"} << QStringList{"0:20.0| "};
-        QTest::newRow("several tags, sorted") << all << QStringList{"[00:12.00][01:30.50]Chorus", "[00:20.00]B"}
-                                              << QStringList{"0:12.0|Chorus", "0:20.0|B", "1:30.50|Chorus"};
+            << all << QStringList{"[ti:Song]", "[offset:500]", "words", "", "[00:01.00]a"}
+            << QStringList{"0:1.0|a"};
+        QTest::newRow("tag alone gets a space")
+            << all << QStringList{"[00:20.00]"} << QStringList{"0:20.0| "};
+        QTest::newRow("several tags, sorted")
+            << all << QStringList{"[00:12.00][01:30.50]Chorus", "[00:20.00]B"}
+            << QStringList{"0:12.0|Chorus", "0:20.0|B", "1:30.50|Chorus"};
         QTest::newRow("LF removed") << all << QStringList{"[00:01.00]a\nb\n"} << QStringList{"0:1.0|ab"};
         QTest::newRow("short layout stays on")
             << all << QStringList{"[00:09.00]x", "[00:05]Hi", "[00:07.50]Yo"}
             << QStringList{"0:5.0|Hi", "0:7.0|Yo", "0:9.0|x"};
-        QTest::newRow("fields as they stand") << all << QStringList{"[00:75.00]a", "[01:00.00]b"}
-                                              << QStringList{"0:75.0|a", "1:0.0|b"};
-        QTest::newRow("text after the first closing bracket") << all << QStringList{"[00:01.00]a]b"}
-                                                              << QStringList{"0:1.0|a]b"};
-        QTest::newRow("seconds not a number") << all << QStringList{"[00:01.00]a", "[00:1a.00]x"}
-                                              << QStringList{"<failed>"};
-        QTest::newRow("hundredths not a number") << all << QStringList{"[00:01.x0]x"} << QStringList{"<failed>"};
+        QTest::newRow("fields as they stand")
+            << all << QStringList{"[00:75.00]a", "[01:00.00]b"} << QStringList{"0:75.0|a", "1:0.0|b"};
+        QTest::newRow("text after the first closing bracket")
+            << all << QStringList{"[00:01.00]a]b"} << QStringList{"0:1.0|a]b"};
+        QTest::newRow("seconds not a number")
+            << all << QStringList{"[00:01.00]a", "[00:1a.00]x"} << QStringList{"<failed>"};
+        QTest::newRow("hundredths not a number")
+            << all << QStringList{"[00:01.x0]x"} << QStringList{"<failed>"};
         // The second tag is cut with the first one's layout and runs into the text.
-        QTest::newRow("mixed layouts on one line") << all << QStringList{"[00:01.00][00:02]x"}
-                                                   << QStringList{"<failed>"};
+        QTest::newRow("mixed layouts on one line")
+            << all << QStringList{"[00:01.00][00:02]x"} << QStringList{"<failed>"};
         QTest::newRow("no tags") << all << QStringList{"[ar:Someone]"} << QStringList{};
     }
     void read() {
@@ -68,7 +73,8 @@ private Q_SLOTS:
     void readFile() {
         QTemporaryDir dir;
         const QString path = ToolFixture::writeLines(dir, "a.lrc", {"[00:05.00]二", "[00:01.00]一"});
-        QCOMPARE(describe(LrcTags::readTable(path, Layouts::All, 5000)), (QStringList{"0:1.0|一", "0:5.0|二"}));
+        QCOMPARE(describe(LrcTags::readTable(path, Layouts::All, 5000)),
+                 (QStringList{"0:1.0|一", "0:5.0|二"}));
         QVERIFY(!LrcTags::readTable(dir.filePath("missing.lrc"), Layouts::All, 5000).ok);
     }
 
@@ -81,8 +87,7 @@ private Q_SLOTS:
     void entryLimit() {
         QFETCH(int, tags);
         QFETCH(bool, ok);
-        QStringList lines;
-        for (int i = 0; i < tags; ++i) lines << QStringLiteral("[%1:00.00]x").arg(i % 100, 2, 10, QChar(u'0'));
+        const QStringList lines = ToolFixture::tagLines(tags);
         const LrcTags::Table t = LrcTags::readTableFromLines(lines, Layouts::All, 5000);
         QCOMPARE(t.ok, ok);
         if (ok) QCOMPARE(t.entries.size(), tags);
