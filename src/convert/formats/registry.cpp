@@ -28,13 +28,16 @@ ReaderFn readerForSource(const QString& sourcePath) {
 
 WriterFn writerForTarget(int targetType) {
     switch (targetType) {
-        case 1: return writeLRC;
-        default: return nullptr;
+        case 1:
+            return writeLRC;
+        default:
+            return nullptr;
     }
 }
 
 QStringList readableExtensions() {
     QStringList list;
-    for (const SourceFormat& f : kSourceFormats) list.append(QString::fromUtf16(f.extension));
+    for (const SourceFormat& f : kSourceFormats)
+        list.append(QString::fromUtf16(f.extension));
     return list;
 }
