@@ -18,7 +18,7 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonRow {
     const char* name;
     const char* caption;
     const char* tip;
@@ -32,7 +32,7 @@ constexpr int kSmallWidth = 855;
 constexpr int kHeight = 495;
 
 // clang-format off
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonRow kButtons[] = {
     {"CmdConvert", "单个文件转换", "在LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT等10种歌词字幕格式间进行转换", 915, 1800, true},
     {"CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", 3120, 1800, true},
     {"CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", 915, 3120, true},
@@ -69,13 +69,13 @@ FrmMain::FrmMain(Services& services, QString helpFile, QWidget* parent)
     setFixedSize(twips(7470), twips(7455));
 
     const QFont font(QStringLiteral("宋体"), 10.5);
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
-        button->setObjectName(QString::fromUtf8(spec.name));
+    for (const ButtonRow& row : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
+        button->setObjectName(QString::fromUtf8(row.name));
         button->setFont(font);
-        button->setGeometry(twipsRect(spec.left, spec.top, spec.tool ? kToolWidth : kSmallWidth, kHeight));
-        const QString tip = QString::fromUtf8(spec.tip);
-        if (spec.tool) {
+        button->setGeometry(twipsRect(row.left, row.top, row.tool ? kToolWidth : kSmallWidth, kHeight));
+        const QString tip = QString::fromUtf8(row.tip);
+        if (row.tool) {
             // Enabled, with its own tooltip, once its window is registered.
             m_tips.insert(button->objectName(), tip);
             button->setEnabled(false);
