@@ -62,7 +62,8 @@ class MediaPlayer : public QObject {
     void errorOccurred(const QString& message);
 };
 
-// Windows create their players through this, so tests can hand them fakes.
+// Windows create their players through this, so tests can hand them fakes. The program's
+// factory is MpvMediaPlayerFactory (mpvmediaplayer.h); window tests use FakeMediaPlayerFactory.
 class MediaPlayerFactory {
   public:
     virtual ~MediaPlayerFactory() = default;
