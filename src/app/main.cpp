@@ -9,7 +9,7 @@
 #include "app/frmstart.h"
 #include "app/services/clock.h"
 #include "app/services/qtdialogservice.h"
-#include "app/silentmediaplayer.h"
+#include "app/services/mpvmediaplayer.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 
@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
     QtDialogService dialogs;
     QtDesktop desktop;
     SystemClock clock;
-    // the mpv factory replaces this: until then every music file stays silent, without a message.
-    SilentMediaPlayerFactory media;
+    MpvMediaPlayerFactory media;
 
     AppShell shell(dialogs, media, settings, folder, clock, desktop, helpFileLocation(folder, exeDir));
     {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/appshell.h"
-#include "app/silentmediaplayer.h"
+#include "support/ui/silentmediaplayer.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "support/ui/fakeclock.h"
