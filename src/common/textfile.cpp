@@ -1,6 +1,7 @@
 #include "common/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -153,18 +154,43 @@ QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unenc
 
 WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
     WriteResult r;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (QFileInfo::exists(path)) {
+        // Replacing a file: write a temporary beside it and rename it over the old one only once
+        // everything is on disk, so a failure at any point leaves the old file as it was.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            r.error = file.errorString();
+            return r;
+        }
+        if (file.write(bytes) != bytes.size()) {
+            r.error = file.errorString();
+            file.cancelWriting();
+            return r;
+        }
+        if (!file.commit()) {
+            r.error = file.errorString();
+            return r;
+        }
+        r.ok = true;
+        return r;
+    }
+    // A new file: nothing can be lost, so skip the temporary and the sync (batches write
+    // thousands of these); a half-written file is removed again.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         r.error = file.errorString();
         return r;
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         r.error = file.errorString();
-        file.cancelWriting();
+        file.close();
+        file.remove();
         return r;
     }
-    if (!file.commit()) {
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
         r.error = file.errorString();
+        file.remove();
         return r;
     }
     r.ok = true;

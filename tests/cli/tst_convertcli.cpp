@@ -1,4 +1,146 @@
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
-class X : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(X)
+
+#include "cli/convertcli.h"
+#include "support/testsupport.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun run(const QStringList& args) {
+    CliRun r;
+    QTextStream out(&r.out), err(&r.err);
+    r.status = runConvertCli(args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+}  // namespace
+
+class TstConvertCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void refusesWrongUsage_data();
+    void refusesWrongUsage();
+    void convertsOneFile();
+    void neverOverwritesWithoutForce();
+    void validatesOptionsWithTheDriversMessages();
+    void convertsABatchWithNewNames();
+    void badInputFailsAndKeepsFiles_data();
+    void badInputFailsAndKeepsFiles();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString put(const QString& name, const QByteArray& bytes) {
+        TestSupport::writeBytes(path(name), bytes);
+        return path(name);
+    }
+};
+
+void TstConvertCli::init() {
+    delete m_dir;
+    m_dir = new QTemporaryDir;
+}
+
+void TstConvertCli::refusesWrongUsage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no type") << QStringList{"a.lrc"};
+    QTest::newRow("unknown type") << QStringList{"-t", "doc", "a.lrc"};
+    QTest::newRow("no source") << QStringList{"-t", "lrc"};
+    QTest::newRow("-o with -d") << QStringList{"-t", "lrc", "-o", "x.lrc", "-d", "out", "a.lrc"};
+    QTest::newRow("-o with two sources") << QStringList{"-t", "lrc", "-o", "x.lrc", "a.lrc", "b.lrc"};
+    QTest::newRow("unknown encoding") << QStringList{"-t", "lrc", "--encoding", "latin1", "a.lrc"};
+    QTest::newRow("unknown option") << QStringList{"-t", "lrc", "--frobnicate", "a.lrc"};
+}
+
+void TstConvertCli::refusesWrongUsage() {
+    QFETCH(QStringList, args);
+    const CliRun r = run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.err.contains(QStringLiteral("用法")));
+}
+
+void TstConvertCli::convertsOneFile() {
+    const QString source = put("song.lrc", "[ti:x]\r\n[00:01.00]\xB8\xE8\r\n");
+    CliRun r = run({"-t", "lrc", "--no-header", source});
+    QCOMPARE(r.status, 0);
+    // Beside the source; "-new" because it would be the source itself.
+    QCOMPARE(TestSupport::readBytes(path("song-new.lrc")), QByteArray("[00:01.00]\xB8\xE8\r\n"));
+    r = run({"-t", "lrc", "--encoding", "utf-8", "-o", path("u.lrc"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("u.lrc")), QByteArray("[ti:x]\r\n[00:01.00]歌\r\n"));
+}
+
+void TstConvertCli::neverOverwritesWithoutForce() {
+    const QString source = put("a.lrc", "[00:01.00]a");
+    const QString out = put("out.lrc", "precious");
+    CliRun r = run({"-t", "lrc", "-o", out, source});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains(QStringLiteral("目标文件已存在")));
+    QCOMPARE(TestSupport::readBytes(out), QByteArray("precious"));
+    r = run({"-t", "lrc", "--force", "-o", out, source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(out), QByteArray("[00:01.00]a\r\n"));
+}
+
+void TstConvertCli::validatesOptionsWithTheDriversMessages() {
+    const QString source = put("a.lrc", "[00:01.00]a");
+    CliRun r = run({"-t", "lrc", "--last-line", "3600.5", source});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, QStringLiteral("请输入正确的数值！\n最后一行持续时间 参数范围：0～3600\n"));
+    r = run({"-t", "lrc", "--frame-rate", "0.4", "-d", path("out"), source});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, QStringLiteral("请输入正确的数值！\n帧率 参数范围：1～30\n"));
+    QVERIFY(!QFile::exists(path("out/a.lrc")));
+}
+
+void TstConvertCli::convertsABatchWithNewNames() {
+    const QString a = put("a.lrc", "[00:02.00]a2\r\n[00:01.00]a1");
+    const QString b = put("b.lrc", "[00:01.00]b");
+    QDir().mkpath(path("out"));
+    put("out/b.lrc", "old");
+    CliRun r = run({"-t", "lrc", "-d", path("out"), a, b});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("out/a.lrc")), QByteArray("[00:01.00]a1\r\n[00:02.00]a2\r\n"));
+    QCOMPARE(TestSupport::readBytes(path("out/b.lrc")), QByteArray("old"));
+    QCOMPARE(TestSupport::readBytes(path("out/b-new.lrc")), QByteArray("[00:01.00]b\r\n"));
+    QVERIFY(r.err.contains(QStringLiteral("目标文件已存在，另存为：") + path("out/b-new.lrc")));
+
+    r = run({"-t", "lrc", "-d", path("out2"), a, path("missing.lrc")});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains(QStringLiteral("源文件未找到：") + path("missing.lrc")));
+    QVERIFY(QFile::exists(path("out2/a.lrc")));
+}
+
+void TstConvertCli::badInputFailsAndKeepsFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QString format = QStringLiteral("LRC源文件格式错误！\n如果您确信LRC源文件格式正确，\n请将该文件发送给");
+    QTest::newRow("empty") << QByteArray() << format;
+    QTest::newRow("binary") << QByteArray("\x00\x01\x02\xFF\xFE[\x00\x80", 9) << format;
+    QTest::newRow("no closing bracket") << QByteArray("[00:01.00]a\r\n[00:0") << format;
+}
+
+void TstConvertCli::badInputFailsAndKeepsFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString source = put("bad.lrc", bytes);
+    const QString out = put("kept.lrc", "precious");
+    const CliRun r = run({"-t", "lrc", "--force", "-o", out, source});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QVERIFY(r.err.endsWith(QStringLiteral("转换失败！\n")));
+    QCOMPARE(TestSupport::readBytes(out), QByteArray("precious"));
+}
+
+QTEST_APPLESS_MAIN(TstConvertCli)
 #include "tst_convertcli.moc"

@@ -1,4 +1,82 @@
 #include <QTest>
-class X : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(X)
+
+#include "convert/subtitledocument.h"
+
+class TstSubtitleDocument : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void derivesEndTimes_data();
+    void derivesEndTimes();
+    void resetEmptiesEverythingButOptions();
+    void failureMessages();
+};
+
+Q_DECLARE_METATYPE(TimeCode)
+
+void TstSubtitleDocument::derivesEndTimes_data() {
+    QTest::addColumn<QList<TimeCode>>("starts");
+    QTest::addColumn<int>("lastLineMs");
+    QTest::addColumn<QList<TimeCode>>("ends");
+    QTest::newRow("last at 1:59.99 lasting 5 s") << QList<TimeCode>{{1, 59, 999}} << 5000 << QList<TimeCode>{{2, 4, 999}};
+    QTest::newRow("last lasting 0") << QList<TimeCode>{{1, 59, 999}} << 0 << QList<TimeCode>{{1, 59, 999}};
+    QTest::newRow("an hour from zero") << QList<TimeCode>{{0, 0, 9}} << 3600000 << QList<TimeCode>{{60, 0, 9}};
+    QTest::newRow("next start minus 9 ms") << QList<TimeCode>{{0, 10, 9}, {0, 12, 509}} << 5000
+                                           << QList<TimeCode>{{0, 12, 500}, {0, 17, 509}};
+    // Unnormalised starts (0:75) are carried into the end.
+    QTest::newRow("seconds beyond 59") << QList<TimeCode>{{0, 75, 9}} << 1000 << QList<TimeCode>{{1, 16, 9}};
+}
+
+void TstSubtitleDocument::derivesEndTimes() {
+    QFETCH(QList<TimeCode>, starts);
+    QFETCH(int, lastLineMs);
+    QFETCH(QList<TimeCode>, ends);
+    SubtitleDocument doc;
+    doc.lastLineMs = lastLineMs;
+    doc.lineCount = int(starts.size());
+    for (int i = 0; i < starts.size(); ++i) doc.line(i + 1).setStart(starts[i]);
+    doc.deriveEndTimes();
+    for (int i = 0; i < ends.size(); ++i) QCOMPARE(doc.line(i + 1).end(), ends[i]);
+}
+
+void TstSubtitleDocument::resetEmptiesEverythingButOptions() {
+    SubtitleDocument doc;
+    doc.title = QStringLiteral("t");
+    doc.artist = QStringLiteral("a");
+    doc.tim = QStringLiteral("3:00");
+    doc.offsetMs = -300;
+    doc.lineCount = 10;
+    for (int i = 1; i <= 10; ++i) {
+        doc.line(i).text = QStringLiteral("x");
+        doc.line(i).setStart({1, 2, 3});
+    }
+    doc.readFailed = doc.writeFailed = true;
+    doc.lastLineMs = 1234;
+    doc.targetType = 2;
+    doc.reset();
+    QVERIFY(doc.title.isEmpty() && doc.artist.isEmpty() && doc.tim.isEmpty());
+    QCOMPARE(doc.offsetMs, 0.0);
+    QCOMPARE(doc.lineCount, 0);
+    QVERIFY(!doc.readFailed && !doc.writeFailed);
+    for (int i = 1; i <= 10; ++i) {
+        QVERIFY(doc.line(i).text.isEmpty());
+        QCOMPARE(doc.line(i).start(), TimeCode{});
+    }
+    QCOMPARE(doc.lastLineMs, 1234);
+    QCOMPARE(doc.targetType, 2);
+}
+
+void TstSubtitleDocument::failureMessages() {
+    SubtitleDocument doc;
+    QStringList seen;
+    doc.errHandler = [&seen](SubtitleDocument& d) { seen << d.errorMessage; };
+    doc.failRead(readFailureMessage(QStringLiteral("LRC")));
+    QVERIFY(doc.readFailed);
+    QVERIFY(seen.value(0).startsWith(QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\请将该文件发送给")));
+    QVERIFY(seen.value(0).endsWith(QStringLiteral("。谢谢！")));
+    doc.failWrite(writeFailureMessage(QStringLiteral("SRT")));
+    QVERIFY(doc.writeFailed);
+    QCOMPARE(seen.value(1), QStringLiteral("写入SRT文件时磁盘错误！"));
+}
+
+QTEST_APPLESS_MAIN(TstSubtitleDocument)
 #include "tst_subtitledocument.moc"

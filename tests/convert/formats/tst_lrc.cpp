@@ -1,4 +1,162 @@
+#include <QTemporaryDir>
 #include <QTest>
-class X : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(X)
+
+#include "convert/formats/lrc.h"
+#include "convert/sourcefile.h"
+#include "convert/subtitledocument.h"
+#include "support/testsupport.h"
+
+Q_DECLARE_METATYPE(TimeCode)
+
+namespace {
+
+// Reads lines given in memory as an LRC source.
+bool readLines(SubtitleDocument& doc, const QStringList& lines, QStringList* reports = nullptr) {
+    QStringList ignored;
+    TestSupport::collectReports(doc, reports ? reports : &ignored);
+    doc.reset();
+    SourceFile source(QStringLiteral("in.lrc"));
+    source.setPreparedLines(lines);
+    readLRC(doc, source);
+    return !doc.readFailed;
+}
+
+}  // namespace
+
+class TstLrc : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parsesTags_data();
+    void parsesTags();
+    void sortsTagsAndSharesText();
+    void keepsTheExchangeOrderOfEqualTimes();
+    void readsHeaders();
+    void refusesBrokenFiles_data();
+    void refusesBrokenFiles();
+    void writesExactBytes();
+    void failedWriteIsReported();
+};
+
+void TstLrc::parsesTags_data() {
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<TimeCode>("time");
+    QTest::newRow("one fraction digit") << "00:12.3" << true << TimeCode{0, 12, 309};
+    QTest::newRow("two fraction digits") << "00:12.30" << true << TimeCode{0, 12, 309};
+    QTest::newRow("no fraction") << "00:12" << true << TimeCode{0, 12, 9};
+    QTest::newRow("seconds only") << "12.5" << true << TimeCode{0, 12, 509};
+    QTest::newRow("hours") << "1:02:03.45" << true << TimeCode{62, 3, 459};
+    QTest::newRow("three digits are milliseconds") << "00:01.500" << true << TimeCode{0, 1, 500};
+    QTest::newRow("four digits cut to milliseconds") << "00:01.2345" << true << TimeCode{0, 1, 234};
+    QTest::newRow("not range checked") << "00:75.00" << true << TimeCode{0, 75, 9};
+    QTest::newRow("not a time") << "la:zh" << true << TimeCode{0, 0, 9};
+    QTest::newRow("empty fraction") << "01:02." << true << TimeCode{1, 2, 9};
+    QTest::newRow("fourth separator") << "1:2:3:4" << false << TimeCode{};
+    QTest::newRow("minutes beyond 16 bits") << "40000:00.00" << false << TimeCode{};
+}
+
+void TstLrc::parsesTags() {
+    QFETCH(QString, tag);
+    QFETCH(bool, ok);
+    QFETCH(TimeCode, time);
+    const LrcTagTime t = parseLrcTag(tag);
+    QCOMPARE(t.ok, ok);
+    if (ok) QCOMPARE((TimeCode{t.min, t.sec, t.ms}), time);
+}
+
+void TstLrc::sortsTagsAndSharesText() {
+    SubtitleDocument doc;
+    doc.lastLineMs = 5000;
+    QVERIFY(readLines(doc, {QStringLiteral("[00:10.00][00:05.00]Hi"), QStringLiteral(""),
+                            QStringLiteral("[00:01.00]"), QStringLiteral("no tag here")}));
+    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.line(1).text, QString());
+    QCOMPARE(doc.line(2).text, QStringLiteral("Hi"));
+    QCOMPARE(doc.line(2).start(), (TimeCode{0, 5, 9}));
+    QCOMPARE(doc.line(2).end(), (TimeCode{0, 10, 0}));
+    QCOMPARE(doc.line(3).start(), (TimeCode{0, 10, 9}));
+    QCOMPARE(doc.line(3).end(), (TimeCode{0, 15, 9}));
+}
+
+// Lines with equal times end in the order the exchange passes leave them, not in file order.
+void TstLrc::keepsTheExchangeOrderOfEqualTimes() {
+    SubtitleDocument doc;
+    QVERIFY(readLines(doc, {QStringLiteral("[00:05.00]A"), QStringLiteral("[00:05.00]B"), QStringLiteral("[00:01.00]C")}));
+    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.line(1).text + doc.line(2).text + doc.line(3).text, QStringLiteral("CBA"));
+}
+
+void TstLrc::readsHeaders() {
+    SubtitleDocument doc;
+    QVERIFY(readLines(doc, {QStringLiteral("[ti:歌名]"), QStringLiteral("[ar:Someone]"), QStringLiteral("[al:专辑]"),
+                            QStringLiteral("[by:]"), QStringLiteral("[tim:03:20]"), QStringLiteral("[offset:-300]"),
+                            QStringLiteral("[AR:Someone]"), QStringLiteral("[00:01.00]x")}));
+    QCOMPARE(doc.title, QStringLiteral("歌名"));
+    QCOMPARE(doc.artist, QStringLiteral("Someone"));
+    QCOMPARE(doc.album, QStringLiteral("专辑"));
+    QCOMPARE(doc.editor, QString());
+    QCOMPARE(doc.tim, QStringLiteral("03:20"));
+    QCOMPARE(doc.offsetMs, -300.0);
+    // A header key in capitals is a time tag at 0:00 with empty text.
+    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.line(1).start(), (TimeCode{0, 0, 9}));
+    QCOMPARE(doc.line(1).text, QString());
+}
+
+void TstLrc::refusesBrokenFiles_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("headers only") << QStringList{"[ti:x]", "[ar:y]"};
+    QTest::newRow("empty") << QStringList{};
+    QTest::newRow("tag not closed") << QStringList{"[00:01.00]a", "[00:02.00"};
+    QTest::newRow("bracket at the end") << QStringList{"[00:01.00]a", "["};
+    QTest::newRow("tim too short") << QStringList{"[tim]", "[00:01.00]a"};
+    QTest::newRow("offset too short") << QStringList{"[offs]", "[00:01.00]a"};
+    QTest::newRow("fourth separator") << QStringList{"[00:00:01:02]a"};
+    QStringList many;
+    for (int i = 0; i < 5001; ++i) many << QStringLiteral("[00:%1.00]x").arg(i % 60);
+    QTest::newRow("5001 tags") << many;
+}
+
+void TstLrc::refusesBrokenFiles() {
+    QFETCH(QStringList, lines);
+    SubtitleDocument doc;
+    QStringList reports;
+    QVERIFY(!readLines(doc, lines, &reports));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports[0].startsWith(QStringLiteral("LRC源文件格式错误！")));
+}
+
+void TstLrc::writesExactBytes() {
+    SubtitleDocument doc;
+    doc.title = QStringLiteral("歌");
+    doc.tim = QStringLiteral("4:00");
+    doc.lineCount = 4;
+    doc.line(1).setStart({0, 1, 9});
+    doc.line(1).text = QStringLiteral("a[b]c");
+    doc.line(2).setStart({0, 12, 345});  // from a millisecond source: hundredths 34, not rounded
+    doc.line(2).text = QStringLiteral("one\\ntwo");
+    doc.line(3).setStart({0, 59, 99});
+    doc.line(4).setStart({100, 5, 9});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.lrc"));
+    writeLRC(doc, path);
+    QVERIFY(!doc.writeFailed);
+    QCOMPARE(TestSupport::readBytes(path), QByteArray("[ti:\xB8\xE8]\r\n[tim:4:00]\r\n[00:01.00]a(b)c\r\n"
+                                                      "[00:12.34]one two\r\n[00:59.09]\r\n[100:05.00]\r\n"));
+    doc.keepHeader = false;
+    writeLRC(doc, path);
+    QVERIFY(TestSupport::readBytes(path).startsWith("[00:01.00]"));
+}
+
+void TstLrc::failedWriteIsReported() {
+    SubtitleDocument doc;
+    QStringList reports;
+    TestSupport::collectReports(doc, &reports);
+    doc.lineCount = 1;
+    writeLRC(doc, QStringLiteral("/nonexistent-folder/out.lrc"));
+    QVERIFY(doc.writeFailed);
+    QCOMPARE(reports, QStringList{QStringLiteral("写入LRC文件时磁盘错误！")});
+}
+
+QTEST_APPLESS_MAIN(TstLrc)
 #include "tst_lrc.moc"

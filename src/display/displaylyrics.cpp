@@ -1,0 +1,150 @@
+#include "display/displaylyrics.h"
+
+#include <cmath>
+
+#include "common/exchangesort.h"
+#include "common/numbers.h"
+#include "common/textfile.h"
+
+namespace {
+
+// A tag field is a number when, blanks aside, all of it reads as one ("1:" or "" is not).
+bool fieldNumber(const QString& field, int* out) {
+    bool ok = false;
+    const double v = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::abs(v) > 1e6) return false;
+    *out = int(v);
+    return true;
+}
+
+const DisplayEntry kEmptyEntry;
+
+}  // namespace
+
+bool DisplayLyrics::openLRC(const QString& path) {
+    const TextFile::ReadResult r = TextFile::read(path);
+    return r.ok && load(r.lines);
+}
+
+bool DisplayLyrics::load(const QStringList& fileLines) {
+    std::vector<DisplayEntry> entries(1);
+    bool shortTags = false;
+    double offset = 0;
+    for (QString line : fileLines) {
+        line.remove(u'\n');
+        if (line.endsWith(u']')) line += u' ';  // a line of tags alone shows as " "
+        if (!line.startsWith(u'[')) continue;
+        if (line.startsWith(u"[offset:") && line.size() > 8 && line.at(8) != u']')
+            offset = Numbers::leadingNumber(QStringView(line).mid(8, line.size() - 9));
+        if (line.size() < 2 || !line.at(1).isDigit() || line.at(1).unicode() > u'9') continue;
+        if (line.size() > 6 && line.at(6) == u']') shortTags = true;  // stays set for the rest
+
+        QString text;
+        for (qsizetype p = 1; p < line.size(); ++p) {
+            if (line.at(p - 1) == u']' && line.at(p) != u'[') {
+                text = line.mid(p);
+                break;
+            }
+        }
+        for (qsizetype pos = 0; pos < line.size() && line.at(pos) == u'[';) {
+            DisplayEntry e;
+            const QString hundredths = shortTags ? QStringLiteral("0") : line.mid(pos + 7, 2);
+            if (!fieldNumber(line.mid(pos + 1, 2), &e.minutes) || !fieldNumber(line.mid(pos + 4, 2), &e.seconds) ||
+                !fieldNumber(hundredths, &e.hundredths))
+                return false;
+            e.text = text;
+            entries.push_back(std::move(e));
+            if (int(entries.size()) - 1 > kMaxEntries) return false;
+            pos += shortTags ? 7 : 10;
+        }
+    }
+    const int count = int(entries.size()) - 1;
+
+    std::vector<SortKey> keys(count);
+    for (int i = 0; i < count; ++i) keys[i] = {entries[i + 1].minutes, entries[i + 1].seconds, entries[i + 1].hundredths};
+    const std::vector<int> order = exchangeSortOrder(keys);
+    m_entries.assign(count + 3, DisplayEntry());
+    for (int i = 0; i < count; ++i) m_entries[i + 1] = std::move(entries[order[i] + 1]);
+
+    if (offset != 0) {
+        const int om = int(std::trunc(offset / 60000));
+        const int os = int(std::trunc(offset / 1000)) - 60 * om;
+        const int oh = int(std::trunc(offset / 10)) - 6000 * om - 100 * os;
+        for (int i = 1; i <= count; ++i) {
+            DisplayEntry& e = m_entries[i];
+            e.hundredths += oh;
+            if (e.hundredths < 0) e.hundredths += 100, e.seconds -= 1;
+            else if (e.hundredths > 100) e.hundredths -= 100, e.seconds += 1;
+            e.seconds += os;
+            if (e.seconds < 0) e.seconds += 60, e.minutes -= 1;
+            else if (e.seconds > 60) e.seconds -= 60, e.minutes += 1;
+            e.minutes += om;
+            if (e.minutes < 0) e.minutes = e.seconds = e.hundredths = 0;
+        }
+    }
+    for (int i = 1; i <= count; ++i) {
+        DisplayEntry& e = m_entries[i];
+        e.timeSec = 60.0 * e.minutes + e.seconds + 0.01 * e.hundredths;
+    }
+    m_count = count;
+    return true;
+}
+
+const DisplayEntry& DisplayLyrics::entry(int i) const {
+    if (i < 1 || i >= int(m_entries.size())) return kEmptyEntry;
+    return m_entries[i];
+}
+
+void LyricSync::rewind() {
+    m_current = 0;
+    m_previous.clear();
+    m_currentText.clear();
+    m_next = m_lyrics.text(1);
+}
+
+bool LyricSync::tick(double t) {
+    if (m_current >= m_lyrics.entryCount() || t < m_lyrics.entry(m_current + 1).timeSec) return false;
+    m_previous = m_currentText;
+    m_currentText = m_next;
+    m_next = m_lyrics.text(m_current + 2);
+    ++m_current;
+    return true;
+}
+
+void LyricSync::resync(double t) {
+    int i = 1;
+    while (i <= m_lyrics.entryCount() && m_lyrics.entry(i).timeSec < t) ++i;
+    m_current = i - 1;
+    if (m_current == 0) {
+        rewind();
+        return;
+    }
+    m_previous = m_lyrics.text(m_current - 1);
+    m_currentText = m_lyrics.text(m_current);
+    m_next = m_lyrics.text(m_current + 1);
+}
+
+QString formatDisplayTime(double t) {
+    if (t < 0) t = 0;
+    const qint64 whole = qint64(std::floor(t));
+    const qint64 mm = whole / 60;
+    const qint64 ss = whole - 60 * mm;
+    const qint64 hh = qint64(std::floor((t - std::floor(t)) * 100));
+    auto two = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); };
+    return two(mm) + u':' + two(ss) + u'.' + two(hh);
+}
+
+int countdownSeconds(double startDelay, double elapsed) { return int(std::floor(startDelay - elapsed + 1)); }
+
+void DisplayClock::start(double now, bool resume) { m_start = resume ? now - m_elapsed : now; }
+
+double DisplayClock::tick(double now) {
+    m_elapsed = now - m_start;
+    return m_elapsed;
+}
+
+bool DisplayClock::backward(double step, double now) {
+    if (!(timeAt(now) > step)) return false;
+    m_start += step;
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The lyric display's own LRC loader: tags are read by position (long "[mm:ss.xx]" or short
+// "[mm:ss]" layout), header lines are skipped, the offset is applied in hundredths.
+struct DisplayEntry {
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+    double timeSec = 0;
+    QString text;
+};
+
+class DisplayLyrics {
+public:
+    static constexpr int kMaxEntries = 4998;
+
+    // Loads the file; false (and nothing loaded) when it cannot be read, a tag field is not a
+    // number, or it holds more than kMaxEntries time tags.
+    bool openLRC(const QString& path);
+    // The same from lines already read (tests, and callers that hold the text).
+    bool load(const QStringList& lines);
+
+    int entryCount() const { return m_count; }
+    // Entries 1..entryCount; 0 and entryCount + 1 and + 2 read as empty entries.
+    const DisplayEntry& entry(int i) const;
+    const QString& text(int i) const { return entry(i).text; }
+
+private:
+    std::vector<DisplayEntry> m_entries;  // index 0 unused
+    int m_count = 0;
+};
+
+// Which line is current at a time, and the three texts shown (previous, current, next).
+// Time t is seconds from the start of the song (media mode) or of the clock (clock mode).
+class LyricSync {
+public:
+    explicit LyricSync(const DisplayLyrics& lyrics) : m_lyrics(lyrics) {}
+
+    int currentLine() const { return m_current; }
+    QString previousText() const { return m_previous; }
+    QString currentText() const { return m_currentText; }
+    QString nextText() const { return m_next; }
+
+    // Back to before the first line: previous and current empty, next = entry 1.
+    void rewind();
+    // One timer tick: the next line becomes current once t has reached it. At most one line
+    // changes per tick. Returns whether a line changed.
+    bool tick(double t);
+    // After a seek: the line current at t and its neighbours, at once.
+    void resync(double t);
+
+private:
+    const DisplayLyrics& m_lyrics;
+    int m_current = 0;
+    QString m_previous, m_currentText, m_next;
+};
+
+// "mm:ss.hh" with truncated hundredths; minutes get a third digit from 100 on. A negative time
+// (the player's "no position") shows as "00:00.00".
+QString formatDisplayTime(double t);
+
+// Whole seconds left in a start delay, as the countdown shows them: the typed delay plus one at
+// first, 0 when the wait is over.
+int countdownSeconds(double startDelay, double elapsed);
+
+// The clock-mode time base: start, pause, resume, seek.
+class DisplayClock {
+public:
+    // now is seconds since midnight (or any monotonic seconds).
+    void start(double now, bool resume);
+    double tick(double now);  // the clock time, kept as elapsed()
+    double elapsed() const { return m_elapsed; }
+    void stop() { m_start = m_elapsed = 0; }
+    void forward(double step) { m_start -= step; }
+    // Backward only when the clock time is greater than the step; returns whether it moved.
+    bool backward(double step, double now);
+    void jumpTo(double t, double now) { m_start = now - t; }
+    double timeAt(double now) const { return now - m_start; }
+
+private:
+    double m_start = 0;
+    double m_elapsed = 0;
+};

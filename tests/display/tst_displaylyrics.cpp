@@ -1,0 +1,147 @@
+#include <QTest>
+
+#include "display/displaylyrics.h"
+
+namespace {
+
+QStringList manyTags(int n) {
+    QStringList lines;
+    for (int i = 0; i < n; ++i) lines << QStringLiteral("[%1:%2.00]x").arg(i / 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+    return lines;
+}
+
+}  // namespace
+
+class TstDisplayLyrics : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loads_data();
+    void loads();
+    void refuses_data();
+    void refuses();
+    void ticksOneLinePerTick();
+    void resyncsAfterSeeks();
+    void formatsTimeAndCountdown();
+    void clockMode();
+};
+
+// Each row: file lines, then the expected entries as "seconds=text" in time order.
+void TstDisplayLyrics::loads_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("two tags on one line") << QStringList{"[00:12.00][01:30.50]Chorus"}
+                                          << QStringList{"12=Chorus", "90.5=Chorus"};
+    QTest::newRow("tags only give a space") << QStringList{"[00:20.00]"} << QStringList{"20= "};
+    QTest::newRow("headers and plain lines ignored")
+        << QStringList{"[ti:Song]", "[ar:Singer]", "plain", "[00:01.00]a"} << QStringList{"1=a"};
+    QTest::newRow("offset later") << QStringList{"[offset:500]", "[00:01.00]a"} << QStringList{"1.5=a"};
+    QTest::newRow("offset earlier") << QStringList{"[offset:-1500]", "[00:03.00]a"} << QStringList{"1.5=a"};
+    QTest::newRow("offset before zero") << QStringList{"[offset:-2000]", "[00:01.00]a"} << QStringList{"0=a"};
+    QTest::newRow("short layout from its first line on")
+        << QStringList{"[00:01.50]x", "[00:05]Hi", "[00:07.50]Yo"} << QStringList{"1.5=x", "5=Hi", "7=Yo"};
+    QTest::newRow("out of order") << QStringList{"[00:09.00]c", "[00:01.00]a", "[00:05.00]b"}
+                                  << QStringList{"1=a", "5=b", "9=c"};
+    QTest::newRow("lf removed") << QStringList{"[00:01.00]a\nb"} << QStringList{"1=ab"};
+    QTest::newRow("4998 tags load") << manyTags(4998) << QStringList{};
+}
+
+void TstDisplayLyrics::loads() {
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, entries);
+    DisplayLyrics lyrics;
+    QVERIFY(lyrics.load(lines));
+    if (entries.isEmpty()) {
+        QCOMPARE(lyrics.entryCount(), 4998);
+        return;
+    }
+    QStringList got;
+    for (int i = 1; i <= lyrics.entryCount(); ++i)
+        got << QString::number(lyrics.entry(i).timeSec) + u'=' + lyrics.text(i);
+    QCOMPARE(got, entries);
+    QCOMPARE(lyrics.text(lyrics.entryCount() + 1), QString());
+    QCOMPARE(lyrics.text(lyrics.entryCount() + 2), QString());
+}
+
+void TstDisplayLyrics::refuses_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("4999 tags") << manyTags(4999);
+    QTest::newRow("field not a number") << QStringList{"[0:01.00]a"};
+    QTest::newRow("hundredths not a number") << QStringList{"[00:01.x0]a"};
+}
+
+void TstDisplayLyrics::refuses() {
+    QFETCH(QStringList, lines);
+    DisplayLyrics lyrics;
+    QVERIFY(!lyrics.load(lines));
+    QVERIFY(!lyrics.openLRC(QStringLiteral("/nonexistent/x.lrc")));
+}
+
+void TstDisplayLyrics::ticksOneLinePerTick() {
+    DisplayLyrics lyrics;
+    QVERIFY(lyrics.load({"[00:01.00]a", "[00:02.00]b", "[00:03.00]c"}));
+    LyricSync sync(lyrics);
+    sync.rewind();
+    QCOMPARE(sync.nextText(), QStringLiteral("a"));
+    QVERIFY(!sync.tick(0.99));
+    QVERIFY(sync.currentText().isEmpty());
+    QVERIFY(sync.tick(1.0));  // arrives exactly at its time
+    QCOMPARE(sync.currentText(), QStringLiteral("a"));
+    // A jump ahead catches up one line per tick.
+    QVERIFY(sync.tick(10));
+    QCOMPARE(sync.currentText(), QStringLiteral("b"));
+    QVERIFY(sync.tick(10));
+    QCOMPARE(sync.previousText() + sync.currentText() + sync.nextText(), QStringLiteral("bc"));
+    QVERIFY(!sync.tick(11));
+    QCOMPARE(sync.currentLine(), 3);
+}
+
+void TstDisplayLyrics::resyncsAfterSeeks() {
+    DisplayLyrics lyrics;
+    QVERIFY(lyrics.load({"[00:01.00]a", "[00:06.00]b", "[00:11.00]c"}));
+    LyricSync sync(lyrics);
+    sync.resync(7);
+    QCOMPARE(sync.currentLine(), 2);
+    QCOMPARE(sync.previousText() + sync.currentText() + sync.nextText(), QStringLiteral("abc"));
+    // Exactly at an entry's time the entry before it is current; the next tick brings it.
+    sync.resync(6);
+    QCOMPARE(sync.currentText(), QStringLiteral("a"));
+    QVERIFY(sync.tick(6));
+    QCOMPARE(sync.currentText(), QStringLiteral("b"));
+    sync.resync(0.5);
+    QCOMPARE(sync.currentLine(), 0);
+    QCOMPARE(sync.nextText(), QStringLiteral("a"));
+    sync.resync(100);
+    QCOMPARE(sync.currentLine(), 3);
+    QCOMPARE(sync.previousText() + sync.currentText() + sync.nextText(), QStringLiteral("bc"));
+}
+
+void TstDisplayLyrics::formatsTimeAndCountdown() {
+    QCOMPARE(formatDisplayTime(0), QStringLiteral("00:00.00"));
+    QCOMPARE(formatDisplayTime(-1), QStringLiteral("00:00.00"));
+    QCOMPARE(formatDisplayTime(83.456), QStringLiteral("01:23.45"));
+    QCOMPARE(formatDisplayTime(6000.5), QStringLiteral("100:00.50"));
+    QCOMPARE(countdownSeconds(5, 0), 6);
+    QCOMPARE(countdownSeconds(5, 2.95), 3);
+    QCOMPARE(countdownSeconds(5, 6), 0);
+}
+
+void TstDisplayLyrics::clockMode() {
+    DisplayClock clock;
+    clock.start(100, false);
+    QCOMPARE(clock.tick(104), 4.0);
+    QVERIFY(!clock.backward(5, 104));  // -5 s at 4 s does nothing
+    QCOMPARE(clock.tick(104), 4.0);
+    clock.forward(5);
+    QCOMPARE(clock.tick(104), 9.0);
+    QVERIFY(clock.backward(5, 104));
+    QCOMPARE(clock.tick(104), 4.0);
+    clock.start(200, true);  // resume after a pause keeps the elapsed time
+    QCOMPARE(clock.tick(201), 5.0);
+    clock.jumpTo(30, 300);
+    QCOMPARE(clock.tick(300), 30.0);
+    clock.stop();
+    QCOMPARE(clock.elapsed(), 0.0);
+}
+
+QTEST_APPLESS_MAIN(TstDisplayLyrics)
+#include "tst_displaylyrics.moc"
