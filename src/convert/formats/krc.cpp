@@ -1,16 +1,13 @@
 #include "convert/formats/krc.h"
 
 #include "common/numbers.h"
+#include "convert/formats/timetext.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
 namespace {
 
 const QString kFormat = QStringLiteral("KRC");
-
-QString twoDigits(int v) {
-    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
-}
 
 bool fitsInt16(double v) {
     return v >= -32768 && v <= 32767;

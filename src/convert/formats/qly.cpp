@@ -1,6 +1,7 @@
 #include "convert/formats/qly.h"
 
 #include "common/numbers.h"
+#include "convert/formats/timetext.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -8,10 +9,6 @@ namespace {
 
 const QString kFormat = QStringLiteral("QLY");
 constexpr int kPieceLength = 12;
-
-QString twoDigits(int v) {
-    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
-}
 
 bool isTimeLine(const QString& line) {
     return line.size() == 5 && line[2] == u':' && line[0] >= u'0' && line[0] <= u'9';

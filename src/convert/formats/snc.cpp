@@ -1,6 +1,7 @@
 #include "convert/formats/snc.h"
 
 #include "common/numbers.h"
+#include "convert/formats/timetext.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -9,10 +10,6 @@ namespace {
 const QString kFormat = QStringLiteral("SNC");
 constexpr QChar kOpen = QChar(0x2469);   // ⑩
 constexpr QChar kClose = QChar(0x247F);  // ⑿
-
-QString twoDigits(int v) {
-    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
-}
 
 double field(const QString& line, qsizetype from) {
     return Numbers::leadingNumber(QStringView(line).mid(from, 2));

@@ -52,4 +52,25 @@ inline QString unwritablePath(const QTemporaryDir& dir) {
     return dir.filePath(QStringLiteral("missing/out.txt"));
 }
 
+// A write into a folder that does not exist fails with the format's disk message, once.
+template <typename Writer>
+void checkFailedWrite(SubtitleDocument& doc, const QStringList& messages, const QTemporaryDir& dir,
+                      Writer writer, const QString& message) {
+    setLine(doc, 1, 0, 1, 9, QStringLiteral("x"));
+    writer(doc, unwritablePath(dir));
+    QVERIFY(doc.writeFailed);
+    QCOMPARE(messages, QStringList{message});
+}
+
+// One more entry than the document holds is refused.
+template <typename Reader>
+void checkTooManyLines(SubtitleDocument& doc, const QTemporaryDir& dir, const QStringList& entry,
+                       Reader reader) {
+    QStringList lines;
+    for (int i = 0; i <= SubtitleDocument::kMaxLines; ++i)
+        lines += entry;
+    readBytes(doc, dir, crlf(lines), reader);
+    QVERIFY(doc.readFailed);
+}
+
 }  // namespace DocIO

@@ -176,18 +176,11 @@ class TestKrc : public QObject {
     }
 
     void refusesMoreLinesThanTheDocumentHolds() {
-        QStringList lines;
-        for (int i = 0; i < SubtitleDocument::kMaxLines + 1; ++i)
-            lines.append(QStringLiteral("<line begin=\"00:01.00\">x</line>"));
-        readLines(lines);
-        QVERIFY(m_doc.readFailed);
+        checkTooManyLines(m_doc, m_dir, {"<line begin=\"00:01.00\">x</line>"}, readKRC);
     }
 
     void failedWriteReportsDiskError() {
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
-        writeKRC(m_doc, unwritablePath(m_dir));
-        QVERIFY(m_doc.writeFailed);
-        QCOMPARE(m_messages, QStringList{QStringLiteral("写入KRC文件时磁盘错误！")});
+        checkFailedWrite(m_doc, m_messages, m_dir, writeKRC, QStringLiteral("写入KRC文件时磁盘错误！"));
     }
 };
 

@@ -25,7 +25,7 @@ bool readLines(SubtitleDocument& doc, const QStringList& lines, QStringList* rep
 
 class TstLrc : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void parsesTags_data();
     void parsesTags();
     void sortsTagsAndSharesText();
@@ -81,16 +81,18 @@ void TstLrc::sortsTagsAndSharesText() {
 // Lines with equal times end in the order the exchange passes leave them, not in file order.
 void TstLrc::keepsTheExchangeOrderOfEqualTimes() {
     SubtitleDocument doc;
-    QVERIFY(readLines(doc, {QStringLiteral("[00:05.00]A"), QStringLiteral("[00:05.00]B"), QStringLiteral("[00:01.00]C")}));
+    QVERIFY(readLines(
+        doc, {QStringLiteral("[00:05.00]A"), QStringLiteral("[00:05.00]B"), QStringLiteral("[00:01.00]C")}));
     QCOMPARE(doc.lineCount, 3);
     QCOMPARE(doc.line(1).text + doc.line(2).text + doc.line(3).text, QStringLiteral("CBA"));
 }
 
 void TstLrc::readsHeaders() {
     SubtitleDocument doc;
-    QVERIFY(readLines(doc, {QStringLiteral("[ti:歌名]"), QStringLiteral("[ar:Someone]"), QStringLiteral("[al:专辑]"),
-                            QStringLiteral("[by:]"), QStringLiteral("[tim:03:20]"), QStringLiteral("[offset:-300]"),
-                            QStringLiteral("[AR:Someone]"), QStringLiteral("[00:01.00]x")}));
+    QVERIFY(readLines(
+        doc, {QStringLiteral("[ti:歌名]"), QStringLiteral("[ar:Someone]"), QStringLiteral("[al:专辑]"),
+              QStringLiteral("[by:]"), QStringLiteral("[tim:03:20]"), QStringLiteral("[offset:-300]"),
+              QStringLiteral("[AR:Someone]"), QStringLiteral("[00:01.00]x")}));
     QCOMPARE(doc.title, QStringLiteral("歌名"));
     QCOMPARE(doc.artist, QStringLiteral("Someone"));
     QCOMPARE(doc.album, QStringLiteral("专辑"));
@@ -113,7 +115,8 @@ void TstLrc::refusesBrokenFiles_data() {
     QTest::newRow("offset too short") << QStringList{"[offs]", "[00:01.00]a"};
     QTest::newRow("fourth separator") << QStringList{"[00:00:01:02]a"};
     QStringList many;
-    for (int i = 0; i < 5001; ++i) many << QStringLiteral("[00:%1.00]x").arg(i % 60);
+    for (int i = 0; i < 5001; ++i)
+        many << QStringLiteral("[00:%1.00]x").arg(i % 60);
     QTest::newRow("5001 tags") << many;
 }
 

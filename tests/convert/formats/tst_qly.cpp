@@ -139,18 +139,11 @@ class TestQly : public QObject {
     }
 
     void refusesMoreLinesThanTheDocumentHolds() {
-        QStringList lines;
-        for (int i = 0; i < SubtitleDocument::kMaxLines + 1; ++i)
-            lines << QStringLiteral("00:01") << QStringLiteral("x\n");
-        readBytes(m_doc, m_dir, crlf(lines), readQLY);
-        QVERIFY(m_doc.readFailed);
+        checkTooManyLines(m_doc, m_dir, {"00:01", "x\n"}, readQLY);
     }
 
     void failedWriteReportsDiskError() {
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
-        writeQLY(m_doc, unwritablePath(m_dir));
-        QVERIFY(m_doc.writeFailed);
-        QCOMPARE(m_messages, QStringList{QStringLiteral("写入QLY文件时磁盘错误！")});
+        checkFailedWrite(m_doc, m_messages, m_dir, writeQLY, QStringLiteral("写入QLY文件时磁盘错误！"));
     }
 };
 

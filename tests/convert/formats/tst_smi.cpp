@@ -232,10 +232,10 @@ class TestSmi : public QObject {
     }
 
     void failedWriteReportsDiskError() {
-        abc();
-        writeSMI(m_doc, unwritablePath(m_dir), 2, SmiSettings());
-        QVERIFY(m_doc.writeFailed);
-        QCOMPARE(m_messages, QStringList{QStringLiteral("写入SMI文件时磁盘错误！")});
+        auto write = [](SubtitleDocument& doc, const QString& path) {
+            writeSMI(doc, path, 2, SmiSettings());
+        };
+        checkFailedWrite(m_doc, m_messages, m_dir, write, QStringLiteral("写入SMI文件时磁盘错误！"));
     }
 
     // Without explicit settings the writer uses the values in force, loaded on first use.

@@ -84,18 +84,11 @@ class TestSnc : public QObject {
     }
 
     void refusesMoreLinesThanTheDocumentHolds() {
-        QStringList lines;
-        for (int i = 0; i < SubtitleDocument::kMaxLines + 1; ++i)
-            lines << QStringLiteral("⑩00000500⑿") << QStringLiteral("x");
-        readBytes(m_doc, m_dir, crlf(lines), readSNC);
-        QVERIFY(m_doc.readFailed);
+        checkTooManyLines(m_doc, m_dir, {"⑩00000500⑿", "x"}, readSNC);
     }
 
     void failedWriteReportsDiskError() {
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
-        writeSNC(m_doc, unwritablePath(m_dir));
-        QVERIFY(m_doc.writeFailed);
-        QCOMPARE(m_messages, QStringList{QStringLiteral("写入SNC文件时磁盘错误！")});
+        checkFailedWrite(m_doc, m_messages, m_dir, writeSNC, QStringLiteral("写入SNC文件时磁盘错误！"));
     }
 };
 
