@@ -3,6 +3,7 @@
 
 #include "buildconfig.h"
 #include "convert/formats/krc.h"
+#include "convert/formats/registry.h"
 #include "docio.h"
 
 using namespace DocIO;
@@ -36,6 +37,11 @@ class TestKrc : public QObject {
         m_doc.keepHeader = true;
         m_doc.lastLineMs = 5000;
         m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    }
+
+    void registered() {
+        QVERIFY(readerForSource(QStringLiteral("/music/song.KRC")) == &readKRC);
+        QVERIFY(writerForTarget(7) == &writeKRC);
     }
 
     void writesExactBytes() {

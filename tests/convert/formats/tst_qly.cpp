@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "convert/formats/qly.h"
+#include "convert/formats/registry.h"
 #include "docio.h"
 
 using namespace DocIO;
@@ -21,6 +22,11 @@ class TestQly : public QObject {
         m_doc.keepHeader = true;
         m_doc.lastLineMs = 5000;
         m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    }
+
+    void registered() {
+        QVERIFY(readerForSource(QStringLiteral("/music/song.QLY")) == &readQLY);
+        QVERIFY(writerForTarget(8) == &writeQLY);
     }
 
     void writesExactBytes() {

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "convert/formats/registry.h"
 #include "convert/formats/smi.h"
 #include "convert/smisettings.h"
 #include "docio.h"
@@ -34,6 +35,20 @@ class TestSmi : public QObject {
         m_messages.clear();
         m_doc.keepHeader = true;
         m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    }
+
+    // Target 9 is the one-row layout, 10 the two-row one, both with the settings in force.
+    void registered() {
+        QVERIFY(readerForSource(QStringLiteral("/video/film.SMI")) == &readSMI);
+        abc();
+        const QString one = m_dir.filePath(QStringLiteral("one.smi"));
+        const QString two = m_dir.filePath(QStringLiteral("two.smi"));
+        writerForTarget(9)(m_doc, one);
+        writerForTarget(10)(m_doc, two);
+        QVERIFY(
+            TestSupport::readBytes(one).contains("<sync start=4000><p class=HRBK><font color=#FFFFFF>C\r\n"));
+        QCOMPARE(TestSupport::readBytes(two),
+                 TestSupport::readBytes(TestSupport::dataPath("smi/abc-double.smi")));
     }
 
     void writesTwoRowLayout() {

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "convert/formats/registry.h"
 #include "convert/formats/snc.h"
 #include "docio.h"
 
@@ -21,6 +22,11 @@ class TestSnc : public QObject {
         m_doc.keepHeader = true;
         m_doc.lastLineMs = 5000;
         m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    }
+
+    void registered() {
+        QVERIFY(readerForSource(QStringLiteral("/music/song.SNC")) == &readSNC);
+        QVERIFY(writerForTarget(5) == &writeSNC);
     }
 
     void writesExactBytes() {
