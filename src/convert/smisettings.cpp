@@ -7,12 +7,6 @@
 
 namespace {
 
-// A number as the settings file keeps a single-precision value: "16", "10.5".
-QString singleText(double value) {
-    const double single = std::abs(value) <= std::numeric_limits<float>::max() ? double(float(value)) : value;
-    return QString::number(single, 'g', 7);
-}
-
 int hexValue(QChar c) {
     if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
     if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
@@ -43,6 +37,11 @@ State& state() {
 }
 
 }  // namespace
+
+QString singleText(double value) {
+    const double single = std::abs(value) <= std::numeric_limits<float>::max() ? double(float(value)) : value;
+    return QString::number(single, 'g', 7);
+}
 
 QString SmiSettings::fontSummary() const {
     QString s = fontName + QStringLiteral(", ") + fontSize;

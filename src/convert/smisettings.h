@@ -38,6 +38,10 @@ inline const QString kColor3 = QStringLiteral("Color3");
 using SettingsReader = std::function<QString(const QString& section, const QString& key)>;
 using SettingsWriter = std::function<void(const QString& section, const QString& key, const QString& value)>;
 
+// A size or flag as the settings hold it: the decimal text of a single-precision number
+// ("16", "10.5"). The font dialog's size goes through this too.
+QString singleText(double value);
+
 // Reads the seven values; anything missing or unusable takes its default.
 SmiSettings loadSmiSettings(const SettingsReader& read);
 // Writes the seven values in the order FontName, FontSize, FontBold, FontItalic, Color1..3.
