@@ -28,7 +28,8 @@ void BM_WriteLrc5000(benchmark::State& state) {
     SubtitleDocument doc;
     SourceFile source(in);
     readLRC(doc, source);
-    for (auto _ : state) writeLRC(doc, out);
+    for (auto _ : state)
+        writeLRC(doc, out);
 }
 BENCHMARK(BM_WriteLrc5000)->Unit(benchmark::kMillisecond);
 

@@ -12,28 +12,32 @@ namespace {
 
 QString usageText() {
     QStringList types;
-    for (int t = 0; t < TargetTypes::kCount; ++t) types << TargetTypes::cliName(t);
+    for (int t = 0; t < TargetTypes::kCount; ++t)
+        types << TargetTypes::cliName(t);
     return QStringLiteral(
-               "用法：tonvelle-convert -t 类型 [-o 输出文件 | -d 输出目录] [--last-line 秒] [--frame-rate 帧率]\n"
-               "                       [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force] 源文件...\n"
+               "用法：tonvelle-convert -t 类型 [-o 输出文件 | -d 输出目录] [--last-line 秒] [--frame-rate "
+               "帧率]\n"
+               "                       [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force] "
+               "源文件...\n"
                "类型：") +
            types.join(u' ') + u'\n';
 }
 
 // Failures reach the terminal as they happen; success is told by the caller.
 class TerminalHost : public SingleConversionHost {
-public:
+  public:
     TerminalHost(QTextStream& out, QTextStream& err, bool force) : m_out(out), m_err(err), m_force(force) {}
     bool confirmOverwrite(const QString& outputPath) override {
         if (m_force) return true;
-        m_err << QStringLiteral("目标文件已存在：") << outputPath << QStringLiteral("（使用 --force 覆盖）\n");
+        m_err << QStringLiteral("目标文件已存在：") << outputPath
+              << QStringLiteral("（使用 --force 覆盖）\n");
         return false;
     }
     void conversionSucceeded(const QString& outputPath) override {
         m_out << QStringLiteral("转换成功！") << u' ' << outputPath << u'\n';
     }
 
-private:
+  private:
     QTextStream& m_out;
     QTextStream& m_err;
     bool m_force;
@@ -41,7 +45,8 @@ private:
 
 void warnUnencodable(const SubtitleDocument& doc, QTextStream& err) {
     if (doc.unencodableChars > 0)
-        err << QStringLiteral("注意：有 %1 个字符无法用所选编码保存，已写为“?”。\n").arg(doc.unencodableChars);
+        err << QStringLiteral("注意：有 %1 个字符无法用所选编码保存，已写为“?”。\n")
+                   .arg(doc.unencodableChars);
 }
 
 }  // namespace
@@ -54,18 +59,24 @@ QString messageForTerminal(const QString& message) {
 int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption typeOpt({QStringLiteral("t"), QStringLiteral("type")}, QString(), QStringLiteral("TYPE"));
-    const QCommandLineOption outputOpt({QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("OUTPUT"));
-    const QCommandLineOption dirOpt({QStringLiteral("d"), QStringLiteral("dir")}, QString(), QStringLiteral("FOLDER"));
-    const QCommandLineOption lastLineOpt(QStringLiteral("last-line"), QString(), QStringLiteral("SECONDS"), QStringLiteral("5"));
-    const QCommandLineOption frameOpt(QStringLiteral("frame-rate"), QString(), QStringLiteral("N"), QStringLiteral("25"));
+    const QCommandLineOption typeOpt({QStringLiteral("t"), QStringLiteral("type")}, QString(),
+                                     QStringLiteral("TYPE"));
+    const QCommandLineOption outputOpt({QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                       QStringLiteral("OUTPUT"));
+    const QCommandLineOption dirOpt({QStringLiteral("d"), QStringLiteral("dir")}, QString(),
+                                    QStringLiteral("FOLDER"));
+    const QCommandLineOption lastLineOpt(QStringLiteral("last-line"), QString(), QStringLiteral("SECONDS"),
+                                         QStringLiteral("5"));
+    const QCommandLineOption frameOpt(QStringLiteral("frame-rate"), QString(), QStringLiteral("N"),
+                                      QStringLiteral("25"));
     const QCommandLineOption noHeaderOpt(QStringLiteral("no-header"));
     const QCommandLineOption noOffsetOpt(QStringLiteral("no-offset"));
-    const QCommandLineOption encodingOpt(QStringLiteral("encoding"), QString(), QStringLiteral("NAME"), QStringLiteral("gb18030"));
+    const QCommandLineOption encodingOpt(QStringLiteral("encoding"), QString(), QStringLiteral("NAME"),
+                                         QStringLiteral("gb18030"));
     const QCommandLineOption forceOpt(QStringLiteral("force"));
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({typeOpt, outputOpt, dirOpt, lastLineOpt, frameOpt, noHeaderOpt, noOffsetOpt, encodingOpt,
-                       forceOpt, helpOpt});
+    parser.addOptions({typeOpt, outputOpt, dirOpt, lastLineOpt, frameOpt, noHeaderOpt, noOffsetOpt,
+                       encodingOpt, forceOpt, helpOpt});
 
     if (!parser.parse(QStringList{QStringLiteral("tonvelle-convert")} + args)) {
         err << parser.errorText() << u'\n' << usageText();
@@ -78,11 +89,16 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QStringList sources = parser.positionalArguments();
     const int type = TargetTypes::fromCliName(parser.value(typeOpt));
     QString usageProblem;
-    if (!parser.isSet(typeOpt)) usageProblem = QStringLiteral("缺少 -t 目标类型");
-    else if (type < 0) usageProblem = QStringLiteral("未知的目标类型：") + parser.value(typeOpt);
-    else if (sources.isEmpty()) usageProblem = QStringLiteral("缺少源文件");
-    else if (parser.isSet(outputOpt) && parser.isSet(dirOpt)) usageProblem = QStringLiteral("-o 与 -d 不能同时使用");
-    else if (parser.isSet(outputOpt) && sources.size() > 1) usageProblem = QStringLiteral("多个源文件时请用 -d 指定输出目录");
+    if (!parser.isSet(typeOpt))
+        usageProblem = QStringLiteral("缺少 -t 目标类型");
+    else if (type < 0)
+        usageProblem = QStringLiteral("未知的目标类型：") + parser.value(typeOpt);
+    else if (sources.isEmpty())
+        usageProblem = QStringLiteral("缺少源文件");
+    else if (parser.isSet(outputOpt) && parser.isSet(dirOpt))
+        usageProblem = QStringLiteral("-o 与 -d 不能同时使用");
+    else if (parser.isSet(outputOpt) && sources.size() > 1)
+        usageProblem = QStringLiteral("多个源文件时请用 -d 指定输出目录");
     ConversionOptions options;
     if (usageProblem.isEmpty() && !TextFile::parseEncodingName(parser.value(encodingOpt), &options.encoding))
         usageProblem = QStringLiteral("未知的编码：") + parser.value(encodingOpt);

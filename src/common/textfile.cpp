@@ -139,10 +139,9 @@ QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unenc
         // Only lone surrogates get here for GB18030 and UTF-8, so this path is rare.
         for (qsizetype i = 0; i < text.size(); ++i) {
             QStringEncoder probe(encodingName(encoding).constData());
-            qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-                             text.at(i + 1).isLowSurrogate())
-                                ? 2
-                                : 1;
+            qsizetype len =
+                (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2
+                                                                                                         : 1;
             QByteArray ignored = probe.encode(QStringView(text).mid(i, len));
             if (probe.hasError()) ++bad;
             i += len - 1;
@@ -199,7 +198,8 @@ WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
 
 WriteResult write(const QString& path, const QStringList& lines, OutputEncoding encoding) {
     qsizetype total = 0;
-    for (const QString& l : lines) total += l.size() + 2;
+    for (const QString& l : lines)
+        total += l.size() + 2;
     QString text;
     text.reserve(total);
     for (const QString& l : lines) {

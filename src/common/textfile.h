@@ -18,7 +18,7 @@ struct Decoded {
     QString text;
     QByteArray encoding;  // "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "GBK" or "Big5"
     bool hadBom = false;
-    bool lossy = false;   // nothing decoded cleanly: GB18030 with replacement characters
+    bool lossy = false;  // nothing decoded cleanly: GB18030 with replacement characters
 };
 
 // BOM -> strict UTF-8 -> strict GB18030 -> strict GBK -> strict Big5 -> lossy GB18030.

@@ -47,7 +47,8 @@ QString validateOptions(const SubtitleDocument& doc) {
     if (!doc.targetChosen || doc.targetType == -1) return QStringLiteral("请选择目标转换类型！");
     if (doc.lastLineMs < 0 || doc.lastLineMs > 3600000)
         return QStringLiteral("请输入正确的数值！/\\最后一行持续时间 参数范围：0～3600");
-    if (doc.frameRate < 1 || doc.frameRate > 30) return QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
+    if (doc.frameRate < 1 || doc.frameRate > 30)
+        return QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
     return QString();
 }
 
@@ -122,7 +123,8 @@ ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversi
     copyOptions(doc, job.options);
     QString problem = validateOptions(doc);
     if (problem.isEmpty() && job.sourcePath.isEmpty()) problem = QStringLiteral("请先选择源文件！");
-    if (problem.isEmpty() && !fileExists(job.sourcePath)) problem = QStringLiteral("源文件未找到，请重新选择！");
+    if (problem.isEmpty() && !fileExists(job.sourcePath))
+        problem = QStringLiteral("源文件未找到，请重新选择！");
     if (!problem.isEmpty()) {
         doc.report(problem);
         return ConversionResult::Failed;
@@ -134,11 +136,18 @@ ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversi
     check10(doc, source);
     doc.reset();
     switch (readOffsetWrite(doc, source, job.outputPath)) {
-        case Stage::NoReader: doc.report(QStringLiteral("不支持的源文件类型！")); return ConversionResult::Failed;
-        case Stage::NoWriter: doc.report(QStringLiteral("不支持的输出类型！")); return ConversionResult::Failed;
+        case Stage::NoReader:
+            doc.report(QStringLiteral("不支持的源文件类型！"));
+            return ConversionResult::Failed;
+        case Stage::NoWriter:
+            doc.report(QStringLiteral("不支持的输出类型！"));
+            return ConversionResult::Failed;
         case Stage::ReadFailed:
-        case Stage::WriteFailed: doc.report(kConversionFailed); return ConversionResult::Failed;
-        case Stage::Done: break;
+        case Stage::WriteFailed:
+            doc.report(kConversionFailed);
+            return ConversionResult::Failed;
+        case Stage::Done:
+            break;
     }
     host.conversionSucceeded(job.outputPath);
     return ConversionResult::Succeeded;
@@ -149,12 +158,15 @@ BatchConversion::BatchConversion(SubtitleDocument& doc, QString outputFolder)
     m_doc.errHandler = [this](SubtitleDocument& d) {
         QString message = d.errorMessage;
         message.replace(QStringLiteral("/\\"), QStringLiteral(" "));
-        d.errorLog += QStringLiteral("\n在转换文件 ") + m_source + QStringLiteral(" 时，出现以下错误：") + message;
+        d.errorLog +=
+            QStringLiteral("\n在转换文件 ") + m_source + QStringLiteral(" 时，出现以下错误：") + message;
         d.hadError = true;
     };
 }
 
-BatchConversion::~BatchConversion() { m_doc.errHandler = nullptr; }
+BatchConversion::~BatchConversion() {
+    m_doc.errHandler = nullptr;
+}
 
 QString BatchConversion::convert(const QString& sourcePath) {
     m_source = sourcePath;
@@ -164,7 +176,8 @@ QString BatchConversion::convert(const QString& sourcePath) {
         return QString();
     }
     bool renamed = false;
-    const QString output = batchOutputPath(m_folder, sourcePath, TargetTypes::extension(m_doc.targetType), &renamed);
+    const QString output =
+        batchOutputPath(m_folder, sourcePath, TargetTypes::extension(m_doc.targetType), &renamed);
     if (renamed) {
         m_doc.errorLog += QStringLiteral("\n目标文件已存在，另存为：") + output;
         m_doc.hadError = true;
@@ -173,11 +186,20 @@ QString BatchConversion::convert(const QString& sourcePath) {
     SourceFile source(sourcePath);
     check10(m_doc, source);
     switch (readOffsetWrite(m_doc, source, output)) {
-        case Stage::NoReader: m_doc.report(QStringLiteral("不支持的源文件类型！")); return QString();
-        case Stage::ReadFailed: m_doc.report(QStringLiteral("源文件读取错误造成转换失败！")); return QString();
-        case Stage::NoWriter: m_doc.report(QStringLiteral("不支持的输出类型！")); return QString();
-        case Stage::WriteFailed: m_doc.report(QStringLiteral("目标文件写入错误造成转换失败！")); return QString();
-        case Stage::Done: break;
+        case Stage::NoReader:
+            m_doc.report(QStringLiteral("不支持的源文件类型！"));
+            return QString();
+        case Stage::ReadFailed:
+            m_doc.report(QStringLiteral("源文件读取错误造成转换失败！"));
+            return QString();
+        case Stage::NoWriter:
+            m_doc.report(QStringLiteral("不支持的输出类型！"));
+            return QString();
+        case Stage::WriteFailed:
+            m_doc.report(QStringLiteral("目标文件写入错误造成转换失败！"));
+            return QString();
+        case Stage::Done:
+            break;
     }
     return output;
 }
@@ -197,7 +219,8 @@ QString batchOutputFolder(const QString& folderText, const QString& firstSource)
     return withTrailingSeparator(firstSource.left(firstSource.lastIndexOf(u'/') + 1));
 }
 
-QString batchOutputPath(const QString& folder, const QString& sourcePath, const QString& extension, bool* renamed) {
+QString batchOutputPath(const QString& folder, const QString& sourcePath, const QString& extension,
+                        bool* renamed) {
     const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
     QString output = folder + name.chopped(qMin<qsizetype>(4, name.size())) + u'.' + extension;
     if (renamed) *renamed = false;
@@ -225,7 +248,8 @@ QString proposeOutputPath(const QString& sourcePath, const QString& outputText, 
     if (outputText.isEmpty()) {
         if (!ownFolder.isEmpty()) {
             const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-            output = withTrailingSeparator(ownFolder) + name.chopped(qMin<qsizetype>(3, name.size())) + extension;
+            output =
+                withTrailingSeparator(ownFolder) + name.chopped(qMin<qsizetype>(3, name.size())) + extension;
         } else {
             output = sourcePath.chopped(qMin<qsizetype>(3, sourcePath.size())) + extension;
         }

@@ -41,7 +41,7 @@ void doOffset(SubtitleDocument& doc, double offsetMs);
 
 // What a window must do for a single-file conversion beyond reporting failures.
 class SingleConversionHost {
-public:
+  public:
     virtual ~SingleConversionHost() = default;
     // "目标文件已存在，是否覆盖？": true goes on, false ends the run silently.
     virtual bool confirmOverwrite(const QString& outputPath) = 0;
@@ -66,7 +66,7 @@ ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversi
 // The batch run of one list, file by file. Never asks; failures are collected into
 // doc.errorLog (which the caller clears before a run) and set doc.hadError.
 class BatchConversion {
-public:
+  public:
     // Installs the batch reporter on doc for as long as this object lives.
     BatchConversion(SubtitleDocument& doc, QString outputFolder);
     ~BatchConversion();
@@ -77,7 +77,7 @@ public:
     // Returns the output path written (empty when the file failed).
     QString convert(const QString& sourcePath);
 
-private:
+  private:
     SubtitleDocument& m_doc;
     QString m_folder;
     QString m_source;

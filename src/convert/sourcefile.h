@@ -7,7 +7,7 @@
 // from disk by a prepared copy held in memory; readers see lines either way and never learn
 // whether the file had lone-LF line ends.
 class SourceFile {
-public:
+  public:
     explicit SourceFile(QString path) : m_path(std::move(path)) {}
 
     // The path as the user gave it: readers use it for names and messages only.
@@ -24,7 +24,7 @@ public:
     void setPreparedLines(QStringList lines);
     bool prepared() const { return m_prepared; }
 
-private:
+  private:
     QString m_path;
     QStringList m_lines;
     bool m_loaded = false;

@@ -16,7 +16,8 @@ void SubtitleDocument::reset() {
     offsetMs = 0;
     lineCount = 0;
     unencodableChars = 0;
-    for (TimedLine& l : m_lines) l = TimedLine();
+    for (TimedLine& l : m_lines)
+        l = TimedLine();
 }
 
 void SubtitleDocument::report(const QString& message) {
@@ -60,11 +61,13 @@ void SubtitleDocument::sortByStart() {
     }
     const std::vector<int> order = exchangeSortOrder(keys);
     bool identity = true;
-    for (int i = 0; i < lineCount && identity; ++i) identity = order[i] == i;
+    for (int i = 0; i < lineCount && identity; ++i)
+        identity = order[i] == i;
     if (identity) return;
     // A swap exchanges starts and texts only; end times are derived after sorting anyway.
     std::vector<TimedLine> sorted(lineCount);
-    for (int i = 0; i < lineCount; ++i) sorted[i] = std::move(m_lines[order[i] + 1]);
+    for (int i = 0; i < lineCount; ++i)
+        sorted[i] = std::move(m_lines[order[i] + 1]);
     for (int i = 0; i < lineCount; ++i) {
         TimedLine& dst = m_lines[i + 1];
         const int endMin = dst.endMin, endSec = dst.endSec, endMs = dst.endMs;
@@ -75,8 +78,8 @@ void SubtitleDocument::sortByStart() {
 
 QString readFailureMessage(const QString& formatName) {
     return formatName + QStringLiteral("源文件格式错误！/\\如果您确信") + formatName +
-           QStringLiteral("源文件格式正确，/\\请将该文件发送给") + QString::fromUtf8(BuildConfig::kSupportEmail) +
-           QStringLiteral("。谢谢！");
+           QStringLiteral("源文件格式正确，/\\请将该文件发送给") +
+           QString::fromUtf8(BuildConfig::kSupportEmail) + QStringLiteral("。谢谢！");
 }
 
 QString writeFailureMessage(const QString& formatName) {

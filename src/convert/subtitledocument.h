@@ -42,7 +42,7 @@ using ErrorReporter = std::function<void(SubtitleDocument&)>;
 // The converter's in-memory lyric or subtitle file. One per conversion window (or command-line
 // run), reused for every conversion: the driver resets it before each read.
 class SubtitleDocument {
-public:
+  public:
     static constexpr int kMaxLines = 5000;
 
     SubtitleDocument();
@@ -97,7 +97,7 @@ public:
     // Orders lines 1..lineCount as three exchange passes on (minutes, seconds, milliseconds) do.
     void sortByStart();
 
-private:
+  private:
     std::vector<TimedLine> m_lines;
 };
 
@@ -107,7 +107,9 @@ QString readFailureMessage(const QString& formatName);
 QString writeFailureMessage(const QString& formatName);
 
 // A start read from hundredths: hundredths × 10 + 9 milliseconds.
-inline int msFromHundredths(int hundredths) { return hundredths * 10 + 9; }
+inline int msFromHundredths(int hundredths) {
+    return hundredths * 10 + 9;
+}
 
 // Writes lines in the document's output encoding. On failure, fails the write with
 // writeFailureMessage(formatName). Returns whether the file was written.

@@ -10,27 +10,29 @@ struct Entry {
 };
 
 const Entry kTypes[kCount] = {
-    {"TXT文本文件", u"txt", u"txt"},
-    {"LRC歌词文件", u"lrc", u"lrc"},
-    {"SRT字幕文件", u"srt", u"srt"},
-    {"SSA字幕文件", u"ssa", u"ssa"},
-    {"KSC字幕文件", u"ksc", u"ksc"},
-    {"SNC歌词文件", u"snc", u"snc"},
-    {"UTF字幕文件", u"utf", u"utf"},
-    {"KRC歌词文件", u"krc", u"krc"},
-    {"QLY歌词文件", u"qly", u"qly"},
-    {"单行SMI文件", u"smi", u"smi1"},
-    {"双行SMI文件", u"smi", u"smi2"},
-    {"以帧数表示的SRT字幕文件", u"srt", u"srtframe"},
+    {"TXT文本文件", u"txt", u"txt"},  {"LRC歌词文件", u"lrc", u"lrc"},
+    {"SRT字幕文件", u"srt", u"srt"},  {"SSA字幕文件", u"ssa", u"ssa"},
+    {"KSC字幕文件", u"ksc", u"ksc"},  {"SNC歌词文件", u"snc", u"snc"},
+    {"UTF字幕文件", u"utf", u"utf"},  {"KRC歌词文件", u"krc", u"krc"},
+    {"QLY歌词文件", u"qly", u"qly"},  {"单行SMI文件", u"smi", u"smi1"},
+    {"双行SMI文件", u"smi", u"smi2"}, {"以帧数表示的SRT字幕文件", u"srt", u"srtframe"},
 };
 
-bool valid(int t) { return t >= 0 && t < kCount; }
+bool valid(int t) {
+    return t >= 0 && t < kCount;
+}
 
 }  // namespace
 
-QString caption(int t) { return valid(t) ? QString::fromUtf8(kTypes[t].caption) : QString(); }
-QString extension(int t) { return valid(t) ? QString::fromUtf16(kTypes[t].extension) : QString(); }
-QString cliName(int t) { return valid(t) ? QString::fromUtf16(kTypes[t].cliName) : QString(); }
+QString caption(int t) {
+    return valid(t) ? QString::fromUtf8(kTypes[t].caption) : QString();
+}
+QString extension(int t) {
+    return valid(t) ? QString::fromUtf16(kTypes[t].extension) : QString();
+}
+QString cliName(int t) {
+    return valid(t) ? QString::fromUtf16(kTypes[t].cliName) : QString();
+}
 
 int fromCliName(const QString& name) {
     for (int t = 0; t < kCount; ++t) {

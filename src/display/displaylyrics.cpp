@@ -49,8 +49,8 @@ bool DisplayLyrics::load(const QStringList& fileLines) {
         for (qsizetype pos = 0; pos < line.size() && line.at(pos) == u'[';) {
             DisplayEntry e;
             const QString hundredths = shortTags ? QStringLiteral("0") : line.mid(pos + 7, 2);
-            if (!fieldNumber(line.mid(pos + 1, 2), &e.minutes) || !fieldNumber(line.mid(pos + 4, 2), &e.seconds) ||
-                !fieldNumber(hundredths, &e.hundredths))
+            if (!fieldNumber(line.mid(pos + 1, 2), &e.minutes) ||
+                !fieldNumber(line.mid(pos + 4, 2), &e.seconds) || !fieldNumber(hundredths, &e.hundredths))
                 return false;
             e.text = text;
             entries.push_back(std::move(e));
@@ -61,10 +61,12 @@ bool DisplayLyrics::load(const QStringList& fileLines) {
     const int count = int(entries.size()) - 1;
 
     std::vector<SortKey> keys(count);
-    for (int i = 0; i < count; ++i) keys[i] = {entries[i + 1].minutes, entries[i + 1].seconds, entries[i + 1].hundredths};
+    for (int i = 0; i < count; ++i)
+        keys[i] = {entries[i + 1].minutes, entries[i + 1].seconds, entries[i + 1].hundredths};
     const std::vector<int> order = exchangeSortOrder(keys);
     m_entries.assign(count + 3, DisplayEntry());
-    for (int i = 0; i < count; ++i) m_entries[i + 1] = std::move(entries[order[i] + 1]);
+    for (int i = 0; i < count; ++i)
+        m_entries[i + 1] = std::move(entries[order[i] + 1]);
 
     if (offset != 0) {
         const int om = int(std::trunc(offset / 60000));
@@ -73,11 +75,15 @@ bool DisplayLyrics::load(const QStringList& fileLines) {
         for (int i = 1; i <= count; ++i) {
             DisplayEntry& e = m_entries[i];
             e.hundredths += oh;
-            if (e.hundredths < 0) e.hundredths += 100, e.seconds -= 1;
-            else if (e.hundredths > 100) e.hundredths -= 100, e.seconds += 1;
+            if (e.hundredths < 0)
+                e.hundredths += 100, e.seconds -= 1;
+            else if (e.hundredths > 100)
+                e.hundredths -= 100, e.seconds += 1;
             e.seconds += os;
-            if (e.seconds < 0) e.seconds += 60, e.minutes -= 1;
-            else if (e.seconds > 60) e.seconds -= 60, e.minutes += 1;
+            if (e.seconds < 0)
+                e.seconds += 60, e.minutes -= 1;
+            else if (e.seconds > 60)
+                e.seconds -= 60, e.minutes += 1;
             e.minutes += om;
             if (e.minutes < 0) e.minutes = e.seconds = e.hundredths = 0;
         }
@@ -113,7 +119,8 @@ bool LyricSync::tick(double t) {
 
 void LyricSync::resync(double t) {
     int i = 1;
-    while (i <= m_lyrics.entryCount() && m_lyrics.entry(i).timeSec < t) ++i;
+    while (i <= m_lyrics.entryCount() && m_lyrics.entry(i).timeSec < t)
+        ++i;
     m_current = i - 1;
     if (m_current == 0) {
         rewind();
@@ -134,9 +141,13 @@ QString formatDisplayTime(double t) {
     return two(mm) + u':' + two(ss) + u'.' + two(hh);
 }
 
-int countdownSeconds(double startDelay, double elapsed) { return int(std::floor(startDelay - elapsed + 1)); }
+int countdownSeconds(double startDelay, double elapsed) {
+    return int(std::floor(startDelay - elapsed + 1));
+}
 
-void DisplayClock::start(double now, bool resume) { m_start = resume ? now - m_elapsed : now; }
+void DisplayClock::start(double now, bool resume) {
+    m_start = resume ? now - m_elapsed : now;
+}
 
 double DisplayClock::tick(double now) {
     m_elapsed = now - m_start;

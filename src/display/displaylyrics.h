@@ -15,7 +15,7 @@ struct DisplayEntry {
 };
 
 class DisplayLyrics {
-public:
+  public:
     static constexpr int kMaxEntries = 4998;
 
     // Loads the file; false (and nothing loaded) when it cannot be read, a tag field is not a
@@ -29,7 +29,7 @@ public:
     const DisplayEntry& entry(int i) const;
     const QString& text(int i) const { return entry(i).text; }
 
-private:
+  private:
     std::vector<DisplayEntry> m_entries;  // index 0 unused
     int m_count = 0;
 };
@@ -37,7 +37,7 @@ private:
 // Which line is current at a time, and the three texts shown (previous, current, next).
 // Time t is seconds from the start of the song (media mode) or of the clock (clock mode).
 class LyricSync {
-public:
+  public:
     explicit LyricSync(const DisplayLyrics& lyrics) : m_lyrics(lyrics) {}
 
     int currentLine() const { return m_current; }
@@ -53,7 +53,7 @@ public:
     // After a seek: the line current at t and its neighbours, at once.
     void resync(double t);
 
-private:
+  private:
     const DisplayLyrics& m_lyrics;
     int m_current = 0;
     QString m_previous, m_currentText, m_next;
@@ -69,7 +69,7 @@ int countdownSeconds(double startDelay, double elapsed);
 
 // The clock-mode time base: start, pause, resume, seek.
 class DisplayClock {
-public:
+  public:
     // now is seconds since midnight (or any monotonic seconds).
     void start(double now, bool resume);
     double tick(double now);  // the clock time, kept as elapsed()
@@ -81,7 +81,7 @@ public:
     void jumpTo(double t, double now) { m_start = now - t; }
     double timeAt(double now) const { return now - m_start; }
 
-private:
+  private:
     double m_start = 0;
     double m_elapsed = 0;
 };

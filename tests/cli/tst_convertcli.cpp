@@ -26,7 +26,7 @@ CliRun run(const QStringList& args) {
 
 class TstConvertCli : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void refusesWrongUsage_data();
     void refusesWrongUsage();
@@ -37,7 +37,7 @@ private Q_SLOTS:
     void badInputFailsAndKeepsFiles_data();
     void badInputFailsAndKeepsFiles();
 
-private:
+  private:
     QTemporaryDir* m_dir = nullptr;
     QString path(const QString& name) const { return m_dir->filePath(name); }
     QString put(const QString& name, const QByteArray& bytes) {
@@ -124,7 +124,8 @@ void TstConvertCli::convertsABatchWithNewNames() {
 void TstConvertCli::badInputFailsAndKeepsFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QString format = QStringLiteral("LRC源文件格式错误！\n如果您确信LRC源文件格式正确，\n请将该文件发送给");
+    const QString format =
+        QStringLiteral("LRC源文件格式错误！\n如果您确信LRC源文件格式正确，\n请将该文件发送给");
     QTest::newRow("empty") << QByteArray() << format;
     QTest::newRow("binary") << QByteArray("\x00\x01\x02\xFF\xFE[\x00\x80", 9) << format;
     QTest::newRow("no closing bracket") << QByteArray("[00:01.00]a\r\n[00:0") << format;

@@ -5,7 +5,7 @@
 
 class TstNumbers : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void leadingNumber_data();
     void leadingNumber();
     void roundsHalfToEven();
@@ -52,9 +52,11 @@ void TstNumbers::exchangeSortKeepsItsTieOrder() {
     for (int round = 0; round < 200; ++round) {
         const int n = 1 + std::rand() % 40;
         std::vector<SortKey> keys(n);
-        for (auto& k : keys) k = {std::rand() % 3, std::rand() % 3, std::rand() % 2};
+        for (auto& k : keys)
+            k = {std::rand() % 3, std::rand() % 3, std::rand() % 2};
         std::vector<int> literal(n);
-        for (int i = 0; i < n; ++i) literal[i] = i;
+        for (int i = 0; i < n; ++i)
+            literal[i] = i;
         for (int pass = 0; pass < 3; ++pass) {
             for (int i = 0; i < n - 1; ++i) {
                 for (int j = i + 1; j < n; ++j) {

@@ -10,7 +10,7 @@ using TestSupport::dataPath;
 
 class TstTextFile : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void detectsEncoding_data();
     void detectsEncoding();
     void cutOffCharacterIsLossy();
@@ -98,7 +98,8 @@ void TstTextFile::writesCrLfInGb18030AndUtf8() {
 
     r = TextFile::write(path, lines, TextFile::OutputEncoding::Utf8);
     QVERIFY(r.ok);
-    QCOMPARE(TestSupport::readBytes(path), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    QCOMPARE(TestSupport::readBytes(path),
+             (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 
 void TstTextFile::failedWriteKeepsOldFile() {
@@ -107,7 +108,8 @@ void TstTextFile::failedWriteKeepsOldFile() {
     // before the target is touched, whatever the permissions (root ignores read-only folders).
     const QString path = dir.filePath(QString(250, u'a') + QStringLiteral(".lrc"));
     TestSupport::writeBytes(path, "old");
-    const TextFile::WriteResult r = TextFile::write(path, {QStringLiteral("new")}, TextFile::OutputEncoding::Utf8);
+    const TextFile::WriteResult r =
+        TextFile::write(path, {QStringLiteral("new")}, TextFile::OutputEncoding::Utf8);
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(TestSupport::readBytes(path), QByteArray("old"));

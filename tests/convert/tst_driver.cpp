@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(TimeCode)
 namespace {
 
 class Host : public SingleConversionHost {
-public:
+  public:
     bool answer = true;
     QStringList asked;
     QStringList succeeded;
@@ -43,7 +43,7 @@ struct Run {
 
 class TstDriver : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void shiftsByOffset_data();
     void shiftsByOffset();
     void validatesOptions_data();
@@ -60,7 +60,7 @@ private Q_SLOTS:
     void proposesOutputPaths_data();
     void proposesOutputPaths();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = m_dir.filePath(name);
@@ -104,14 +104,26 @@ void TstDriver::validatesOptions_data() {
     QTest::addColumn<QString>("message");
     const QString lastLine = QStringLiteral("请输入正确的数值！/\\最后一行持续时间 参数范围：0～3600");
     const QString frame = QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
-    QTest::newRow("no target") << false << "5" << "25" << "请选择目标转换类型！";
-    QTest::newRow("3600 accepted") << true << "3600" << "25" << "";
-    QTest::newRow("3600.5 refused") << true << "3600.5" << "25" << lastLine;
-    QTest::newRow("-1 refused") << true << "-1" << "25" << lastLine;
-    QTest::newRow("empty counts as 0") << true << "" << "25" << "";
-    QTest::newRow("30.4 is 30") << true << "5" << "30.4" << "";
-    QTest::newRow("0.4 is 0") << true << "5" << "0.4" << frame;
-    QTest::newRow("huge frame") << true << "5" << "1e30" << frame;
+    QTest::newRow("no target") << false << "5"
+                               << "25"
+                               << "请选择目标转换类型！";
+    QTest::newRow("3600 accepted") << true << "3600"
+                                   << "25"
+                                   << "";
+    QTest::newRow("3600.5 refused") << true << "3600.5"
+                                    << "25" << lastLine;
+    QTest::newRow("-1 refused") << true << "-1"
+                                << "25" << lastLine;
+    QTest::newRow("empty counts as 0") << true << ""
+                                       << "25"
+                                       << "";
+    QTest::newRow("30.4 is 30") << true << "5"
+                                << "30.4"
+                                << "";
+    QTest::newRow("0.4 is 0") << true << "5"
+                              << "0.4" << frame;
+    QTest::newRow("huge frame") << true << "5"
+                                << "1e30" << frame;
 }
 
 void TstDriver::validatesOptions() {
@@ -131,7 +143,8 @@ void TstDriver::preparesLoneLineFeeds_data() {
     QTest::addColumn<QStringList>("prepared");
     QTest::newRow("lf file") << QStringList{"a\nb\n"} << QStringList{"a", "b", ""};
     QTest::newRow("blank lines kept") << QStringList{"a\n\nb"} << QStringList{"a", "", "b"};
-    QTest::newRow("empty line without lf dropped") << QStringList{"a\nb", "", "c"} << QStringList{"a", "b", "c"};
+    QTest::newRow("empty line without lf dropped")
+        << QStringList{"a\nb", "", "c"} << QStringList{"a", "b", "c"};
     QTest::newRow("no lf: untouched") << QStringList{"a", "", "b"} << QStringList{"a", "", "b"};
 }
 
@@ -153,8 +166,10 @@ void TstDriver::convertsLoneLfLikeCrLf() {
     QByteArray crlfText = text;
     QCOMPARE(crlf.convert(file("crlf.lrc", crlfText.replace("\n", "\r\n")), m_dir.filePath("crlf-out.lrc")),
              ConversionResult::Succeeded);
-    QCOMPARE(TestSupport::readBytes(m_dir.filePath("lf-out.lrc")), QByteArray("[ti:x]\r\n[00:01.00]a\r\n[00:02.00]b\r\n"));
-    QCOMPARE(TestSupport::readBytes(m_dir.filePath("crlf-out.lrc")), TestSupport::readBytes(m_dir.filePath("lf-out.lrc")));
+    QCOMPARE(TestSupport::readBytes(m_dir.filePath("lf-out.lrc")),
+             QByteArray("[ti:x]\r\n[00:01.00]a\r\n[00:02.00]b\r\n"));
+    QCOMPARE(TestSupport::readBytes(m_dir.filePath("crlf-out.lrc")),
+             TestSupport::readBytes(m_dir.filePath("lf-out.lrc")));
     QCOMPARE(lf.host.succeeded, QStringList{m_dir.filePath("lf-out.lrc")});
     // Nothing is left behind in the temp folder or beside the source.
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
@@ -162,13 +177,16 @@ void TstDriver::convertsLoneLfLikeCrLf() {
 
 void TstDriver::choosesReaderBySourceName() {
     Run upper;
-    QCOMPARE(upper.convert(file("song.LRC", "[00:01.00]a"), m_dir.filePath("upper-out.lrc")), ConversionResult::Succeeded);
+    QCOMPARE(upper.convert(file("song.LRC", "[00:01.00]a"), m_dir.filePath("upper-out.lrc")),
+             ConversionResult::Succeeded);
     Run txt;
-    QCOMPARE(txt.convert(file("song.txt", "[00:01.00]a"), m_dir.filePath("txt-out.lrc")), ConversionResult::Failed);
+    QCOMPARE(txt.convert(file("song.txt", "[00:01.00]a"), m_dir.filePath("txt-out.lrc")),
+             ConversionResult::Failed);
     QCOMPARE(txt.reports, QStringList{QStringLiteral("不支持的源文件类型！")});
     QVERIFY(!QFile::exists(m_dir.filePath("txt-out.lrc")));
     Run missing;
-    QCOMPARE(missing.convert(m_dir.filePath("missing.lrc"), m_dir.filePath("m.lrc")), ConversionResult::Failed);
+    QCOMPARE(missing.convert(m_dir.filePath("missing.lrc"), m_dir.filePath("m.lrc")),
+             ConversionResult::Failed);
     QCOMPARE(missing.reports, QStringList{QStringLiteral("源文件未找到，请重新选择！")});
     Run none;
     QCOMPARE(none.convert(QString(), m_dir.filePath("m.lrc")), ConversionResult::Failed);
@@ -215,7 +233,8 @@ void TstDriver::reportsReaderFailureThenConversionFailure() {
 
 void TstDriver::laterConversionForgetsEarlierLines() {
     QByteArray ten = "[ar:Someone]\r\n";
-    for (int i = 0; i < 10; ++i) ten += QStringLiteral("[00:%1.00]l%1\r\n").arg(i, 2, 10, QChar(u'0')).toUtf8();
+    for (int i = 0; i < 10; ++i)
+        ten += QStringLiteral("[00:%1.00]l%1\r\n").arg(i, 2, 10, QChar(u'0')).toUtf8();
     Run run;
     const QString out = m_dir.filePath("reuse-out.lrc");
     run.convert(file("ten.lrc", ten), out);
@@ -254,15 +273,19 @@ void TstDriver::batchNamesLogsAndSkips() {
     QCOMPARE(log.value(0), QString());
     QCOMPARE(log.value(1), QStringLiteral("源文件未找到：") + in + "missing.lrc");
     QCOMPARE(log.value(2), QStringLiteral("目标文件已存在，另存为：") + outFolder + "taken-new-new.lrc");
-    QVERIFY(log.value(3).startsWith(QStringLiteral("在转换文件 ") + in +
-                                    QStringLiteral("broken.lrc 时，出现以下错误：LRC源文件格式错误！ 如果您确信")));
-    QCOMPARE(log.value(4), QStringLiteral("在转换文件 ") + in + QStringLiteral("broken.lrc 时，出现以下错误：源文件读取错误造成转换失败！"));
-    QCOMPARE(log.value(5), QStringLiteral("在转换文件 ") + in + QStringLiteral("notes.txt 时，出现以下错误：不支持的源文件类型！"));
+    QVERIFY(log.value(3).startsWith(
+        QStringLiteral("在转换文件 ") + in +
+        QStringLiteral("broken.lrc 时，出现以下错误：LRC源文件格式错误！ 如果您确信")));
+    QCOMPARE(log.value(4), QStringLiteral("在转换文件 ") + in +
+                               QStringLiteral("broken.lrc 时，出现以下错误：源文件读取错误造成转换失败！"));
+    QCOMPARE(log.value(5), QStringLiteral("在转换文件 ") + in +
+                               QStringLiteral("notes.txt 时，出现以下错误：不支持的源文件类型！"));
     QCOMPARE(log.size(), 6);
 
     const QStringList file = batchLogLines(doc.errorLog, QDateTime(QDate(2026, 12, 15), QTime(8, 5, 3)));
     QCOMPARE(file.mid(0, 5), (QStringList{QStringLiteral("/* "), QStringLiteral("    Tonvelle 批量转换 日志"),
-                                          QStringLiteral("    转换时间：2026-12-15 08:05:03"), QStringLiteral("*/ "), QString()}));
+                                          QStringLiteral("    转换时间：2026-12-15 08:05:03"),
+                                          QStringLiteral("*/ "), QString()}));
     QCOMPARE(validateBatch(doc, 0), QStringLiteral("请添加文件到列表后再转换！"));
     QCOMPARE(batchOutputFolder(QString(), QStringLiteral("/a/b/c.lrc")), QStringLiteral("/a/b/"));
 }
@@ -273,16 +296,56 @@ void TstDriver::proposesOutputPaths_data() {
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("ownFolder");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("srt beside the source") << "/a/song.lrc" << "" << "srt" << "" << "/a/song.srt";
-    QTest::newRow("same type gets -new") << "/a/song.lrc" << "" << "lrc" << "" << "/a/song-new.lrc";
-    QTest::newRow("same name ignoring case") << "/a/song.LRC" << "" << "lrc" << "" << "/a/song-new.lrc";
-    QTest::newRow("two-line smi") << "/a/song.lrc" << "" << "smi" << "" << "/a/song.smi";
-    QTest::newRow("frame srt from srt") << "/a/clip.srt" << "" << "srt" << "" << "/a/clip-new.srt";
-    QTest::newRow("own folder") << "/a/song.lrc" << "" << "txt" << "/out/" << "/out/song.txt";
-    QTest::newRow("own folder without separator") << "/a/song.lrc" << "" << "txt" << "/out" << "/out/song.txt";
-    QTest::newRow("typed name without extension") << "/a/song.lrc" << "/x/name" << "ksc" << "" << "/x/name.ksc";
-    QTest::newRow("typed name with extension") << "/a/song.lrc" << "/x/name.srt" << "ksc" << "" << "/x/name.ksc";
-    QTest::newRow("short output unchanged") << "/a/song.lrc" << "ab" << "ksc" << "" << "ab";
+    QTest::newRow("srt beside the source") << "/a/song.lrc"
+                                           << ""
+                                           << "srt"
+                                           << ""
+                                           << "/a/song.srt";
+    QTest::newRow("same type gets -new") << "/a/song.lrc"
+                                         << ""
+                                         << "lrc"
+                                         << ""
+                                         << "/a/song-new.lrc";
+    QTest::newRow("same name ignoring case") << "/a/song.LRC"
+                                             << ""
+                                             << "lrc"
+                                             << ""
+                                             << "/a/song-new.lrc";
+    QTest::newRow("two-line smi") << "/a/song.lrc"
+                                  << ""
+                                  << "smi"
+                                  << ""
+                                  << "/a/song.smi";
+    QTest::newRow("frame srt from srt") << "/a/clip.srt"
+                                        << ""
+                                        << "srt"
+                                        << ""
+                                        << "/a/clip-new.srt";
+    QTest::newRow("own folder") << "/a/song.lrc"
+                                << ""
+                                << "txt"
+                                << "/out/"
+                                << "/out/song.txt";
+    QTest::newRow("own folder without separator") << "/a/song.lrc"
+                                                  << ""
+                                                  << "txt"
+                                                  << "/out"
+                                                  << "/out/song.txt";
+    QTest::newRow("typed name without extension") << "/a/song.lrc"
+                                                  << "/x/name"
+                                                  << "ksc"
+                                                  << ""
+                                                  << "/x/name.ksc";
+    QTest::newRow("typed name with extension") << "/a/song.lrc"
+                                               << "/x/name.srt"
+                                               << "ksc"
+                                               << ""
+                                               << "/x/name.ksc";
+    QTest::newRow("short output unchanged") << "/a/song.lrc"
+                                            << "ab"
+                                            << "ksc"
+                                            << ""
+                                            << "ab";
 }
 
 void TstDriver::proposesOutputPaths() {

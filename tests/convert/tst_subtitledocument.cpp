@@ -4,7 +4,7 @@
 
 class TstSubtitleDocument : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void derivesEndTimes_data();
     void derivesEndTimes();
     void resetEmptiesEverythingButOptions();
@@ -17,11 +17,13 @@ void TstSubtitleDocument::derivesEndTimes_data() {
     QTest::addColumn<QList<TimeCode>>("starts");
     QTest::addColumn<int>("lastLineMs");
     QTest::addColumn<QList<TimeCode>>("ends");
-    QTest::newRow("last at 1:59.99 lasting 5 s") << QList<TimeCode>{{1, 59, 999}} << 5000 << QList<TimeCode>{{2, 4, 999}};
+    QTest::newRow("last at 1:59.99 lasting 5 s")
+        << QList<TimeCode>{{1, 59, 999}} << 5000 << QList<TimeCode>{{2, 4, 999}};
     QTest::newRow("last lasting 0") << QList<TimeCode>{{1, 59, 999}} << 0 << QList<TimeCode>{{1, 59, 999}};
-    QTest::newRow("an hour from zero") << QList<TimeCode>{{0, 0, 9}} << 3600000 << QList<TimeCode>{{60, 0, 9}};
-    QTest::newRow("next start minus 9 ms") << QList<TimeCode>{{0, 10, 9}, {0, 12, 509}} << 5000
-                                           << QList<TimeCode>{{0, 12, 500}, {0, 17, 509}};
+    QTest::newRow("an hour from zero")
+        << QList<TimeCode>{{0, 0, 9}} << 3600000 << QList<TimeCode>{{60, 0, 9}};
+    QTest::newRow("next start minus 9 ms")
+        << QList<TimeCode>{{0, 10, 9}, {0, 12, 509}} << 5000 << QList<TimeCode>{{0, 12, 500}, {0, 17, 509}};
     // Unnormalised starts (0:75) are carried into the end.
     QTest::newRow("seconds beyond 59") << QList<TimeCode>{{0, 75, 9}} << 1000 << QList<TimeCode>{{1, 16, 9}};
 }
@@ -33,9 +35,11 @@ void TstSubtitleDocument::derivesEndTimes() {
     SubtitleDocument doc;
     doc.lastLineMs = lastLineMs;
     doc.lineCount = int(starts.size());
-    for (int i = 0; i < starts.size(); ++i) doc.line(i + 1).setStart(starts[i]);
+    for (int i = 0; i < starts.size(); ++i)
+        doc.line(i + 1).setStart(starts[i]);
     doc.deriveEndTimes();
-    for (int i = 0; i < ends.size(); ++i) QCOMPARE(doc.line(i + 1).end(), ends[i]);
+    for (int i = 0; i < ends.size(); ++i)
+        QCOMPARE(doc.line(i + 1).end(), ends[i]);
 }
 
 void TstSubtitleDocument::resetEmptiesEverythingButOptions() {
@@ -71,7 +75,8 @@ void TstSubtitleDocument::failureMessages() {
     doc.errHandler = [&seen](SubtitleDocument& d) { seen << d.errorMessage; };
     doc.failRead(readFailureMessage(QStringLiteral("LRC")));
     QVERIFY(doc.readFailed);
-    QVERIFY(seen.value(0).startsWith(QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\请将该文件发送给")));
+    QVERIFY(seen.value(0).startsWith(
+        QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\请将该文件发送给")));
     QVERIFY(seen.value(0).endsWith(QStringLiteral("。谢谢！")));
     doc.failWrite(writeFailureMessage(QStringLiteral("SRT")));
     QVERIFY(doc.writeFailed);

@@ -6,7 +6,9 @@ namespace {
 
 QStringList manyTags(int n) {
     QStringList lines;
-    for (int i = 0; i < n; ++i) lines << QStringLiteral("[%1:%2.00]x").arg(i / 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+    for (int i = 0; i < n; ++i)
+        lines
+            << QStringLiteral("[%1:%2.00]x").arg(i / 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
     return lines;
 }
 
@@ -14,7 +16,7 @@ QStringList manyTags(int n) {
 
 class TstDisplayLyrics : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void loads_data();
     void loads();
     void refuses_data();
@@ -29,8 +31,8 @@ private Q_SLOTS:
 void TstDisplayLyrics::loads_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("two tags on one line") << QStringList{"[00:12.00][01:30.50]Chorus"}
-                                          << QStringList{"12=Chorus", "90.5=Chorus"};
+    QTest::newRow("two tags on one line")
+        << QStringList{"[00:12.00][01:30.50]Chorus"} << QStringList{"12=Chorus", "90.5=Chorus"};
     QTest::newRow("tags only give a space") << QStringList{"[00:20.00]"} << QStringList{"20= "};
     QTest::newRow("headers and plain lines ignored")
         << QStringList{"[ti:Song]", "[ar:Singer]", "plain", "[00:01.00]a"} << QStringList{"1=a"};

@@ -7,7 +7,9 @@
 
 namespace TestSupport {
 
-QString dataPath(const QString& relative) { return QStringLiteral(TONVELLE_TEST_DATA "/") + relative; }
+QString dataPath(const QString& relative) {
+    return QStringLiteral(TONVELLE_TEST_DATA "/") + relative;
+}
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
@@ -20,7 +22,8 @@ QByteArray readBytes(const QString& path) {
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 void collectReports(SubtitleDocument& doc, QStringList* messages) {

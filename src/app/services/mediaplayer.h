@@ -14,7 +14,7 @@ class QWidget;
 // failures of seeks are ignored, as callers expect.
 class MediaPlayer : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Mode {
         Visible,  // picture (for video) with the component's own play/pause/stop, seek bar and time
         Hidden,   // sound only
@@ -55,16 +55,17 @@ public:
     // The visible form (picture and controls) to place in a window; nullptr in Hidden mode.
     virtual QWidget* widget() = 0;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // Playback started, paused, stopped, or reached the end.
     void stateChanged();
     // Playback failed after a successful load (a broken stream, for example).
     void errorOccurred(const QString& message);
 };
 
-// Windows create their players through this, so tests can hand them fakes.
+// Windows create their players through this, so tests can hand them fakes. The program's
+// factory is MpvMediaPlayerFactory (mpvmediaplayer.h); window tests use FakeMediaPlayerFactory.
 class MediaPlayerFactory {
-public:
+  public:
     virtual ~MediaPlayerFactory() = default;
     virtual std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode mode, QWidget* parent) = 0;
 };

@@ -8,16 +8,21 @@ namespace {
 
 const QString kFormat = QStringLiteral("LRC");
 
-bool fitsInt16(double v) { return v >= -32768 && v <= 32767; }
+bool fitsInt16(double v) {
+    return v >= -32768 && v <= 32767;
+}
 
 // Digits of a fraction, as many as are there before anything else.
 int leadingDigits(QStringView s) {
     int n = 0;
-    while (n < s.size() && s[n] >= u'0' && s[n] <= u'9') ++n;
+    while (n < s.size() && s[n] >= u'0' && s[n] <= u'9')
+        ++n;
     return n;
 }
 
-QString twoDigits(int v) { return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v); }
+QString twoDigits(int v) {
+    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
+}
 
 }  // namespace
 
@@ -33,7 +38,8 @@ LrcTagTime parseLrcTag(QStringView content) {
         const QChar c = i < size ? content[i] : QChar(u':');
         if (c != u':' && c != u'.') continue;
         if (++n > 3) return t;
-        const double field = Numbers::roundHalfEven(Numbers::leadingNumber(content.mid(fieldStart, i - fieldStart)));
+        const double field =
+            Numbers::roundHalfEven(Numbers::leadingNumber(content.mid(fieldStart, i - fieldStart)));
         if (!fitsInt16(field)) return t;
         fields[n] = field;
         fieldStart = i + 1;
@@ -56,9 +62,15 @@ LrcTagTime parseLrcTag(QStringView content) {
         }
     }
     switch (n) {
-        case 1: t.min = 0, t.sec = int(fields[1]); break;
-        case 2: t.min = int(fields[1]), t.sec = int(fields[2]); break;
-        default: t.min = int(fields[1]) * 60 + int(fields[2]), t.sec = int(fields[3]); break;
+        case 1:
+            t.min = 0, t.sec = int(fields[1]);
+            break;
+        case 2:
+            t.min = int(fields[1]), t.sec = int(fields[2]);
+            break;
+        default:
+            t.min = int(fields[1]) * 60 + int(fields[2]), t.sec = int(fields[3]);
+            break;
     }
     t.ms = ms;
     t.ok = true;
@@ -77,10 +89,14 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
         if (len > 4) {
             const QStringView key = QStringView(line).mid(1, 3);
             QString* field = nullptr;
-            if (key == u"ti:") field = &doc.title;
-            else if (key == u"ar:") field = &doc.artist;
-            else if (key == u"al:") field = &doc.album;
-            else if (key == u"by:") field = &doc.editor;
+            if (key == u"ti:")
+                field = &doc.title;
+            else if (key == u"ar:")
+                field = &doc.artist;
+            else if (key == u"al:")
+                field = &doc.album;
+            else if (key == u"by:")
+                field = &doc.editor;
             if (field) {
                 *field = line.mid(4, len - 5);
                 continue;
@@ -118,7 +134,8 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
             l.startMs = t.ms;
             pos = close + 1;
         }
-        for (int i = first; i <= k; ++i) doc.line(i).text = text;
+        for (int i = first; i <= k; ++i)
+            doc.line(i).text = text;
     }
     doc.lineCount = k;
     if (k == 0) return fail();
@@ -136,8 +153,11 @@ void writeLRC(SubtitleDocument& doc, const QString& path) {
     QStringList out;
     out.reserve(doc.lineCount + 5);
     if (doc.keepHeader) {
-        const std::pair<const char16_t*, const QString*> header[] = {
-            {u"ti", &doc.title}, {u"ar", &doc.artist}, {u"al", &doc.album}, {u"by", &doc.editor}, {u"tim", &doc.tim}};
+        const std::pair<const char16_t*, const QString*> header[] = {{u"ti", &doc.title},
+                                                                     {u"ar", &doc.artist},
+                                                                     {u"al", &doc.album},
+                                                                     {u"by", &doc.editor},
+                                                                     {u"tim", &doc.tim}};
         for (const auto& [key, value] : header) {
             if (!value->isEmpty()) out.append(u'[' + QString::fromUtf16(key) + u':' + *value + u']');
         }

@@ -33,18 +33,26 @@ ReaderFn readerForSource(const QString& sourcePath) {
 
 WriterFn writerForTarget(int targetType) {
     switch (targetType) {
-        case 1: return writeLRC;
-        case 5: return writeSNC;
-        case 7: return writeKRC;
-        case 8: return writeQLY;
-        case 9: return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 1); };
-        case 10: return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 2); };
-        default: return nullptr;
+        case 1:
+            return writeLRC;
+        case 5:
+            return writeSNC;
+        case 7:
+            return writeKRC;
+        case 8:
+            return writeQLY;
+        case 9:
+            return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 1); };
+        case 10:
+            return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 2); };
+        default:
+            return nullptr;
     }
 }
 
 QStringList readableExtensions() {
     QStringList list;
-    for (const SourceFormat& f : kSourceFormats) list.append(QString::fromUtf16(f.extension));
+    for (const SourceFormat& f : kSourceFormats)
+        list.append(QString::fromUtf16(f.extension));
     return list;
 }

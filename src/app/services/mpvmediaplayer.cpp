@@ -1,0 +1,367 @@
+#include "app/services/mpvmediaplayer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <algorithm>
+
+#include <mpv/client.h>
+
+#include "app/services/midirender.h"
+#include "app/services/mpvplayerview.h"
+
+namespace {
+
+enum ObservedProperty : uint64_t { kEofReached = 1 };
+constexpr qint64 kSeekGraceMs = 1500;
+
+void setOption(mpv_handle* mpv, const char* name, const char* value) {
+    mpv_set_option_string(mpv, name, value);
+}
+
+}  // namespace
+
+MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& options)
+    : m_mode(mode), m_options(options) {
+    m_mpv = mpv_create();
+    if (!m_mpv) {
+        m_error = QStringLiteral("无法初始化媒体播放组件。");
+        return;
+    }
+    // A private, quiet instance: no user configuration, scripts, key bindings or on-screen
+    // controller; the windows drive it.
+    setOption(m_mpv, "config", "no");
+    setOption(m_mpv, "load-scripts", "no");
+    setOption(m_mpv, "ytdl", "no");
+    setOption(m_mpv, "terminal", "no");
+    setOption(m_mpv, "input-default-bindings", "no");
+    setOption(m_mpv, "input-vo-keyboard", "no");
+    setOption(m_mpv, "osc", "no");
+    setOption(m_mpv, "idle", "yes");
+    // Keep the file open at its end so that play() after the end starts it again and the
+    // duration stays readable.
+    setOption(m_mpv, "keep-open", "yes");
+    setOption(m_mpv, "loop-file", "no");
+    // Play on a machine without a working sound device instead of refusing the file.
+    setOption(m_mpv, "audio-fallback-to-null", "yes");
+    // Exact seeks: people time lines to the hundredth of a second.
+    setOption(m_mpv, "hr-seek", "yes");
+    // Software decoding only: the videos are small, and probing for GPU decoders only adds noise.
+    setOption(m_mpv, "hwdec", "no");
+    setOption(m_mpv, "gpu-hwdec-interop", "no");
+    setOption(m_mpv, "volume", "50");
+    setOption(m_mpv, "speed", "1");
+    if (!m_options.audioOutput.isEmpty()) setOption(m_mpv, "ao", m_options.audioOutput.toUtf8().constData());
+    if (mode == Mode::Hidden) {
+        setOption(m_mpv, "vo", "null");
+        setOption(m_mpv, "vid", "no");
+    } else {
+        setOption(m_mpv, "vo", "libmpv");
+        // Without a render context mpv would give up on the picture for good; video is turned
+        // on once the picture's GL context exists.
+        setOption(m_mpv, "vid", "no");
+    }
+    if (mpv_initialize(m_mpv) < 0) {
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        m_error = QStringLiteral("无法初始化媒体播放组件。");
+        return;
+    }
+    mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    // mpv calls this on one of its own threads; the events are fetched on ours.
+    mpv_set_wakeup_callback(
+        m_mpv,
+        [](void* self) {
+            auto* player = static_cast<MpvMediaPlayer*>(self);
+            QMetaObject::invokeMethod(
+                player, [player] { player->drainEvents(); }, Qt::QueuedConnection);
+        },
+        this);
+
+    if (mode == Mode::Visible) m_view = new MpvPlayerView(this, parent);
+}
+
+MpvMediaPlayer::~MpvMediaPlayer() {
+    // The picture's render context must go before the mpv instance it renders.
+    delete m_view.data();
+    if (m_mpv) {
+        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        mpv_terminate_destroy(m_mpv);
+    }
+}
+
+QWidget* MpvMediaPlayer::widget() {
+    return m_view.data();
+}
+
+void MpvMediaPlayer::videoOutputReady() {
+    if (m_mpv) mpv_set_property_string(m_mpv, "vid", "auto");
+}
+
+bool MpvMediaPlayer::fail(const QString& message) {
+    m_error = message;
+    return false;
+}
+
+QString MpvMediaPlayer::mediaForPath(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        *error = QStringLiteral("无法打开文件：%1").arg(path);
+        return {};
+    }
+    if (!MidiRender::isMidiPath(path)) return path;
+    if (!m_midiDir) m_midiDir = std::make_unique<QTemporaryDir>();
+    if (!m_midiDir->isValid()) {
+        *error = QStringLiteral("无法创建临时文件夹。");
+        return {};
+    }
+    // A new name for every song: mpv may still be reading the previous one.
+    static int serial = 0;
+    const QString wav = m_midiDir->filePath(QStringLiteral("midi-%1.wav").arg(++serial));
+    if (!MidiRender::renderToWav(path, wav, error)) return {};
+    return wav;
+}
+
+bool MpvMediaPlayer::setUrl(const QString& path) {
+    m_url = path;
+    m_error.clear();
+    if (!m_mpv) return fail(QStringLiteral("无法初始化媒体播放组件。"));
+
+    QString previousMedia;
+    if (char* playing = mpv_get_property_string(m_mpv, "path")) {
+        previousMedia = QString::fromUtf8(playing);
+        mpv_free(playing);
+    }
+    m_loaded = false;
+    m_seekTarget.reset();
+    m_parkedPosition.reset();
+
+    QString error;
+    const QString media = mediaForPath(path, &error);
+    if (media.isEmpty()) {
+        mpv_command_string(m_mpv, "stop");
+        setState(State::Stopped);
+        return fail(error);
+    }
+
+    // Auto-start: assigning a file starts playing it.
+    setPaused(false);
+    const QByteArray file = media.toUtf8();
+    const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
+    m_loading = true;
+    m_seenStart = false;
+    m_loadDone = false;
+    m_loadError.clear();
+    if (mpv_command(m_mpv, command) < 0) {
+        m_loading = false;
+        setState(State::Stopped);
+        return fail(QStringLiteral("无法打开文件：%1").arg(path));
+    }
+    const bool loaded = waitForLoad(&error);
+    m_loading = false;
+    if (m_midiDir && previousMedia.startsWith(m_midiDir->path())) QFile::remove(previousMedia);
+    if (!loaded) {
+        mpv_command_string(m_mpv, "stop");
+        setState(State::Stopped);
+        return fail(error);
+    }
+    m_loaded = true;
+    setState(State::Playing);
+    return true;
+}
+
+bool MpvMediaPlayer::waitForLoad(QString* error) {
+    const QDeadlineTimer deadline(m_options.loadTimeoutMs);
+    while (!m_loadDone && !deadline.hasExpired()) {
+        const double timeout = std::max<qint64>(deadline.remainingTime(), 1) / 1000.0;
+        const mpv_event* event = mpv_wait_event(m_mpv, timeout);
+        if (event->event_id != MPV_EVENT_NONE) handleEvent(*event);
+    }
+    if (!m_loadDone) {
+        *error = QStringLiteral("打开文件超时：%1").arg(m_url);
+        return false;
+    }
+    if (!m_loadError.isEmpty()) {
+        *error = m_loadError;
+        return false;
+    }
+    // mpv opens some files that hold nothing it can play (a picture with video off, for one).
+    int64_t tracks = 0;
+    mpv_get_property(m_mpv, "track-list/count", MPV_FORMAT_INT64, &tracks);
+    char* audio = mpv_get_property_string(m_mpv, "current-tracks/audio/id");
+    char* video = mpv_get_property_string(m_mpv, "current-tracks/video/id");
+    const bool playable = tracks > 0 && (audio || video || m_mode == Mode::Visible);
+    mpv_free(audio);
+    mpv_free(video);
+    if (!playable) {
+        *error = QStringLiteral("文件中没有可播放的音频或视频：%1").arg(m_url);
+        return false;
+    }
+    return true;
+}
+
+void MpvMediaPlayer::drainEvents() {
+    if (!m_mpv) return;
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        handleEvent(*event);
+    }
+}
+
+void MpvMediaPlayer::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+        case MPV_EVENT_START_FILE:
+            m_seenStart = true;
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            if (m_loading && m_seenStart) m_loadDone = true;
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+            if (end->reason != MPV_END_FILE_REASON_ERROR) break;
+            const QString message = QStringLiteral("无法播放文件：%1（%2）")
+                                        .arg(m_url, QString::fromUtf8(mpv_error_string(end->error)));
+            if (m_loading) {
+                // An end of the file that was playing before comes ahead of the new file's start.
+                if (m_seenStart) {
+                    m_loadDone = true;
+                    m_loadError = message;
+                }
+            } else if (m_loaded) {
+                m_loaded = false;
+                m_seekTarget.reset();
+                m_error = message;
+                setState(State::Stopped);
+                Q_EMIT errorOccurred(message);
+            }
+            break;
+        }
+        case MPV_EVENT_PLAYBACK_RESTART:
+            // Only now does time-pos tell the truth after a seek; while paused it still lags. A
+            // restart left over from an earlier seek shows a position far from this target.
+            if (m_seekTarget && m_state == State::Playing) {
+                double position = 0;
+                if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &position) >= 0 &&
+                    position >= *m_seekTarget - 0.1 && position <= *m_seekTarget + 1.0) {
+                    m_seekTarget.reset();
+                }
+            }
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* property = static_cast<const mpv_event_property*>(event.data);
+            if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG &&
+                *static_cast<int*>(property->data) && m_loaded && !m_loading) {
+                reachedEnd();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void MpvMediaPlayer::reachedEnd() {
+    // Played to the end: like a stop, the position reads 0 and play() starts over.
+    stop();
+}
+
+void MpvMediaPlayer::setPaused(bool paused) {
+    int flag = paused ? 1 : 0;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvMediaPlayer::seekTo(double seconds) {
+    const QByteArray target = QByteArray::number(seconds, 'f', 6);
+    const char* command[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    m_seekTarget = seconds;
+    m_sinceSeek.start();
+    mpv_command(m_mpv, command);
+}
+
+void MpvMediaPlayer::setState(State state) {
+    if (m_state == state) return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+bool MpvMediaPlayer::play() {
+    if (!m_mpv || !m_loaded) return fail(QStringLiteral("没有可播放的媒体文件。"));
+    m_parkedPosition.reset();
+    // After a seek while paused mpv sits a little before the target; start from the target.
+    if (m_seekTarget) seekTo(*m_seekTarget);
+    setState(State::Playing);
+    setPaused(false);
+    return true;
+}
+
+bool MpvMediaPlayer::pause() {
+    if (!m_mpv || !m_loaded) return fail(QStringLiteral("没有可播放的媒体文件。"));
+    if (m_state == State::Playing) {
+        setPaused(true);
+        setState(State::Paused);
+    }
+    return true;
+}
+
+void MpvMediaPlayer::stop() {
+    m_parkedPosition.reset();
+    if (m_mpv && m_loaded) {
+        setPaused(true);
+        seekTo(0);
+    }
+    setState(State::Stopped);
+}
+
+double MpvMediaPlayer::currentPosition() const {
+    if (m_parkedPosition) return *m_parkedPosition;
+    if (!m_mpv || !m_loaded) return 0;
+    if (m_seekTarget) {
+        // Should the restart never come (a stream mpv cannot seek in exactly), trust mpv again.
+        if (m_state != State::Playing || m_sinceSeek.elapsed() < kSeekGraceMs) return *m_seekTarget;
+        m_seekTarget.reset();
+    }
+    int eof = 0;
+    if (mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof) return 0;
+    double position = 0;
+    if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &position) < 0) return 0;
+    return std::max(position, 0.0);
+}
+
+void MpvMediaPlayer::setCurrentPosition(double seconds) {
+    if (!m_mpv || !m_loaded) return;
+    if (seconds < 0 && m_state == State::Stopped) {
+        // The SRT timing window parks the position at -1 after a stop to tell its own stop
+        // from a user's play; it must read back unchanged until playback starts.
+        m_parkedPosition = seconds;
+        return;
+    }
+    m_parkedPosition.reset();
+    // mpv counts a negative absolute seek from the end of the file; callers mean the start.
+    const double length = duration();
+    seekTo(std::clamp(seconds, 0.0, length > 0 ? length : std::max(seconds, 0.0)));
+}
+
+void MpvMediaPlayer::setRate(double rate) {
+    if (rate <= 0) return;
+    m_rate = rate;
+    if (m_mpv) mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &rate);
+}
+
+void MpvMediaPlayer::setVolume(int volume) {
+    m_volume = std::clamp(volume, 0, 100);
+    double value = m_volume;
+    if (m_mpv) mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+double MpvMediaPlayer::duration() const {
+    if (!m_mpv || !m_loaded) return 0;
+    double length = 0;
+    if (mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &length) < 0) return 0;
+    return length;
+}
+
+std::unique_ptr<MediaPlayer> MpvMediaPlayerFactory::create(MediaPlayer::Mode mode, QWidget* parent) {
+    return std::make_unique<MpvMediaPlayer>(mode, parent, m_options);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+#include "app/services/mediaplayer.h"
+
+struct mpv_handle;
+struct mpv_event;
+class MpvPlayerView;
+
+// Options that differ between the program and its tests.
+struct MpvOptions {
+    // mpv's "ao" option; empty leaves mpv's own choice (with a silent fallback when no audio
+    // device works). Tests pass "null" so they never depend on a sound server.
+    QString audioOutput;
+    // Longest time setUrl waits for mpv to open a file before giving up.
+    int loadTimeoutMs = 10000;
+};
+
+// The media player on libmpv. mpv runs its own threads; its events are fetched on the GUI
+// thread through a queued call, so every member is touched by the GUI thread only.
+class MpvMediaPlayer : public MediaPlayer {
+    Q_OBJECT
+  public:
+    MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& options = {});
+    ~MpvMediaPlayer() override;
+
+    bool setUrl(const QString& path) override;
+    QString url() const override { return m_url; }
+    bool play() override;
+    bool pause() override;
+    void stop() override;
+    State state() const override { return m_state; }
+    double currentPosition() const override;
+    void setCurrentPosition(double seconds) override;
+    double rate() const override { return m_rate; }
+    void setRate(double rate) override;
+    int volume() const override { return m_volume; }
+    void setVolume(int volume) override;
+    double duration() const override;
+    QString errorString() const override { return m_error; }
+    QWidget* widget() override;
+
+    // For the visible form: the render context lives with the picture's GL context.
+    mpv_handle* handle() const { return m_mpv; }
+    // Called by the picture once its GL context and mpv render context exist.
+    void videoOutputReady();
+
+  private:
+    void drainEvents();
+    void handleEvent(const mpv_event& event);
+    bool waitForLoad(QString* error);
+    void setPaused(bool paused);
+    void seekTo(double seconds);
+    void setState(State state);
+    void reachedEnd();
+    bool fail(const QString& message);
+    QString mediaForPath(const QString& path, QString* error);
+
+    Mode m_mode;
+    MpvOptions m_options;
+    mpv_handle* m_mpv = nullptr;
+    QPointer<MpvPlayerView> m_view;
+    std::unique_ptr<QTemporaryDir> m_midiDir;
+
+    QString m_url;
+    QString m_error;
+    State m_state = State::Stopped;
+    bool m_loaded = false;
+    double m_rate = 1.0;
+    int m_volume = 50;
+    // mpv reports a stale position right after a seek and while paused after one; until
+    // playback has restarted from the target, the target is the answer.
+    mutable std::optional<double> m_seekTarget;
+    QElapsedTimer m_sinceSeek;
+    // A negative position set while stopped reads back as itself until playback starts.
+    std::optional<double> m_parkedPosition;
+    bool m_waitingForRestart = false;
+    bool m_loading = false;
+    bool m_loadDone = false;
+    QString m_loadError;
+    bool m_seenStart = false;
+};
+
+// The factory the program hands to its windows.
+class MpvMediaPlayerFactory : public MediaPlayerFactory {
+  public:
+    explicit MpvMediaPlayerFactory(MpvOptions options = {}) : m_options(std::move(options)) {}
+    std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode mode, QWidget* parent) override;
+
+  private:
+    MpvOptions m_options;
+};

@@ -1,0 +1,161 @@
+#include "app/services/mpvplayerview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QOpenGLContext>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include <mpv/render_gl.h>
+
+#include "app/services/mpvmediaplayer.h"
+
+namespace {
+
+void* procAddress(void*, const char* name) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
+}
+
+QString clockText(double seconds) {
+    const int whole = std::max(0, static_cast<int>(seconds));
+    return QStringLiteral("%1:%2")
+        .arg(whole / 60, 2, 10, QLatin1Char('0'))
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+MpvVideoWidget::MpvVideoWidget(MpvMediaPlayer* player, QWidget* parent)
+    : QOpenGLWidget(parent), m_player(player) {
+    setMinimumSize(32, 24);
+}
+
+MpvVideoWidget::~MpvVideoWidget() {
+    freeRenderContext();
+}
+
+void MpvVideoWidget::freeRenderContext() {
+    if (!m_render) return;
+    makeCurrent();
+    mpv_render_context_free(m_render);
+    m_render = nullptr;
+    doneCurrent();
+}
+
+void MpvVideoWidget::initializeGL() {
+    if (m_render || !m_player->handle()) return;
+    mpv_opengl_init_params glInit{procAddress, nullptr};
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_create(&m_render, m_player->handle(), params) < 0) {
+        m_render = nullptr;
+        return;
+    }
+    // Called on an mpv thread whenever a new frame is ready.
+    mpv_render_context_set_update_callback(
+        m_render,
+        [](void* self) {
+            auto* widget = static_cast<MpvVideoWidget*>(self);
+            QMetaObject::invokeMethod(
+                widget, [widget] { widget->update(); }, Qt::QueuedConnection);
+        },
+        this);
+    // The GL context goes away when the widget moves to another top-level window; the render
+    // context must be freed with it and made again in the next initializeGL.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvVideoWidget::freeRenderContext,
+            Qt::DirectConnection);
+    m_player->videoOutputReady();
+}
+
+void MpvVideoWidget::paintGL() {
+    if (!m_render) return;
+    const qreal ratio = devicePixelRatioF();
+    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()),
+                       static_cast<int>(std::lround(width() * ratio)),
+                       static_cast<int>(std::lround(height() * ratio)), 0};
+    int flipY = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+}
+
+MpvPlayerView::MpvPlayerView(MpvMediaPlayer* player, QWidget* parent) : QWidget(parent), m_player(player) {
+    m_video = new MpvVideoWidget(player, this);
+    m_play = new QToolButton(this);
+    m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_play->setToolTip(QStringLiteral("播放"));
+    m_pause = new QToolButton(this);
+    m_pause->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    m_pause->setToolTip(QStringLiteral("暂停"));
+    m_stop = new QToolButton(this);
+    m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    m_stop->setToolTip(QStringLiteral("停止"));
+    m_seekBar = new QSlider(Qt::Horizontal, this);
+    m_seekBar->setRange(0, 0);
+    m_time = new QLabel(QStringLiteral("00:00 / 00:00"), this);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+    bar->addWidget(m_play);
+    bar->addWidget(m_pause);
+    bar->addWidget(m_stop);
+    bar->addWidget(m_seekBar, 1);
+    bar->addWidget(m_time);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_video, 1);
+    column->addLayout(bar);
+
+    connect(m_play, &QToolButton::clicked, this, [this] { m_player->play(); });
+    connect(m_pause, &QToolButton::clicked, this, [this] { m_player->pause(); });
+    connect(m_stop, &QToolButton::clicked, this, [this] { m_player->stop(); });
+    connect(m_seekBar, &QSlider::sliderPressed, this, [this] { m_dragging = true; });
+    connect(m_seekBar, &QSlider::sliderReleased, this, [this] {
+        m_dragging = false;
+        m_player->setCurrentPosition(m_seekBar->value() / 10.0);
+    });
+    connect(m_seekBar, &QSlider::actionTriggered, this, [this](int action) {
+        // Clicks on the groove (page steps) seek at once; a drag seeks when released.
+        if (action != QAbstractSlider::SliderMove)
+            QTimer::singleShot(0, this, [this] { m_player->setCurrentPosition(m_seekBar->value() / 10.0); });
+    });
+    connect(player, &MediaPlayer::stateChanged, this, &MpvPlayerView::refresh);
+
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(200);
+    connect(m_refresh, &QTimer::timeout, this, &MpvPlayerView::refresh);
+    m_refresh->start();
+    refresh();
+}
+
+void MpvPlayerView::refresh() {
+    if (!isVisible() && m_refresh->isActive()) return;
+    const double length = m_player->duration();
+    const double position = std::max(0.0, m_player->currentPosition());
+    const bool playing = m_player->state() == MediaPlayer::State::Playing;
+    m_play->setEnabled(length > 0 && !playing);
+    m_pause->setEnabled(playing);
+    m_stop->setEnabled(length > 0 && m_player->state() != MediaPlayer::State::Stopped);
+    m_seekBar->setEnabled(length > 0);
+    if (!m_dragging) {
+        const QSignalBlocker quiet(m_seekBar);
+        m_seekBar->setRange(0, static_cast<int>(length * 10));
+        m_seekBar->setPageStep(std::max(1, static_cast<int>(length)));
+        m_seekBar->setValue(static_cast<int>(position * 10));
+    }
+    m_time->setText(clockText(position) + QStringLiteral(" / ") + clockText(length));
+}

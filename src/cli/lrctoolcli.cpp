@@ -1,0 +1,151 @@
+#include "cli/lrctoolcli.h"
+
+#include <QCommandLineParser>
+
+#include "common/numbers.h"
+#include "tools/lrcdivide.h"
+#include "tools/lrcjoin.h"
+#include "tools/lrcmerge.h"
+#include "tools/lrcsplit.h"
+
+namespace {
+
+QString usageText() {
+    return QStringLiteral(
+        "用法：tonvelle-lrctool divide [--hours H] [--minutes M] [--seconds S] -d 输出目录 -p 文件名前缀 "
+        "源文件.lrc\n"
+        "      tonvelle-lrctool join   [--even] -o 输出文件.lrc 源文件.lrc\n"
+        "      tonvelle-lrctool split  [--length L] -o 输出文件.lrc 源文件.lrc\n"
+        "      tonvelle-lrctool merge  [--line-break] [--header] [--path] [--time] [--separator 文字]\n"
+        "                              -o 输出文件.txt 源文件.lrc...\n"
+        "每个命令都可加 --encoding gb18030|utf-8（输出编码，默认 gb18030）。\n");
+}
+
+// Message boxes break lines with CR LF; a terminal wants LF.
+QString forTerminal(QString message) {
+    return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+int report(const LrcToolOutcome& outcome, QTextStream& out, QTextStream& err) {
+    if (outcome.unencodable > 0)
+        err << QStringLiteral("注意：有 %1 个字符无法用所选编码保存，已写为“?”。\n").arg(outcome.unencodable);
+    if (!outcome.succeeded() || outcome.failedFiles > 0) {
+        err << forTerminal(outcome.message) << u'\n';
+        return 1;
+    }
+    out << forTerminal(outcome.message) << u'\n';
+    return 0;
+}
+
+struct Command {
+    QString name;
+    int minSources;
+    int maxSources;  // -1: no limit
+    QStringList required;
+};
+
+}  // namespace
+
+int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+    const QString name = args.value(0);
+    if (name == u"-h" || name == u"--help") {
+        out << usageText();
+        return 0;
+    }
+    const QList<Command> commands = {
+        {QStringLiteral("divide"), 1, 1, {QStringLiteral("d"), QStringLiteral("p")}},
+        {QStringLiteral("join"), 1, 1, {QStringLiteral("o")}},
+        {QStringLiteral("split"), 1, 1, {QStringLiteral("o")}},
+        {QStringLiteral("merge"), 1, -1, {QStringLiteral("o")}},
+    };
+    const Command* command = nullptr;
+    for (const Command& c : commands)
+        if (c.name == name) command = &c;
+    if (!command) {
+        err << (name.isEmpty() ? QStringLiteral("缺少命令") : QStringLiteral("未知的命令：") + name) << u'\n'
+            << usageText();
+        return 2;
+    }
+
+    auto valueOption = [](const QString& n, const QString& def = QString()) {
+        return QCommandLineOption(n, QString(), QStringLiteral("VALUE"), def);
+    };
+    const QCommandLineOption encodingOpt = valueOption(QStringLiteral("encoding"), QStringLiteral("gb18030"));
+    const QCommandLineOption outputOpt = valueOption(QStringLiteral("o"));
+    const QCommandLineOption folderOpt = valueOption(QStringLiteral("d"));
+    const QCommandLineOption prefixOpt = valueOption(QStringLiteral("p"));
+    // Defaults are the windows' defaults.
+    const QCommandLineOption hoursOpt = valueOption(QStringLiteral("hours"), QStringLiteral("0"));
+    const QCommandLineOption minutesOpt = valueOption(QStringLiteral("minutes"), QStringLiteral("30"));
+    const QCommandLineOption secondsOpt = valueOption(QStringLiteral("seconds"), QStringLiteral("0"));
+    const QCommandLineOption evenOpt(QStringLiteral("even"));
+    const QCommandLineOption lengthOpt = valueOption(QStringLiteral("length"), QStringLiteral("15"));
+    const QCommandLineOption lineBreakOpt(QStringLiteral("line-break"));
+    const QCommandLineOption headerOpt(QStringLiteral("header"));
+    const QCommandLineOption pathOpt(QStringLiteral("path"));
+    const QCommandLineOption timeOpt(QStringLiteral("time"));
+    const QCommandLineOption separatorOpt = valueOption(QStringLiteral("separator"));
+
+    QCommandLineParser parser;
+    parser.addOption(encodingOpt);
+    if (name == u"divide")
+        parser.addOptions({folderOpt, prefixOpt, hoursOpt, minutesOpt, secondsOpt});
+    else
+        parser.addOption(outputOpt);
+    if (name == u"join") parser.addOption(evenOpt);
+    if (name == u"split") parser.addOption(lengthOpt);
+    if (name == u"merge") parser.addOptions({lineBreakOpt, headerOpt, pathOpt, timeOpt, separatorOpt});
+
+    if (!parser.parse(QStringList{QStringLiteral("tonvelle-lrctool")} + args.mid(1))) {
+        err << parser.errorText() << u'\n' << usageText();
+        return 2;
+    }
+    const QStringList sources = parser.positionalArguments();
+    QString usageProblem;
+    for (const QString& option : command->required)
+        if (usageProblem.isEmpty() && !parser.isSet(option))
+            usageProblem = QStringLiteral("缺少选项 -") + option;
+    if (usageProblem.isEmpty() && sources.size() < command->minSources)
+        usageProblem = QStringLiteral("缺少源文件");
+    if (usageProblem.isEmpty() && command->maxSources >= 0 && sources.size() > command->maxSources)
+        usageProblem = QStringLiteral("只能指定一个源文件");
+    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    if (usageProblem.isEmpty() && !TextFile::parseEncodingName(parser.value(encodingOpt), &encoding))
+        usageProblem = QStringLiteral("未知的编码：") + parser.value(encodingOpt);
+    if (!usageProblem.isEmpty()) {
+        err << usageProblem << u'\n' << usageText();
+        return 2;
+    }
+
+    // Number options are read like the windows' boxes: the leading number, 0 when there is none.
+    auto number = [&](const QCommandLineOption& o) { return Numbers::leadingNumber(parser.value(o)); };
+    if (name == u"divide") {
+        LrcDivideParams p;
+        p.inputPath = sources.first();
+        p.folder = parser.value(folderOpt);
+        if (!p.folder.isEmpty() && !p.folder.endsWith(u'/')) p.folder += u'/';
+        p.prefix = parser.value(prefixOpt);
+        p.hours = number(hoursOpt);
+        p.minutes = number(minutesOpt);
+        p.seconds = number(secondsOpt);
+        p.encoding = encoding;
+        return report(runLrcDivide(p), out, err);
+    }
+    if (name == u"join")
+        return report(runLrcJoin({sources.first(), parser.value(outputOpt), parser.isSet(evenOpt), encoding}),
+                      out, err);
+    if (name == u"split")
+        return report(runLrcSplit({sources.first(), parser.value(outputOpt), number(lengthOpt), encoding}),
+                      out, err);
+
+    LrcMergeOptions options;
+    options.lineBreak = parser.isSet(lineBreakOpt);
+    options.keepHeader = parser.isSet(headerOpt);
+    options.keepPath = parser.isSet(pathOpt);
+    options.keepTime = parser.isSet(timeOpt);
+    options.separator = parser.value(separatorOpt);
+    const LrcToolOutcome outcome = runLrcMerge(parser.value(outputOpt), sources, options, encoding,
+                                               [&err](const QString& m) { err << forTerminal(m) << u'\n'; });
+    // Some files could not be merged: the rest was written, but the run did not fully succeed.
+    return report(outcome, out, err);
+}

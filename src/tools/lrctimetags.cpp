@@ -1,0 +1,159 @@
+#include "tools/lrctimetags.h"
+
+#include <limits>
+
+#include "common/numbers.h"
+#include "common/textfile.h"
+
+namespace LrcTags {
+
+namespace {
+
+// The character at a 0-based index, or a NUL past the end: the layout tests compare fixed
+// positions that a short line simply does not have.
+QChar at(const QString& line, qsizetype i) {
+    return i < line.size() ? line[i] : QChar();
+}
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+struct Layout {
+    int length = 0;  // where the next tag starts, counted from this tag's "["
+    bool hours = false;
+    int minutesAt = 1, minutesLength = 2;
+    int secondsAt = 4;
+    int hundredthsAt = -1;  // no hundredths: they are 0
+};
+
+constexpr Layout kShort{7, false, 1, 2, 4, -1};            // [mm:ss]
+constexpr Layout kMinSec{10, false, 1, 2, 4, 7};           // [mm:ss.xx]
+constexpr Layout kLongMinSec{11, false, 1, 3, 5, 8};       // [mmm:ss.xx]
+constexpr Layout kHourMinSec{13, true, 1, 2, 7, 10};       // [hh:mm:ss.xx]
+constexpr Layout kLongMinSecShort{8, false, 1, 3, 5, -1};  // [mmm:ss]
+constexpr Layout kHourMinSecShort{10, true, 1, 2, 7, -1};  // [hh:mm:ss]
+
+// The layout of a line's first tag; nullptr when the line is none of them.
+const Layout* layoutOf(const QString& l, Layouts layouts, bool shortLayout) {
+    if (shortLayout) return &kShort;
+    if (layouts == Layouts::Two) return &kMinSec;
+    if (at(l, 6) == u'.' && at(l, 9) == u']') return &kMinSec;
+    if (at(l, 4) == u':' && at(l, 7) == u'.' && at(l, 10) == u']') return &kLongMinSec;
+    if (at(l, 3) == u':' && at(l, 6) == u':' && at(l, 9) == u'.' && at(l, 12) == u']') return &kHourMinSec;
+    if (at(l, 4) == u':' && at(l, 7) == u']') return &kLongMinSecShort;
+    if (at(l, 3) == u':' && at(l, 6) == u':' && at(l, 9) == u']') return &kHourMinSecShort;
+    return nullptr;
+}
+
+ScannedTag cutTag(const QString& line, qsizetype start, const Layout& layout) {
+    const QStringView l(line);
+    ScannedTag tag;
+    if (layout.hours) {
+        tag.minutes =
+            60 * Numbers::leadingNumber(l.mid(start + 1, 2)) + Numbers::leadingNumber(l.mid(start + 4, 2));
+    } else {
+        tag.minutes = Numbers::leadingNumber(l.mid(start + layout.minutesAt, layout.minutesLength));
+    }
+    tag.seconds = line.mid(start + layout.secondsAt, 2);
+    tag.hundredths = layout.hundredthsAt < 0 ? QStringLiteral("0") : line.mid(start + layout.hundredthsAt, 2);
+    return tag;
+}
+
+}  // namespace
+
+ScannedLine LineScanner::scan(QString line) {
+    ScannedLine result;
+    if (line.endsWith(u']')) line += u' ';  // a line of tags alone gets the text " "
+    if (!line.startsWith(u'[')) return result;
+    if (!isDigit(at(line, 1))) return result;  // header tags ([ti:], [offset:] ...) are not read
+    if (at(line, 6) == u']') m_short = true;   // [mm:ss]: this file uses the short layout from here on
+    const Layout* layout = layoutOf(line, m_layouts, m_short);
+    if (!layout) return result;
+    for (qsizetype p = 1; p < line.size(); ++p) {
+        if (line[p - 1] == u']' && line[p] != u'[') {
+            result.text = line.mid(p);
+            break;
+        }
+    }
+    // Every tag of the line is cut with the first tag's layout.
+    for (qsizetype pos = 0; pos < line.size() && line[pos] == u'['; pos += layout->length)
+        result.tags.append(cutTag(line, pos, *layout));
+    return result;
+}
+
+bool wholeNumber(QStringView field, int* value) {
+    const QStringView f = field.trimmed();
+    qsizetype i = 0;
+    if (i < f.size() && (f[i] == u'+' || f[i] == u'-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < f.size(); ++i) {
+        if (isDigit(f[i])) {
+            digits = true;
+        } else if (f[i] == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    const double v = Numbers::roundHalfEven(Numbers::leadingNumber(f));
+    if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()) return false;
+    *value = int(v);
+    return true;
+}
+
+Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntries) {
+    Table table;
+    LineScanner scanner(layouts);
+    for (const QString& fileLine : lines) {
+        QString line = fileLine;
+        line.remove(u'\n');
+        const ScannedLine scanned = scanner.scan(std::move(line));
+        for (const ScannedTag& tag : scanned.tags) {
+            if (table.entries.size() >= maxEntries) return Table{};
+            Entry e;
+            const double minutes = Numbers::roundHalfEven(tag.minutes);
+            if (minutes < std::numeric_limits<qint16>::min() || minutes > std::numeric_limits<qint16>::max())
+                return Table{};
+            e.minutes = int(minutes);
+            if (!wholeNumber(tag.seconds, &e.seconds) || !wholeNumber(tag.hundredths, &e.hundredths))
+                return Table{};
+            e.text = scanned.text;
+            table.entries.append(std::move(e));
+        }
+    }
+    sortEntries(table.entries);
+    table.ok = true;
+    return table;
+}
+
+Table readTable(const QString& path, Layouts layouts, int maxEntries) {
+    const TextFile::ReadResult file = TextFile::read(path);
+    if (!file.ok) return Table{};
+    return readTableFromLines(file.lines, layouts, maxEntries);
+}
+
+void sortEntries(QList<Entry>& entries) {
+    exchangeSort(entries, [](const Entry& e) { return SortKey{e.minutes, e.seconds, e.hundredths}; });
+}
+
+QString padded(qint64 value) {
+    return value < 10 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
+}
+
+QString timeTag(int minutes, int seconds, int hundredths) {
+    return u'[' + padded(minutes) + u':' + padded(seconds) + u'.' + padded(hundredths) + u']';
+}
+
+qsizetype characterCount(QStringView text) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace LrcTags

@@ -1,0 +1,289 @@
+// The real mpv player, hidden (sound only), on generated songs, with mpv's null audio output.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cmath>
+
+#include "app/services/mpvmediaplayer.h"
+#include "generatedmedia.h"
+
+namespace {
+
+// Waits until the player reports a position beyond `after`; false after one second.
+bool advancesPast(const MediaPlayer& player, double after) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1000) {
+        if (player.currentPosition() > after) return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+}  // namespace
+
+class TestMediaPlayer : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase();
+    void startsWithTheDefaultSettings();
+    void playsAtWallSpeed_data();
+    void playsAtWallSpeed();
+    void everyPollGivesANewPosition();
+    void seekReadsBackTheTarget_data();
+    void seekReadsBackTheTarget();
+    void seeksAreClampedToTheMedia_data();
+    void seeksAreClampedToTheMedia();
+    void ratesChangeTheSpeed_data();
+    void ratesChangeTheSpeed();
+    void stopReadsZeroAndKeepsAParkedPosition();
+    void endOfMediaReadsZero();
+    void refusesWhatItCannotPlay_data();
+    void refusesWhatItCannotPlay();
+    void playsMidi();
+
+  private:
+    std::unique_ptr<MpvMediaPlayer> newPlayer() {
+        MpvOptions options;
+        options.audioOutput = QStringLiteral("null");
+        return std::make_unique<MpvMediaPlayer>(MediaPlayer::Mode::Hidden, nullptr, options);
+    }
+    QString media(const QString& name) const { return m_media.path(name.toLatin1().constData()); }
+
+    GeneratedMedia m_media;
+};
+
+void TestMediaPlayer::initTestCase() {
+    QString error;
+    if (!m_media.make(&error)) QFAIL(qPrintable(error));
+}
+
+void TestMediaPlayer::startsWithTheDefaultSettings() {
+    auto player = newPlayer();
+    QCOMPARE(player->rate(), 1.0);
+    QCOMPARE(player->volume(), 50);
+    QCOMPARE(player->widget(), nullptr);
+    QCOMPARE(player->state(), MediaPlayer::State::Stopped);
+
+    // Auto-start: assigning the file starts it.
+    QSignalSpy changes(player.get(), &MediaPlayer::stateChanged);
+    QVERIFY2(player->setUrl(m_media.wav()), qPrintable(player->errorString()));
+    QCOMPARE(player->url(), m_media.wav());
+    QCOMPARE(player->state(), MediaPlayer::State::Playing);
+    QCOMPARE(changes.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0, 1000);
+    QVERIFY(std::abs(player->duration() - GeneratedMedia::kToneSeconds) < 0.1);
+}
+
+void TestMediaPlayer::playsAtWallSpeed_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("wav") << QStringLiteral("tone.wav");
+    QTest::newRow("mp3") << QStringLiteral("tone.mp3");
+}
+
+void TestMediaPlayer::playsAtWallSpeed() {
+    QFETCH(QString, file);
+    auto player = newPlayer();
+    QVERIFY2(player->setUrl(media(file)), qPrintable(player->errorString()));
+    QVERIFY(advancesPast(*player, 0.2));
+
+    QElapsedTimer wall;
+    const double from = player->currentPosition();
+    wall.start();
+    QTest::qWait(3000);
+    const double played = player->currentPosition() - from;
+    const double elapsed = wall.elapsed() / 1000.0;
+    QVERIFY2(std::abs(played - elapsed) <= 0.15,
+             qPrintable(QStringLiteral("played %1 s in %2 s").arg(played).arg(elapsed)));
+}
+
+void TestMediaPlayer::everyPollGivesANewPosition() {
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(m_media.mp3()));
+    QVERIFY(advancesPast(*player, 0.2));
+    double previous = player->currentPosition();
+    for (int tick = 0; tick < 20; ++tick) {
+        QTest::qWait(50);
+        const double now = player->currentPosition();
+        QVERIFY2(now > previous,
+                 qPrintable(QStringLiteral("tick %1: %2 after %3").arg(tick).arg(now).arg(previous)));
+        previous = now;
+    }
+}
+
+void TestMediaPlayer::seekReadsBackTheTarget_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("wav forward, playing") << QStringLiteral("tone.wav") << 12.34 << false;
+    QTest::newRow("mp3 forward, playing") << QStringLiteral("tone.mp3") << 15.5 << false;
+    QTest::newRow("mp4 back, playing") << QStringLiteral("counter.mp4") << 0.3 << false;
+    QTest::newRow("wav, paused") << QStringLiteral("tone.wav") << 7.77 << true;
+    QTest::newRow("mp3, paused") << QStringLiteral("tone.mp3") << 9.01 << true;
+    QTest::newRow("mp4, paused") << QStringLiteral("counter.mp4") << 5.0 << true;
+}
+
+void TestMediaPlayer::seekReadsBackTheTarget() {
+    QFETCH(QString, file);
+    QFETCH(double, target);
+    QFETCH(bool, paused);
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(media(file)));
+    QVERIFY(advancesPast(*player, 0.3));
+    if (paused) {
+        QVERIFY(player->pause());
+        QCOMPARE(player->state(), MediaPlayer::State::Paused);
+    }
+
+    QElapsedTimer sinceSeek;
+    sinceSeek.start();
+    player->setCurrentPosition(target);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(player->currentPosition() - target) <= 0.05, 1000);
+
+    if (paused) {
+        // mpv itself settles a little before the target while paused; the reading must not.
+        QTest::qWait(300);
+        QVERIFY(std::abs(player->currentPosition() - target) <= 0.05);
+        QVERIFY(player->play());
+        sinceSeek.restart();
+    }
+    // Playback goes on from the target, not from where it was before.
+    QVERIFY(advancesPast(*player, target + 0.2));
+    const double position = player->currentPosition();
+    QVERIFY2(position <= target + sinceSeek.elapsed() / 1000.0 + 0.05,
+             qPrintable(QStringLiteral("%1 after seeking to %2").arg(position).arg(target)));
+}
+
+void TestMediaPlayer::seeksAreClampedToTheMedia_data() {
+    QTest::addColumn<double>("target");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<bool>("ended");
+    // mpv alone would play a negative seek from 5 s before the end.
+    QTest::newRow("before the start") << -5.0 << 0.0 << false;
+    QTest::newRow("past the end") << 99.0 << 0.0 << true;
+}
+
+void TestMediaPlayer::seeksAreClampedToTheMedia() {
+    QFETCH(double, target);
+    QFETCH(double, expected);
+    QFETCH(bool, ended);
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(m_media.wav()));
+    QVERIFY(advancesPast(*player, 0.3));
+    player->setCurrentPosition(target);
+    if (ended) {
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), MediaPlayer::State::Stopped, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->currentPosition(), 0.0, 1000);
+    } else {
+        QVERIFY(advancesPast(*player, expected + 0.2));
+        QVERIFY2(player->currentPosition() < expected + 1.0,
+                 qPrintable(QString::number(player->currentPosition())));
+    }
+}
+
+void TestMediaPlayer::ratesChangeTheSpeed_data() {
+    QTest::addColumn<double>("rate");
+    QTest::newRow("half") << 0.5;
+    QTest::newRow("double") << 2.0;
+}
+
+void TestMediaPlayer::ratesChangeTheSpeed() {
+    QFETCH(double, rate);
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(m_media.wav()));
+    QVERIFY(advancesPast(*player, 0.2));
+    player->setRate(rate);
+    QCOMPARE(player->rate(), rate);
+    QTest::qWait(300);  // let the new speed reach the output
+
+    QElapsedTimer wall;
+    const double from = player->currentPosition();
+    wall.start();
+    QTest::qWait(2000);
+    const double measured = (player->currentPosition() - from) / (wall.elapsed() / 1000.0);
+    QVERIFY2(std::abs(measured - rate) <= rate * 0.08,
+             qPrintable(QStringLiteral("advanced at %1").arg(measured)));
+}
+
+void TestMediaPlayer::stopReadsZeroAndKeepsAParkedPosition() {
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(m_media.mp3()));
+    QVERIFY(advancesPast(*player, 0.5));
+    player->stop();
+    QCOMPARE(player->state(), MediaPlayer::State::Stopped);
+    QTRY_COMPARE_WITH_TIMEOUT(player->currentPosition(), 0.0, 1000);
+    QTest::qWait(200);
+    QCOMPARE(player->currentPosition(), 0.0);
+
+    // The SRT timing window's marker: -1 right after a stop reads back until playback starts.
+    player->setCurrentPosition(-1);
+    QTRY_COMPARE_WITH_TIMEOUT(player->currentPosition(), -1.0, 1000);
+    QTest::qWait(200);
+    QCOMPARE(player->currentPosition(), -1.0);
+    QVERIFY(player->play());
+    QVERIFY(advancesPast(*player, 0.1));
+    QVERIFY(player->currentPosition() < 1.0);
+}
+
+void TestMediaPlayer::endOfMediaReadsZero() {
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(m_media.wav()));
+    QVERIFY(advancesPast(*player, 0.2));
+    QSignalSpy changes(player.get(), &MediaPlayer::stateChanged);
+    player->setCurrentPosition(player->duration() - 0.4);
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), MediaPlayer::State::Stopped, 1000);
+    QVERIFY(changes.count() >= 1);
+    QTRY_COMPARE_WITH_TIMEOUT(player->currentPosition(), 0.0, 1000);
+    QTest::qWait(200);
+    QCOMPARE(player->currentPosition(), 0.0);
+    QVERIFY(std::abs(player->duration() - GeneratedMedia::kToneSeconds) < 0.1);
+
+    // Played again, it starts over.
+    QVERIFY(player->play());
+    QVERIFY(advancesPast(*player, 0.1));
+    QVERIFY(player->currentPosition() < 1.0);
+}
+
+void TestMediaPlayer::refusesWhatItCannotPlay_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("text file") << QStringLiteral("notes.txt");
+    QTest::newRow("missing file") << QStringLiteral("nowhere.mp3");
+    QTest::newRow("text named as MIDI") << QStringLiteral("notes.mid");
+}
+
+void TestMediaPlayer::refusesWhatItCannotPlay() {
+    QFETCH(QString, file);
+    QFile::copy(m_media.text(), media(QStringLiteral("notes.mid")));
+    auto player = newPlayer();
+    // A song that was playing gives way; the refused file leaves the player stopped.
+    QVERIFY(player->setUrl(m_media.wav()));
+    QVERIFY(!player->setUrl(media(file)));
+    QVERIFY(!player->errorString().isEmpty());
+    QCOMPARE(player->url(), media(file));
+    QCOMPARE(player->state(), MediaPlayer::State::Stopped);
+    QVERIFY(!player->play());
+    QVERIFY(!player->pause());
+    player->setCurrentPosition(3);
+    QCOMPARE(player->currentPosition(), 0.0);
+    QCOMPARE(player->duration(), 0.0);
+
+    // Still usable afterwards.
+    QVERIFY2(player->setUrl(m_media.mp3()), qPrintable(player->errorString()));
+    QVERIFY(player->errorString().isEmpty());
+    QVERIFY(advancesPast(*player, 0.1));
+}
+
+void TestMediaPlayer::playsMidi() {
+    auto player = newPlayer();
+    QVERIFY2(player->setUrl(m_media.midi()), qPrintable(player->errorString()));
+    QCOMPARE(player->url(), m_media.midi());
+    // The last note rings on for its release after the tune ends.
+    QVERIFY2(player->duration() >= GeneratedMedia::kTuneSeconds &&
+                 player->duration() < GeneratedMedia::kTuneSeconds + 4,
+             qPrintable(QString::number(player->duration())));
+    QVERIFY(advancesPast(*player, 0.5));
+}
+
+QTEST_MAIN(TestMediaPlayer)
+#include "tst_mediaplayer.moc"

@@ -1,0 +1,87 @@
+#include "fakemediaplayer.h"
+
+#include <QWidget>
+
+FakeMediaPlayer::FakeMediaPlayer(Mode mode, QWidget* parent) : m_mode(mode) {
+    // A stand-in for the picture and buttons, so windows can place the visible form.
+    if (mode == Mode::Visible) m_widget = new QWidget(parent);
+}
+
+FakeMediaPlayer::~FakeMediaPlayer() {
+    delete m_widget.data();
+}
+
+bool FakeMediaPlayer::setUrl(const QString& path) {
+    m_calls << QStringLiteral("setUrl ") + path;
+    m_url = path;
+    if (!m_loadFailure.isEmpty()) {
+        m_error = m_loadFailure;
+        setState(State::Stopped);
+        return false;
+    }
+    m_error.clear();
+    m_position = 0;
+    setState(State::Playing);  // auto-start, like the real player
+    return true;
+}
+
+bool FakeMediaPlayer::play() {
+    m_calls << QStringLiteral("play");
+    if (!m_playFailure.isEmpty()) {
+        m_error = m_playFailure;
+        return false;
+    }
+    if (m_position < 0) m_position = 0;
+    setState(State::Playing);
+    return true;
+}
+
+bool FakeMediaPlayer::pause() {
+    m_calls << QStringLiteral("pause");
+    if (!m_playFailure.isEmpty()) {
+        m_error = m_playFailure;
+        return false;
+    }
+    if (m_state == State::Playing) setState(State::Paused);
+    return true;
+}
+
+void FakeMediaPlayer::stop() {
+    m_calls << QStringLiteral("stop");
+    m_position = 0;
+    setState(State::Stopped);
+}
+
+void FakeMediaPlayer::setCurrentPosition(double seconds) {
+    m_calls << QStringLiteral("seek ") + QString::number(seconds);
+    m_position = seconds;
+}
+
+void FakeMediaPlayer::setRate(double rate) {
+    m_calls << QStringLiteral("rate ") + QString::number(rate);
+    m_rate = rate;
+}
+
+void FakeMediaPlayer::setVolume(int volume) {
+    m_calls << QStringLiteral("volume ") + QString::number(volume);
+    m_volume = volume;
+}
+
+void FakeMediaPlayer::setState(State state) {
+    if (m_state == state) return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+void FakeMediaPlayer::failWhilePlaying(const QString& message) {
+    m_error = message;
+    setState(State::Stopped);
+    Q_EMIT errorOccurred(message);
+}
+
+std::unique_ptr<MediaPlayer> FakeMediaPlayerFactory::create(MediaPlayer::Mode mode, QWidget* parent) {
+    auto player = std::make_unique<FakeMediaPlayer>(mode, parent);
+    player->setDuration(m_duration);
+    m_created << QPointer<FakeMediaPlayer>(player.get());
+    return player;
+}
