@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+
 #include "benchdata.h"
 #include "common/textfile.h"
 #include "convert/formats/krc.h"
@@ -42,12 +44,17 @@ const Format kFormats[] = {
     {"qly", writeQLY, readQLY},   {"snc", writeSNC, readSNC},
 };
 
+// Into a new file, as most conversions write; replacing a file adds the save file's sync.
 void write5000(benchmark::State& state, const Format& f) {
     SubtitleDocument doc;
     fillDocument(doc);
     const QString out = BenchData::scratchDir() + QStringLiteral("/out.") + QString::fromLatin1(f.name);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
         f.write(doc, out);
+    }
 }
 
 void read5000(benchmark::State& state, const Format& f) {
