@@ -52,6 +52,24 @@ inline QString unwritablePath(const QTemporaryDir& dir) {
     return dir.filePath(QStringLiteral("missing/out.txt"));
 }
 
+// Before each test: a reset document with the options the format tests assume.
+inline void startTest(SubtitleDocument& doc, QStringList* messages) {
+    prepare(doc, messages);
+    messages->clear();
+    doc.keepHeader = true;
+    doc.lastLineMs = 5000;
+    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+}
+
+// A broken source is refused with the format's message, reported once.
+template <typename Reader>
+void checkRefused(SubtitleDocument& doc, const QStringList& messages, const QTemporaryDir& dir,
+                  const QStringList& lines, Reader reader, const QString& message) {
+    readBytes(doc, dir, lines.isEmpty() ? QByteArray() : crlf(lines), reader);
+    QVERIFY(doc.readFailed);
+    QCOMPARE(messages, QStringList{message});
+}
+
 // A write into a folder that does not exist fails with the format's disk message, once.
 template <typename Writer>
 void checkFailedWrite(SubtitleDocument& doc, const QStringList& messages, const QTemporaryDir& dir,

@@ -31,13 +31,7 @@ class TestKrc : public QObject {
     void readLines(const QStringList& lines) { readBytes(m_doc, m_dir, crlf(lines), readKRC); }
 
   private Q_SLOTS:
-    void init() {
-        prepare(m_doc, &m_messages);
-        m_messages.clear();
-        m_doc.keepHeader = true;
-        m_doc.lastLineMs = 5000;
-        m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-    }
+    void init() { startTest(m_doc, &m_messages); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.KRC")) == &readKRC);
@@ -176,9 +170,7 @@ class TestKrc : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        readBytes(m_doc, m_dir, lines.isEmpty() ? QByteArray() : crlf(lines), readKRC);
-        QVERIFY(m_doc.readFailed);
-        QCOMPARE(m_messages, QStringList{krcMessage()});
+        checkRefused(m_doc, m_messages, m_dir, lines, readKRC, krcMessage());
     }
 
     void refusesMoreLinesThanTheDocumentHolds() {

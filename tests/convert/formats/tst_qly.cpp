@@ -16,13 +16,7 @@ class TestQly : public QObject {
     QStringList m_messages;
 
   private Q_SLOTS:
-    void init() {
-        prepare(m_doc, &m_messages);
-        m_messages.clear();
-        m_doc.keepHeader = true;
-        m_doc.lastLineMs = 5000;
-        m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-    }
+    void init() { startTest(m_doc, &m_messages); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.QLY")) == &readQLY);
@@ -137,9 +131,7 @@ class TestQly : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        readBytes(m_doc, m_dir, lines.isEmpty() ? QByteArray() : crlf(lines), readQLY);
-        QVERIFY(m_doc.readFailed);
-        QCOMPARE(m_messages, QStringList{readFailureMessage(QStringLiteral("QLY"))});
+        checkRefused(m_doc, m_messages, m_dir, lines, readQLY, readFailureMessage(QStringLiteral("QLY")));
         QVERIFY(m_messages.front().startsWith(
             QStringLiteral("QLY源文件格式错误！/\\如果您确信QLY源文件格式正确，/\\请将该文件发送给")));
     }

@@ -30,12 +30,7 @@ class TestSmi : public QObject {
     }
 
   private Q_SLOTS:
-    void init() {
-        prepare(m_doc, &m_messages);
-        m_messages.clear();
-        m_doc.keepHeader = true;
-        m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-    }
+    void init() { startTest(m_doc, &m_messages); }
 
     // Target 9 is the one-row layout, 10 the two-row one, both with the settings in force.
     void registered() {
@@ -226,9 +221,7 @@ class TestSmi : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        readBytes(m_doc, m_dir, lines.isEmpty() ? QByteArray() : crlf(lines), readSMI);
-        QVERIFY(m_doc.readFailed);
-        QCOMPARE(m_messages, QStringList{readFailureMessage(QStringLiteral("SMI"))});
+        checkRefused(m_doc, m_messages, m_dir, lines, readSMI, readFailureMessage(QStringLiteral("SMI")));
         QVERIFY(m_messages.front().startsWith(
             QStringLiteral("SMI源文件格式错误！/\\如果您确信SMI源文件格式正确，/\\请将该文件发送给")));
     }

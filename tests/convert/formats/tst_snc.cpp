@@ -16,13 +16,7 @@ class TestSnc : public QObject {
     QStringList m_messages;
 
   private Q_SLOTS:
-    void init() {
-        prepare(m_doc, &m_messages);
-        m_messages.clear();
-        m_doc.keepHeader = true;
-        m_doc.lastLineMs = 5000;
-        m_doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-    }
+    void init() { startTest(m_doc, &m_messages); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.SNC")) == &readSNC);
@@ -82,9 +76,7 @@ class TestSnc : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        readBytes(m_doc, m_dir, lines.isEmpty() ? QByteArray() : crlf(lines), readSNC);
-        QVERIFY(m_doc.readFailed);
-        QCOMPARE(m_messages, QStringList{readFailureMessage(QStringLiteral("SNC"))});
+        checkRefused(m_doc, m_messages, m_dir, lines, readSNC, readFailureMessage(QStringLiteral("SNC")));
         QVERIFY(m_messages.front().startsWith(
             QStringLiteral("SNC源文件格式错误！/\\如果您确信SNC源文件格式正确，/\\请将该文件发送给")));
     }
