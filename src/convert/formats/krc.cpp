@@ -1,17 +1,13 @@
 #include "convert/formats/krc.h"
 
 #include "common/numbers.h"
-#include "convert/formats/timetext.h"
+#include "convert/formats/digits.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
 namespace {
 
 const QString kFormat = QStringLiteral("KRC");
-
-bool fitsInt16(double v) {
-    return v >= -32768 && v <= 32767;
-}
 
 // Users often try the KRC files of 酷狗, which this format is not; the message says so.
 QString krcReadFailureMessage() {
@@ -35,7 +31,7 @@ bool parseKrcTime(QStringView text, TimeCode* out) {
         if (n == 3) return false;
         const double field =
             Numbers::roundHalfEven(Numbers::leadingNumber(text.mid(fieldStart, i - fieldStart)));
-        if (!fitsInt16(field)) return false;
+        if (!Digits::fitsInt16(field)) return false;
         fields[n++] = field;
         fieldStart = i + 1;
         if (c != u'.') continue;
@@ -49,7 +45,7 @@ bool parseKrcTime(QStringView text, TimeCode* out) {
             ms = value;
         else
             return false;
-        if (!fitsInt16(ms)) return false;
+        if (!Digits::fitsInt16(ms)) return false;
         if (n == 2) {
             *out = {int(fields[0]), int(fields[1]), int(ms)};
         } else if (n == 3) {
@@ -122,9 +118,9 @@ void writeKRC(SubtitleDocument& doc, const QString& path) {
         const TimedLine& l = doc.line(i);
         // Markup characters stay as they are: the player reading these files expects them so.
         const QString text = QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" "));
-        out.append(QStringLiteral("<line begin=\"") + twoDigits(l.startMin) + u':' + twoDigits(l.startSec) +
-                   u'.' + twoDigits(l.startMs / 10) + QStringLiteral("\">") + text +
-                   QStringLiteral("</line>"));
+        out.append(QStringLiteral("<line begin=\"") + Digits::zeroPadded(l.startMin, 2) + u':' +
+                   Digits::zeroPadded(l.startSec, 2) + u'.' + Digits::zeroPadded(l.startMs / 10, 2) +
+                   QStringLiteral("\">") + text + QStringLiteral("</line>"));
     }
     out.append(QStringLiteral("</Lyric>"));
     writeDocumentLines(doc, path, out, kFormat);

@@ -1,7 +1,7 @@
 #include "convert/formats/qly.h"
 
 #include "common/numbers.h"
-#include "convert/formats/timetext.h"
+#include "convert/formats/digits.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -86,7 +86,7 @@ void writeQLY(SubtitleDocument& doc, const QString& path) {
     }
     for (int i = 1; i <= doc.lineCount; ++i) {
         const TimedLine& l = doc.line(i);
-        out.append(twoDigits(l.startMin) + u':' + twoDigits(l.startSec));
+        out.append(Digits::zeroPadded(l.startMin, 2) + u':' + Digits::zeroPadded(l.startSec, 2));
         const QString text = QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" "));
         const QStringList parts = pieces(text);
         if (parts.size() == 1)

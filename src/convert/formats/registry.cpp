@@ -3,10 +3,14 @@
 #include <QStringList>
 
 #include "convert/formats/krc.h"
+#include "convert/formats/ksc.h"
 #include "convert/formats/lrc.h"
 #include "convert/formats/qly.h"
 #include "convert/formats/smi.h"
 #include "convert/formats/snc.h"
+#include "convert/formats/srt.h"
+#include "convert/formats/ssa.h"
+#include "convert/formats/txt.h"
 
 namespace {
 
@@ -15,11 +19,20 @@ struct SourceFormat {
     ReaderFn reader;
 };
 
-// Looked up by the source's last three characters.
+// Looked up by the source's last three characters. One format a line:
+// clang-format off
 constexpr SourceFormat kSourceFormats[] = {
     {u"lrc", readLRC},
-    {u"smi", readSMI}, {u"krc", readKRC}, {u"qly", readQLY}, {u"snc", readSNC},
+    {u"srt", readSRT},
+    {u"utf", readSRT},
+    {u"ssa", readSSA},
+    {u"smi", readSMI},
+    {u"ksc", readKSC},
+    {u"krc", readKRC},
+    {u"qly", readQLY},
+    {u"snc", readSNC},
 };
+// clang-format on
 
 }  // namespace
 
@@ -33,10 +46,20 @@ ReaderFn readerForSource(const QString& sourcePath) {
 
 WriterFn writerForTarget(int targetType) {
     switch (targetType) {
+        case 0:
+            return writeTXT;
         case 1:
             return writeLRC;
+        case 2:
+            return writeSRT;
+        case 3:
+            return writeSSA;
+        case 4:
+            return writeKSC;
         case 5:
             return writeSNC;
+        case 6:
+            return writeSRT;
         case 7:
             return writeKRC;
         case 8:
@@ -45,6 +68,8 @@ WriterFn writerForTarget(int targetType) {
             return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 1); };
         case 10:
             return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 2); };
+        case 11:
+            return writeSRTframe;
         default:
             return nullptr;
     }

@@ -1,7 +1,7 @@
 #include "convert/formats/snc.h"
 
 #include "common/numbers.h"
-#include "convert/formats/timetext.h"
+#include "convert/formats/digits.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -45,8 +45,8 @@ void writeSNC(SubtitleDocument& doc, const QString& path) {
     out.reserve(doc.lineCount * 2);
     for (int i = 1; i <= doc.lineCount; ++i) {
         const TimedLine& l = doc.line(i);
-        out.append(kOpen + twoDigits(l.startMin / 60) + twoDigits(l.startMin % 60) + twoDigits(l.startSec) +
-                   twoDigits(l.startMs / 10) + kClose);
+        out.append(kOpen + Digits::zeroPadded(l.startMin / 60, 2) + Digits::zeroPadded(l.startMin % 60, 2) +
+                   Digits::zeroPadded(l.startSec, 2) + Digits::zeroPadded(l.startMs / 10, 2) + kClose);
         out.append(QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" ")));
     }
     writeDocumentLines(doc, path, out, kFormat);

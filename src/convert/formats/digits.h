@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Time fields as the subtitle writers print them.
+namespace Digits {
+
+// value with leading zeros up to width digits; a minus sign goes before the zeros.
+// Written by hand: QString::arg is several times slower, and writers print thousands of these.
+inline QString zeroPadded(qint64 value, int width) {
+    char16_t buf[24];
+    int n = 0;
+    const bool negative = value < 0;
+    quint64 u = negative ? 0 - quint64(value) : quint64(value);
+    do {
+        buf[n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    while (n < width - (negative ? 1 : 0) && n < 23)
+        buf[n++] = u'0';
+    if (negative) buf[n++] = u'-';
+    QString out(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        out[i] = QChar(buf[n - 1 - i]);
+    return out;
+}
+
+// Division rounded down, also for negative times (which only a broken source produces).
+inline qint64 floorDiv(qint64 a, qint64 b) {
+    const qint64 q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Every 16-bit field a source time is parsed into.
+inline bool fitsInt16(double v) {
+    return v >= -32768 && v <= 32767;
+}
+
+}  // namespace Digits

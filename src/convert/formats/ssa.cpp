@@ -1,0 +1,194 @@
+#include "convert/formats/ssa.h"
+
+#include "buildconfig.h"
+#include "common/numbers.h"
+#include "convert/formats/digits.h"
+#include "convert/sourcefile.h"
+#include "convert/subtitledocument.h"
+
+namespace {
+
+const QString kFormat = QStringLiteral("SSA");
+
+// Column numbers (from 1) that the last Format line before the events named; 0 when absent.
+struct Columns {
+    bool seen = false;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype text = 0;
+};
+
+// Everything after the first ":" (the whole line when it has none).
+QStringView afterColon(const QString& line) {
+    const qsizetype colon = line.indexOf(u':');
+    return QStringView(line).mid(colon + 1);
+}
+
+QString withoutSpaces(QStringView s) {
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (c != u' ') out.append(c);
+    }
+    return out;
+}
+
+void readFormatLine(const QString& line, Columns& columns) {
+    columns = Columns();
+    columns.seen = true;
+    const QList<QStringView> fields = afterColon(line).split(u',');
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString name = withoutSpaces(fields[i]).toLower();
+        if (name == u"start")
+            columns.start = i + 1;
+        else if (name == u"end")
+            columns.end = i + 1;
+        else if (name == u"text")
+            columns.text = i + 1;
+    }
+}
+
+struct EventFields {
+    QString start;
+    QString end;
+    QString text;
+};
+
+EventFields byColumns(const QString& line, const Columns& columns) {
+    EventFields e;
+    const QStringView body = afterColon(line);
+    const QList<QStringView> fields = body.split(u',');
+    auto field = [&](qsizetype n) { return n >= 1 && n <= fields.size() ? fields[n - 1] : QStringView(); };
+    e.start = withoutSpaces(field(columns.start));
+    e.end = withoutSpaces(field(columns.end));
+    if (columns.text >= 1 && columns.text <= fields.size()) {
+        // Text is the last column: its commas belong to it.
+        const qsizetype offset = fields[columns.text - 1].data() - body.data();
+        e.text = body.mid(offset).toString();
+    }
+    return e;
+}
+
+// "Dialogue: Marked=0,0:00:01.00,0:00:03.00,Default,NTP,0000,0000,0000,!Effect,Hello"
+EventFields byOldLayout(const QString& line) {
+    EventFields e;
+    const qsizetype marked = line.indexOf(QStringLiteral("Marked="));
+    if (marked < 0) return e;
+    const qsizetype firstComma = line.indexOf(u',', marked);
+    if (firstComma < 0) return e;
+    e.start = line.mid(firstComma + 1, 10);
+    const qsizetype secondComma = line.indexOf(u',', firstComma + 1);
+    if (secondComma >= 0) e.end = line.mid(secondComma + 1, 10);
+    const QString effect = QStringLiteral("!Effect,");
+    const qsizetype text = line.indexOf(effect, firstComma + 1);
+    if (text >= 0) e.text = line.mid(text + effect.size());
+    return e;
+}
+
+int pieceValue(QStringView s, qsizetype from, qsizetype count) {
+    return int(Numbers::roundHalfEven(Numbers::leadingNumber(s.mid(from, count))));
+}
+
+// "h:mm:ss.cc" by character position, as "0:00:01.50" -> "00:00:01,500" reads.
+bool parseSsaTime(const QString& text, TimeCode* out) {
+    if (text.size() < 8) return false;
+    const QString t = u'0' + text.left(7) + u',' + text.mid(8) + u'0';
+    // Pieces of two or three characters: only a three-character one can leave the 16 bits.
+    const double ms = Numbers::roundHalfEven(Numbers::leadingNumber(QStringView(t).mid(9, 3)));
+    if (!Digits::fitsInt16(ms)) return false;
+    out->min = pieceValue(t, 0, 2) * 60 + pieceValue(t, 3, 2);
+    out->sec = pieceValue(t, 6, 2);
+    out->ms = int(ms);
+    return true;
+}
+
+// "\N" and "\n" are line breaks; override blocks ("{\i1}") are dropped. Blocks do not nest: in
+// "{a{b}c}" the text kept is "c}", and a "{" that is never closed drops the rest.
+QString eventText(const QString& raw) {
+    QString broken = raw;
+    broken.replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
+    QString out;
+    out.reserve(broken.size());
+    bool skipping = false;
+    for (QChar c : broken) {
+        if (c == u'{') {
+            skipping = true;
+        } else if (c == u'}' && skipping) {
+            skipping = false;
+        } else if (!skipping) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString formatSsaTime(int min, int sec, int ms) {
+    const qint64 hours = Digits::floorDiv(min, 60);
+    return QString::number(hours) + u':' + Digits::zeroPadded(min - hours * 60, 2) + u':' +
+           Digits::zeroPadded(sec, 2) + u'.' + Digits::zeroPadded(Digits::floorDiv(ms, 10), 2);
+}
+
+void readSSA(SubtitleDocument& doc, SourceFile& source) {
+    auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
+    if (!source.load()) return fail();
+    const QStringList& lines = source.lines();
+    const qsizetype count = lines.size();
+    if (count == 0) return fail();
+
+    Columns columns;
+    qsizetype at = 0;
+    for (;; ++at) {
+        const QString& line = lines[at];
+        if (line.startsWith(QStringLiteral("Dialogue:"))) break;
+        if (line.left(6).toLower() == u"format") readFormatLine(line, columns);
+        if (at == count - 1) break;
+    }
+
+    int d = 0;
+    while (true) {
+        const QString& line = lines[at];
+        const EventFields e = columns.seen ? byColumns(line, columns) : byOldLayout(line);
+        TimeCode start, end;
+        if (!parseSsaTime(e.start, &start) || !parseSsaTime(e.end, &end)) return fail();
+        if (++d > SubtitleDocument::kMaxLines) return fail();
+        TimedLine& l = doc.line(d);
+        l.setStart(start);
+        l.setEnd(end);
+        l.text = eventText(e.text);
+        doc.lineCount = d;
+        // Whatever the next non-empty line begins with, it is read as an event (Comment: too).
+        do {
+            ++at;
+        } while (at < count && lines[at].isEmpty());
+        if (at >= count) break;
+    }
+    doc.lineCount = d;
+}
+
+void writeSSA(SubtitleDocument& doc, const QString& path) {
+    QStringList out = {
+        QStringLiteral("!Tonvelle created file (") + QString::fromUtf8(BuildConfig::kWebPage) + u')',
+        QStringLiteral("[V4+ Styles]"),
+        QStringLiteral("Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+                       "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+                       "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding"),
+        QStringLiteral(
+            "Style: Default,Arial,20,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,1,0,0,0,100,100,0,"
+            "0.00,1,1,0,2,30,30,10,134"),
+        QString(),
+        QStringLiteral("[Events]"),
+        QStringLiteral("Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text"),
+    };
+    out.reserve(doc.lineCount + out.size());
+    for (int i = 1; i <= doc.lineCount; ++i) {
+        const TimedLine& l = doc.line(i);
+        QString text = l.text;
+        text.replace(QStringLiteral("\\n"), QStringLiteral("\\N"));
+        out.append(QStringLiteral("Dialogue: 0,") + formatSsaTime(l.startMin, l.startSec, l.startMs) + u',' +
+                   formatSsaTime(l.endMin, l.endSec, l.endMs) +
+                   QStringLiteral(",*Default,NTP,0000,0000,0000,,") + text);
+    }
+    writeDocumentLines(doc, path, out, kFormat);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class SubtitleDocument;
+class SourceFile;
+
+// SubStation Alpha (v4 and v4+, and the older "Marked=" / "!Effect" event layout). Only times
+// and texts travel; the writer uses one fixed style.
+void readSSA(SubtitleDocument& doc, SourceFile& source);
+void writeSSA(SubtitleDocument& doc, const QString& path);
+
+// "h:mm:ss.cc" with the hundredths truncated from the milliseconds.
+QString formatSsaTime(int min, int sec, int ms);

@@ -1,0 +1,211 @@
+#include <QTest>
+
+#include "convert/formats/ksc.h"
+#include "formattest.h"
+
+using namespace FormatTest;
+Q_DECLARE_METATYPE(TimeCode)
+
+class TstKsc : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void parseTime_data();
+    void parseTime();
+    void readsCaptionLines();
+    void refusesBrokenInput_data();
+    void refusesBrokenInput();
+    void writesScript_data();
+    void writesScript();
+    void captions_data();
+    void captions();
+    void roundTrip();
+    void writeFailureIsReported();
+};
+
+namespace {
+
+const QStringList kFixedLines = {"karaoke.AnimateBorderColor := RGB(255, 255, 255);",
+                                 "karaoke.AnimateColor := RGB(0, 0, 255);",
+                                 "karaoke.NormalBorderColor := RGB(0, 0, 0);",
+                                 "karaoke.NormalColor := RGB(255, 255, 255);",
+                                 "karaoke.TransparentColor := RGB(0, 128, 0);",
+                                 "karaoke.AnimateBorderThickness := 1;",
+                                 "karaoke.NormalBorderThickness := 1;",
+                                 "karaoke.Font('黑体', 24, false);",
+                                 "karaoke.Charset := 0;",
+                                 "karaoke.Width := 318;",
+                                 "karaoke.Height := 110;",
+                                 "karaoke.AutoSize := true;",
+                                 "karaoke.linespace := 4;",
+                                 "karaoke.Rows := 2;",
+                                 "karaoke.FirstAlignment := 0;",
+                                 "karaoke.FirstIndent := 30;",
+                                 "karaoke.NextAlignment := 1;",
+                                 "karaoke.NextIndent := 30;",
+                                 ""};
+const QStringList kOpening = {"karaoke := CreateKaraokeObject;", "karaoke.rows := 2;", "karaoke.clear;", ""};
+
+// The caption lines of a written script (everything after the fixed part).
+QStringList captionLines(SubtitleDocument& doc) {
+    const QString text = QString::fromUtf8(written(doc, writeKSC));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines.mid(lines.indexOf(QStringLiteral("karaoke.NextIndent := 30;")) + 2);
+}
+
+}  // namespace
+
+void TstKsc::parseTime_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<TimeCode>("time");
+    QTest::newRow("written form") << "001:02.349" << true << TimeCode{1, 2, 349};
+    QTest::newRow("hours") << "1:02:03.456" << true << TimeCode{62, 3, 456};
+    QTest::newRow("hundredths") << "01:02.34" << true << TimeCode{1, 2, 340};
+    QTest::newRow("one fraction digit") << "01:02.3" << false << TimeCode{};
+    QTest::newRow("no fraction") << "01:02" << false << TimeCode{};
+    QTest::newRow("seconds only") << "02.345" << false << TimeCode{};
+    QTest::newRow("four fields") << "1:1:02:03.456" << false << TimeCode{};
+    QTest::newRow("minutes overflow") << "546:08:00.000" << false << TimeCode{};
+    QTest::newRow("empty") << "" << false << TimeCode{};
+}
+
+void TstKsc::parseTime() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(TimeCode, time);
+    TimeCode t;
+    QCOMPARE(parseKscTime(text, &t.min, &t.sec, &t.ms), ok);
+    if (ok) QCOMPARE(t, time);
+}
+
+void TstKsc::readsCaptionLines() {
+    SubtitleDocument doc;
+    QStringList messages;
+    TestSupport::collectReports(doc, &messages);
+    readFile(doc, readKSC, TestSupport::dataPath("ksc/sample.ksc"));
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.line(1).start(), (TimeCode{1, 2, 345}));
+    QCOMPARE(doc.line(1).end(), (TimeCode{1, 4, 0}));
+    QCOMPARE(doc.line(1).text, QStringLiteral("Hi你好"));
+    QCOMPARE(doc.line(2).start(), (TimeCode{62, 3, 456}));
+    QCOMPARE(doc.line(2).end(), (TimeCode{62, 4, 0}));
+    // The escaped quote ends the characters early; the full-width space stays.
+    QCOMPARE(doc.line(2).text, QStringLiteral("　A"));
+    // Header statements fill nothing.
+    QVERIFY(doc.title.isEmpty());
+}
+
+void TstKsc::refusesBrokenInput_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("header only") << QStringList{"karaoke := CreateKaraokeObject;", "karaoke.singer := 'x';"};
+    QTest::newRow("empty") << QStringList{};
+    QTest::newRow("one fraction digit") << QStringList{"karaoke.add('01:02.3', '01:04.000', 'x', '1');"};
+    QTest::newRow("no fraction") << QStringList{"karaoke.add('01:02', '01:04.000', 'x', '1');"};
+    QTest::newRow("missing texts") << QStringList{"karaoke.add('01:02.000');"};
+}
+
+void TstKsc::refusesBrokenInput() {
+    QFETCH(QStringList, lines);
+    const QStringList expected{
+        QStringLiteral(
+            "KSC源文件格式错误！/\\本软件中的KSC文件指小灰熊卡拉OK字幕文件，/\\不支持MVBOX在线KTV的KSC文件。/"
+            "\\如果您确信KSC源文件格式正确，/\\") +
+        sendItToUs()};
+    QCOMPARE(readFailureMessages(readKSC, lines), expected);
+}
+
+void TstKsc::writesScript_data() {
+    QTest::addColumn<bool>("keepHeader");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QStringList>("header");
+    QTest::newRow("header kept") << true << "Song's"
+                                 << "Singer"
+                                 << QStringList{"karaoke.singer := 'Singer';",
+                                                "karaoke.songname := 'Song's';", "karaoke.TimeOffset := 0;"};
+    QTest::newRow("no artist") << true << "Song"
+                               << ""
+                               << QStringList{"karaoke.songname := 'Song';", "karaoke.TimeOffset := 0;"};
+    QTest::newRow("header off") << false << "Song"
+                                << "Singer" << QStringList{};
+}
+
+void TstKsc::writesScript() {
+    QFETCH(bool, keepHeader);
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(QStringList, header);
+    SubtitleDocument doc;
+    prepare(doc);
+    doc.keepHeader = keepHeader;
+    doc.title = title;
+    doc.artist = artist;
+    doc.album = "never";
+    addLine(doc, {0, 1, 349}, {0, 3, 9}, "Hi 你");
+    QCOMPARE(written(doc, writeKSC),
+             crlf(kOpening + header + kFixedLines +
+                  QStringList{"karaoke.add('000:01.349', '000:03.009', '[H][i]　你', '415,415,415,415');"}));
+    QVERIFY(writerForTarget(4) == &writeKSC);
+}
+
+void TstKsc::captions_data() {
+    QTest::addColumn<TimeCode>("start");
+    QTest::addColumn<TimeCode>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("three characters")
+        << TimeCode{0, 1, 0} << TimeCode{0, 2, 0} << "abc"
+        << "karaoke.add('000:01.000', '000:02.000', '[a][b][c]', '333,333,334');";
+    QTest::newRow("starts at zero") << TimeCode{0, 0, 0} << TimeCode{0, 1, 5} << "好"
+                                    << "karaoke.add('000:00.005', '000:01.005', '好', '1000');";
+    QTest::newRow("empty text") << TimeCode{1, 0, 9} << TimeCode{1, 0, 9} << ""
+                                << "karaoke.add('001:00.009', '001:00.009', '　', '0');";
+    QTest::newRow("quote and break") << TimeCode{0, 1, 0} << TimeCode{0, 1, 10} << "'1\\n2"
+                                     << "karaoke.add('000:01.000', '000:01.010', '['']1　2', '2,2,2,4');";
+    QTest::newRow("long minutes") << TimeCode{1000, 59, 999} << TimeCode{1001, 0, 1} << "x"
+                                  << "karaoke.add('1000:59.999', '1001:00.001', '[x]', '2');";
+}
+
+void TstKsc::captions() {
+    QFETCH(TimeCode, start);
+    QFETCH(TimeCode, end);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    SubtitleDocument doc;
+    prepare(doc);
+    // A first line starting at 0 moves to 5 ms, and its length is measured from there.
+    addLine(doc, start, end, text);
+    QCOMPARE(captionLines(doc), QStringList{caption});
+}
+
+void TstKsc::roundTrip() {
+    SubtitleDocument doc;
+    prepare(doc);
+    addLine(doc, {0, 12, 349}, {0, 14, 0}, "Hi 你好");
+    addLine(doc, {0, 20, 0}, {0, 19, 0}, "backwards: left out");
+    addLine(doc, {65, 0, 9}, {65, 2, 9}, "end");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("again.ksc");
+    writeKSC(doc, path);
+    SubtitleDocument again;
+    readFile(again, readKSC, path);
+    QVERIFY(!again.readFailed);
+    QCOMPARE(again.lineCount, 2);
+    QCOMPARE(again.line(1).start(), doc.line(1).start());
+    QCOMPARE(again.line(1).end(), doc.line(1).end());
+    QCOMPARE(again.line(1).text, QStringLiteral("Hi　你好"));
+    QCOMPARE(again.line(2).start(), doc.line(3).start());
+    QCOMPARE(again.line(2).end(), doc.line(3).end());
+    QCOMPARE(again.line(2).text, QStringLiteral("end"));
+}
+
+void TstKsc::writeFailureIsReported() {
+    const QStringList expected{QStringLiteral("写入KSC文件时磁盘错误！")};
+    QCOMPARE(writeFailureMessages(writeKSC), expected);
+}
+
+QTEST_APPLESS_MAIN(TstKsc)
+#include "tst_ksc.moc"

@@ -1,0 +1,198 @@
+#include <QTest>
+
+#include "convert/formats/lrc.h"
+#include "convert/formats/srt.h"
+#include "formattest.h"
+
+using namespace FormatTest;
+Q_DECLARE_METATYPE(TimeCode)
+
+class TstSrt : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void parseTime_data();
+    void parseTime();
+    void readsBlocksFromFile();
+    void textWithoutTimeLineContinuesPreviousLine();
+    void refusesBrokenInput_data();
+    void refusesBrokenInput();
+    void refusesMoreThan5000Blocks();
+    void writesMilliseconds();
+    void writesFrames();
+    void lrcStartsAreWrittenWithTheirNineMilliseconds();
+    void roundTrip();
+    void writeFailureIsReported();
+};
+
+void TstSrt::parseTime_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("frameRate");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<TimeCode>("time");
+    QTest::newRow("milliseconds") << "01:02:03,456" << 25 << true << TimeCode{62, 3, 456};
+    QTest::newRow("point before ms") << "00:00:01.500" << 25 << true << TimeCode{0, 1, 500};
+    QTest::newRow("frames at 25") << "00:00:01,12" << 25 << true << TimeCode{0, 1, 480};
+    QTest::newRow("frames at 30") << "00:00:01,29" << 30 << true << TimeCode{0, 1, 966};
+    // Eleven characters are always frames, even a one-digit hour with milliseconds.
+    QTest::newRow("one-digit hour") << "0:00:01,520" << 25 << true << TimeCode{0, 1, 800};
+    QTest::newRow("hours beyond 99") << "100:00:00,000" << 25 << false << TimeCode{};
+    QTest::newRow("largest minutes") << "546:7:00,000" << 25 << true << TimeCode{32767, 0, 0};
+    QTest::newRow("minutes overflow") << "546:8:00,000" << 25 << false << TimeCode{};
+    QTest::newRow("four ms digits") << "00:00:01,5000" << 25 << false << TimeCode{};
+    QTest::newRow("no ms") << "00:00:01" << 25 << false << TimeCode{};
+    QTest::newRow("empty") << "" << 25 << false << TimeCode{};
+    QTest::newRow("four fields") << "1:2:3:4,5678" << 25 << false << TimeCode{};
+}
+
+void TstSrt::parseTime() {
+    QFETCH(QString, text);
+    QFETCH(int, frameRate);
+    QFETCH(bool, ok);
+    QFETCH(TimeCode, time);
+    const SrtTime t = parseSrtTime(text, frameRate);
+    QCOMPARE(t.ok, ok);
+    if (ok) QCOMPARE((TimeCode{t.min, t.sec, t.ms}), time);
+}
+
+void TstSrt::readsBlocksFromFile() {
+    SubtitleDocument doc;
+    QStringList messages;
+    TestSupport::collectReports(doc, &messages);
+    readFile(doc, readSRT, TestSupport::dataPath(QStringLiteral("srt/sample.srt")));
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(doc.lineCount, 3);
+    // Block number 7 changes nothing.
+    QCOMPARE(doc.line(1).start(), (TimeCode{62, 3, 456}));
+    QCOMPARE(doc.line(1).end(), (TimeCode{62, 5, 0}));
+    QCOMPARE(doc.line(1).text, QStringLiteral("Hello\\nWorld"));
+    // "." before the milliseconds, position coordinates after the end time.
+    QCOMPARE(doc.line(2).start(), (TimeCode{62, 6, 100}));
+    QCOMPARE(doc.line(2).end(), (TimeCode{62, 7, 0}));
+    QCOMPARE(doc.line(2).text, QStringLiteral("第二行"));
+    // Times with spaces in front; the first text line is taken even when empty.
+    QCOMPARE(doc.line(3).start(), (TimeCode{62, 8, 0}));
+    QCOMPARE(doc.line(3).end(), (TimeCode{62, 9, 500}));
+    QCOMPARE(doc.line(3).text, QString());
+    QVERIFY(doc.title.isEmpty());
+}
+
+void TstSrt::textWithoutTimeLineContinuesPreviousLine() {
+    SubtitleDocument doc;
+    readLines(doc, readSRT,
+              {"1", "00:00:01,000 --> 00:00:02,000", "First", "", "2", "Orphan", "tail", "", "3",
+               "00:00:03,000 --> 00:00:04,000", "Last", "", "4", "End text"});
+    QVERIFY(!doc.readFailed);
+    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.line(1).text, QStringLiteral("First\\nOrphan\\ntail"));
+    // The file's last line is kept too.
+    QCOMPARE(doc.line(2).text, QStringLiteral("Last\\nEnd text"));
+    QCOMPARE(doc.line(2).start(), (TimeCode{0, 3, 0}));
+
+    // Before the first block there is nothing to continue: dropped.
+    readLines(doc, readSRT, {"x", "no time here", "", "1", "00:00:01,000 --> 00:00:02,000", "A"});
+    QCOMPARE(doc.lineCount, 1);
+    QCOMPARE(doc.line(1).text, QStringLiteral("A"));
+}
+
+void TstSrt::refusesBrokenInput_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("four ms digits") << QStringList{"1", "00:00:01,5000 --> 00:00:02,000", "Text"};
+    QTest::newRow("end without ms") << QStringList{"1", "00:00:01,500 --> 00:00:02", "Text"};
+    QTest::newRow("blank file") << QStringList{"", "   ", ""};
+    QTest::newRow("empty file") << QStringList{};
+    QTest::newRow("number only") << QStringList{"1"};
+    QTest::newRow("no time lines") << QStringList{"1", "Hello", "", "2", "World"};
+}
+
+void TstSrt::refusesBrokenInput() {
+    QFETCH(QStringList, lines);
+    const QStringList expected{QStringLiteral("SRT源文件格式错误！/\\如果您确信SRT源文件格式正确，/\\") +
+                               sendItToUs()};
+    QCOMPARE(readFailureMessages(readSRT, lines), expected);
+}
+
+void TstSrt::refusesMoreThan5000Blocks() {
+    QStringList lines;
+    for (int i = 1; i <= 5001; ++i)
+        lines << QString::number(i) << "00:00:01,000 --> 00:00:02,000"
+              << "x"
+              << "";
+    SubtitleDocument doc;
+    readLines(doc, readSRT, lines.mid(0, 5000 * 4));
+    QCOMPARE(doc.lineCount, 5000);
+    QVERIFY(!doc.readFailed);
+    readLines(doc, readSRT, lines);
+    QVERIFY(doc.readFailed);
+}
+
+void TstSrt::writesMilliseconds() {
+    SubtitleDocument doc;
+    prepare(doc);
+    addLine(doc, {62, 3, 456}, {62, 5, 0}, "Hello\\nWorld");
+    addLine(doc, {62, 6, 0}, {62, 7, 0}, "");
+    addLine(doc, {100, 0, 5}, {100, 1, 0}, "C\\n");
+    QCOMPARE(written(doc, writeSRT), crlf({"1", "01:02:03,456 --> 01:02:05,000", "Hello", "World", "", "2",
+                                           "01:40:00,005 --> 01:40:01,000", "C", "", ""}));
+    // The UTF target writes the same text.
+    QVERIFY(writerForTarget(6) == &writeSRT);
+    QVERIFY(writerForTarget(2) == &writeSRT);
+}
+
+void TstSrt::writesFrames() {
+    SubtitleDocument doc;
+    prepare(doc);
+    doc.frameRate = 25;
+    addLine(doc, {0, 1, 349}, {0, 2, 999}, "A");
+    addLine(doc, {0, 3, 0}, {0, 4, 40}, "");
+    addLine(doc, {61, 0, 0}, {61, 1, 0}, "C");
+    QCOMPARE(written(doc, writeSRTframe),
+             crlf({"1", "00:00:01,08 --> 00:00:02,24", "A", "", "2", "00:00:03,00 --> 00:00:04,01", "", "",
+                   "3", "01:01:00,00 --> 01:01:01,00", "C", ""}));
+    QVERIFY(writerForTarget(11) == &writeSRTframe);
+}
+
+void TstSrt::lrcStartsAreWrittenWithTheirNineMilliseconds() {
+    SubtitleDocument doc;
+    doc.lastLineMs = 1000;
+    readLines(doc, readLRC, {"[00:10.00]a", "[00:12.34]b"});
+    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    const QByteArray out = written(doc, writeSRT);
+    QVERIFY(out.contains("00:00:10,009 --> 00:00:12,340\r\n"));
+    QVERIFY(out.contains("00:00:12,349 --> 00:00:13,349\r\n"));
+}
+
+void TstSrt::roundTrip() {
+    SubtitleDocument doc;
+    readFile(doc, readSRT, TestSupport::dataPath(QStringLiteral("srt/sample.srt")));
+    doc.outputEncoding = TextFile::OutputEncoding::GB18030;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("again.srt"));
+    writeSRT(doc, path);
+    SubtitleDocument again;
+    readFile(again, readSRT, path);
+    // The empty third line is not written by the millisecond writer.
+    QCOMPARE(again.lineCount, 2);
+    for (int i = 1; i <= 2; ++i) {
+        QCOMPARE(again.line(i).start(), doc.line(i).start());
+        QCOMPARE(again.line(i).end(), doc.line(i).end());
+        QCOMPARE(again.line(i).text, doc.line(i).text);
+    }
+    // Frames come back as the start of their frame.
+    doc.frameRate = 25;
+    writeSRTframe(doc, path);
+    again.frameRate = 25;
+    readFile(again, readSRT, path);
+    QCOMPARE(again.lineCount, 3);
+    QCOMPARE(again.line(1).start(), (TimeCode{62, 3, 440}));
+    QCOMPARE(again.line(2).end(), (TimeCode{62, 7, 0}));
+}
+
+void TstSrt::writeFailureIsReported() {
+    const QStringList expected{QStringLiteral("写入SRT文件时磁盘错误！")};
+    QCOMPARE(writeFailureMessages(writeSRT), expected);
+    QCOMPARE(writeFailureMessages(writeSRTframe), expected);
+}
+
+QTEST_APPLESS_MAIN(TstSrt)
+#include "tst_srt.moc"

@@ -1,0 +1,61 @@
+#include <QTest>
+
+#include "convert/formats/lrc.h"
+#include "convert/formats/txt.h"
+#include "formattest.h"
+
+using namespace FormatTest;
+
+class TstTxt : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void writesWords_data();
+    void writesWords();
+    void writesGbkByDefault();
+    void writeFailureIsReported();
+};
+
+void TstTxt::writesWords_data() {
+    QTest::addColumn<bool>("keepHeader");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("header kept") << true
+                                 << crlf({"歌名：Song", "歌手：Singer", "时长：03:15", "One Two", "",
+                                          "three"});
+    QTest::newRow("header off") << false << crlf({"One Two", "", "three"});
+}
+
+void TstTxt::writesWords() {
+    QFETCH(bool, keepHeader);
+    QFETCH(QByteArray, expected);
+    SubtitleDocument doc;
+    // From an LRC source: no album or editor, and the offset is never written.
+    readLines(doc, readLRC,
+              {"[ti:Song]", "[ar:Singer]", "[tim:03:15]", "[offset:500]", "[00:01.00]One Two", "[00:02.00]",
+               "[00:03.00]three"});
+    QCOMPARE(doc.lineCount, 3);
+    doc.line(1).text = "One\\nTwo";
+    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    doc.keepHeader = keepHeader;
+    QCOMPARE(written(doc, writeTXT), expected);
+    QVERIFY(writerForTarget(0) == &writeTXT);
+}
+
+void TstTxt::writesGbkByDefault() {
+    SubtitleDocument doc;
+    doc.reset();
+    doc.keepHeader = true;
+    doc.album = "专辑";
+    addLine(doc, {}, {}, "你好");
+    // GB18030 is byte-identical to GBK here.
+    QCOMPARE(written(doc, writeTXT),
+             QByteArray("\xd7\xa8\xbc\xad\xa3\xba\xd7\xa8\xbc\xad\r\n\xc4\xe3\xba\xc3\r\n"));
+}
+
+void TstTxt::writeFailureIsReported() {
+    const QStringList expected{QStringLiteral("写入TXT文件时磁盘错误！")};
+    QCOMPARE(writeFailureMessages(writeTXT), expected);
+}
+
+QTEST_APPLESS_MAIN(TstTxt)
+#include "tst_txt.moc"
