@@ -1,14 +1,56 @@
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
 
+#include "app/appshell.h"
 #include "app/fonts.h"
+#include "app/frmstart.h"
+#include "app/services/clock.h"
+#include "app/services/qtdialogservice.h"
+#include "app/silentmediaplayer.h"
+#include "common/programfolder.h"
+#include "common/settingsstore.h"
 
-// Start-up: the splash and the main window arrive with the application shell.
+namespace {
+
+// The help document: in the program folder (portable use), beside the executable (build tree),
+// or where `cmake --install` puts it.
+QString helpFileLocation(const ProgramFolder& folder, const QString& exeDir) {
+    const QString name = QStringLiteral("help.html");
+    const QStringList candidates = {folder.filePath(name), QDir(exeDir).filePath(name),
+                                    QDir(exeDir).filePath(QStringLiteral("../share/tonvelle/") + name)};
+    for (const QString& path : candidates)
+        if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+    return candidates.first();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tonvelle"));
+    QApplication::setOrganizationName(QStringLiteral("Tonvelle"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tonvelle/tonvelle.svg")));
+    // The main window's close ends the program; hidden helper windows must not keep it alive.
+    QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
-    QLabel label(QStringLiteral("Tonvelle"));
-    label.show();
+
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const ProgramFolder folder =
+        ProgramFolder::resolve(exeDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    SettingsStore settings(folder.filePath(QStringLiteral("user.ini")));
+    QtDialogService dialogs;
+    QtDesktop desktop;
+    SystemClock clock;
+    // the mpv factory replaces this: until then every music file stays silent, without a message.
+    SilentMediaPlayerFactory media;
+
+    AppShell shell(dialogs, media, settings, folder, clock, desktop, helpFileLocation(folder, exeDir));
+    {
+        FrmStart splash(shell);
+        splash.runStartup();
+    }
     return app.exec();
 }

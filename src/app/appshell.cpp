@@ -1,0 +1,60 @@
+#include "app/appshell.h"
+
+#include <QApplication>
+
+#include "app/frmmain.h"
+#include "app/frmoptions.h"
+
+AppShell::AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsStore& settings,
+                   const ProgramFolder& folder, Clock& clock, Desktop& desktop, QString helpFile)
+    : m_services{dialogs, media, *this, settings, folder, clock, desktop},
+      m_helpFile(std::move(helpFile)),
+      m_music(media) {}
+
+AppShell::~AppShell() {
+    delete m_options.data();
+    m_main.reset();
+}
+
+bool AppShell::optionsLoaded() const {
+    return m_options && !m_options->isUnloaded();
+}
+
+FrmOptions& AppShell::options() {
+    // An unloaded window may still wait for its deferred deletion: load a fresh one.
+    if (!m_options || m_options->isUnloaded()) m_options = new FrmOptions(m_services, m_music, m_main.get());
+    return *m_options;
+}
+
+FrmMain& AppShell::loadMain() {
+    m_main = std::make_unique<FrmMain>(m_services, m_helpFile);
+    QObject::connect(m_main.get(), &FrmMain::optionsRequested, m_main.get(),
+                     [this] { options().showOptions(); });
+    QObject::connect(m_main.get(), &FrmMain::closed, m_main.get(), [this] { quit(); });
+    return *m_main;
+}
+
+void AppShell::quit() {
+    m_music.unload();
+    delete m_options.data();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w != m_main.get() && w->isVisible()) w->close();
+    QCoreApplication::quit();
+}
+
+bool AppShell::ownOutputFolderOn() {
+    return options().ownOutputFolderOn();
+}
+QString AppShell::ownOutputFolder() {
+    return options().ownOutputFolder();
+}
+bool AppShell::copyToClipboard() {
+    return options().copyToClipboard();
+}
+QString AppShell::backgroundMusic() {
+    return options().musicFile();
+}
+TextFile::OutputEncoding AppShell::outputEncoding() {
+    return options().outputEncoding();
+}

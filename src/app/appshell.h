@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "app/backgroundmusic.h"
+#include "app/services/preferences.h"
+#include "app/services/services.h"
+
+class FrmMain;
+class FrmOptions;
+
+// Owns the long-lived windows (options, background music, main) and builds the Services that
+// every window receives. The preferences are read from the options window's controls; when the
+// window was unloaded, reading one loads it again, hidden, from the stored settings.
+class AppShell : public Preferences {
+  public:
+    AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsStore& settings,
+             const ProgramFolder& folder, Clock& clock, Desktop& desktop, QString helpFile);
+    ~AppShell() override;
+
+    Services& services() { return m_services; }
+
+    // The options window, loaded hidden when it is not loaded.
+    FrmOptions& options();
+    bool optionsLoaded() const;
+    BackgroundMusic& music() { return m_music; }
+
+    // Creates the main window (its load runs now). Closing it ends the program through quit().
+    FrmMain& loadMain();
+    FrmMain* main() const { return m_main.get(); }
+    // Called when the main window closes: every other window goes too.
+    void quit();
+
+    bool ownOutputFolderOn() override;
+    QString ownOutputFolder() override;
+    bool copyToClipboard() override;
+    QString backgroundMusic() override;
+    TextFile::OutputEncoding outputEncoding() override;
+
+  private:
+    Services m_services;
+    QString m_helpFile;
+    BackgroundMusic m_music;
+    QPointer<FrmOptions> m_options;
+    std::unique_ptr<FrmMain> m_main;
+};

@@ -1,0 +1,46 @@
+#include "app/frmabout.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/services/desktop.h"
+#include "app/services/services.h"
+#include "app/twips.h"
+#include "buildconfig.h"
+
+FrmAbout::FrmAbout(Services& services, QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("FrmAbout"));
+    setWindowTitle(QStringLiteral("关于 Tonvelle"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twips(5400), twips(2700));
+
+    auto* name = new QLabel(QStringLiteral("Tonvelle 3.1"), this);
+    name->setObjectName(QStringLiteral("LblName"));
+    name->setFont(QFont(QStringLiteral("黑体"), 16, QFont::Bold));
+    name->setGeometry(twipsRect(360, 240, 4700, 500));
+
+    auto* tip = new QLabel(QStringLiteral("歌词字幕格式转换、制作与调校工具"), this);
+    tip->setObjectName(QStringLiteral("LblTip"));
+    tip->setGeometry(twipsRect(360, 800, 4700, 300));
+
+    auto* version = new QLabel(QStringLiteral("版本：") + QString::fromLatin1(BuildConfig::kVersion), this);
+    version->setObjectName(QStringLiteral("LblVersion"));
+    version->setGeometry(twipsRect(360, 1140, 4700, 300));
+
+    const QString page = QString::fromLatin1(BuildConfig::kWebPage);
+    auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(page.toHtmlEscaped()), this);
+    web->setObjectName(QStringLiteral("LblWeb"));
+    web->setToolTip(QStringLiteral("访问软件主页"));
+    web->setGeometry(twipsRect(360, 1480, 4700, 300));
+    // The page opens in the desktop's browser; this label never follows links itself.
+    web->setOpenExternalLinks(false);
+    connect(web, &QLabel::linkActivated, this,
+            [&services](const QString& link) { services.desktop.openUrl(QUrl(link)); });
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("CmdOK"));
+    ok->setGeometry(twipsRect(4080, 2040, 1095, 400));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

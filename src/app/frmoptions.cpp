@@ -1,0 +1,178 @@
+#include "app/frmoptions.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/backgroundmusic.h"
+#include "app/services/dialogservice.h"
+#include "app/services/services.h"
+#include "app/twips.h"
+#include "common/settingsstore.h"
+
+namespace {
+
+template <typename T>
+T* place(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* w = new T(text, parent);
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(rect);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
+    auto* l = place<QLabel>(parent, name, text, twipsRect(left, top, width, 300));
+    l->setFont(QFont(QStringLiteral("宋体"), 10.5, QFont::Bold));
+    return l;
+}
+
+}  // namespace
+
+const QString& FrmOptions::noMusicText() {
+    static const QString text = QStringLiteral("(无背景音乐)");
+    return text;
+}
+
+FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_services(services),
+      m_music(music) {
+    setObjectName(QStringLiteral("FrmOptions"));
+    setWindowTitle(QStringLiteral("选项设置 - Tonvelle"));
+    // One more row than the classic window: the output encoding.
+    setFixedSize(twips(5535), twips(4905));
+
+    label(this, "Lbl1", QStringLiteral("文件输出路径"), 240, 360, 3000);
+    m_optA1 =
+        place<QRadioButton>(this, "OptA1", QStringLiteral("与输入文件相同"), twipsRect(480, 720, 2400, 300));
+    m_optA2 = place<QRadioButton>(this, "OptA2", QStringLiteral("自定义"), twipsRect(480, 1080, 1200, 300));
+    m_txtOutPath = new QLineEdit(this);
+    m_txtOutPath->setObjectName(QStringLiteral("TxtOutPath"));
+    m_txtOutPath->setGeometry(twipsRect(1800, 1080, 3015, 315));
+    auto* pathBrowse =
+        place<QPushButton>(this, "CmdPathBrowse", QStringLiteral("..."), twipsRect(4920, 1080, 375, 315));
+    auto* groupA = new QButtonGroup(this);
+    groupA->addButton(m_optA1);
+    groupA->addButton(m_optA2);
+
+    label(this, "Lbl2", QStringLiteral("转换成功后 输出文件路径自动输出到剪贴板"), 240, 1680, 5000);
+    m_optB1 = place<QRadioButton>(this, "OptB1", QStringLiteral("是"), twipsRect(480, 2160, 1200, 300));
+    m_optB2 = place<QRadioButton>(this, "OptB2", QStringLiteral("否"), twipsRect(2880, 2160, 1200, 300));
+    auto* groupB = new QButtonGroup(this);
+    groupB->addButton(m_optB1);
+    groupB->addButton(m_optB2);
+
+    label(this, "LblBackMusicTip", QStringLiteral("背景音乐（如不需要请留空）"), 240, 2760, 3300);
+    auto* noMusic = place<QPushButton>(this, "CmdNoMusic", QStringLiteral("不播放背景音乐"),
+                                       twipsRect(3600, 2700, 1695, 375));
+    m_txtMusic = new QLineEdit(this);
+    m_txtMusic->setObjectName(QStringLiteral("TxtMusic"));
+    m_txtMusic->setGeometry(twipsRect(480, 3120, 4335, 315));
+    auto* musicBrowse =
+        place<QPushButton>(this, "CmdMusicBrowse", QStringLiteral("..."), twipsRect(4920, 3120, 375, 315));
+
+    label(this, "LblEncoding", QStringLiteral("输出文件编码"), 240, 3600, 1500);
+    m_optC1 = place<QRadioButton>(this, "OptC1", QStringLiteral("GB18030（兼容GBK）"),
+                                  twipsRect(1800, 3600, 2100, 300));
+    m_optC2 = place<QRadioButton>(this, "OptC2", QStringLiteral("UTF-8"), twipsRect(4080, 3600, 1200, 300));
+    auto* groupC = new QButtonGroup(this);
+    groupC->addButton(m_optC1);
+    groupC->addButton(m_optC2);
+
+    auto* ok = place<QPushButton>(this, "CmdOK", QStringLiteral("确定"), twipsRect(3120, 4200, 1095, 375));
+    auto* cancel =
+        place<QPushButton>(this, "CmdCancel", QStringLiteral("取消"), twipsRect(4320, 4200, 1095, 375));
+
+    connect(pathBrowse, &QPushButton::clicked, this, &FrmOptions::browseFolder);
+    connect(musicBrowse, &QPushButton::clicked, this, &FrmOptions::browseMusic);
+    connect(noMusic, &QPushButton::clicked, m_txtMusic, &QLineEdit::clear);
+    connect(ok, &QPushButton::clicked, this, &FrmOptions::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    loadSettings();
+}
+
+void FrmOptions::loadSettings() {
+    const SettingsStore& store = m_services.settings;
+    (readFlag(store, SettingsKeys::OutputOpt) == 2 ? m_optA2 : m_optA1)->setChecked(true);
+    m_txtOutPath->setText(readIni(store, SettingsKeys::OutputPath));
+    (readFlag(store, SettingsKeys::ClipOutOpt) == 2 ? m_optB2 : m_optB1)->setChecked(true);
+    const QString music = readIni(store, SettingsKeys::MusicFile);
+    m_txtMusic->setText(music == QLatin1String(SettingsKeys::kMusicNone) ? noMusicText() : music);
+    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::parseEncodingName(readIni(store, SettingsKeys::OutputEncoding), &encoding);
+    (encoding == TextFile::OutputEncoding::Utf8 ? m_optC2 : m_optC1)->setChecked(true);
+}
+
+bool FrmOptions::ownOutputFolderOn() const {
+    return m_optA2->isChecked();
+}
+QString FrmOptions::ownOutputFolder() const {
+    return m_txtOutPath->text();
+}
+bool FrmOptions::copyToClipboard() const {
+    return m_optB1->isChecked();
+}
+QString FrmOptions::musicText() const {
+    return m_txtMusic->text();
+}
+
+QString FrmOptions::musicFile() const {
+    const QString text = musicText();
+    return text == noMusicText() ? QString() : text;
+}
+
+TextFile::OutputEncoding FrmOptions::outputEncoding() const {
+    return m_optC2->isChecked() ? TextFile::OutputEncoding::Utf8 : TextFile::OutputEncoding::GB18030;
+}
+
+void FrmOptions::showOptions() {
+    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmOptions::browseFolder() {
+    m_optA2->setChecked(true);
+    QString folder = m_services.dialogs.browseForFolder(this, QStringLiteral("请选择文件输出目录..."));
+    if (folder.isEmpty()) return;
+    if (!folder.endsWith(u'/')) folder += u'/';
+    m_txtOutPath->setText(folder);
+}
+
+void FrmOptions::browseMusic() {
+    const QString file =
+        m_services.dialogs.openFile(this, QStringLiteral("打开"), QStringLiteral("所有音频文件|*.*"));
+    if (!file.isEmpty()) m_txtMusic->setText(file);
+}
+
+void FrmOptions::confirm() {
+    QString music = musicFile();
+    if (music.isEmpty()) music = QString::fromLatin1(SettingsKeys::kMusicNone);
+    SettingsStore& store = m_services.settings;
+    const auto flag = [](bool on) {
+        return QString::fromLatin1(on ? SettingsKeys::kFlagOn : SettingsKeys::kFlagOff);
+    };
+    writeIni(store, SettingsKeys::OutputOpt, flag(m_optA1->isChecked()));
+    writeIni(store, SettingsKeys::OutputPath, m_txtOutPath->text());
+    writeIni(store, SettingsKeys::ClipOutOpt, flag(m_optB1->isChecked()));
+    writeIni(store, SettingsKeys::MusicFile, music);
+    writeIni(store, SettingsKeys::OutputEncoding,
+             QString::fromLatin1(TextFile::encodingName(outputEncoding())));
+    if (music == QLatin1String(SettingsKeys::kMusicNone))
+        m_music.unload();
+    else
+        m_music.restart(music);
+    close();
+}
+
+void FrmOptions::closeEvent(QCloseEvent* event) {
+    m_unloaded = true;
+    event->accept();
+}

@@ -1,0 +1,174 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/frmabout.h"
+#include "app/frmmain.h"
+#include "app/frmoptions.h"
+#include "buildconfig.h"
+#include "shellfixture.h"
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void captionsAndTips_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("tool");
+        const auto row = [](const char* n, const char* c, const char* t, bool tool) {
+            QTest::newRow(n) << QString::fromUtf8(n) << QString::fromUtf8(c) << QString::fromUtf8(t) << tool;
+        };
+        row("CmdConvert", "单个文件转换",
+            "在LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT等10种歌词字幕格式间进行转换", true);
+        row("CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", true);
+        row("CmdSrtMode1", "SRT字幕制作", "进行SRT字幕制作，适用于已有字幕文本的情况", true);
+        row("CmdSrtMode2", "SRT边听边做", "边看视频边进行SRT字幕制作，适用于没有字幕文本的情况", true);
+        row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", true);
+        row("CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", true);
+        row("CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", true);
+        row("CmdSrtSync", "字幕调校", "", true);
+        row("CmdLrcDivide", "LRC歌词分割", "将一个LRC文件分成多个，用于破解MP3播放器对歌词文件大小的限制",
+            true);
+        row("CmdLrcAdjust", "LRC双行合一", "将两行歌词合并到一行", true);
+        row("CmdLrcSplit", "LRC一行分二", "将一行歌词拆分成两行", true);
+        row("CmdMultiLrc", "LRC合并输出", "将多个歌词文件合并到文本文件中，方便打印输出", true);
+        row("CmdLrcShow", "LRC同步显示", "可在不播放音乐的情况下同步显示LRC歌词，适用于翻唱时的歌词对照",
+            true);
+        row("CmdOptions", "选项", "进行配置，使软件更符合您的操作习惯", false);
+        row("CmdAbout", "关于", "关于本软件", false);
+        row("CmdHelp", "帮助", "查看帮助文档", false);
+        row("CmdExit", "退出", "退出软件", false);
+    }
+    void captionsAndTips() {
+        QFETCH(QString, name);
+        QFETCH(QString, tip);
+        QFETCH(bool, tool);
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        auto* button = main.findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QTEST(button->text(), "caption");
+        // A tool whose window is not built yet waits, disabled, with a notice.
+        QCOMPARE(button->isEnabled(), !tool);
+        QCOMPARE(button->toolTip(), tool ? FrmMain::comingSoonTip() : tip);
+        if (tool) {
+            main.registerTool(name, [] { return new QWidget; });
+            QVERIFY(button->isEnabled());
+            QCOMPARE(button->toolTip(), tip);
+        }
+    }
+
+    void windowTexts() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        QCOMPARE(main.windowTitle(), QStringLiteral("Tonvelle 3.1"));
+        QCOMPARE(main.findChild<QLabel*>(QStringLiteral("LblVersion"))->text(),
+                 QStringLiteral("版本：3.1.3200"));
+        auto* status = main.findChild<QLineEdit*>(QStringLiteral("TxtStatus"));
+        QCOMPARE(status->text(), QStringLiteral("none"));
+        main.show();
+        QVERIFY(!status->isVisible());
+        QVERIFY(f.dialogs.prompts().isEmpty());
+    }
+
+    void missingHelpWarnsAtLoadAndHelpStaysSilent() {
+        ShellFixture f(false);
+        f.dialogs.answerMessage();
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        QCOMPARE(f.dialogs.prompts().size(), 1);
+        const auto& p = f.dialogs.prompts().first();
+        QCOMPARE(p.text, QStringLiteral("帮助文件已丢失，建议您重新下载本软件"));
+        QCOMPARE(p.title, QStringLiteral("Tonvelle"));
+        QCOMPARE(p.icon, DialogService::Icon::Warning);
+        main.findChild<QPushButton*>(QStringLiteral("CmdHelp"))->click();
+        QVERIFY(f.desktop.opened.isEmpty());
+        QCOMPARE(f.dialogs.prompts().size(), 1);
+    }
+
+    void helpOpensTheDocument() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        shell->loadMain().findChild<QPushButton*>(QStringLiteral("CmdHelp"))->click();
+        QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(f.helpFile)});
+    }
+
+    void toolHidesMainUntilItCloses() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        main.show();
+        QPointer<QWidget> tool;
+        main.registerTool(QStringLiteral("CmdLrcShow"), [&] {
+            tool = new QWidget;
+            tool->setAttribute(Qt::WA_DeleteOnClose);
+            return tool.data();
+        });
+        main.findChild<QPushButton*>(QStringLiteral("CmdLrcShow"))->click();
+        QVERIFY(tool && tool->isVisible());
+        QVERIFY(!main.isVisible());
+        tool->close();
+        QTRY_VERIFY(main.isVisible());
+    }
+
+    void wizardStepHandsOverWithoutMain() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        main.show();
+        auto* step1 = new QWidget;
+        step1->setAttribute(Qt::WA_DeleteOnClose);
+        main.openTool(step1);
+        auto* step2 = new QWidget;
+        step2->setAttribute(Qt::WA_DeleteOnClose);
+        main.openTool(step2);  // the next step opens before the first one closes
+        step1->close();
+        QTest::qWait(20);
+        QVERIFY(!main.isVisible());
+        step2->close();
+        QTRY_VERIFY(main.isVisible());
+    }
+
+    void optionsAndAboutKeepMainShown() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        main.show();
+        main.findChild<QPushButton*>(QStringLiteral("CmdOptions"))->click();
+        QVERIFY(shell->options().isVisible());
+        main.findChild<QPushButton*>(QStringLiteral("CmdAbout"))->click();
+        auto* about = main.findChild<FrmAbout*>();
+        QVERIFY(about && about->isVisible());
+        QVERIFY(main.isVisible());
+        QVERIFY(about->findChild<QLabel*>(QStringLiteral("LblVersion"))
+                    ->text()
+                    .endsWith(QStringLiteral("3.1.3200")));
+        about->findChild<QLabel*>(QStringLiteral("LblWeb"))
+            ->linkActivated(QString::fromLatin1(BuildConfig::kWebPage));
+        QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl(QString::fromLatin1(BuildConfig::kWebPage))});
+    }
+
+    void exitClosesEverything() {
+        ShellFixture f;
+        f.song();
+        QVERIFY(writeIni(f.settings, SettingsKeys::MusicFile, f.song()));
+        auto shell = f.makeShell();
+        shell->music().restart(shell->options().musicFile());
+        FrmMain& main = shell->loadMain();
+        main.show();
+        QWidget tool;
+        main.openTool(&tool);
+        QVERIFY(shell->music().isLoaded());
+        main.close();
+        QVERIFY(!shell->music().isLoaded());
+        QVERIFY(!shell->optionsLoaded());
+        QVERIFY(!tool.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

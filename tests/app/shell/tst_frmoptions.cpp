@@ -1,0 +1,201 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "app/frmmusic.h"
+#include "app/frmoptions.h"
+#include "shellfixture.h"
+
+namespace {
+
+template <typename T>
+T* child(QWidget& w, const char* name) {
+    auto* c = w.findChild<T*>(QString::fromUtf8(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+
+void click(QWidget& w, const char* name) {
+    child<QPushButton>(w, name)->click();
+}
+
+}  // namespace
+
+class TestFrmOptions : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void texts() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        QCOMPARE(o.windowTitle(), QStringLiteral("选项设置 - Tonvelle"));
+        QCOMPARE(child<QRadioButton>(o, "OptA1")->text(), QStringLiteral("与输入文件相同"));
+        QCOMPARE(child<QRadioButton>(o, "OptA2")->text(), QStringLiteral("自定义"));
+        QCOMPARE(child<QRadioButton>(o, "OptB1")->text(), QStringLiteral("是"));
+        QCOMPARE(child<QRadioButton>(o, "OptB2")->text(), QStringLiteral("否"));
+        QCOMPARE(child<QPushButton>(o, "CmdNoMusic")->text(), QStringLiteral("不播放背景音乐"));
+        QCOMPARE(child<QPushButton>(o, "CmdOK")->text(), QStringLiteral("确定"));
+        QCOMPARE(child<QPushButton>(o, "CmdCancel")->text(), QStringLiteral("取消"));
+        QVERIFY(!o.isVisible());
+    }
+
+    void loadsStoredValues_data() {
+        QTest::addColumn<QStringList>("ini");  // section, key, value triples
+        QTest::addColumn<bool>("ownFolderOn");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("clipboard");
+        QTest::addColumn<QString>("music");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("nothing stored") << QStringList{} << false << "" << true << "" << false;
+        QTest::newRow("all set") << QStringList{"OutPut", "Opt",      "2",      "Output",   "Path",
+                                                "/out/",  "ClipOut",  "Opt",    "2",        "Music",
+                                                "File",   "/m/a.mp3", "Output", "Encoding", "UTF-8"}
+                                 << true << "/out/" << false << "/m/a.mp3" << true;
+        QTest::newRow("unusable values")
+            << QStringList{"OutPut", "Opt", "x", "ClipOut", "Opt", "7", "Output", "Encoding", "latin1"}
+            << false << "" << true << "" << false;
+        QTest::newRow("2.4 rounds to 2")
+            << QStringList{"OutPut", "Opt", "2.4"} << true << "" << true << "" << false;
+        QTest::newRow("music none") << QStringList{"Music", "File", "None"} << false << "" << true
+                                    << "(无背景音乐)" << false;
+    }
+    void loadsStoredValues() {
+        QFETCH(QStringList, ini);
+        ShellFixture f;
+        for (qsizetype i = 0; i + 2 < ini.size(); i += 3)
+            QVERIFY(f.settings.writeIni(ini[i], ini[i + 1], ini[i + 2]));
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        QTEST(child<QRadioButton>(o, "OptA2")->isChecked(), "ownFolderOn");
+        QTEST(child<QLineEdit>(o, "TxtOutPath")->text(), "folder");
+        QTEST(child<QRadioButton>(o, "OptB1")->isChecked(), "clipboard");
+        QTEST(child<QLineEdit>(o, "TxtMusic")->text(), "music");
+        QTEST(child<QRadioButton>(o, "OptC2")->isChecked(), "utf8");
+        // The same values as other windows read them.
+        QTEST(shell->ownOutputFolderOn(), "ownFolderOn");
+        QTEST(shell->copyToClipboard(), "clipboard");
+        QTEST(shell->outputEncoding() == TextFile::OutputEncoding::Utf8, "utf8");
+    }
+
+    void folderPicker() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        child<QLineEdit>(o, "TxtOutPath")->setText(QStringLiteral("/old/"));
+        f.dialogs.answerFolder(QString());
+        click(o, "CmdPathBrowse");
+        QCOMPARE(f.dialogs.prompts().last().text, QStringLiteral("请选择文件输出目录..."));
+        QCOMPARE(child<QLineEdit>(o, "TxtOutPath")->text(), QStringLiteral("/old/"));
+        QVERIFY(child<QRadioButton>(o, "OptA2")->isChecked());
+        f.dialogs.answerFolder(QStringLiteral("/home/u/歌词"));
+        click(o, "CmdPathBrowse");
+        QCOMPARE(child<QLineEdit>(o, "TxtOutPath")->text(), QStringLiteral("/home/u/歌词/"));
+        QVERIFY(f.dialogs.allAnswered());
+    }
+
+    void okStoresEverything() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        child<QRadioButton>(o, "OptA2")->setChecked(true);
+        child<QLineEdit>(o, "TxtOutPath")->setText(QStringLiteral("/out/"));
+        child<QRadioButton>(o, "OptB2")->setChecked(true);
+        child<QRadioButton>(o, "OptC2")->setChecked(true);
+        click(o, "CmdOK");
+        QVERIFY(!shell->optionsLoaded());
+        QCOMPARE(readIni(f.settings, SettingsKeys::OutputOpt), QStringLiteral("2"));
+        QCOMPARE(readIni(f.settings, SettingsKeys::OutputPath), QStringLiteral("/out/"));
+        QCOMPARE(readIni(f.settings, SettingsKeys::ClipOutOpt), QStringLiteral("2"));
+        QCOMPARE(readIni(f.settings, SettingsKeys::MusicFile), QStringLiteral("None"));
+        QCOMPARE(readIni(f.settings, SettingsKeys::OutputEncoding), QStringLiteral("UTF-8"));
+        // Read again after the window was unloaded: loaded hidden from the stored values.
+        QCOMPARE(shell->ownOutputFolder(), QStringLiteral("/out/"));
+        QVERIFY(shell->optionsLoaded() && !shell->options().isVisible());
+        QCOMPARE(shell->outputEncoding(), TextFile::OutputEncoding::Utf8);
+    }
+
+    void blankPathKeepsStoredPath() {
+        ShellFixture f;
+        QVERIFY(writeIni(f.settings, SettingsKeys::OutputPath, QStringLiteral("/kept/")));
+        auto shell = f.makeShell();
+        child<QLineEdit>(shell->options(), "TxtOutPath")->clear();
+        click(shell->options(), "CmdOK");
+        QCOMPARE(shell->ownOutputFolder(), QStringLiteral("/kept/"));
+    }
+
+    void cancelThrowsEditsAway() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        shell->options().showOptions();
+        child<QRadioButton>(shell->options(), "OptB2")->setChecked(true);
+        QVERIFY(!shell->copyToClipboard());  // live while the window is open
+        click(shell->options(), "CmdCancel");
+        QVERIFY(!shell->optionsLoaded());
+        QVERIFY(shell->copyToClipboard());
+        QCOMPARE(readIni(f.settings, SettingsKeys::ClipOutOpt), QString());
+    }
+
+    void noMusicStopsAndStoresNone_data() {
+        QTest::addColumn<bool>("pressNoMusic");
+        QTest::newRow("button") << true;
+        QTest::newRow("display text left in the box") << false;
+    }
+    void noMusicStopsAndStoresNone() {
+        QFETCH(bool, pressNoMusic);
+        ShellFixture f;
+        const QString song = f.song();
+        QVERIFY(writeIni(f.settings, SettingsKeys::MusicFile, song));
+        auto shell = f.makeShell();
+        shell->music().restart(shell->backgroundMusic());
+        QVERIFY(shell->music().isLoaded());
+        if (pressNoMusic)
+            click(shell->options(), "CmdNoMusic");
+        else
+            child<QLineEdit>(shell->options(), "TxtMusic")->setText(QStringLiteral("(无背景音乐)"));
+        click(shell->options(), "CmdOK");
+        QCOMPARE(readIni(f.settings, SettingsKeys::MusicFile), QStringLiteral("None"));
+        QVERIFY(!shell->music().isLoaded());
+        QCOMPARE(f.media.log.last(), QStringLiteral("gone"));
+        QCOMPARE(child<QLineEdit>(shell->options(), "TxtMusic")->text(), QStringLiteral("(无背景音乐)"));
+        QCOMPARE(shell->backgroundMusic(), QString());
+    }
+
+    void chosenMusicStartsAtOnce() {
+        ShellFixture f;
+        const QString song = f.song(QStringLiteral("晴天.mp3"));
+        auto shell = f.makeShell();
+        f.dialogs.answerOpenFile(QString());
+        click(shell->options(), "CmdMusicBrowse");
+        QCOMPARE(child<QLineEdit>(shell->options(), "TxtMusic")->text(), QString());
+        f.dialogs.answerOpenFile(song);
+        click(shell->options(), "CmdMusicBrowse");
+        const auto& p = f.dialogs.prompts().last();
+        QCOMPARE(p.title, QStringLiteral("打开"));
+        QCOMPARE(p.filter, QStringLiteral("所有音频文件|*.*"));
+        click(shell->options(), "CmdOK");
+        QCOMPARE(readIni(f.settings, SettingsKeys::MusicFile), song);
+        QVERIFY(shell->music().isLoaded());
+        const MediaPlayer& player = shell->music().window()->player();
+        QCOMPARE(player.state(), MediaPlayer::State::Playing);
+        QCOMPARE(player.url(), song);
+        QCOMPARE(player.volume(), 50);
+        QVERIFY(!shell->music().window()->isVisible());
+        QCOMPARE(shell->music().window()->windowTitle(), QStringLiteral("背景音乐播放"));
+        QCOMPARE(f.media.log, (QStringList{QStringLiteral("create hidden"), QStringLiteral("stop"),
+                                           QStringLiteral("url ") + song}));
+    }
+
+    void unplayableMusicIsSilent() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        child<QLineEdit>(shell->options(), "TxtMusic")
+            ->setText(f.folder.filePath(QStringLiteral("missing.mp3")));
+        click(shell->options(), "CmdOK");
+        QVERIFY(!shell->music().isLoaded());
+        QVERIFY(f.dialogs.prompts().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFrmOptions)
+#include "tst_frmoptions.moc"
