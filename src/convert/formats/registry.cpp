@@ -2,8 +2,12 @@
 
 #include <QStringList>
 
+#include "convert/formats/krc.h"
 #include "convert/formats/ksc.h"
 #include "convert/formats/lrc.h"
+#include "convert/formats/qly.h"
+#include "convert/formats/smi.h"
+#include "convert/formats/snc.h"
 #include "convert/formats/srt.h"
 #include "convert/formats/ssa.h"
 #include "convert/formats/txt.h"
@@ -22,7 +26,11 @@ constexpr SourceFormat kSourceFormats[] = {
     {u"srt", readSRT},
     {u"utf", readSRT},
     {u"ssa", readSSA},
+    {u"smi", readSMI},
     {u"ksc", readKSC},
+    {u"krc", readKRC},
+    {u"qly", readQLY},
+    {u"snc", readSNC},
 };
 // clang-format on
 
@@ -48,8 +56,18 @@ WriterFn writerForTarget(int targetType) {
             return writeSSA;
         case 4:
             return writeKSC;
+        case 5:
+            return writeSNC;
         case 6:
             return writeSRT;
+        case 7:
+            return writeKRC;
+        case 8:
+            return writeQLY;
+        case 9:
+            return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 1); };
+        case 10:
+            return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 2); };
         case 11:
             return writeSRTframe;
         default:

@@ -1,0 +1,53 @@
+#include "convert/formats/snc.h"
+
+#include "common/numbers.h"
+#include "convert/formats/digits.h"
+#include "convert/sourcefile.h"
+#include "convert/subtitledocument.h"
+
+namespace {
+
+const QString kFormat = QStringLiteral("SNC");
+constexpr QChar kOpen = QChar(0x2469);   // ⑩
+constexpr QChar kClose = QChar(0x247F);  // ⑿
+
+double field(const QString& line, qsizetype from) {
+    return Numbers::leadingNumber(QStringView(line).mid(from, 2));
+}
+
+}  // namespace
+
+void readSNC(SubtitleDocument& doc, SourceFile& source) {
+    auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
+    if (!source.load()) return fail();
+    const QStringList& lines = source.lines();
+    int k = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.startsWith(kOpen)) continue;
+        if (++k > SubtitleDocument::kMaxLines) return fail();
+        if (i + 1 >= lines.size()) return fail();  // the time line's text line is missing
+        TimedLine& l = doc.line(k);
+        // ⑩hhmmsscc⑿; the closing mark is not looked at.
+        l.startMin = int(Numbers::roundHalfEven(field(line, 1) * 60 + field(line, 3)));
+        l.startSec = int(Numbers::roundHalfEven(field(line, 5)));
+        l.startMs = int(Numbers::roundHalfEven(field(line, 7) * 10 + 9));
+        // The next line is the text, whatever it looks like.
+        l.text = lines[++i];
+    }
+    doc.lineCount = k;
+    if (k == 0) return fail();
+    doc.deriveEndTimes();
+}
+
+void writeSNC(SubtitleDocument& doc, const QString& path) {
+    QStringList out;
+    out.reserve(doc.lineCount * 2);
+    for (int i = 1; i <= doc.lineCount; ++i) {
+        const TimedLine& l = doc.line(i);
+        out.append(kOpen + Digits::zeroPadded(l.startMin / 60, 2) + Digits::zeroPadded(l.startMin % 60, 2) +
+                   Digits::zeroPadded(l.startSec, 2) + Digits::zeroPadded(l.startMs / 10, 2) + kClose);
+        out.append(QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" ")));
+    }
+    writeDocumentLines(doc, path, out, kFormat);
+}

@@ -1,0 +1,149 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "convert/formats/qly.h"
+#include "convert/formats/registry.h"
+#include "docio.h"
+
+using namespace DocIO;
+
+class TestQly : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_dir;
+    SubtitleDocument m_doc;
+    QStringList m_messages;
+
+  private Q_SLOTS:
+    void init() { startTest(m_doc, &m_messages); }
+
+    void registered() {
+        QVERIFY(readerForSource(QStringLiteral("/music/song.QLY")) == &readQLY);
+        QVERIFY(writerForTarget(8) == &writeQLY);
+    }
+
+    void writesExactBytes() {
+        m_doc.title = QStringLiteral("歌");
+        m_doc.artist = QStringLiteral("手");
+        m_doc.editor = QStringLiteral("编");
+        m_doc.tim = QStringLiteral("03:00");  // not written
+        setLine(m_doc, 1, 1, 2, 349, QStringLiteral("你好"));
+        setLine(m_doc, 2, 0, 5, 9,
+                QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二一二三四五六七八"));
+        setLine(m_doc, 3, 0, 10, 9, QStringLiteral("abcdefghijkl"));  // exactly 12: one line
+        setLine(m_doc, 4, 100, 5, 9, QStringLiteral("a\\nb"));
+        const QString path = m_dir.filePath(QStringLiteral("out.qly"));
+        writeQLY(m_doc, path);
+        QVERIFY(!m_doc.writeFailed);
+        QCOMPARE(TestSupport::readBytes(path),
+                 TestSupport::readBytes(TestSupport::dataPath("qly/written.qly")));
+    }
+
+    void headerOnlyWithKeepHeader() {
+        m_doc.keepHeader = false;
+        m_doc.title = QStringLiteral("歌");
+        setLine(m_doc, 1, 0, 1, 9, QString());
+        const QString path = m_dir.filePath(QStringLiteral("plain.qly"));
+        writeQLY(m_doc, path);
+        QCOMPARE(TestSupport::readBytes(path), QByteArray("00:01\r\n\n\r\n"));
+    }
+
+    // A character outside the BMP counts one and is never cut in half.
+    void piecesCountCharacters() {
+        const QString emoji = QString::fromUtf8("😀");
+        setLine(m_doc, 1, 0, 1, 9, QString(11, u'x') + emoji + emoji + u'y');
+        const QString path = m_dir.filePath(QStringLiteral("wide.qly"));
+        writeQLY(m_doc, path);
+        QCOMPARE(TestSupport::readBytes(path), (QStringLiteral("00:01\r\n") + QString(11, u'x') + emoji +
+                                                QStringLiteral("\r\n") + emoji + QStringLiteral("y\r\n"))
+                                                   .toUtf8());
+    }
+
+    void readsFile() {
+        readFile(m_doc, TestSupport::dataPath("qly/read.qly"), readQLY);
+        QVERIFY(!m_doc.readFailed);
+        QVERIFY(m_doc.title.isEmpty());
+        QCOMPARE(m_doc.lineCount, 3);
+        QCOMPARE(m_doc.line(1).text, QStringLiteral("短句"));
+        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 1, 9}));
+        QCOMPARE(m_doc.line(1).end(), (TimeCode{0, 5, 0}));
+        QCOMPARE(m_doc.line(2).text, QStringLiteral("一二三四五六七八九十一二三四五六"));
+        QCOMPARE(m_doc.line(3).text, QStringLiteral("末句"));  // the last lyric keeps its text
+        QCOMPARE(m_doc.line(3).start(), (TimeCode{1, 30, 9}));
+        QCOMPARE(m_doc.line(3).end(), (TimeCode{1, 35, 9}));
+    }
+
+    // Through the driver a short lyric's LF has become a line end and an empty line.
+    void readsPreparedLines() {
+        SourceFile source(QStringLiteral("prepared.qly"));
+        source.setPreparedLines(
+            {"00:01", "你好", "", "00:05", "一二三四五六七八九十一二", "三", "01:00", "末", ""});
+        readQLY(m_doc, source);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, 3);
+        QCOMPARE(m_doc.line(1).text, QStringLiteral("你好"));
+        QCOMPARE(m_doc.line(2).text, QStringLiteral("一二三四五六七八九十一二三"));
+        QCOMPARE(m_doc.line(3).text, QStringLiteral("末"));
+    }
+
+    void timeLineRecognition_data() {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("mm:ss") << "12:34" << 2;
+        QTest::newRow("three minute digits") << "100:05" << 1;
+        QTest::newRow("letter first") << "a2:34" << 1;
+        QTest::newRow("no colon") << "12.34" << 1;
+        QTest::newRow("four characters") << "1:34" << 1;
+    }
+    void timeLineRecognition() {
+        QFETCH(QString, candidate);
+        QFETCH(int, lines);
+        readBytes(m_doc, m_dir, crlf({"00:01", "first\n", candidate, "text"}), readQLY);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, lines);
+    }
+
+    void roundTrip() {
+        const QStringList texts{"你好", "一二三四五六七八九十一二三四五六七八九十一二一二三四五六七八", "",
+                                "twelve chars"};
+        for (int i = 0; i < texts.size(); ++i)
+            setLine(m_doc, i + 1, i, 59 - i, 999, texts[i]);
+        const QString path = m_dir.filePath(QStringLiteral("round.qly"));
+        writeQLY(m_doc, path);
+        SubtitleDocument back;
+        QStringList messages;
+        prepare(back, &messages);
+        readFile(back, path, readQLY);
+        QVERIFY(!back.readFailed);
+        QCOMPARE(back.lineCount, texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(back.line(i + 1).text, texts[i]);
+            QCOMPARE(back.line(i + 1).start(), (TimeCode{i, 59 - i, 9}));  // whole seconds only
+        }
+    }
+
+    void refusesBrokenInput_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no entry") << QStringList{"歌名：x", "just text"};
+        QTest::newRow("ends with a time line") << QStringList{"00:01", "a\n", "00:02"};
+        QTest::newRow("empty file") << QStringList{};
+    }
+    void refusesBrokenInput() {
+        QFETCH(QStringList, lines);
+        checkRefused(m_doc, m_messages, m_dir, lines, readQLY, readFailureMessage(QStringLiteral("QLY")));
+        QVERIFY(m_messages.front().startsWith(
+            QStringLiteral("QLY源文件格式错误！/\\如果您确信QLY源文件格式正确，/\\请将该文件发送给")));
+    }
+
+    void refusesMoreLinesThanTheDocumentHolds() {
+        checkTooManyLines(m_doc, m_dir, {"00:01", "x\n"}, readQLY);
+    }
+
+    void failedWriteReportsDiskError() {
+        checkFailedWrite(m_doc, m_messages, m_dir, writeQLY, QStringLiteral("写入QLY文件时磁盘错误！"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestQly)
+#include "tst_qly.moc"

@@ -1,0 +1,272 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "convert/formats/registry.h"
+#include "convert/formats/smi.h"
+#include "convert/smisettings.h"
+#include "docio.h"
+
+using namespace DocIO;
+
+class TestSmi : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_dir;
+    SubtitleDocument m_doc;
+    QStringList m_messages;
+
+    void abc() {
+        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("A"));
+        setLine(m_doc, 2, 0, 2, 509, QStringLiteral("B"));
+        setLine(m_doc, 3, 0, 4, 9, QStringLiteral("C"));
+    }
+    QString writeAndReadBack(int mode) {
+        const QString path = m_dir.filePath(QStringLiteral("round.smi"));
+        writeSMI(m_doc, path, mode, SmiSettings());
+        prepare(m_doc, &m_messages);
+        readFile(m_doc, path, readSMI);
+        return path;
+    }
+
+  private Q_SLOTS:
+    void init() { startTest(m_doc, &m_messages); }
+
+    // Target 9 is the one-row layout, 10 the two-row one, both with the settings in force.
+    void registered() {
+        QVERIFY(readerForSource(QStringLiteral("/video/film.SMI")) == &readSMI);
+        abc();
+        const QString one = m_dir.filePath(QStringLiteral("one.smi"));
+        const QString two = m_dir.filePath(QStringLiteral("two.smi"));
+        writerForTarget(9)(m_doc, one);
+        writerForTarget(10)(m_doc, two);
+        QVERIFY(
+            TestSupport::readBytes(one).contains("<sync start=4000><p class=HRBK><font color=#FFFFFF>C\r\n"));
+        QCOMPARE(TestSupport::readBytes(two),
+                 TestSupport::readBytes(TestSupport::dataPath("smi/abc-double.smi")));
+    }
+
+    void writesTwoRowLayout() {
+        abc();
+        const QString path = m_dir.filePath(QStringLiteral("abc.smi"));
+        writeSMI(m_doc, path, 2, SmiSettings());
+        QVERIFY(!m_doc.writeFailed);
+        QCOMPARE(TestSupport::readBytes(path),
+                 TestSupport::readBytes(TestSupport::dataPath("smi/abc-double.smi")));
+    }
+
+    void writesOneRowLayoutWithHeaderAndStyle() {
+        m_doc.title = QStringLiteral("T");
+        m_doc.artist = QStringLiteral("Ar");
+        m_doc.editor = QStringLiteral("Ed");
+        m_doc.tim = QStringLiteral("03:00");  // never written
+        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("Hi"));
+        setLine(m_doc, 2, 1, 0, 509, QStringLiteral("one\\ntwo"));
+        setLine(m_doc, 3, 1, 2, 345, QStringLiteral("毫秒"));  // a millisecond start is written 9 ms early
+        SmiSettings s;
+        s.fontName = QStringLiteral("黑体");
+        s.fontSize = QStringLiteral("10.5");
+        s.fontBold = s.fontItalic = QStringLiteral("1");
+        s.color1 = QStringLiteral("#FF0000");
+        s.color3 = QStringLiteral("#101010");
+        const QString path = m_dir.filePath(QStringLiteral("single.smi"));
+        writeSMI(m_doc, path, 1, s);
+        QCOMPARE(TestSupport::readBytes(path),
+                 TestSupport::readBytes(TestSupport::dataPath("smi/header-single.smi")));
+    }
+
+    void headerBlock_data() {
+        QTest::addColumn<bool>("keepHeader");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("kept") << true << QStringLiteral("Al") << true;
+        QTest::newRow("keepHeader off") << false << QStringLiteral("Al") << false;
+        QTest::newRow("all four empty") << true << QString() << false;
+    }
+    void headerBlock() {
+        QFETCH(bool, keepHeader);
+        QFETCH(QString, album);
+        QFETCH(bool, written);
+        m_doc.keepHeader = keepHeader;
+        m_doc.album = album;
+        m_doc.tim = QStringLiteral("tim alone opens no block");
+        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
+        const QString path = m_dir.filePath(QStringLiteral("header.smi"));
+        writeSMI(m_doc, path, 1, SmiSettings());
+        const QByteArray bytes = TestSupport::readBytes(path);
+        QCOMPARE(bytes.contains("<SAMIParam>"), written);
+        QCOMPARE(bytes.contains("   Album     {Al}\r\n</SAMIParam>\r\n"), written);
+    }
+
+    void readsTwoRowFileBack() {
+        abc();
+        writeAndReadBack(2);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, 3);
+        const TimeCode starts[] = {{0, 1, 9}, {0, 2, 509}, {0, 4, 9}};
+        const TimeCode ends[] = {{0, 2, 509}, {0, 4, 9}, {0, 9, 9}};
+        const char* texts[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(m_doc.line(i + 1).start(), starts[i]);
+            QCOMPARE(m_doc.line(i + 1).end(), ends[i]);
+            QCOMPARE(m_doc.line(i + 1).text, QString::fromUtf8(texts[i]));
+        }
+        QVERIFY(m_doc.title.isEmpty());
+    }
+
+    // Equal lines in a row, and a line repeating the one two before it (a chorus), stay lines.
+    void repeatedLinesSurviveTwoRowRoundTrip_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("ABBC") << QStringList{"A", "B", "B", "C"};
+        QTest::newRow("AAB") << QStringList{"A", "A", "B"};
+        QTest::newRow("ABAB") << QStringList{"A", "B", "A", "B"};
+        QTest::newRow("empty line in the middle") << QStringList{"A", "", "C", "D"};
+        QTest::newRow("single line") << QStringList{"solo"};
+        QTest::newRow("chinese and nbsp") << QStringList{"你好", "a&nbsp;b", "再见"};
+    }
+    void repeatedLinesSurviveTwoRowRoundTrip() {
+        QFETCH(QStringList, texts);
+        for (int i = 0; i < texts.size(); ++i)
+            setLine(m_doc, i + 1, 0, i * 2, 9, texts[i]);
+        writeAndReadBack(2);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, texts.size());
+        texts.replaceInStrings(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(m_doc.line(i + 1).text, texts[i]);
+            QCOMPARE(m_doc.line(i + 1).start(), (TimeCode{0, i * 2, 9}));
+        }
+    }
+
+    // A one-row file's last SYNC only ends the line before it.
+    void oneRowRoundTripLosesLastLine() {
+        abc();
+        writeAndReadBack(1);
+        QCOMPARE(m_doc.lineCount, 2);
+        QCOMPARE(m_doc.line(1).text, QStringLiteral("A "));
+        QCOMPARE(m_doc.line(2).text, QStringLiteral("B "));
+        QCOMPARE(m_doc.line(2).end(), (TimeCode{0, 4, 9}));
+    }
+
+    void readsGeneralLayout() {
+        readFile(m_doc, TestSupport::dataPath("smi/general.smi"), readSMI);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, 2);
+        QCOMPARE(m_doc.line(1).text, QStringLiteral("Hi "));
+        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 0, 509}));
+        QCOMPARE(m_doc.line(1).end(), (TimeCode{0, 1, 9}));
+        QCOMPARE(m_doc.line(2).text, QStringLiteral("Hello\\nWorld "));
+        QCOMPARE(m_doc.line(2).end(), (TimeCode{0, 3, 9}));
+    }
+
+    void generalLayoutCases_data() {
+        QTest::addColumn<QStringList>("body");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("text continued on the next line joins without a space")
+            << QStringList{"<SYNC Start=0><P>Hel", "lo</P>", "<SYNC Start=900>"} << QStringList{"Hello "};
+        QTest::newRow("tag spanning lines")
+            << QStringList{"<SYNC Start=0><P Cl", "ass=ENCC>x<BR>y", "<SYNC Start=900><P>"}
+            << QStringList{"x\\ny "};
+        QTest::newRow("br with slash is no break")
+            << QStringList{"<SYNC Start=0>a<br/>b<br />c", "<SYNC Start=900>"} << QStringList{"abc "};
+        QTest::newRow("text before the first SYNC line is skipped")
+            << QStringList{"junk <p>", "<sync start=10><p>x", "<sync start=900><p>"} << QStringList{"x "};
+        QTest::newRow("body ends at the closing tag")
+            << QStringList{"<SYNC Start=0><P>a", "<SYNC Start=500><P>b</BODY><SYNC Start=900>c",
+                           "<SYNC Start=990><P>d"}
+            << QStringList{"a "};
+        QTest::newRow("closing tag beginning a line")
+            << QStringList{"<SYNC Start=0><P>a", "<SYNC Start=500><P>b", "</body>", "<SYNC Start=990><P>d"}
+            << QStringList{"a "};
+    }
+    void generalLayoutCases() {
+        QFETCH(QStringList, body);
+        QFETCH(QStringList, texts);
+        readBytes(m_doc, m_dir, crlf(QStringList{"<SAMI>", "<BODY>"} + body), readSMI);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, texts.size());
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(m_doc.line(i + 1).text, texts[i]);
+    }
+
+    // The first SYNC line alone decides the layout: read as one stream, line 1 would be
+    // "one\\ntwo " and line 2 "three ".
+    void firstSyncLineDecidesLayout() {
+        readBytes(m_doc, m_dir,
+                  crlf({"<SYNC Start=1000><P>one<br>two</P>", "", "<SYNC Start=2000><P>three</P>",
+                        "<SYNC Start=3000><P>&nbsp;</P>"}),
+                  readSMI);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, 2);
+        QCOMPARE(m_doc.line(1).text, QStringLiteral("one"));
+        QCOMPARE(m_doc.line(2).text, QString());
+        QCOMPARE(m_doc.line(2).start(), (TimeCode{0, 2, 9}));
+    }
+
+    void timeSplitsIntoHundredths() {
+        readBytes(m_doc, m_dir, crlf({"<SYNC Start=3723456>a", "<SYNC Start=3723999>b"}), readSMI);
+        QCOMPARE(m_doc.line(1).start(), (TimeCode{62, 3, 459}));
+        QCOMPARE(m_doc.line(1).end(), (TimeCode{62, 3, 999}));
+    }
+
+    void refusesBrokenInput_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no SYNC") << QStringList{"<SAMI>", "<BODY>", "<P>text</P>", "</BODY>"};
+        QTest::newRow("one SYNC") << QStringList{"<SAMI>", "<BODY>", "<SYNC Start=1000><P>text", "</BODY>"};
+        QTest::newRow("SYNC lines too short to be seen") << QStringList{"<SYNC Start=1>x", "<SYNC Start=2>y"};
+        QTest::newRow("time too large") << QStringList{"<SYNC Start=99999999999>a", "<SYNC Start=1>b"};
+        QTest::newRow("two-row line without its time")
+            << QStringList{"<sync start=1000><p>a<br>b", "<p>x</p>", "<sync start=2000><p>c<br>d"};
+        QTest::newRow("empty") << QStringList{};
+    }
+    void refusesBrokenInput() {
+        QFETCH(QStringList, lines);
+        checkRefused(m_doc, m_messages, m_dir, lines, readSMI, readFailureMessage(QStringLiteral("SMI")));
+        QVERIFY(m_messages.front().startsWith(
+            QStringLiteral("SMI源文件格式错误！/\\如果您确信SMI源文件格式正确，/\\请将该文件发送给")));
+    }
+
+    void refusesMoreLinesThanTheDocumentHolds() {
+        QStringList lines;
+        for (int i = 0; i <= SubtitleDocument::kMaxLines + 1; ++i)
+            lines.append(QStringLiteral("<SYNC Start=%1><P>x</P>").arg(i * 10));
+        readBytes(m_doc, m_dir, crlf(lines), readSMI);
+        QVERIFY(m_doc.readFailed);
+        lines.removeLast();
+        prepare(m_doc, &m_messages);
+        readBytes(m_doc, m_dir, crlf(lines), readSMI);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, SubtitleDocument::kMaxLines);
+    }
+
+    void failedWriteReportsDiskError() {
+        auto write = [](SubtitleDocument& doc, const QString& path) {
+            writeSMI(doc, path, 2, SmiSettings());
+        };
+        checkFailedWrite(m_doc, m_messages, m_dir, write, QStringLiteral("写入SMI文件时磁盘错误！"));
+    }
+
+    // Without explicit settings the writer uses the values in force, loaded on first use.
+    void writerUsesSettingsInForce() {
+        QHash<QString, QString> file{{QStringLiteral("Color1"), QStringLiteral("#00FF00")}};
+        SmiSettingsInForce::setReader([&](const QString& section, const QString& key) {
+            return section == u"SMIOptions" ? file.value(key) : QString();
+        });
+        SmiSettingsInForce::unload();
+        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
+        const QString path = m_dir.filePath(QStringLiteral("inforce.smi"));
+        writeSMI(m_doc, path, 1);
+        QVERIFY(TestSupport::readBytes(path).contains("<font color=#00FF00>x"));
+
+        SmiSettings changed = SmiSettingsInForce::get();
+        changed.color1 = QStringLiteral("#123456");
+        SmiSettingsInForce::set(changed);
+        writeSMI(m_doc, path, 1);
+        QVERIFY(TestSupport::readBytes(path).contains("<font color=#123456>x"));
+        SmiSettingsInForce::setReader({});
+        SmiSettingsInForce::unload();
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSmi)
+#include "tst_smi.moc"
