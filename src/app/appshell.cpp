@@ -4,6 +4,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmoptions.h"
+#include "app/toolregistry.h"
 
 AppShell::AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsStore& settings,
                    const ProgramFolder& folder, Clock& clock, Desktop& desktop, QString helpFile)
@@ -28,6 +29,7 @@ FrmOptions& AppShell::options() {
 
 FrmMain& AppShell::loadMain() {
     m_main = std::make_unique<FrmMain>(m_services, m_helpFile);
+    registerToolWindows(*m_main, m_services);
     QObject::connect(m_main.get(), &FrmMain::optionsRequested, m_main.get(),
                      [this] { options().showOptions(); });
     QObject::connect(m_main.get(), &FrmMain::closed, m_main.get(), [this] { quit(); });

@@ -12,6 +12,7 @@
 #include "app/services/mpvmediaplayer.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
+#include "convert/smisettings.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     const ProgramFolder folder =
         ProgramFolder::resolve(exeDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     SettingsStore settings(folder.filePath(QStringLiteral("user.ini")));
+    SmiSettingsInForce::setReader(
+        [&settings](const QString& section, const QString& key) { return settings.readIni(section, key); });
     QtDialogService dialogs;
     QtDesktop desktop;
     SystemClock clock;
