@@ -1,6 +1,7 @@
 #include "convert/formats/lrc.h"
 
 #include "common/numbers.h"
+#include "convert/formats/digits.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -8,20 +9,12 @@ namespace {
 
 const QString kFormat = QStringLiteral("LRC");
 
-bool fitsInt16(double v) {
-    return v >= -32768 && v <= 32767;
-}
-
 // Digits of a fraction, as many as are there before anything else.
 int leadingDigits(QStringView s) {
     int n = 0;
     while (n < s.size() && s[n] >= u'0' && s[n] <= u'9')
         ++n;
     return n;
-}
-
-QString twoDigits(int v) {
-    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ LrcTagTime parseLrcTag(QStringView content) {
         if (++n > 3) return t;
         const double field =
             Numbers::roundHalfEven(Numbers::leadingNumber(content.mid(fieldStart, i - fieldStart)));
-        if (!fitsInt16(field)) return t;
+        if (!Digits::fitsInt16(field)) return t;
         fields[n] = field;
         fieldStart = i + 1;
         if (c == u'.') {
@@ -55,7 +48,7 @@ LrcTagTime parseLrcTag(QStringView content) {
                 else if (fraction.size() >= 2)
                     hundredths = Numbers::roundHalfEven(Numbers::leadingNumber(fraction));
                 const double stored = hundredths * 10 + 9;
-                if (!fitsInt16(hundredths) || !fitsInt16(stored)) return t;
+                if (!Digits::fitsInt16(hundredths) || !Digits::fitsInt16(stored)) return t;
                 ms = int(stored);
             }
             break;
@@ -145,8 +138,8 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
 
 QString formatLrcTag(int min, int sec, int ms) {
     const int h = ms / 10;
-    const QString hundredths = h == 0 ? QStringLiteral("00") : twoDigits(h);
-    return u'[' + twoDigits(min) + u':' + twoDigits(sec) + u'.' + hundredths + u']';
+    return u'[' + Digits::zeroPadded(min, 2) + u':' + Digits::zeroPadded(sec, 2) + u'.' +
+           Digits::zeroPadded(h, 2) + u']';
 }
 
 void writeLRC(SubtitleDocument& doc, const QString& path) {
