@@ -17,6 +17,24 @@ int leadingDigits(QStringView s) {
     return n;
 }
 
+// Lyric text as LRC may hold it: brackets would start a tag, so they become parentheses, and a
+// stored line break ("\\n", two characters) becomes a space.
+void appendLrcText(QString& line, const QString& text) {
+    line.reserve(line.size() + text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'[')
+            line += u'(';
+        else if (c == u']')
+            line += u')';
+        else if (c == u'\\' && i + 1 < n && text[i + 1] == u'n')
+            line += u' ', ++i;
+        else
+            line += c;
+    }
+}
+
 }  // namespace
 
 LrcTagTime parseLrcTag(QStringView content) {
@@ -137,9 +155,27 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
 }
 
 QString formatLrcTag(int min, int sec, int ms) {
-    const int h = ms / 10;
-    return u'[' + Digits::zeroPadded(min, 2) + u':' + Digits::zeroPadded(sec, 2) + u'.' +
-           Digits::zeroPadded(h, 2) + u']';
+    // Built in place: a 5000-line file formats 5000 of these.
+    char16_t buf[48];
+    int n = 0;
+    auto put = [&](qint64 v) {
+        const QString digits = v >= 0 && v < 100 ? QString() : Digits::zeroPadded(v, 2);
+        if (digits.isNull()) {
+            buf[n++] = char16_t(u'0' + v / 10);
+            buf[n++] = char16_t(u'0' + v % 10);
+        } else {
+            for (QChar c : digits)
+                buf[n++] = c.unicode();
+        }
+    };
+    buf[n++] = u'[';
+    put(min);
+    buf[n++] = u':';
+    put(sec);
+    buf[n++] = u'.';
+    put(ms / 10);
+    buf[n++] = u']';
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 void writeLRC(SubtitleDocument& doc, const QString& path) {
@@ -157,9 +193,9 @@ void writeLRC(SubtitleDocument& doc, const QString& path) {
     }
     for (int i = 1; i <= doc.lineCount; ++i) {
         const TimedLine& l = doc.line(i);
-        QString text = l.text;
-        text.replace(u'[', u'(').replace(u']', u')').replace(QStringLiteral("\\n"), QStringLiteral(" "));
-        out.append(formatLrcTag(l.startMin, l.startSec, l.startMs) + text);
+        QString line = formatLrcTag(l.startMin, l.startSec, l.startMs);
+        appendLrcText(line, l.text);
+        out.append(std::move(line));
     }
     writeDocumentLines(doc, path, out, kFormat);
 }
