@@ -2,9 +2,11 @@
 
 #include "app/frmmain.h"
 #include "app/services/services.h"
+#include "display/ui/frmlrcshow.h"
 
 void registerToolWindows(FrmMain& main, Services& services) {
     // Each window: main.registerTool(QStringLiteral("CmdXxx"), [&services] { return new FrmXxx(services); });
+    main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
     (void)main;
     (void)services;
 }
