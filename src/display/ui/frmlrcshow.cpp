@@ -188,7 +188,7 @@ void FrmLrcShow::playerFailed() {
 void FrmLrcShow::cmdOpenLrcClick() {
     const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开歌词"),
                                                      QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
-    if (path.isEmpty() || !openLRC(path) || !m_cmdOpenMedia->isVisible()) return;
+    if (path.isEmpty() || !openLRC(path) || m_cmdOpenMedia->isHidden()) return;
     const QString song = companionFile(path, {QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")});
     if (song.isEmpty()) return;
     if (m_services.dialogs.messageBox(this, QStringLiteral("找到对应音频文件，是否需要播放？"),
@@ -201,7 +201,7 @@ void FrmLrcShow::cmdOpenMediaClick() {
     const QString path = m_services.dialogs.openFile(
         this, QStringLiteral("打开音频"),
         QStringLiteral("所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
-    if (path.isEmpty() || !loadSong(path) || !m_cmdOpenLrc->isVisible()) return;
+    if (path.isEmpty() || !loadSong(path) || m_cmdOpenLrc->isHidden()) return;
     const QString lyrics = companionFile(path, {QStringLiteral("lrc")});
     if (!lyrics.isEmpty()) openLRC(lyrics);
 }
@@ -213,7 +213,7 @@ void FrmLrcShow::setWaitingButtons(bool enabled) {
 
 void FrmLrcShow::cmdStartClick() {
     if (m_delay.waiting()) return;  // one start at a time
-    if (m_cmdOpenLrc->isVisible()) {
+    if (!m_cmdOpenLrc->isHidden()) {
         m_services.dialogs.warn(this, QStringLiteral("请先选择歌词文件！"));
         return;
     }

@@ -199,7 +199,7 @@ void TstFrmLrcShow::delayCountdown() {
     QVERIFY(!f.window->waiting());
     QVERIFY(!f.timer("Timer3")->isActive());
     QVERIFY(f.timer("Timer2")->isActive());
-    QVERIFY(f.cmd("CmdPause")->isVisible());
+    QVERIFY(!f.cmd("CmdPause")->isHidden());
     QVERIFY(f.window->windowFlags() & Qt::WindowStaysOnTopHint);
     f.clock.advance(1);
     f.window->timer2Tick();
@@ -273,13 +273,14 @@ void TstFrmLrcShow::companionSongAsked() {
     LrcShowFixture f;
     const QString wma = f.file(QStringLiteral("song.wma"));
     f.file(QStringLiteral("song.wav"));
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("song.lrc"), secondLines(2)));
     f.dialogs.answerMessage(answer);
-    f.openLyrics(f.file(QStringLiteral("song.lrc"), secondLines(2)));
+    f.cmd("CmdOpenLrc")->click();
     const ScriptedDialogs::Prompt& asked = f.dialogs.prompts().last();
     QCOMPARE(asked.text, QStringLiteral("找到对应音频文件，是否需要播放？"));
     QCOMPARE(asked.icon, DialogService::Icon::Question);
     QCOMPARE(asked.buttons, DialogService::Buttons::YesNo);
-    QCOMPARE(asked.title, QString());
+    QCOMPARE(asked.title, QStringLiteral("Tonvelle"));  // no title of its own
     QCOMPARE(f.window->mediaLoaded(), taken);
     QCOMPARE(f.cmd("CmdOpenMedia")->isHidden(), taken);
     if (taken) QCOMPARE(f.media.last()->calls(), (QStringList{QStringLiteral("setUrl ") + wma, QStringLiteral("stop")}));
@@ -314,8 +315,9 @@ void TstFrmLrcShow::tagLimit() {
     for (int i = 0; i < tags; ++i)
         lines << QStringLiteral("[%1:%2.00]x").arg(i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
     f.window->show();
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("big.lrc"), lines));
     if (!loads) f.dialogs.answerMessage();
-    f.openLyrics(f.file(QStringLiteral("big.lrc"), lines));
+    f.cmd("CmdOpenLrc")->click();
     if (loads) {
         QCOMPARE(f.dialogs.messages(), QStringList());
         QVERIFY(f.window->isVisible());
@@ -354,7 +356,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     media ? f.window->timer1Tick() : f.window->timer2Tick();
     f.cmd("CmdPause")->click();
     QVERIFY(f.cmd("CmdPause")->isHidden());
-    QVERIFY(f.cmd("CmdStart")->isVisible() && f.cmd("CmdStart")->isEnabled());
+    QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
     QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("继续"));
     QCOMPARE(f.timer("Timer1")->isActive(), media);  // media mode keeps showing the held position
     QVERIFY(!f.timer("Timer2")->isActive());
@@ -364,7 +366,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     f.clock.advance(10);
     f.start();
     QCOMPARE(f.dialogs.prompts().last().text, kResumePrompt);
-    QVERIFY(f.cmd("CmdPause")->isVisible());
+    QVERIFY(!f.cmd("CmdPause")->isHidden());
     if (!media) {
         f.window->timer2Tick();
         QCOMPARE(f.text("LblNow"), QStringLiteral("00:01.50"));
@@ -375,7 +377,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     f.cmd("CmdStop")->click();
     QVERIFY(!f.cmd("CmdStop")->isEnabled());
     QVERIFY(f.cmd("CmdPause")->isHidden());
-    QVERIFY(f.cmd("CmdStart")->isVisible() && f.cmd("CmdStart")->isEnabled());
+    QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
     QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("开始"));
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:00.00"));
     QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
@@ -384,7 +386,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
     if (media) QCOMPARE(player->calls().mid(player->calls().size() - 2),
                         (QStringList{QStringLiteral("setUrl ") + f.dir.filePath(QStringLiteral("song.mp3")), QStringLiteral("play")}));
-    QVERIFY(f.cmd("CmdPause")->isVisible());
+    QVERIFY(!f.cmd("CmdPause")->isHidden());
 }
 
 void TstFrmLrcShow::playerFailureClosesWindow() {
@@ -394,8 +396,9 @@ void TstFrmLrcShow::playerFailureClosesWindow() {
     f.cmd("CmdOpenMedia")->click();
     f.window->show();
     f.media.last()->setPlayFailure(QStringLiteral("broken"));
+    f.dialogs.answerInput(QString());
     f.dialogs.answerMessage();
-    f.start();
+    f.cmd("CmdStart")->click();
     QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法音频文件!")});
     QTRY_VERIFY(f.window.isNull());
 }
