@@ -185,9 +185,11 @@ void TstDisplayLyrics::companionFiles() {
     touch("song.wma");
     touch("song.wav");
     const QStringList songs{QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")};
-    QCOMPARE(companionFile(dir.filePath(QStringLiteral("song.lrc")), songs), dir.filePath(QStringLiteral("song.wma")));
+    QCOMPARE(companionFile(dir.filePath(QStringLiteral("song.lrc")), songs),
+             dir.filePath(QStringLiteral("song.wma")));
     touch("song.mp3");
-    QCOMPARE(companionFile(dir.filePath(QStringLiteral("song.lrc")), songs), dir.filePath(QStringLiteral("song.mp3")));
+    QCOMPARE(companionFile(dir.filePath(QStringLiteral("song.lrc")), songs),
+             dir.filePath(QStringLiteral("song.mp3")));
     QCOMPARE(companionFile(dir.filePath(QStringLiteral("other.lrc")), songs), QString());
     QCOMPARE(companionFile(dir.filePath(QStringLiteral("song")), songs), QString());
 }

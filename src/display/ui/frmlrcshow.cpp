@@ -189,7 +189,8 @@ void FrmLrcShow::cmdOpenLrcClick() {
     const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开歌词"),
                                                      QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
     if (path.isEmpty() || !openLRC(path) || m_cmdOpenMedia->isHidden()) return;
-    const QString song = companionFile(path, {QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")});
+    const QString song =
+        companionFile(path, {QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")});
     if (song.isEmpty()) return;
     if (m_services.dialogs.messageBox(this, QStringLiteral("找到对应音频文件，是否需要播放？"),
                                       DialogService::Icon::Question,
@@ -200,7 +201,8 @@ void FrmLrcShow::cmdOpenLrcClick() {
 void FrmLrcShow::cmdOpenMediaClick() {
     const QString path = m_services.dialogs.openFile(
         this, QStringLiteral("打开音频"),
-        QStringLiteral("所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
+        QStringLiteral(
+            "所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
     if (path.isEmpty() || !loadSong(path) || m_cmdOpenLrc->isHidden()) return;
     const QString lyrics = companionFile(path, {QStringLiteral("lrc")});
     if (!lyrics.isEmpty()) openLRC(lyrics);
@@ -348,8 +350,8 @@ void FrmLrcShow::seek(double step) {
 }
 
 void FrmLrcShow::cmdJumpClick() {
-    const QString answer = m_services.dialogs.inputBox(this, QStringLiteral("请输入您要跳转到的时间，单位为秒(s)"),
-                                                       QStringLiteral("请输入跳转到的位置"));
+    const QString answer = m_services.dialogs.inputBox(
+        this, QStringLiteral("请输入您要跳转到的时间，单位为秒(s)"), QStringLiteral("请输入跳转到的位置"));
     const double t = float(Numbers::leadingNumber(answer));
     if (!(t > 0)) return;  // a jump to 0 is made with Stop
     if (m_mediaLoaded) {

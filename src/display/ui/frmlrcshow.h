@@ -25,6 +25,7 @@ class FrmLrcShow : public QWidget {
     bool mediaLoaded() const { return m_mediaLoaded; }
     bool waiting() const { return m_delay.waiting(); }
     int currentLine() const { return m_sync.currentLine(); }
+    MediaPlayer* mediaPlayer1() const { return m_player.get(); }
 
   public Q_SLOTS:
     void timer1Tick();  // media mode, every 50 ms

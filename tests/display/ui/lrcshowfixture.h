@@ -43,7 +43,9 @@ struct LrcShowFixtureOf {
         if (f.open(QIODevice::WriteOnly)) f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
         return path;
     }
-    QPushButton* cmd(const char* name) const { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QPushButton* cmd(const char* name) const {
+        return window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
     QLabel* lbl(const char* name) const { return window->findChild<QLabel*>(QString::fromLatin1(name)); }
     QTimer* timer(const char* name) const { return window->findChild<QTimer*>(QString::fromLatin1(name)); }
     QString text(const char* name) const { return lbl(name)->text(); }

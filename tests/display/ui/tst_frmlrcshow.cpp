@@ -55,9 +55,11 @@ void TstFrmLrcShow::controlsAndFonts() {
     QCOMPARE(f.lbl("LblNow")->font().pointSize(), 12);
     const QSize first = f.window->size();
     f.window->resize(first * 2);
-    QTRY_COMPARE(f.lbl("Label2")->font().pointSize(), f.window->findChild<QWidget*>("Image1")->height() * 15 / 200);
+    QTRY_COMPARE(f.lbl("Label2")->font().pointSize(),
+                 f.window->findChild<QWidget*>("Image1")->height() * 15 / 200);
     QVERIFY(f.lbl("Label2")->font().pointSize() >= 49);
-    QCOMPARE(f.cmd("CmdJump")->font().pointSize(), f.window->findChild<QWidget*>("Image1")->height() * 15 / 500);
+    QCOMPARE(f.cmd("CmdJump")->font().pointSize(),
+             f.window->findChild<QWidget*>("Image1")->height() * 15 / 500);
 }
 
 void TstFrmLrcShow::startNeedsLyrics() {
@@ -71,8 +73,9 @@ void TstFrmLrcShow::startNeedsLyrics() {
 
 void TstFrmLrcShow::twoTagsFirstAndLastLine() {
     LrcShowFixture f;
-    f.openLyrics(f.file(QStringLiteral("a.lrc"), {QStringLiteral("[ti:Song]"), QStringLiteral("[00:12.00][01:30.50]Chorus"),
-                                                  QStringLiteral("[00:20.00]Mid")}));
+    f.openLyrics(f.file(QStringLiteral("a.lrc"),
+                        {QStringLiteral("[ti:Song]"), QStringLiteral("[00:12.00][01:30.50]Chorus"),
+                         QStringLiteral("[00:20.00]Mid")}));
     QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("Chorus")}));
     QVERIFY(f.cmd("CmdOpenLrc")->isHidden());
     f.start();
@@ -88,7 +91,8 @@ void TstFrmLrcShow::twoTagsFirstAndLastLine() {
     QCOMPARE(f.lines(), (QStringList{{}, QStringLiteral("Chorus"), QStringLiteral("Mid")}));
     f.clock.advance(8);
     f.window->timer2Tick();
-    QCOMPARE(f.lines(), (QStringList{QStringLiteral("Chorus"), QStringLiteral("Mid"), QStringLiteral("Chorus")}));
+    QCOMPARE(f.lines(),
+             (QStringList{QStringLiteral("Chorus"), QStringLiteral("Mid"), QStringLiteral("Chorus")}));
     f.clock.advance(70.5);
     f.window->timer2Tick();
     QCOMPARE(f.lines(), (QStringList{QStringLiteral("Mid"), QStringLiteral("Chorus"), {}}));
@@ -227,12 +231,16 @@ void TstFrmLrcShow::jump_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("current");
-    QTest::newRow("clock 7.5") << false << QStringLiteral("7.5") << QStringLiteral("00:07.50") << QStringLiteral("L7");
-    QTest::newRow("media 7.5") << true << QStringLiteral("7.5") << QStringLiteral("00:07.50") << QStringLiteral("L7");
-    QTest::newRow("clock 0 ignored") << false << QStringLiteral("0") << QStringLiteral("00:02.00") << QStringLiteral("L2");
-    QTest::newRow("media negative ignored") << true << QStringLiteral("-3") << QStringLiteral("00:02.00")
-                                            << QStringLiteral("L2");
-    QTest::newRow("cancel ignored") << false << QString() << QStringLiteral("00:02.00") << QStringLiteral("L2");
+    QTest::newRow("clock 7.5") << false << QStringLiteral("7.5") << QStringLiteral("00:07.50")
+                               << QStringLiteral("L7");
+    QTest::newRow("media 7.5") << true << QStringLiteral("7.5") << QStringLiteral("00:07.50")
+                               << QStringLiteral("L7");
+    QTest::newRow("clock 0 ignored") << false << QStringLiteral("0") << QStringLiteral("00:02.00")
+                                     << QStringLiteral("L2");
+    QTest::newRow("media negative ignored")
+        << true << QStringLiteral("-3") << QStringLiteral("00:02.00") << QStringLiteral("L2");
+    QTest::newRow("cancel ignored") << false << QString() << QStringLiteral("00:02.00")
+                                    << QStringLiteral("L2");
 }
 
 void TstFrmLrcShow::jump() {
@@ -283,8 +291,11 @@ void TstFrmLrcShow::companionSongAsked() {
     QCOMPARE(asked.title, QStringLiteral("Tonvelle"));  // no title of its own
     QCOMPARE(f.window->mediaLoaded(), taken);
     QCOMPARE(f.cmd("CmdOpenMedia")->isHidden(), taken);
-    if (taken) QCOMPARE(f.media.last()->calls(), (QStringList{QStringLiteral("setUrl ") + wma, QStringLiteral("stop")}));
-    else QVERIFY(f.media.last()->calls().isEmpty());
+    if (taken)
+        QCOMPARE(f.media.last()->calls(),
+                 (QStringList{QStringLiteral("setUrl ") + wma, QStringLiteral("stop")}));
+    else
+        QVERIFY(f.media.last()->calls().isEmpty());
 }
 
 void TstFrmLrcShow::companionLyricsLoadedWithoutAsking() {
@@ -313,7 +324,9 @@ void TstFrmLrcShow::tagLimit() {
     LrcShowFixture f;
     QStringList lines;
     for (int i = 0; i < tags; ++i)
-        lines << QStringLiteral("[%1:%2.00]x").arg(i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        lines << QStringLiteral("[%1:%2.00]x")
+                     .arg(i / 60, 2, 10, QLatin1Char('0'))
+                     .arg(i % 60, 2, 10, QLatin1Char('0'));
     f.window->show();
     f.dialogs.answerOpenFile(f.file(QStringLiteral("big.lrc"), lines));
     if (!loads) f.dialogs.answerMessage();
@@ -384,8 +397,10 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     QCOMPARE(f.window->currentLine(), 0);
     f.start();
     QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
-    if (media) QCOMPARE(player->calls().mid(player->calls().size() - 2),
-                        (QStringList{QStringLiteral("setUrl ") + f.dir.filePath(QStringLiteral("song.mp3")), QStringLiteral("play")}));
+    if (media)
+        QCOMPARE(player->calls().mid(player->calls().size() - 2),
+                 (QStringList{QStringLiteral("setUrl ") + f.dir.filePath(QStringLiteral("song.mp3")),
+                              QStringLiteral("play")}));
     QVERIFY(!f.cmd("CmdPause")->isHidden());
 }
 

@@ -27,13 +27,14 @@ void TstFrmLrcShowPlay::linesFollowTheSong() {
     LrcShowFixtureOf<MpvMediaPlayerFactory> f(silentOutput());
     const QString song = f.dir.filePath(QStringLiteral("song.wav"));
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                            QStringLiteral("sine=frequency=440:duration=5"), song});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440:duration=5"), song});
     QVERIFY(ffmpeg.waitForFinished(60000));
     QCOMPARE(ffmpeg.exitCode(), 0);
-    f.file(QStringLiteral("song.lrc"),
-           {QStringLiteral("[00:01.00]One"), QStringLiteral("[00:02.00]Two"), QStringLiteral("[00:03.00]Three")});
+    f.file(QStringLiteral("song.lrc"), {QStringLiteral("[00:01.00]One"), QStringLiteral("[00:02.00]Two"),
+                                        QStringLiteral("[00:03.00]Three")});
 
     f.dialogs.answerOpenFile(song);
     f.cmd("CmdOpenMedia")->click();
@@ -41,7 +42,7 @@ void TstFrmLrcShowPlay::linesFollowTheSong() {
     f.window->show();
     f.start();
     QVERIFY(f.timer("Timer1")->isActive());
-    auto* player = f.window->findChild<MediaPlayer*>(QStringLiteral("MediaPlayer1"));
+    MediaPlayer* player = f.window->mediaPlayer1();
     QVERIFY(player);
 
     // Poll the label and note the song's position at each change.
@@ -57,6 +58,7 @@ void TstFrmLrcShowPlay::linesFollowTheSong() {
         QCOMPARE(shown, expected.value(changedAt.size()));
         changedAt << player->currentPosition();
     }
+    qInfo() << "lines changed at" << changedAt;
     QCOMPARE(changedAt.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const double due = i + 1;
