@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +36,7 @@ class TestFrmMain : public QObject {
         row("CmdLrcSplit", "LRC一行分二", "将一行歌词拆分成两行", true);
         row("CmdMultiLrc", "LRC合并输出", "将多个歌词文件合并到文本文件中，方便打印输出", true);
         row("CmdLrcShow", "LRC同步显示", "可在不播放音乐的情况下同步显示LRC歌词，适用于翻唱时的歌词对照",
-            true);
+            false);
         row("CmdOptions", "选项", "进行配置，使软件更符合您的操作习惯", false);
         row("CmdAbout", "关于", "关于本软件", false);
         row("CmdHelp", "帮助", "查看帮助文档", false);
@@ -102,13 +103,11 @@ class TestFrmMain : public QObject {
         auto shell = f.makeShell();
         FrmMain& main = shell->loadMain();
         main.show();
-        QPointer<QWidget> tool;
-        main.registerTool(QStringLiteral("CmdLrcShow"), [&] {
-            tool = new QWidget;
-            tool->setAttribute(Qt::WA_DeleteOnClose);
-            return tool.data();
-        });
+        // The lyric display is registered by the shell itself.
         main.findChild<QPushButton*>(QStringLiteral("CmdLrcShow"))->click();
+        QPointer<QWidget> tool;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("FrmLrcShow")) tool = w;
         QVERIFY(tool && tool->isVisible());
         QVERIFY(!main.isVisible());
         tool->close();
