@@ -2,9 +2,10 @@
 
 #include "app/frmmain.h"
 #include "app/services/services.h"
+#include "convert/ui/frmconvert.h"
 
 void registerToolWindows(FrmMain& main, Services& services) {
     // Each window: main.registerTool(QStringLiteral("CmdXxx"), [&services] { return new FrmXxx(services); });
-    (void)main;
-    (void)services;
+    main.registerTool(QStringLiteral("CmdConvert"),
+                      [&services, &main] { return new FrmConvert(services, &main); });
 }
