@@ -149,6 +149,9 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     m_listIn->viewport()->installEventFilter(this);
     m_listInShow = addControl<QListWidget>(this, "ListInShow", twipsRect(360, 2350, 5895, 2580));
     m_listInShow->hide();
+    // One line per path: without this every removal during a run lays out every remaining entry.
+    m_listIn->setUniformItemSizes(true);
+    m_listInShow->setUniformItemSizes(true);
 
     auto* optionTip = addLabel(this, "LblOptionTip", QStringLiteral("转换选项"), 6430, 2400);
     QFont bold = optionTip->font();
