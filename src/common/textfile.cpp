@@ -18,13 +18,49 @@ bool hasPrivateUse(const QString& s) {
     return false;
 }
 
+// Stops at the first byte that cannot be UTF-8, which in a GBK file comes within a few bytes:
+// cheaper than letting a decoder run to the end.
+bool isValidUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3, cp = c & 0x07;
+        else
+            return false;
+        if (i + extra >= n) return false;  // cut off at the end
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 // Decodes all of bytes; returns false on any error or a character cut off at the end.
-bool decodeStrict(const char* name, const QByteArray& bytes, QString* out, bool rejectPrivateUse) {
+bool decodeStrict(const char* name, const QByteArray& bytes, QString* out) {
     QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) return false;
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) return false;
-    if (rejectPrivateUse && hasPrivateUse(text)) return false;
+    if (hasPrivateUse(text)) return false;
     *out = std::move(text);
     return true;
 }
@@ -60,12 +96,13 @@ Decoded decode(const QByteArray& bytes) {
     }
     // UTF-8 may legitimately contain private-use characters; the legacy code pages are
     // where private use betrays a wrong guess.
-    if (decodeStrict("UTF-8", bytes, &d.text, false)) {
+    if (isValidUtf8(bytes)) {
+        d.text = QString::fromUtf8(bytes);
         d.encoding = "UTF-8";
         return d;
     }
     for (const char* name : {"GB18030", "GBK", "Big5"}) {
-        if (decodeStrict(name, bytes, &d.text, true)) {
+        if (decodeStrict(name, bytes, &d.text)) {
             d.encoding = name;
             return d;
         }

@@ -14,6 +14,8 @@ class TstTextFile : public QObject {
     void detectsEncoding_data();
     void detectsEncoding();
     void cutOffCharacterIsLossy();
+    void tellsUtf8FromLegacyBytes_data();
+    void tellsUtf8FromLegacyBytes();
     void splitsLines_data();
     void splitsLines();
     void writesCrLfInGb18030AndUtf8();
@@ -57,6 +59,23 @@ void TstTextFile::cutOffCharacterIsLossy() {
     QVERIFY(r.ok);
     QVERIFY(r.lossy);
     QVERIFY(r.lines.value(0).startsWith(QStringLiteral("[00:01.00]歌词")));
+}
+
+void TstTextFile::tellsUtf8FromLegacyBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("four-byte utf-8") << QByteArray("a\xF0\x9F\x98\x80") << QByteArray("UTF-8");
+    QTest::newRow("three-byte utf-8") << QByteArray("\xE6\xAD\x8C") << QByteArray("UTF-8");
+    // Valid GBK pairs that are not UTF-8: an overlong form and an encoded surrogate.
+    QTest::newRow("overlong") << QByteArray("\xC1\xA1") << QByteArray("GB18030");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\xB0\xA1") << QByteArray("GB18030");
+    QTest::newRow("utf-8 cut at the end") << QByteArray("\xE6\xAD") << QByteArray("GB18030");
+}
+
+void TstTextFile::tellsUtf8FromLegacyBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, encoding);
+    QCOMPARE(TextFile::decode(bytes).encoding, encoding);
 }
 
 void TstTextFile::splitsLines_data() {

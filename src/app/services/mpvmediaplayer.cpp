@@ -362,6 +362,8 @@ double MpvMediaPlayer::duration() const {
     return length;
 }
 
-std::unique_ptr<MediaPlayer> MpvMediaPlayerFactory::create(MediaPlayer::Mode mode, QWidget* parent) {
-    return std::make_unique<MpvMediaPlayer>(mode, parent, m_options);
+// The entry point the factory looks up once it has loaded this library (see mpvfactory.cpp).
+extern "C" Q_DECL_EXPORT MediaPlayer* tonvelle_createMpvPlayer(int mode, QWidget* parent,
+                                                               const MpvOptions* options) {
+    return new MpvMediaPlayer(static_cast<MediaPlayer::Mode>(mode), parent, *options);
 }

@@ -1,16 +1,13 @@
 #include "convert/formats/lrc.h"
 
 #include "common/numbers.h"
+#include "convert/formats/digits.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
 namespace {
 
 const QString kFormat = QStringLiteral("LRC");
-
-bool fitsInt16(double v) {
-    return v >= -32768 && v <= 32767;
-}
 
 // Digits of a fraction, as many as are there before anything else.
 int leadingDigits(QStringView s) {
@@ -20,8 +17,22 @@ int leadingDigits(QStringView s) {
     return n;
 }
 
-QString twoDigits(int v) {
-    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
+// Lyric text as LRC may hold it: brackets would start a tag, so they become parentheses, and a
+// stored line break ("\\n", two characters) becomes a space.
+void appendLrcText(QString& line, const QString& text) {
+    line.reserve(line.size() + text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'[')
+            line += u'(';
+        else if (c == u']')
+            line += u')';
+        else if (c == u'\\' && i + 1 < n && text[i + 1] == u'n')
+            line += u' ', ++i;
+        else
+            line += c;
+    }
 }
 
 }  // namespace
@@ -40,7 +51,7 @@ LrcTagTime parseLrcTag(QStringView content) {
         if (++n > 3) return t;
         const double field =
             Numbers::roundHalfEven(Numbers::leadingNumber(content.mid(fieldStart, i - fieldStart)));
-        if (!fitsInt16(field)) return t;
+        if (!Digits::fitsInt16(field)) return t;
         fields[n] = field;
         fieldStart = i + 1;
         if (c == u'.') {
@@ -55,7 +66,7 @@ LrcTagTime parseLrcTag(QStringView content) {
                 else if (fraction.size() >= 2)
                     hundredths = Numbers::roundHalfEven(Numbers::leadingNumber(fraction));
                 const double stored = hundredths * 10 + 9;
-                if (!fitsInt16(hundredths) || !fitsInt16(stored)) return t;
+                if (!Digits::fitsInt16(hundredths) || !Digits::fitsInt16(stored)) return t;
                 ms = int(stored);
             }
             break;
@@ -144,9 +155,27 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
 }
 
 QString formatLrcTag(int min, int sec, int ms) {
-    const int h = ms / 10;
-    const QString hundredths = h == 0 ? QStringLiteral("00") : twoDigits(h);
-    return u'[' + twoDigits(min) + u':' + twoDigits(sec) + u'.' + hundredths + u']';
+    // Built in place: a 5000-line file formats 5000 of these.
+    char16_t buf[48];
+    int n = 0;
+    auto put = [&](qint64 v) {
+        const QString digits = v >= 0 && v < 100 ? QString() : Digits::zeroPadded(v, 2);
+        if (digits.isNull()) {
+            buf[n++] = char16_t(u'0' + v / 10);
+            buf[n++] = char16_t(u'0' + v % 10);
+        } else {
+            for (QChar c : digits)
+                buf[n++] = c.unicode();
+        }
+    };
+    buf[n++] = u'[';
+    put(min);
+    buf[n++] = u':';
+    put(sec);
+    buf[n++] = u'.';
+    put(ms / 10);
+    buf[n++] = u']';
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 void writeLRC(SubtitleDocument& doc, const QString& path) {
@@ -164,9 +193,9 @@ void writeLRC(SubtitleDocument& doc, const QString& path) {
     }
     for (int i = 1; i <= doc.lineCount; ++i) {
         const TimedLine& l = doc.line(i);
-        QString text = l.text;
-        text.replace(u'[', u'(').replace(u']', u')').replace(QStringLiteral("\\n"), QStringLiteral(" "));
-        out.append(formatLrcTag(l.startMin, l.startSec, l.startMs) + text);
+        QString line = formatLrcTag(l.startMin, l.startSec, l.startMs);
+        appendLrcText(line, l.text);
+        out.append(std::move(line));
     }
     writeDocumentLines(doc, path, out, kFormat);
 }

@@ -59,8 +59,13 @@ void TestMediaPlayer::initTestCase() {
     if (!m_media.make(&error)) QFAIL(qPrintable(error));
 }
 
+// Through the factory, as the program creates players: the player library is loaded on demand
+// and its signals reach the program.
 void TestMediaPlayer::startsWithTheDefaultSettings() {
-    auto player = newPlayer();
+    MpvOptions options;
+    options.audioOutput = QStringLiteral("null");
+    MpvMediaPlayerFactory factory(options);
+    std::unique_ptr<MediaPlayer> player = factory.create(MediaPlayer::Mode::Hidden, nullptr);
     QCOMPARE(player->rate(), 1.0);
     QCOMPARE(player->volume(), 50);
     QCOMPARE(player->widget(), nullptr);

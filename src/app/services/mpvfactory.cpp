@@ -1,0 +1,80 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QWidget>
+
+#include "app/services/mpvmediaplayer.h"
+
+// libmpv pulls in some two hundred shared libraries (the whole of ffmpeg and its codecs).
+// Linking them into the program would make every start-up pay for them, so the player lives in
+// its own library, loaded when the first player is created.
+
+namespace {
+
+using CreateFn = MediaPlayer* (*)(int mode, QWidget* parent, const MpvOptions* options);
+
+// Stands in when the player library cannot be loaded: every file fails to load with the reason,
+// exactly as an unplayable file does, so the windows report it the usual way.
+class UnavailableMediaPlayer : public MediaPlayer {
+  public:
+    UnavailableMediaPlayer(QString reason, QWidget* parent)
+        : MediaPlayer(parent), m_reason(std::move(reason)) {}
+    bool setUrl(const QString& path) override {
+        m_url = path;
+        return false;
+    }
+    QString url() const override { return m_url; }
+    bool play() override { return false; }
+    bool pause() override { return false; }
+    void stop() override {}
+    State state() const override { return State::Stopped; }
+    double currentPosition() const override { return 0; }
+    void setCurrentPosition(double) override {}
+    double rate() const override { return 1; }
+    void setRate(double) override {}
+    int volume() const override { return 50; }
+    void setVolume(int) override {}
+    double duration() const override { return 0; }
+    QString errorString() const override { return m_reason; }
+    QWidget* widget() override { return nullptr; }
+
+  private:
+    QString m_reason;
+    QString m_url;
+};
+
+CreateFn loadCreate(QString* error) {
+    static CreateFn create = nullptr;
+    static QString loadError;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        // Beside the program (build tree), in the build's bin folder (tests), then where
+        // `cmake --install` puts it, relative to the installed program.
+        const QStringList candidates = {
+            QCoreApplication::applicationDirPath() + QStringLiteral("/libtonvelle_mpv.so"),
+            QStringLiteral(TONVELLE_MPV_BUILD_PATH),
+            QCoreApplication::applicationDirPath() +
+                QStringLiteral("/../" TONVELLE_MPV_INSTALL_DIR "/libtonvelle_mpv.so"),
+        };
+        for (const QString& path : candidates) {
+            if (!QFile::exists(path)) continue;
+            QLibrary library(path);
+            create = reinterpret_cast<CreateFn>(library.resolve("tonvelle_createMpvPlayer"));
+            if (create) break;
+            loadError = library.errorString();
+        }
+        if (!create && loadError.isEmpty()) loadError = QStringLiteral("libtonvelle_mpv.so");
+    }
+    *error = loadError;
+    return create;
+}
+
+}  // namespace
+
+std::unique_ptr<MediaPlayer> MpvMediaPlayerFactory::create(MediaPlayer::Mode mode, QWidget* parent) {
+    QString error;
+    if (CreateFn create = loadCreate(&error))
+        return std::unique_ptr<MediaPlayer>(create(static_cast<int>(mode), parent, &m_options));
+    return std::make_unique<UnavailableMediaPlayer>(QStringLiteral("无法加载媒体播放组件：") + error, parent);
+}
