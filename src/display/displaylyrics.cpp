@@ -1,5 +1,6 @@
 #include "display/displaylyrics.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 #include "common/exchangesort.h"
@@ -158,4 +159,19 @@ bool DisplayClock::backward(double step, double now) {
     if (!(timeAt(now) > step)) return false;
     m_start += step;
     return true;
+}
+
+void StartDelay::begin(double delay, double now) {
+    m_delay = delay;
+    m_startedAt = now;
+    m_waiting = true;
+}
+
+QString companionFile(const QString& path, const QStringList& extensions) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return {};
+    const QString stem = path.left(dot + 1);
+    for (const QString& ext : extensions)
+        if (QFileInfo::exists(stem + ext)) return stem + ext;
+    return {};
 }

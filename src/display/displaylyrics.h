@@ -67,6 +67,26 @@ QString formatDisplayTime(double t);
 // first, 0 when the wait is over.
 int countdownSeconds(double startDelay, double elapsed);
 
+// The start delay as a state the window polls: the wait lasts one second longer than the typed
+// number, and the countdown shows countdownSeconds() while it is above 0.
+class StartDelay {
+  public:
+    void begin(double delay, double now);
+    void end() { m_waiting = false; }
+    bool waiting() const { return m_waiting; }
+    int remaining(double now) const { return countdownSeconds(m_delay, now - m_startedAt); }
+    bool over(double now) const { return now - m_startedAt >= m_delay + 1; }
+
+  private:
+    double m_delay = 0;
+    double m_startedAt = 0;
+    bool m_waiting = false;
+};
+
+// The file beside path with the same name up to its last dot and the first of the extensions
+// that exists ("song.lrc" -> "song.mp3"); "" when the path has no dot or none exists.
+QString companionFile(const QString& path, const QStringList& extensions);
+
 // The clock-mode time base: start, pause, resume, seek.
 class DisplayClock {
   public:

@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "display/displaylyrics.h"
@@ -25,6 +27,9 @@ class TstDisplayLyrics : public QObject {
     void resyncsAfterSeeks();
     void formatsTimeAndCountdown();
     void clockMode();
+    void startDelay_data();
+    void startDelay();
+    void companionFiles();
 };
 
 // Each row: file lines, then the expected entries as "seconds=text" in time order.
@@ -143,6 +148,50 @@ void TstDisplayLyrics::clockMode() {
     QCOMPARE(clock.tick(300), 30.0);
     clock.stop();
     QCOMPARE(clock.elapsed(), 0.0);
+}
+
+void TstDisplayLyrics::startDelay_data() {
+    QTest::addColumn<double>("delay");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<bool>("over");
+    QTest::newRow("typed number plus one first") << 5.0 << 0.0 << 6 << false;
+    QTest::newRow("red from three") << 5.0 << 3.0 << 3 << false;
+    QTest::newRow("silent last second") << 5.0 << 5.5 << 0 << false;
+    QTest::newRow("over one second after the number") << 5.0 << 6.0 << 0 << true;
+    QTest::newRow("fraction") << 0.5 << 1.4 << 0 << false;
+    QTest::newRow("fraction over") << 0.5 << 1.5 << 0 << true;
+}
+
+void TstDisplayLyrics::startDelay() {
+    QFETCH(double, delay);
+    QFETCH(double, elapsed);
+    StartDelay wait;
+    QVERIFY(!wait.waiting());
+    wait.begin(delay, 1000.0);
+    QVERIFY(wait.waiting());
+    QTEST(wait.remaining(1000.0 + elapsed), "remaining");
+    QTEST(wait.over(1000.0 + elapsed), "over");
+    wait.end();
+    QVERIFY(!wait.waiting());
+}
+
+void TstDisplayLyrics::companionFiles() {
+    QTemporaryDir dir;
+    const auto touch = [&](const char* name) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    };
+    touch("song.wma");
+    touch("song.wav");
+    const QStringList songs{QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")};
+    QCOMPARE(companionFile(dir.filePath(QStringLiteral("song.lrc")), songs),
+             dir.filePath(QStringLiteral("song.wma")));
+    touch("song.mp3");
+    QCOMPARE(companionFile(dir.filePath(QStringLiteral("song.lrc")), songs),
+             dir.filePath(QStringLiteral("song.mp3")));
+    QCOMPARE(companionFile(dir.filePath(QStringLiteral("other.lrc")), songs), QString());
+    QCOMPARE(companionFile(dir.filePath(QStringLiteral("song")), songs), QString());
 }
 
 QTEST_APPLESS_MAIN(TstDisplayLyrics)

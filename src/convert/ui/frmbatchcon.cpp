@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/frmmain.h"
 #include "app/services/clock.h"
 #include "app/services/desktop.h"
 #include "app/services/dialogservice.h"
@@ -28,6 +27,7 @@
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
+#include "convert/ui/frmsmisettings.h"
 
 namespace {
 
@@ -161,9 +161,7 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     auto* smiOptions = addLabel(this, "LblSmiOptions", QStringLiteral("SMI转换选项"), 8160, 2400);
     smiOptions->setStyleSheet(QStringLiteral("color: green; text-decoration: underline"));
     smiOptions->setCursor(Qt::CrossCursor);
-    // The SMI settings window is not part of the program yet.
-    smiOptions->setEnabled(false);
-    smiOptions->setToolTip(FrmMain::comingSoonTip());
+    smiOptions->installEventFilter(this);
 
     addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 6600, 2850);
     m_txtLastline =
@@ -266,6 +264,10 @@ bool FrmBatchCon::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonRelease) {
         auto* label = qobject_cast<QLabel*>(watched);
+        if (label && label->objectName() == QLatin1String("LblSmiOptions")) {
+            FrmSmiSettings::showBeside(m_services, this);
+            return true;
+        }
         const int index = label ? m_lblType.indexOf(label) : -1;
         if (index >= 0 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             chooseTarget(index);

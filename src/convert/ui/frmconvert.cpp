@@ -1,0 +1,398 @@
+#include "convert/ui/frmconvert.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "app/services/dialogservice.h"
+#include "app/services/preferences.h"
+#include "app/services/services.h"
+#include "app/twips.h"
+#include "common/settingsstore.h"
+#include "convert/targettypes.h"
+#include "convert/ui/converttips.h"
+#include "convert/ui/frmsmisettings.h"
+
+namespace {
+
+const QString kHeaderOn = QStringLiteral("保留曲名等文件头信息");
+const QString kHeaderOff = QStringLiteral("不保留曲名等文件头信息");
+const QString kOffsetOn = QStringLiteral("保留偏移量");
+const QString kOffsetOff = QStringLiteral("不保留偏移量");
+const QString kSourceFilter = QStringLiteral(
+    "所有支持格式 (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)|"
+    "*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly|LRC歌词文件 (*.lrc)|*.lrc|"
+    "SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|Windows Media Player字幕文件 (*.smi)|*.smi|"
+    "小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|SNC同步字幕文件 (*.snc)|*.snc|"
+    "会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|文曲星歌词文件 (*.qly)|*.qly");
+const QString kOutputFilter = QStringLiteral(
+    "TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|"
+    "Windows Media Player字幕文件 (*.smi)|*.smi|小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|"
+    "SNC同步字幕文件 (*.snc)|*.snc|会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|"
+    "文曲星歌词文件 (*.qly)|*.qly");
+const QColor kChosen(255, 128, 0);
+const QColor kTipGrey(0x40, 0x40, 0x40);
+const QRect kTipPanel = twipsRect(6720, 1900, 2900, 2750);
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
+                 const QColor& colour, int points = 0) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromUtf8(name));
+    if (points) l->setFont(QFont(QStringLiteral("宋体"), points));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    l->adjustSize();
+    l->move(twips(left), twips(top));
+    return l;
+}
+
+template <typename T>
+T* addControl(QWidget* parent, const char* name, QRect rect) {
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(rect);
+    return w;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* b = addControl<QPushButton>(parent, name, rect);
+    b->setText(text);
+    return b;
+}
+
+// A check box drawn as a toggle button; its caption says what the state means.
+QPushButton* addToggle(QWidget* parent, const char* name, const QString& on, const QString& off, QRect rect) {
+    auto* b = addButton(parent, name, on, rect);
+    b->setCheckable(true);
+    b->setChecked(true);
+    QObject::connect(b, &QPushButton::toggled, b,
+                     [b, on, off](bool ticked) { b->setText(ticked ? on : off); });
+    return b;
+}
+
+QLineEdit* addNumberBox(QWidget* parent, const char* name, const QString& text, const QString& tip,
+                        QRect rect) {
+    auto* t = addControl<QLineEdit>(parent, name, rect);
+    t->setText(text);
+    t->setAlignment(Qt::AlignCenter);
+    t->setToolTip(tip);
+    // Numbers only; an input method would slip other characters past the key filter.
+    t->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return t;
+}
+
+// Typed characters other than digits, "." and backspace are dropped. Control keys and shortcuts
+// (paste included) pass: the driver validates what reaches it.
+bool dropsKey(const QKeyEvent* key) {
+    const QString text = key->text();
+    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QChar c = text.at(0);
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    return !((c >= u'0' && c <= u'9') || c == u'.');
+}
+
+QString firstDroppedFile(const QMimeData* mime) {
+    if (!mime) return QString();
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return QString();
+}
+
+// A chosen output path given the target's extension. A name without one gets it appended; one
+// with a three-letter extension has it replaced.
+QString withExtension(const QString& path, const QString& extension) {
+    if (path.size() >= 4 && path.at(path.size() - 4) == u'.') return path.chopped(3) + extension;
+    return path + u'.' + extension;
+}
+
+// The target a chosen output path names by its last three letters; -1 when none.
+int targetFromPath(const QString& path) {
+    if (path.size() < 4) return -1;
+    const QString tail = path.right(3);
+    for (int t = 0; t <= 8; ++t)
+        if (TargetTypes::caption(t).left(3).compare(tail, Qt::CaseInsensitive) == 0) return t;
+    if (tail.compare(QLatin1String("smi"), Qt::CaseInsensitive) == 0) return 9;
+    return -1;
+}
+
+QString flag(bool on) {
+    return QString::fromLatin1(on ? SettingsKeys::kFlagOn : SettingsKeys::kFlagOff);
+}
+
+}  // namespace
+
+FrmConvert::FrmConvert(Services& services, QWidget* owner)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_services(services),
+      m_owner(owner) {
+    setObjectName(QStringLiteral("FrmConvert"));
+    setWindowTitle(QStringLiteral("歌词字幕格式转换 - Tonvelle"));
+    setFixedSize(twips(9930), twips(5955));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    addLabel(this, "LblInTip", QStringLiteral("源文件"), 360, 480, Qt::white, 12);
+    m_txtIn = addControl<QLineEdit>(this, "TxtIn", twipsRect(1440, 400, 6975, 390));
+    m_txtIn->installEventFilter(this);
+    auto* file1 = addButton(this, "CmdFile1", QStringLiteral("浏览..."), twipsRect(8640, 400, 1095, 375));
+    addLabel(this, "LblOutTip", QStringLiteral("输出文件"), 360, 1080, Qt::white, 12);
+    m_txtOut = addControl<QLineEdit>(this, "TxtOut", twipsRect(1440, 1000, 6975, 390));
+    auto* file2 = addButton(this, "CmdFile2", QStringLiteral("浏览..."), twipsRect(8640, 1000, 1095, 375));
+    addLabel(this, "LblTypeTip", QStringLiteral("目标格式"), 360, 1650, Qt::white, 12);
+
+    constexpr int kTops[] = {2100, 2550, 3000, 3450};
+    constexpr int kLefts[] = {720, 2760, 4800};
+    for (int index = 0; index < TargetTypes::kCount; ++index) {
+        auto* l = new QLabel(TargetTypes::caption(index), this);
+        l->setObjectName(QStringLiteral("LblType"));
+        l->setProperty("controlIndex", index);
+        l->setGeometry(index == 11 ? twipsRect(720, 3900, 3735, 330)
+                                   : twipsRect(kLefts[index % 3], kTops[index / 3], 1935, 330));
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        l->setMouseTracking(true);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        m_lblType.append(l);
+    }
+
+    addLabel(this, "LblTipTitle", QStringLiteral("小贴士："), 6840, 1980, kTipGrey);
+    m_lblTip = addLabel(this, "LblTip", ConvertTips::atLoad(), 6960, 2400, kTipGrey);
+    m_lblTip->setGeometry(twipsRect(6960, 2400, 2535, 2175));
+    m_lblTip->setWordWrap(true);
+    m_lblTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    addLabel(this, "LblOptionTip", QStringLiteral("转换选项"), 360, 4450, Qt::white, 12);
+    auto* smiOptions = addLabel(this, "LblSmiOptions", QStringLiteral("SMI转换选项"), 6120, 4440, Qt::blue);
+    QFont underlined = smiOptions->font();
+    underlined.setUnderline(true);
+    smiOptions->setFont(underlined);
+    smiOptions->setCursor(Qt::CrossCursor);
+    smiOptions->installEventFilter(this);
+
+    addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 720, 4905, Qt::white);
+    m_txtLastline =
+        addNumberBox(this, "TxtLastline", QStringLiteral("5"),
+                     QStringLiteral("请输入0~3600之间的数，允许小数"), twipsRect(3840, 4820, 735, 375));
+    addLabel(this, "LblTipFrame", QStringLiteral("视频文件帧率（范围：1 ～ 30）"), 720, 5400, Qt::white);
+    m_txtFrame = addNumberBox(this, "TxtFrame", QStringLiteral("25"), QStringLiteral("请输入1~30间的整数"),
+                              twipsRect(3840, 5300, 735, 375));
+    m_chkHeader = addToggle(this, "ChkHeader", kHeaderOn, kHeaderOff, twipsRect(5160, 4800, 2655, 375));
+    m_chkOffset = addToggle(this, "ChkOffset", kOffsetOn, kOffsetOff, twipsRect(5160, 5280, 2655, 375));
+    for (QWidget* w : {static_cast<QWidget*>(m_txtLastline), static_cast<QWidget*>(m_txtFrame),
+                       static_cast<QWidget*>(m_chkHeader), static_cast<QWidget*>(m_chkOffset)}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+
+    auto* start = addButton(this, "CmdStart", QStringLiteral("开始转换"), twipsRect(8280, 4680, 1215, 495));
+    auto* exit = addButton(this, "CmdExit", QStringLiteral("返回"), twipsRect(8280, 5280, 1215, 495));
+
+    connect(file1, &QPushButton::clicked, this, &FrmConvert::browseSource);
+    connect(file2, &QPushButton::clicked, this, &FrmConvert::browseOutput);
+    connect(start, &QPushButton::clicked, this, &FrmConvert::startConversion);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+
+    m_doc.errHandler = [this](SubtitleDocument& doc) { showError(doc); };
+    m_doc.targetType = -1;
+    m_doc.targetChosen = false;
+    readSettings();
+}
+
+void FrmConvert::readSettings() {
+    const SettingsStore& store = m_services.settings;
+    const double lastLine = readNumber(store, SettingsKeys::ConvertLastline);
+    if (lastLine != 0) m_txtLastline->setText(QString::number(lastLine, 'g', 15));
+    const double frame = readNumber(store, SettingsKeys::ConvertFrame);
+    if (frame != 0) m_txtFrame->setText(QString::number(frame, 'g', 15));
+    if (readFlag(store, SettingsKeys::ConvertKeepHeader) == 2) m_chkHeader->setChecked(false);
+    if (readFlag(store, SettingsKeys::ConvertKeepOffset) == 2) m_chkOffset->setChecked(false);
+}
+
+void FrmConvert::writeSettings() {
+    SettingsStore& store = m_services.settings;
+    writeIni(store, SettingsKeys::ConvertLastline, m_txtLastline->text());
+    writeIni(store, SettingsKeys::ConvertFrame, m_txtFrame->text());
+    writeIni(store, SettingsKeys::ConvertKeepHeader, flag(m_chkHeader->isChecked()));
+    writeIni(store, SettingsKeys::ConvertKeepOffset, flag(m_chkOffset->isChecked()));
+}
+
+void FrmConvert::showError(SubtitleDocument& doc) {
+    QString message = doc.errorMessage;
+    message.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
+    m_services.dialogs.messageBox(this, message, DialogService::Icon::Warning, DialogService::Buttons::Ok,
+                                  QStringLiteral("错误！"));
+}
+
+void FrmConvert::showTip(int targetType) {
+    m_lblTip->setText(ConvertTips::forTarget(targetType));
+}
+
+void FrmConvert::copyOutputToClipboard() {
+    if (!m_services.prefs.copyToClipboard()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(m_txtOut->text());
+}
+
+void FrmConvert::chooseTarget(int index) {
+    if (index < 0 || index >= TargetTypes::kCount) return;
+    if (m_txtIn->text().isEmpty()) {
+        m_doc.report(QStringLiteral("请先选择源文件！"));
+        return;
+    }
+    for (int i = 0; i < m_lblType.size(); ++i) {
+        QLabel* l = m_lblType[i];
+        QFont f = l->font();
+        f.setBold(i == index);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, i == index ? kChosen : QColor(Qt::white));
+        l->setPalette(p);
+    }
+    showTip(index);
+    m_doc.targetChosen = true;
+    m_doc.targetType = index;
+    Preferences& prefs = m_services.prefs;
+    const QString ownFolder = prefs.ownOutputFolderOn() ? prefs.ownOutputFolder() : QString();
+    m_txtOut->setText(
+        proposeOutputPath(m_txtIn->text(), m_txtOut->text(), TargetTypes::extension(index), ownFolder));
+    copyOutputToClipboard();
+}
+
+void FrmConvert::browseSource() {
+    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"), kSourceFilter);
+    if (path.isEmpty()) return;
+    m_txtIn->setText(path);
+    m_txtOut->clear();
+    if (m_doc.targetChosen) chooseTarget(m_doc.targetType);
+}
+
+void FrmConvert::browseOutput() {
+    // The dialog opens on the name it returned last time, without its extension.
+    const QString preset = m_saveDialogName.chopped(qMin<qsizetype>(4, m_saveDialogName.size()));
+    const QString path = m_services.dialogs.saveFile(this, QStringLiteral("另存为"), kOutputFilter, preset);
+    if (path.isEmpty()) return;
+    m_saveDialogName = path;
+    if (m_doc.targetChosen) {
+        // The frame-counted SRT keeps "srt": it is not the UTF subtitle text.
+        m_txtOut->setText(withExtension(path, TargetTypes::extension(m_doc.targetType)));
+        return;
+    }
+    m_txtOut->setText(path);
+    const int target = targetFromPath(path);
+    if (target >= 0) chooseTarget(target);
+}
+
+void FrmConvert::startConversion() {
+    SingleConversion job;
+    job.sourcePath = m_txtIn->text();
+    job.outputPath = m_txtOut->text();
+    job.options.lastLineText = m_txtLastline->text();
+    job.options.frameText = m_txtFrame->text();
+    job.options.keepHeader = m_chkHeader->isChecked();
+    job.options.keepOffset = m_chkOffset->isChecked();
+    job.options.encoding = m_services.prefs.outputEncoding();
+    runSingleConversion(m_doc, job, *this);
+}
+
+bool FrmConvert::confirmOverwrite(const QString&) {
+    return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
+                                         DialogService::Icon::Question, DialogService::Buttons::YesNo,
+                                         QStringLiteral("是否覆盖？")) == DialogService::Yes;
+}
+
+void FrmConvert::conversionSucceeded(const QString&) {
+    m_services.dialogs.messageBox(this, QStringLiteral("转换成功！"), DialogService::Icon::Information,
+                                  DialogService::Buttons::Ok, QStringLiteral("信息"));
+    copyOutputToClipboard();
+}
+
+bool FrmConvert::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == m_txtIn) {
+        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (type == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = firstDroppedFile(drop->mimeData());
+            if (!path.isEmpty()) {
+                // Output and target stay as they are: only "浏览..." proposes a new output.
+                m_txtIn->setText(path);
+                m_txtIn->setCursorPosition(int(path.size()));
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == m_txtLastline || watched == m_txtFrame) {
+        if (type == QEvent::KeyPress && dropsKey(static_cast<QKeyEvent*>(event))) return true;
+        if (type == QEvent::MouseButtonPress && m_doc.targetChosen)
+            m_lblTip->setText(watched == m_txtLastline ? ConvertTips::lastLine() : ConvertTips::frame());
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == m_chkHeader || watched == m_chkOffset) {
+        if ((type == QEvent::MouseMove || type == QEvent::Enter) && m_doc.targetChosen)
+            m_lblTip->setText(watched == m_chkHeader ? ConvertTips::header() : ConvertTips::offset());
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched->objectName() == QLatin1String("LblSmiOptions")) {
+        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            FrmSmiSettings::showBeside(m_services, this);
+        return QWidget::eventFilter(watched, event);
+    }
+    const int index = m_lblType.indexOf(qobject_cast<QLabel*>(watched));
+    if (index >= 0) {
+        if ((type == QEvent::MouseMove || type == QEvent::Enter) && !m_doc.targetChosen) showTip(index);
+        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            chooseTarget(index);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmConvert::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        QWidget* owner = m_owner ? m_owner : QApplication::activeWindow();
+        QRect around = owner && owner != this ? owner->frameGeometry() : QRect();
+        if (around.isEmpty() && screen()) around = screen()->availableGeometry();
+        if (!around.isEmpty()) move(around.center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+void FrmConvert::closeEvent(QCloseEvent* event) {
+    writeSettings();
+    // FrmMain shows itself again when its tool window closes.
+    event->accept();
+}
+
+void FrmConvert::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient sky(0, 0, 0, height());
+    sky.setColorAt(0, QColor(0x1d, 0x3b, 0x6e));
+    sky.setColorAt(1, QColor(0x4a, 0x7f, 0xb8));
+    painter.fillRect(rect(), sky);
+    // A light panel behind the dark grey tips.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xf2, 0xf5, 0xfa, 235));
+    painter.drawRoundedRect(kTipPanel, 8, 8);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "convert/driver.h"
+#include "convert/subtitledocument.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct Services;
+
+// Converts one lyric or subtitle file into another format. The user picks a source, clicks one
+// of the twelve target labels (which proposes the output path) and presses "开始转换". Closing
+// the window keeps the options in user.ini.
+class FrmConvert : public QWidget, private SingleConversionHost {
+    Q_OBJECT
+  public:
+    // owner: the window this one is centred on when shown (the main window); not a parent, so
+    // hiding the main window leaves this one up.
+    explicit FrmConvert(Services& services, QWidget* owner = nullptr);
+
+    // The "开始转换" click.
+    void startConversion();
+    // A click on LblType(index).
+    void chooseTarget(int index);
+
+    int targetType() const { return m_doc.targetType; }
+    bool targetChosen() const { return m_doc.targetChosen; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool confirmOverwrite(const QString& outputPath) override;
+    void conversionSucceeded(const QString& outputPath) override;
+
+    void browseSource();
+    void browseOutput();
+    void showTip(int targetType);
+    void copyOutputToClipboard();
+    void readSettings();
+    void writeSettings();
+    void showError(SubtitleDocument& doc);
+
+    Services& m_services;
+    QWidget* m_owner;
+    SubtitleDocument m_doc;
+    QList<QLabel*> m_lblType;
+    QLineEdit* m_txtIn;
+    QLineEdit* m_txtOut;
+    QLabel* m_lblTip;
+    QLineEdit* m_txtLastline;
+    QLineEdit* m_txtFrame;
+    QPushButton* m_chkHeader;
+    QPushButton* m_chkOffset;
+    QString m_saveDialogName;  // what the save dialog returned last time
+    bool m_placed = false;
+};

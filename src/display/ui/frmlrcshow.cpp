@@ -1,0 +1,404 @@
+#include "display/ui/frmlrcshow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+#include "app/layout/proportionallayout.h"
+#include "app/services/clock.h"
+#include "app/services/dialogservice.h"
+#include "app/services/mediaplayer.h"
+#include "app/services/services.h"
+#include "app/twips.h"
+#include "common/numbers.h"
+
+namespace {
+
+const QString kStartCaption = QStringLiteral("开始");
+const QString kResumeCaption = QStringLiteral("继续");
+const QString kBadLyrics = QStringLiteral("非法LRC文件或磁盘写入错误!");
+const QString kBadSong = QStringLiteral("非法音频文件!");
+const QString kZeroTime = QStringLiteral("00:00.00");
+const QString kLyricFont = QStringLiteral("楷体_GB2312");
+
+// The stretched background picture; its height drives the font sizes.
+class Background : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QLinearGradient paper(0, 0, 0, height());
+        paper.setColorAt(0, Qt::white);
+        paper.setColorAt(1, QColor(0xee, 0xf3, 0xfa));
+        painter.fillRect(rect(), paper);
+    }
+};
+
+void setPointSize(QWidget* widget, int points) {
+    if (points < 1) return;  // a tiny window keeps the last usable size
+    QFont font = widget->font();
+    font.setPointSize(points);
+    widget->setFont(font);
+}
+
+void setColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_services(services) {
+    setObjectName(QStringLiteral("FrmLrcShow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("LRC同步显示 - Tonvelle"));
+    resize(twips(9075), twips(5040));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    // Created first so that it stays behind every other control.
+    m_image1 = new Background(this);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setGeometry(twipsRect(0, 0, 9135, 5055));
+
+    auto* cmdJump = button("CmdJump", QStringLiteral("跳转到..."), 240, 120, 1335);
+    auto* cmdForward1s = button("CmdForward1s", QStringLiteral("快进1s"), 1800, 120, 975);
+    auto* cmdBackward1s = button("CmdBackward1s", QStringLiteral("快退1s"), 3000, 120, 975);
+    m_player = m_services.media.create(MediaPlayer::Mode::Hidden, this);
+    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
+
+    m_lbl1 = label("Lbl1", QStringLiteral("当前位置："), 6240, 240, 1215, 255);
+    m_lblNow = label("LblNow", kZeroTime, 7680, 240, 1215, 255);
+    for (QLabel* l : {m_lbl1, m_lblNow})
+        l->setFont(QFont(QStringLiteral("宋体"), 12));
+    const char* names[3] = {"Label1", "Label2", "Label3"};
+    for (int i = 0; i < 3; ++i) {
+        m_lines[i] = label(names[i], QString(), 480, 840 + 1080 * i, 7935, 855);
+        m_lines[i]->setAlignment(Qt::AlignCenter);
+        m_lines[i]->setFont(QFont(kLyricFont, 18, i == 1 ? QFont::Bold : QFont::Normal));
+        setColour(m_lines[i], i == 1 ? QColor(Qt::black) : QColor(0xc0, 0xc0, 0xc0));
+    }
+    m_lines[1]->setText(QStringLiteral("请选择一个歌词文件"));
+
+    m_cmdOpenLrc = button("CmdOpenLrc", QStringLiteral("打开歌词"), 240, 4200, 1095);
+    m_cmdOpenMedia = button("CmdOpenMedia", QStringLiteral("打开音频"), 1320, 4200, 1095);
+    auto* cmdFont = button("CmdFont", QStringLiteral("字体设置"), 2400, 4200, 1095);
+    m_cmdStart = button("CmdStart", kStartCaption, 3600, 4200, 975);
+    m_cmdPause = button("CmdPause", QStringLiteral("暂停"), 3600, 4200, 975);
+    m_cmdPause->hide();
+    m_cmdStop = button("CmdStop", QStringLiteral("停止"), 4680, 4200, 975);
+    m_cmdStop->setEnabled(false);
+    m_cmdForward = button("CmdForward", QStringLiteral("快进5s"), 5760, 4200, 975);
+    m_cmdBackward = button("CmdBackward", QStringLiteral("快退5s"), 6840, 4200, 975);
+    auto* cmdExit = button("CmdExit", QStringLiteral("返回"), 7920, 4200, 975);
+
+    const auto timer = [this](const char* name, int ms, void (FrmLrcShow::*tick)()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(ms);
+        connect(t, &QTimer::timeout, this, tick);
+        return t;
+    };
+    m_timer1 = timer("Timer1", 50, &FrmLrcShow::timer1Tick);
+    m_timer2 = timer("Timer2", 50, &FrmLrcShow::timer2Tick);
+    m_timer3 = timer("Timer3", 100, &FrmLrcShow::timer3Tick);
+
+    connect(m_cmdOpenLrc, &QPushButton::clicked, this, &FrmLrcShow::cmdOpenLrcClick);
+    connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmLrcShow::cmdOpenMediaClick);
+    connect(m_cmdStart, &QPushButton::clicked, this, &FrmLrcShow::cmdStartClick);
+    connect(m_cmdPause, &QPushButton::clicked, this, &FrmLrcShow::cmdPauseClick);
+    connect(m_cmdStop, &QPushButton::clicked, this, &FrmLrcShow::cmdStopClick);
+    connect(cmdJump, &QPushButton::clicked, this, &FrmLrcShow::cmdJumpClick);
+    connect(cmdFont, &QPushButton::clicked, this, &FrmLrcShow::cmdFontClick);
+    connect(m_cmdForward, &QPushButton::clicked, this, [this] { seek(5); });
+    connect(cmdForward1s, &QPushButton::clicked, this, [this] { seek(1); });
+    connect(m_cmdBackward, &QPushButton::clicked, this, [this] { seek(-5); });
+    connect(cmdBackward1s, &QPushButton::clicked, this, [this] { seek(-1); });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_player.get(), &MediaPlayer::errorOccurred, this, [this] {
+        if (m_mediaLoaded) playerFailed();
+    });
+}
+
+FrmLrcShow::~FrmLrcShow() = default;
+
+QPushButton* FrmLrcShow::button(const char* name, const QString& caption, int left, int top, int width) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(twipsRect(left, top, width, 495));
+    b->setFont(QFont(QStringLiteral("宋体"), 10.5));
+    m_buttons.append(b);
+    return b;
+}
+
+QLabel* FrmLrcShow::label(const char* name, const QString& text, int left, int top, int width, int height) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(twipsRect(left, top, width, height));
+    return l;
+}
+
+double FrmLrcShow::now() const {
+    // A monotonic clock: the time of day would jump back at midnight in the middle of a song.
+    return m_services.clock.monotonicSeconds();
+}
+
+bool FrmLrcShow::openLRC(const QString& path) {
+    m_cmdOpenLrc->hide();  // one lyric file per opening of the window
+    if (!m_lyrics.openLRC(path)) {
+        m_services.dialogs.warn(this, kBadLyrics);
+        close();
+        return false;
+    }
+    m_sync.rewind();
+    showLines();
+    m_cmdStart->setEnabled(true);
+    m_cmdStop->setEnabled(true);
+    return true;
+}
+
+bool FrmLrcShow::loadSong(const QString& path) {
+    m_mediaPath = path;
+    if (!m_player->setUrl(m_mediaPath)) {
+        playerFailed();
+        return false;
+    }
+    m_player->stop();
+    m_cmdOpenMedia->hide();  // one song per opening of the window
+    m_mediaLoaded = true;
+    return true;
+}
+
+void FrmLrcShow::playerFailed() {
+    m_timer1->stop();
+    m_services.dialogs.warn(this, kBadSong);
+    close();
+}
+
+void FrmLrcShow::cmdOpenLrcClick() {
+    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开歌词"),
+                                                     QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
+    if (path.isEmpty() || !openLRC(path) || m_cmdOpenMedia->isHidden()) return;
+    const QString song =
+        companionFile(path, {QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")});
+    if (song.isEmpty()) return;
+    if (m_services.dialogs.messageBox(this, QStringLiteral("找到对应音频文件，是否需要播放？"),
+                                      DialogService::Icon::Question,
+                                      DialogService::Buttons::YesNo) == DialogService::Yes)
+        loadSong(song);
+}
+
+void FrmLrcShow::cmdOpenMediaClick() {
+    const QString path = m_services.dialogs.openFile(
+        this, QStringLiteral("打开音频"),
+        QStringLiteral(
+            "所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
+    if (path.isEmpty() || !loadSong(path) || m_cmdOpenLrc->isHidden()) return;
+    const QString lyrics = companionFile(path, {QStringLiteral("lrc")});
+    if (!lyrics.isEmpty()) openLRC(lyrics);
+}
+
+void FrmLrcShow::setWaitingButtons(bool enabled) {
+    for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdPause, m_cmdForward, m_cmdBackward})
+        b->setEnabled(enabled);
+}
+
+void FrmLrcShow::cmdStartClick() {
+    if (m_delay.waiting()) return;  // one start at a time
+    if (!m_cmdOpenLrc->isHidden()) {
+        m_services.dialogs.warn(this, QStringLiteral("请先选择歌词文件！"));
+        return;
+    }
+    const QString prompt =
+        m_cmdStart->text() == kStartCaption
+            ? QStringLiteral("请输入延迟时间（0-1000 秒），歌词同步显示将于此后开始。（此功能用于翻唱对照）")
+            : QStringLiteral("请输入延迟时间（0-1000 秒），歌词将于此后继续。");
+    const double delay = Numbers::leadingNumber(m_services.dialogs.inputBox(this, prompt, QString()));
+    if (!(delay > 0)) {
+        beginRunning();
+        return;
+    }
+    // The wait is a state: Timer3 counts down and ends it, while the window goes on handling
+    // events (seeks, the jump, the font and the return button stay usable).
+    setWaitingButtons(false);
+    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown) show();
+    }
+    m_delay.begin(delay, now());
+    m_timer3->start();
+}
+
+void FrmLrcShow::timer3Tick() {
+    if (!m_delay.waiting()) {
+        m_timer3->stop();
+        return;
+    }
+    const double t = now();
+    const int r = m_delay.remaining(t);
+    QLabel* current = m_lines[1];
+    if (r > 0) {
+        current->setText(QStringLiteral("歌词将在 ") + QString::number(r) + QStringLiteral(" 秒后开始显示"));
+        setColour(current, r <= 3 ? QColor(Qt::red) : QColor(Qt::black));
+    } else if (!current->text().isEmpty()) {
+        setColour(current, Qt::black);
+        current->clear();
+    }
+    if (!m_delay.over(t)) return;
+    m_timer3->stop();
+    m_delay.end();
+    beginRunning();
+}
+
+void FrmLrcShow::beginRunning() {
+    setWaitingButtons(true);
+    if (m_mediaLoaded) {
+        m_timer1->stop();
+        if (m_cmdStart->text() == kStartCaption && !m_player->setUrl(m_mediaPath)) return playerFailed();
+        if (!m_player->play()) return playerFailed();
+        m_timer1->start();
+        m_cmdStart->setText(kResumeCaption);
+    } else {
+        const bool resume = m_cmdStart->text() == kResumeCaption;
+        m_clock.start(now(), resume);
+        m_cmdStart->setText(kResumeCaption);
+        m_timer2->start();
+    }
+    m_cmdStart->hide();
+    m_cmdPause->show();
+    m_cmdPause->setEnabled(true);
+    m_cmdStop->setEnabled(true);
+}
+
+void FrmLrcShow::cmdPauseClick() {
+    if (m_mediaLoaded) {
+        // Timer1 keeps running and shows the held position.
+        if (!m_player->pause()) return playerFailed();
+    } else {
+        m_timer2->stop();
+    }
+    m_cmdPause->hide();
+    m_cmdStart->show();
+    m_cmdStart->setEnabled(true);
+}
+
+void FrmLrcShow::cmdStopClick() {
+    if (m_mediaLoaded)
+        m_player->stop();
+    else {
+        m_timer2->stop();
+        m_clock.stop();
+    }
+    showStopped();
+}
+
+void FrmLrcShow::showStopped() {
+    m_cmdStop->setEnabled(false);
+    m_cmdPause->hide();
+    m_cmdStart->setText(kStartCaption);
+    m_cmdStart->show();
+    m_cmdStart->setEnabled(true);
+    m_lblNow->setText(kZeroTime);
+    m_sync.rewind();
+    showLines();
+}
+
+void FrmLrcShow::showLines() {
+    m_lines[0]->setText(m_sync.previousText());
+    m_lines[1]->setText(m_sync.currentText());
+    m_lines[2]->setText(m_sync.nextText());
+}
+
+void FrmLrcShow::timer1Tick() {
+    const double t = m_player->currentPosition();
+    m_lblNow->setText(formatDisplayTime(t));
+    if (m_sync.tick(t)) showLines();
+}
+
+void FrmLrcShow::timer2Tick() {
+    const double t = m_clock.tick(now());
+    m_lblNow->setText(formatDisplayTime(t));
+    if (m_sync.tick(t)) showLines();
+}
+
+void FrmLrcShow::seek(double step) {
+    if (m_mediaLoaded) {
+        m_timer1->stop();
+        const double target = m_player->currentPosition() + step;
+        m_player->setCurrentPosition(target);
+        // The target, not a read-back: the player may still report the old place for a moment.
+        m_sync.resync(target);
+        showLines();
+        m_timer1->start();
+    } else if (step > 0) {
+        m_clock.forward(step);  // the ticks bring the lines up, one per tick
+    } else if (m_clock.backward(-step, now())) {
+        m_sync.resync(m_clock.timeAt(now()));
+        showLines();
+    }
+}
+
+void FrmLrcShow::cmdJumpClick() {
+    const QString answer = m_services.dialogs.inputBox(
+        this, QStringLiteral("请输入您要跳转到的时间，单位为秒(s)"), QStringLiteral("请输入跳转到的位置"));
+    const double t = float(Numbers::leadingNumber(answer));
+    if (!(t > 0)) return;  // a jump to 0 is made with Stop
+    if (m_mediaLoaded) {
+        m_player->setCurrentPosition(t);
+        seek(1);
+        seek(-1);
+        timer1Tick();
+    } else {
+        m_clock.jumpTo(t, now());
+        seek(1);
+        seek(-1);
+        timer2Tick();
+    }
+}
+
+void FrmLrcShow::cmdFontClick() {
+    const QFont current = m_lines[1]->font();
+    const DialogService::Font chosen =
+        m_services.dialogs.chooseFont(this, {current.family(), current.pointSizeF(), false, false});
+    for (QLabel* l : m_lines) {
+        QFont font = l->font();
+        if (!chosen.name.isEmpty()) font.setFamily(chosen.name);
+        if (chosen.size > 0) font.setPointSizeF(chosen.size);
+        font.setBold(chosen.bold);
+        font.setItalic(chosen.italic);
+        l->setFont(font);
+    }
+}
+
+void FrmLrcShow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    resizeControls(this);
+    const int h = m_image1->height() * 15;  // the picture's height in twips
+    for (QLabel* l : m_lines)
+        setPointSize(l, h / 200);
+    for (QPushButton* b : std::as_const(m_buttons))
+        setPointSize(b, h / 500);
+    setPointSize(m_lbl1, h / 400);
+    setPointSize(m_lblNow, h / 400);
+}
+
+void FrmLrcShow::closeEvent(QCloseEvent* event) {
+    // Closing during a start delay ends the wait; nothing runs on after the window is gone.
+    m_delay.end();
+    m_timer1->stop();
+    m_timer2->stop();
+    m_timer3->stop();
+    if (m_player) m_player->stop();
+    event->accept();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "display/displaylyrics.h"
+
+class MediaPlayer;
+class QLabel;
+class QPushButton;
+class QTimer;
+struct Services;
+
+// Plays a song and shows its LRC lyrics three lines at a time in time with it, or runs the
+// lyrics against the clock when no song was given.
+class FrmLrcShow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmLrcShow(Services& services, QWidget* parent = nullptr);
+    ~FrmLrcShow() override;
+
+    // Loads the lyrics; on failure the window says so and closes.
+    bool openLRC(const QString& path);
+
+    bool mediaLoaded() const { return m_mediaLoaded; }
+    bool waiting() const { return m_delay.waiting(); }
+    int currentLine() const { return m_sync.currentLine(); }
+    MediaPlayer* mediaPlayer1() const { return m_player.get(); }
+
+  public Q_SLOTS:
+    void timer1Tick();  // media mode, every 50 ms
+    void timer2Tick();  // clock mode, every 50 ms
+    void timer3Tick();  // start-delay countdown, every 100 ms
+
+  private Q_SLOTS:
+    void cmdOpenLrcClick();
+    void cmdOpenMediaClick();
+    void cmdStartClick();
+    void cmdPauseClick();
+    void cmdStopClick();
+    void cmdJumpClick();
+    void cmdFontClick();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QPushButton* button(const char* name, const QString& caption, int left, int top, int width);
+    QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
+    double now() const;
+    bool loadSong(const QString& path);
+    void beginRunning();
+    void seek(double step);
+    void showLines();
+    void showStopped();
+    void setWaitingButtons(bool enabled);
+    void playerFailed();
+
+    Services& m_services;
+    DisplayLyrics m_lyrics;
+    LyricSync m_sync{m_lyrics};
+    DisplayClock m_clock;
+    StartDelay m_delay;
+    QString m_mediaPath;
+    bool m_mediaLoaded = false;
+    std::unique_ptr<MediaPlayer> m_player;
+
+    QWidget* m_image1 = nullptr;
+    QLabel* m_lblNow = nullptr;
+    QLabel* m_lines[3] = {};  // Label1 (previous), Label2 (current), Label3 (next)
+    QLabel* m_lbl1 = nullptr;
+    QList<QPushButton*> m_buttons;
+    QPushButton* m_cmdOpenLrc = nullptr;
+    QPushButton* m_cmdOpenMedia = nullptr;
+    QPushButton* m_cmdStart = nullptr;
+    QPushButton* m_cmdPause = nullptr;
+    QPushButton* m_cmdStop = nullptr;
+    QPushButton* m_cmdForward = nullptr;
+    QPushButton* m_cmdBackward = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    QTimer* m_timer3 = nullptr;
+};

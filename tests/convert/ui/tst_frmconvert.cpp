@@ -1,0 +1,452 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "app/frmmain.h"
+#include "app/services/dialogservice.h"
+#include "convert/ui/converttips.h"
+#include "convert/ui/frmconvert.h"
+#include "convert/ui/frmsmisettings.h"
+#include "convertwindowfixture.h"
+
+namespace {
+
+QLabel* typeLabel(QWidget& w, int index) {
+    for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("LblType")))
+        if (l->property("controlIndex").toInt() == index) return l;
+    qFatal("no LblType(%d)", index);
+}
+
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+void hover(QWidget* w) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+void dropFiles(QWidget* target, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+QString text(QWidget& w, const char* name) {
+    return child<QLineEdit>(w, name)->text();
+}
+
+}  // namespace
+
+class TestFrmConvert : public QObject {
+    Q_OBJECT
+  private:
+    std::unique_ptr<ConvertWindowFixture> f;
+    QPointer<FrmConvert> w;
+
+    void open() {
+        w = new FrmConvert(f->services);
+        w->show();
+    }
+    void setIn(const QString& path) { child<QLineEdit>(*w, "TxtIn")->setText(path); }
+
+  private Q_SLOTS:
+    void init() { f = std::make_unique<ConvertWindowFixture>(); }
+    void cleanup() {
+        delete FrmSmiSettings::current();
+        delete w;
+        QVERIFY2(f->dialogs.allAnswered(), "a queued answer was not used");
+        f.reset();
+    }
+
+    void controls() {
+        open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("歌词字幕格式转换 - Tonvelle"));
+        QCOMPARE(w->size(), QSize(662, 397));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(child<QPushButton>(*w, "CmdStart")->text(), QStringLiteral("开始转换"));
+        QCOMPARE(child<QPushButton>(*w, "CmdExit")->text(), QStringLiteral("返回"));
+        QCOMPARE(child<QPushButton>(*w, "CmdFile1")->geometry(), QRect(576, 26, 73, 25));
+        QCOMPARE(child<QLabel>(*w, "LblTip")->text(), ConvertTips::atLoad());
+        QCOMPARE(text(*w, "TxtLastline"), QStringLiteral("5"));
+        QCOMPARE(text(*w, "TxtFrame"), QStringLiteral("25"));
+        QCOMPARE(child<QLineEdit>(*w, "TxtFrame")->toolTip(), QStringLiteral("请输入1~30间的整数"));
+        QCOMPARE(child<QPushButton>(*w, "ChkHeader")->text(), QStringLiteral("保留曲名等文件头信息"));
+        QCOMPARE(typeLabel(*w, 11)->text(), QStringLiteral("以帧数表示的SRT字幕文件"));
+        QCOMPARE(typeLabel(*w, 11)->geometry().topLeft(), QPoint(48, 260));
+        QCOMPARE(typeLabel(*w, 5)->geometry().topLeft(), QPoint(320, 170));
+        QCOMPARE(typeLabel(*w, 9)->text(), QStringLiteral("单行SMI文件"));
+        QCOMPARE(w->targetType(), -1);
+        QVERIFY(!w->targetChosen());
+    }
+
+    void proposesOutput_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("typed");  // TxtOut before the choice
+        QTest::addColumn<QString>("ownFolder");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lrc to srt") << "/d/a/song.lrc"
+                                    << ""
+                                    << "" << 2 << "/d/a/song.srt";
+        QTest::newRow("lrc to lrc gets -new") << "/d/a/song.lrc"
+                                              << ""
+                                              << "" << 1 << "/d/a/song-new.lrc";
+        QTest::newRow("two-row smi") << "/d/a/song.lrc"
+                                     << ""
+                                     << "" << 10 << "/d/a/song.smi";
+        QTest::newRow("frame srt from srt") << "/d/a/clip.srt"
+                                            << ""
+                                            << "" << 11 << "/d/a/clip-new.srt";
+        QTest::newRow("upper-case source") << "/d/a/SONG.LRC"
+                                           << ""
+                                           << "" << 1 << "/d/a/SONG-new.lrc";
+        QTest::newRow("own folder") << "/d/a/song.lrc"
+                                    << ""
+                                    << "/e/out/" << 0 << "/e/out/song.txt";
+        QTest::newRow("typed without extension") << "/d/a/song.lrc"
+                                                 << "/d/x/name"
+                                                 << "" << 4 << "/d/x/name.ksc";
+        QTest::newRow("typed with extension") << "/d/a/song.lrc"
+                                              << "/d/x/name.txt"
+                                              << "" << 7 << "/d/x/name.krc";
+        QTest::newRow("short text kept") << "/d/a/song.lrc"
+                                         << "ab"
+                                         << "" << 2 << "ab";
+    }
+    void proposesOutput() {
+        QFETCH(QString, source);
+        QFETCH(QString, typed);
+        QFETCH(QString, ownFolder);
+        QFETCH(int, target);
+        f->prefs.ownFolderOn = !ownFolder.isEmpty();
+        f->prefs.ownFolder = ownFolder;
+        open();
+        setIn(source);
+        child<QLineEdit>(*w, "TxtOut")->setText(typed);
+        click(typeLabel(*w, target));
+        QTEST(text(*w, "TxtOut"), "expected");
+        QCOMPARE(w->targetType(), target);
+        QVERIFY(w->targetChosen());
+        QTEST(QGuiApplication::clipboard()->text(), "expected");
+        QCOMPARE(child<QLabel>(*w, "LblTip")->text(), ConvertTips::forTarget(target));
+    }
+
+    void highlightsChosenLabel() {
+        open();
+        setIn(f->path("a.lrc"));
+        click(typeLabel(*w, 3));
+        click(typeLabel(*w, 6));
+        for (int i = 0; i < 12; ++i) {
+            QLabel* l = typeLabel(*w, i);
+            QCOMPARE(l->palette().color(QPalette::WindowText),
+                     i == 6 ? QColor(255, 128, 0) : QColor(Qt::white));
+            QCOMPARE(l->font().bold(), i == 6);
+        }
+    }
+
+    void clipboardOff() {
+        f->prefs.clipboard = false;
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        open();
+        setIn(f->path("a.lrc"));
+        click(typeLabel(*w, 2));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    void targetWithoutSource() {
+        open();
+        f->dialogs.answerMessage();
+        click(typeLabel(*w, 2));
+        QCOMPARE(f->dialogs.messages(), QStringList{QStringLiteral("请先选择源文件！")});
+        QCOMPARE(f->dialogs.prompts().last().title, QStringLiteral("错误！"));
+        QCOMPARE(f->dialogs.prompts().last().icon, DialogService::Icon::Warning);
+        QVERIFY(!w->targetChosen());
+        QCOMPARE(text(*w, "TxtOut"), QString());
+    }
+
+    void tipsBeforeAndAfterChoice() {
+        open();
+        QLabel* tip = child<QLabel>(*w, "LblTip");
+        hover(typeLabel(*w, 4));
+        QCOMPARE(tip->text(), ConvertTips::forTarget(4));
+        click(child<QLineEdit>(*w, "TxtLastline"));
+        hover(child<QPushButton>(*w, "ChkHeader"));
+        QCOMPARE(tip->text(), ConvertTips::forTarget(4));  // option tips wait for a choice
+
+        setIn(f->path("a.lrc"));
+        click(typeLabel(*w, 2));
+        hover(typeLabel(*w, 8));
+        QCOMPARE(tip->text(), ConvertTips::forTarget(2));
+        click(child<QLineEdit>(*w, "TxtLastline"));
+        QCOMPARE(tip->text(), ConvertTips::lastLine());
+        click(child<QLineEdit>(*w, "TxtFrame"));
+        QCOMPARE(tip->text(), ConvertTips::frame());
+        hover(child<QPushButton>(*w, "ChkOffset"));
+        QCOMPARE(tip->text(), ConvertTips::offset());
+        hover(child<QPushButton>(*w, "ChkHeader"));
+        QCOMPARE(tip->text(), ConvertTips::header());
+    }
+
+    void browseReproposesDropDoesNot() {
+        open();
+        f->dialogs.answerOpenFile(QStringLiteral("/d/a/first.lrc"));
+        click(child<QPushButton>(*w, "CmdFile1"));
+        QCOMPARE(f->dialogs.prompts().last().title, QStringLiteral("打开"));
+        QVERIFY(f->dialogs.prompts().last().filter.startsWith(QStringLiteral(
+            "所有支持格式 (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)|*.lrc;")));
+        click(typeLabel(*w, 2));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/a/first.srt"));
+
+        f->dialogs.answerOpenFile(QStringLiteral("/d/b/second.ssa"));
+        click(child<QPushButton>(*w, "CmdFile1"));
+        QCOMPARE(text(*w, "TxtIn"), QStringLiteral("/d/b/second.ssa"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/b/second.srt"));
+
+        f->dialogs.answerOpenFile(QString());  // cancel
+        click(child<QPushButton>(*w, "CmdFile1"));
+        QCOMPARE(text(*w, "TxtIn"), QStringLiteral("/d/b/second.ssa"));
+
+        auto* in = child<QLineEdit>(*w, "TxtIn");
+        dropFiles(in, {f->path("dropped.krc"), f->path("other.lrc")});
+        QCOMPARE(in->text(), f->path("dropped.krc"));
+        QCOMPARE(in->cursorPosition(), in->text().size());
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/b/second.srt"));
+        QCOMPARE(w->targetType(), 2);
+    }
+
+    void saveDialog() {
+        open();
+        setIn(QStringLiteral("/d/a/song.lrc"));
+        // No target yet: the chosen name picks it.
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/out.SMI"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        const ScriptedDialogs::Prompt first = f->dialogs.prompts().last();
+        QCOMPARE(first.title, QStringLiteral("另存为"));
+        QVERIFY(
+            first.filter.startsWith(QStringLiteral("TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|")));
+        QVERIFY(first.filter.endsWith(QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly")));
+        QCOMPARE(first.fileName, QString());
+        QCOMPARE(w->targetType(), 9);
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/out.smi"));
+
+        // With a target: the extension follows the target; the dialog opens on the last name cut by four.
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/next.txt"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        QCOMPARE(f->dialogs.prompts().last().fileName, QStringLiteral("/d/x/out"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/next.smi"));
+
+        click(typeLabel(*w, 11));
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/frames"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/frames.srt"));
+    }
+
+    void saveDialogWithoutKnownExtension() {
+        open();
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/out.doc"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/out.doc"));
+        QVERIFY(!w->targetChosen());
+    }
+
+    void keyFilter() {
+        open();
+        auto* box = child<QLineEdit>(*w, "TxtLastline");
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("1a2.-5 x"));
+        QCOMPARE(box->text(), QStringLiteral("12.5"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("12."));
+        auto* frame = child<QLineEdit>(*w, "TxtFrame");
+        QTest::keyClicks(frame, QStringLiteral(",3e"));
+        QCOMPARE(frame->text(), QStringLiteral("253"));
+    }
+
+    void toggles() {
+        open();
+        auto* header = child<QPushButton>(*w, "ChkHeader");
+        auto* offset = child<QPushButton>(*w, "ChkOffset");
+        header->click();
+        QCOMPARE(header->text(), QStringLiteral("不保留曲名等文件头信息"));
+        header->click();
+        QCOMPARE(header->text(), QStringLiteral("保留曲名等文件头信息"));
+        offset->click();
+        QVERIFY(!offset->isChecked());
+        QCOMPARE(offset->text(), QStringLiteral("不保留偏移量"));
+    }
+
+    void settingsRoundTrip_data() {
+        QTest::addColumn<QStringList>("stored");  // Lastline, Frame, KeepHeader, KeepOffset ("" = missing)
+        QTest::addColumn<QStringList>("shown");   // TxtLastline, TxtFrame, ChkHeader, ChkOffset captions
+        QTest::newRow("nothing stored")
+            << QStringList{"", "", "", ""} << QStringList{"5", "25", "保留曲名等文件头信息", "保留偏移量"};
+        QTest::newRow("offset off") << QStringList{"7.5", "30", "1", "2"}
+                                    << QStringList{"7.5", "30", "保留曲名等文件头信息", "不保留偏移量"};
+        QTest::newRow("zeros keep defaults")
+            << QStringList{"0", "0", "2", "x"}
+            << QStringList{"5", "25", "不保留曲名等文件头信息", "保留偏移量"};
+    }
+    void settingsRoundTrip() {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        const SettingsKeys::Key keys[] = {SettingsKeys::ConvertLastline, SettingsKeys::ConvertFrame,
+                                          SettingsKeys::ConvertKeepHeader, SettingsKeys::ConvertKeepOffset};
+        for (int i = 0; i < 4; ++i)
+            if (!stored[i].isEmpty()) QVERIFY(writeIni(f->settings, keys[i], stored[i]));
+        open();
+        QCOMPARE(text(*w, "TxtLastline"), shown[0]);
+        QCOMPARE(text(*w, "TxtFrame"), shown[1]);
+        QCOMPARE(child<QPushButton>(*w, "ChkHeader")->text(), shown[2]);
+        QCOMPARE(child<QPushButton>(*w, "ChkOffset")->text(), shown[3]);
+        QCOMPARE(child<QPushButton>(*w, "ChkOffset")->isChecked(), shown[3] == QStringLiteral("保留偏移量"));
+
+        child<QLineEdit>(*w, "TxtLastline")->setText(QStringLiteral("12"));
+        child<QPushButton>(*w, "ChkHeader")->click();
+        const bool headerAfter = child<QPushButton>(*w, "ChkHeader")->isChecked();
+        child<QPushButton>(*w, "CmdExit")->click();
+        QTRY_VERIFY(!w);
+        QCOMPARE(readIni(f->settings, keys[0]), QStringLiteral("12"));
+        QCOMPARE(readIni(f->settings, keys[1]), shown[1]);
+        QCOMPARE(readIni(f->settings, keys[2]), QString::fromLatin1(headerAfter ? "1" : "2"));
+        QCOMPARE(readIni(f->settings, keys[3]),
+                 QString::fromLatin1(shown[3] == QStringLiteral("保留偏移量") ? "1" : "2"));
+    }
+
+    void converts_data() {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("GB18030, clipboard") << false << true;
+        QTest::newRow("UTF-8, no clipboard") << true << false;
+    }
+    void converts() {
+        QFETCH(bool, utf8);
+        QFETCH(bool, clipboard);
+        f->prefs.encoding = utf8 ? TextFile::OutputEncoding::Utf8 : TextFile::OutputEncoding::GB18030;
+        f->prefs.clipboard = clipboard;
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QString source =
+            f->write(QStringLiteral("song.lrc"), "[00:01.00]\xe4\xbd\xa0\xe5\xa5\xbd\n[00:02.50]b\n");
+        open();
+        setIn(source);
+        child<QLineEdit>(*w, "TxtLastline")->setText(QStringLiteral("2"));
+        click(typeLabel(*w, 2));
+        f->dialogs.answerMessage();
+        child<QPushButton>(*w, "CmdStart")->click();
+
+        const ScriptedDialogs::Prompt shown = f->dialogs.prompts().last();
+        QCOMPARE(shown.text, QStringLiteral("转换成功！"));
+        QCOMPARE(shown.title, QStringLiteral("信息"));
+        QCOMPARE(shown.icon, DialogService::Icon::Information);
+        const QByteArray hello =
+            utf8 ? QByteArray("\xe4\xbd\xa0\xe5\xa5\xbd") : QByteArray("\xc4\xe3\xba\xc3");
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("song.srt"))),
+                 "1\r\n00:00:01,009 --> 00:00:02,500\r\n" + hello +
+                     "\r\n\r\n2\r\n00:00:02,509 --> 00:00:04,509\r\nb\r\n\r\n");
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 clipboard ? f->path(QStringLiteral("song.srt")) : QStringLiteral("before"));
+    }
+
+    void overwriteAnsweredNo() {
+        const QString source = f->write(QStringLiteral("song.lrc"), "[00:01.00]a\n");
+        const QString output = f->write(QStringLiteral("song.srt"), "precious");
+        open();
+        setIn(source);
+        click(typeLabel(*w, 2));
+        QCOMPARE(text(*w, "TxtOut"), output);
+        f->dialogs.answerMessage(DialogService::No);
+        child<QPushButton>(*w, "CmdStart")->click();
+        QCOMPARE(f->dialogs.messages(), QStringList{QStringLiteral("目标文件已存在，是否覆盖？")});
+        const ScriptedDialogs::Prompt asked = f->dialogs.prompts().last();
+        QCOMPARE(asked.title, QStringLiteral("是否覆盖？"));
+        QCOMPARE(asked.icon, DialogService::Icon::Question);
+        QCOMPARE(asked.buttons, DialogService::Buttons::YesNo);
+        QCOMPARE(ConvertWindowFixture::read(output), QByteArray("precious"));
+
+        f->dialogs.answerMessage(DialogService::Yes);
+        f->dialogs.answerMessage();
+        child<QPushButton>(*w, "CmdStart")->click();
+        QCOMPARE(f->dialogs.messages().last(), QStringLiteral("转换成功！"));
+        QVERIFY(ConvertWindowFixture::read(output).startsWith("1\r\n00:00:01,009"));
+    }
+
+    void failuresGoThroughTheBox_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("lastLine");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("last line out of range")
+            << QByteArray("[00:01.00]a\n") << "3600.5"
+            << QStringList{QStringLiteral("请输入正确的数值！\n最后一行持续时间 参数范围：0～3600")};
+        QTest::newRow("broken LRC")
+            << QByteArray("[00:01.00\n") << "5"
+            << QStringList{
+                   QStringLiteral("LRC源文件格式错误！\n如果您确信LRC源文件格式正确，\n请将该文件发送给"),
+                   QStringLiteral("转换失败！")};
+    }
+    void failuresGoThroughTheBox() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, lastLine);
+        QFETCH(QStringList, expected);
+        const QString source = f->write(QStringLiteral("bad.lrc"), content);
+        open();
+        setIn(source);
+        click(typeLabel(*w, 2));
+        child<QLineEdit>(*w, "TxtLastline")->setText(lastLine);
+        for (int i = 0; i < expected.size(); ++i)
+            f->dialogs.answerMessage();
+        child<QPushButton>(*w, "CmdStart")->click();
+        const QStringList shown = f->dialogs.messages();
+        QCOMPARE(shown.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QVERIFY2(shown[i].startsWith(expected[i]), qPrintable(shown[i]));
+            QVERIFY(!shown[i].contains(QStringLiteral("/\\")));
+        }
+        for (const ScriptedDialogs::Prompt& p : f->dialogs.prompts()) {
+            QCOMPARE(p.title, QStringLiteral("错误！"));
+            QCOMPARE(p.icon, DialogService::Icon::Warning);
+        }
+        QVERIFY(!QFile::exists(f->path(QStringLiteral("bad.srt"))));
+    }
+
+    void smiOptionsLinkOpensSettings() {
+        open();
+        click(child<QLabel>(*w, "LblSmiOptions"));
+        QVERIFY(FrmSmiSettings::current());
+        QVERIFY(FrmSmiSettings::current()->isVisible());
+        QCOMPARE(child<QLabel>(*FrmSmiSettings::current(), "LblFont")->text(),
+                 QStringLiteral("宋体, 16, 常规"));
+    }
+
+    void closingShowsMainWindow() {
+        QFile help(f->path(QStringLiteral("help.html")));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
+        FrmMain main(f->services, help.fileName());
+        main.show();
+        auto* button = child<QPushButton>(main, "CmdConvert");
+        main.registerTool(QStringLiteral("CmdConvert"),
+                          [this, &main] { return w = new FrmConvert(f->services, &main); });
+        button->click();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!main.isVisible());
+        child<QPushButton>(*w, "CmdExit")->click();
+        QTRY_VERIFY(main.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmConvert)
+#include "tst_frmconvert.moc"

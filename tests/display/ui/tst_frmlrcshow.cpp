@@ -1,0 +1,435 @@
+#include <QTest>
+
+#include "lrcshowfixture.h"
+
+namespace {
+const QString kStartPrompt =
+    QStringLiteral("请输入延迟时间（0-1000 秒），歌词同步显示将于此后开始。（此功能用于翻唱对照）");
+const QString kResumePrompt = QStringLiteral("请输入延迟时间（0-1000 秒），歌词将于此后继续。");
+}  // namespace
+
+class TstFrmLrcShow : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void controlsAndFonts();
+    void startNeedsLyrics();
+    void twoTagsFirstAndLastLine();
+    void mediaSeeksShowLineAtOnce();
+    void clockSeeksCatchUpPerTick();
+    void delayCountdown();
+    void closingDuringWait();
+    void jump_data();
+    void jump();
+    void companionSongAsked_data();
+    void companionSongAsked();
+    void companionLyricsLoadedWithoutAsking();
+    void tagLimit_data();
+    void tagLimit();
+    void pauseAndStopLeaveUsableStart_data();
+    void pauseAndStopLeaveUsableStart();
+    void playerFailureClosesWindow();
+    void fontDialogAppliesToAllLines();
+};
+
+void TstFrmLrcShow::controlsAndFonts() {
+    LrcShowFixture f;
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("LRC同步显示 - Tonvelle"));
+    QCOMPARE(f.text("Label2"), QStringLiteral("请选择一个歌词文件"));
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:00.00"));
+    QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("开始"));
+    QVERIFY(f.cmd("CmdPause")->isHidden());
+    QVERIFY(!f.cmd("CmdStop")->isEnabled());
+    QCOMPARE(f.cmd("CmdPause")->geometry(), f.cmd("CmdStart")->geometry());
+    QCOMPARE(f.media.last()->mode(), MediaPlayer::Mode::Hidden);
+    QCOMPARE(f.timer("Timer1")->interval(), 50);
+    QCOMPARE(f.timer("Timer2")->interval(), 50);
+    QCOMPARE(f.timer("Timer3")->interval(), 100);
+    QVERIFY(f.lbl("Label2")->font().bold());
+    QVERIFY(!f.lbl("Label1")->font().bold());
+
+    // The first resize sets the design sizes from the background's 5055 twips.
+    f.window->show();
+    QCOMPARE(f.lbl("Label1")->font().pointSize(), 25);
+    QCOMPARE(f.lbl("Label3")->font().pointSize(), 25);
+    QCOMPARE(f.cmd("CmdExit")->font().pointSize(), 10);
+    QCOMPARE(f.lbl("LblNow")->font().pointSize(), 12);
+    const QSize first = f.window->size();
+    f.window->resize(first * 2);
+    QTRY_COMPARE(f.lbl("Label2")->font().pointSize(),
+                 f.window->findChild<QWidget*>("Image1")->height() * 15 / 200);
+    QVERIFY(f.lbl("Label2")->font().pointSize() >= 49);
+    QCOMPARE(f.cmd("CmdJump")->font().pointSize(),
+             f.window->findChild<QWidget*>("Image1")->height() * 15 / 500);
+}
+
+void TstFrmLrcShow::startNeedsLyrics() {
+    LrcShowFixture f;
+    f.dialogs.answerMessage();
+    f.cmd("CmdStart")->click();
+    QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("请先选择歌词文件！")});
+    QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Warning);
+    QVERIFY(!f.timer("Timer2")->isActive());
+}
+
+void TstFrmLrcShow::twoTagsFirstAndLastLine() {
+    LrcShowFixture f;
+    f.openLyrics(f.file(QStringLiteral("a.lrc"),
+                        {QStringLiteral("[ti:Song]"), QStringLiteral("[00:12.00][01:30.50]Chorus"),
+                         QStringLiteral("[00:20.00]Mid")}));
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("Chorus")}));
+    QVERIFY(f.cmd("CmdOpenLrc")->isHidden());
+    f.start();
+    QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
+    QVERIFY(f.timer("Timer2")->isActive());
+
+    f.clock.advance(11.99);
+    f.window->timer2Tick();
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("Chorus")}));
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:11.99"));
+    f.clock.advance(0.01);
+    f.window->timer2Tick();
+    QCOMPARE(f.lines(), (QStringList{{}, QStringLiteral("Chorus"), QStringLiteral("Mid")}));
+    f.clock.advance(8);
+    f.window->timer2Tick();
+    QCOMPARE(f.lines(),
+             (QStringList{QStringLiteral("Chorus"), QStringLiteral("Mid"), QStringLiteral("Chorus")}));
+    f.clock.advance(70.5);
+    f.window->timer2Tick();
+    QCOMPARE(f.lines(), (QStringList{QStringLiteral("Mid"), QStringLiteral("Chorus"), {}}));
+    QCOMPARE(f.window->currentLine(), 3);
+    f.clock.advance(100);
+    f.window->timer2Tick();
+    QCOMPARE(f.window->currentLine(), 3);
+    QCOMPARE(f.text("Label2"), QStringLiteral("Chorus"));
+}
+
+void TstFrmLrcShow::mediaSeeksShowLineAtOnce() {
+    LrcShowFixture f;
+    f.file(QStringLiteral("song.lrc"), secondLines(20));
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("song.mp3")));
+    f.cmd("CmdOpenMedia")->click();
+    f.start();
+    FakeMediaPlayer* player = f.media.last();
+    QVERIFY(player->calls().contains(QStringLiteral("play")));
+    QVERIFY(f.timer("Timer1")->isActive());
+
+    player->setPosition(3.5);
+    f.cmd("CmdForward")->click();
+    QCOMPARE(player->calls().last(), QStringLiteral("seek 8.5"));
+    QCOMPARE(f.lines(), (QStringList{QStringLiteral("L7"), QStringLiteral("L8"), QStringLiteral("L9")}));
+    QVERIFY(f.timer("Timer1")->isActive());
+    f.cmd("CmdBackward1s")->click();
+    QCOMPARE(f.lines(), (QStringList{QStringLiteral("L6"), QStringLiteral("L7"), QStringLiteral("L8")}));
+    f.cmd("CmdBackward")->click();
+    QCOMPARE(f.lines(), (QStringList{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}));
+    f.window->timer1Tick();
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:02.50"));
+    // Back before the first line.
+    f.cmd("CmdBackward")->click();
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
+}
+
+void TstFrmLrcShow::clockSeeksCatchUpPerTick() {
+    LrcShowFixture f;
+    f.openLyrics(f.file(QStringLiteral("a.lrc"), secondLines(20)));
+    f.start();
+    f.clock.advance(4);
+    // -5 s at 4 s does nothing.
+    f.cmd("CmdBackward")->click();
+    f.window->timer2Tick();
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:04.00"));
+    QCOMPARE(f.window->currentLine(), 1);
+
+    f.cmd("CmdForward")->click();
+    for (int line = 2; line <= 9; ++line) {
+        f.window->timer2Tick();
+        QCOMPARE(f.window->currentLine(), line);
+    }
+    f.window->timer2Tick();
+    QCOMPARE(f.window->currentLine(), 9);
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:09.00"));
+
+    // Backward when the time is past the step: re-synchronised at once.
+    f.cmd("CmdBackward")->click();
+    QCOMPARE(f.lines(), (QStringList{QStringLiteral("L2"), QStringLiteral("L3"), QStringLiteral("L4")}));
+    f.window->timer2Tick();
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:04.00"));
+    QCOMPARE(f.text("Label2"), QStringLiteral("L4"));
+}
+
+void TstFrmLrcShow::delayCountdown() {
+    LrcShowFixture f;
+    f.openLyrics(f.file(QStringLiteral("a.lrc"), secondLines(20)));
+    f.window->show();
+    f.start(QStringLiteral("5"));
+    QVERIFY(f.window->waiting());
+    QVERIFY(f.window->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(f.timer("Timer3")->isActive());
+    for (const char* name : {"CmdStart", "CmdStop", "CmdPause", "CmdForward", "CmdBackward"})
+        QVERIFY2(!f.cmd(name)->isEnabled(), name);
+    QVERIFY(f.cmd("CmdForward1s")->isEnabled());
+    QVERIFY(f.cmd("CmdExit")->isEnabled());
+
+    const auto colour = [&] { return f.lbl("Label2")->palette().color(QPalette::WindowText); };
+    f.window->timer3Tick();
+    QCOMPARE(f.text("Label2"), QStringLiteral("歌词将在 6 秒后开始显示"));
+    QCOMPARE(colour(), QColor(Qt::black));
+    f.clock.advance(2);
+    f.window->timer3Tick();
+    QCOMPARE(f.text("Label2"), QStringLiteral("歌词将在 4 秒后开始显示"));
+    QCOMPARE(colour(), QColor(Qt::black));
+
+    // A second start cannot begin while one waits: no question is asked.
+    const qsizetype asked = f.dialogs.prompts().size();
+    QMetaObject::invokeMethod(f.window, "cmdStartClick");
+    QCOMPARE(f.dialogs.prompts().size(), asked);
+    QVERIFY(f.window->waiting());
+
+    f.clock.advance(1);
+    f.window->timer3Tick();
+    QCOMPARE(f.text("Label2"), QStringLiteral("歌词将在 3 秒后开始显示"));
+    QCOMPARE(colour(), QColor(Qt::red));
+    f.clock.advance(2.5);
+    f.window->timer3Tick();
+    QCOMPARE(f.text("Label2"), QString());
+    QCOMPARE(colour(), QColor(Qt::black));
+    f.clock.advance(0.25);
+    f.window->timer3Tick();
+    QVERIFY(f.window->waiting());
+    QVERIFY(!f.timer("Timer2")->isActive());
+
+    f.clock.advance(0.25);  // 6 s after the answer
+    f.window->timer3Tick();
+    QVERIFY(!f.window->waiting());
+    QVERIFY(!f.timer("Timer3")->isActive());
+    QVERIFY(f.timer("Timer2")->isActive());
+    QVERIFY(!f.cmd("CmdPause")->isHidden());
+    QVERIFY(f.window->windowFlags() & Qt::WindowStaysOnTopHint);
+    f.clock.advance(1);
+    f.window->timer2Tick();
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:01.00"));
+    QCOMPARE(f.text("Label2"), QStringLiteral("L1"));
+}
+
+void TstFrmLrcShow::closingDuringWait() {
+    LrcShowFixture f;
+    f.openLyrics(f.file(QStringLiteral("a.lrc"), secondLines(3)));
+    f.window->show();
+    f.start(QStringLiteral("100"));
+    QVERIFY(f.window->waiting());
+    f.cmd("CmdExit")->click();
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(!f.window->waiting());
+    QVERIFY(!f.timer("Timer3")->isActive());
+    QTRY_VERIFY(f.window.isNull());
+    f.clock.advance(200);
+    QTest::qWait(150);  // nothing left to tick
+}
+
+void TstFrmLrcShow::jump_data() {
+    QTest::addColumn<bool>("media");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("clock 7.5") << false << QStringLiteral("7.5") << QStringLiteral("00:07.50")
+                               << QStringLiteral("L7");
+    QTest::newRow("media 7.5") << true << QStringLiteral("7.5") << QStringLiteral("00:07.50")
+                               << QStringLiteral("L7");
+    QTest::newRow("clock 0 ignored") << false << QStringLiteral("0") << QStringLiteral("00:02.00")
+                                     << QStringLiteral("L2");
+    QTest::newRow("media negative ignored")
+        << true << QStringLiteral("-3") << QStringLiteral("00:02.00") << QStringLiteral("L2");
+    QTest::newRow("cancel ignored") << false << QString() << QStringLiteral("00:02.00")
+                                    << QStringLiteral("L2");
+}
+
+void TstFrmLrcShow::jump() {
+    QFETCH(bool, media);
+    LrcShowFixture f;
+    f.file(QStringLiteral("song.lrc"), secondLines(20));
+    if (media) {
+        f.dialogs.answerOpenFile(f.file(QStringLiteral("song.mp3")));
+        f.cmd("CmdOpenMedia")->click();
+    } else {
+        f.openLyrics(f.dir.filePath(QStringLiteral("song.lrc")));
+    }
+    f.start();
+    f.clock.advance(2);
+    f.media.last()->setPosition(2);
+    for (int i = 0; i < 2; ++i)
+        media ? f.window->timer1Tick() : f.window->timer2Tick();
+
+    QFETCH(QString, answer);
+    f.dialogs.answerInput(answer);
+    f.cmd("CmdJump")->click();
+    QCOMPARE(f.dialogs.prompts().last().text, QStringLiteral("请输入您要跳转到的时间，单位为秒(s)"));
+    QCOMPARE(f.dialogs.prompts().last().title, QStringLiteral("请输入跳转到的位置"));
+    QTEST(f.text("LblNow"), "time");
+    QTEST(f.text("Label2"), "current");
+}
+
+void TstFrmLrcShow::companionSongAsked_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("yes") << int(DialogService::Yes) << true;
+    QTest::newRow("no") << int(DialogService::No) << false;
+}
+
+void TstFrmLrcShow::companionSongAsked() {
+    QFETCH(int, answer);
+    QFETCH(bool, taken);
+    LrcShowFixture f;
+    const QString wma = f.file(QStringLiteral("song.wma"));
+    f.file(QStringLiteral("song.wav"));
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("song.lrc"), secondLines(2)));
+    f.dialogs.answerMessage(answer);
+    f.cmd("CmdOpenLrc")->click();
+    const ScriptedDialogs::Prompt& asked = f.dialogs.prompts().last();
+    QCOMPARE(asked.text, QStringLiteral("找到对应音频文件，是否需要播放？"));
+    QCOMPARE(asked.icon, DialogService::Icon::Question);
+    QCOMPARE(asked.buttons, DialogService::Buttons::YesNo);
+    QCOMPARE(asked.title, QStringLiteral("Tonvelle"));  // no title of its own
+    QCOMPARE(f.window->mediaLoaded(), taken);
+    QCOMPARE(f.cmd("CmdOpenMedia")->isHidden(), taken);
+    if (taken)
+        QCOMPARE(f.media.last()->calls(),
+                 (QStringList{QStringLiteral("setUrl ") + wma, QStringLiteral("stop")}));
+    else
+        QVERIFY(f.media.last()->calls().isEmpty());
+}
+
+void TstFrmLrcShow::companionLyricsLoadedWithoutAsking() {
+    LrcShowFixture f;
+    f.file(QStringLiteral("song.lrc"), secondLines(2));
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("song.mp3")));
+    f.cmd("CmdOpenMedia")->click();
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QVERIFY(f.window->mediaLoaded());
+    QVERIFY(f.cmd("CmdOpenLrc")->isHidden());
+    QVERIFY(f.cmd("CmdOpenMedia")->isHidden());
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
+    QVERIFY(f.cmd("CmdStop")->isEnabled());
+}
+
+void TstFrmLrcShow::tagLimit_data() {
+    QTest::addColumn<int>("tags");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("4998") << 4998 << true;
+    QTest::newRow("4999") << 4999 << false;
+}
+
+void TstFrmLrcShow::tagLimit() {
+    QFETCH(int, tags);
+    QFETCH(bool, loads);
+    LrcShowFixture f;
+    QStringList lines;
+    for (int i = 0; i < tags; ++i)
+        lines << QStringLiteral("[%1:%2.00]x")
+                     .arg(i / 60, 2, 10, QLatin1Char('0'))
+                     .arg(i % 60, 2, 10, QLatin1Char('0'));
+    f.window->show();
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("big.lrc"), lines));
+    if (!loads) f.dialogs.answerMessage();
+    f.cmd("CmdOpenLrc")->click();
+    if (loads) {
+        QCOMPARE(f.dialogs.messages(), QStringList());
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.text("Label3"), QStringLiteral("x"));
+    } else {
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法LRC文件或磁盘写入错误!")});
+        QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Warning);
+        QTRY_VERIFY(f.window.isNull());
+    }
+}
+
+void TstFrmLrcShow::pauseAndStopLeaveUsableStart_data() {
+    QTest::addColumn<bool>("media");
+    QTest::newRow("clock") << false;
+    QTest::newRow("media") << true;
+}
+
+void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
+    QFETCH(bool, media);
+    LrcShowFixture f;
+    f.file(QStringLiteral("song.lrc"), secondLines(5));
+    if (media) {
+        f.dialogs.answerOpenFile(f.file(QStringLiteral("song.mp3")));
+        f.cmd("CmdOpenMedia")->click();
+    } else {
+        f.openLyrics(f.dir.filePath(QStringLiteral("song.lrc")));
+    }
+    FakeMediaPlayer* player = f.media.last();
+    f.start(QStringLiteral("1"));
+    f.clock.advance(2);
+    f.window->timer3Tick();
+    QVERIFY(!f.window->waiting());
+
+    f.clock.advance(1.5);
+    player->setPosition(1.5);
+    media ? f.window->timer1Tick() : f.window->timer2Tick();
+    f.cmd("CmdPause")->click();
+    QVERIFY(f.cmd("CmdPause")->isHidden());
+    QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
+    QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("继续"));
+    QCOMPARE(f.timer("Timer1")->isActive(), media);  // media mode keeps showing the held position
+    QVERIFY(!f.timer("Timer2")->isActive());
+    if (media) QCOMPARE(player->calls().last(), QStringLiteral("pause"));
+
+    // Clock mode resumes where it paused.
+    f.clock.advance(10);
+    f.start();
+    QCOMPARE(f.dialogs.prompts().last().text, kResumePrompt);
+    QVERIFY(!f.cmd("CmdPause")->isHidden());
+    if (!media) {
+        f.window->timer2Tick();
+        QCOMPARE(f.text("LblNow"), QStringLiteral("00:01.50"));
+    } else {
+        QCOMPARE(player->calls().last(), QStringLiteral("play"));
+    }
+
+    f.cmd("CmdStop")->click();
+    QVERIFY(!f.cmd("CmdStop")->isEnabled());
+    QVERIFY(f.cmd("CmdPause")->isHidden());
+    QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
+    QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("开始"));
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:00.00"));
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
+    QCOMPARE(f.window->currentLine(), 0);
+    f.start();
+    QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
+    if (media)
+        QCOMPARE(player->calls().mid(player->calls().size() - 2),
+                 (QStringList{QStringLiteral("setUrl ") + f.dir.filePath(QStringLiteral("song.mp3")),
+                              QStringLiteral("play")}));
+    QVERIFY(!f.cmd("CmdPause")->isHidden());
+}
+
+void TstFrmLrcShow::playerFailureClosesWindow() {
+    LrcShowFixture f;
+    f.file(QStringLiteral("song.lrc"), secondLines(2));
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("song.mp3")));
+    f.cmd("CmdOpenMedia")->click();
+    f.window->show();
+    f.media.last()->setPlayFailure(QStringLiteral("broken"));
+    f.dialogs.answerInput(QString());
+    f.dialogs.answerMessage();
+    f.cmd("CmdStart")->click();
+    QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法音频文件!")});
+    QTRY_VERIFY(f.window.isNull());
+}
+
+void TstFrmLrcShow::fontDialogAppliesToAllLines() {
+    LrcShowFixture f;
+    f.dialogs.answerFont(DialogService::Font{QStringLiteral("宋体"), 20, true, true});
+    f.cmd("CmdFont")->click();
+    QCOMPARE(f.dialogs.prompts().last().kind, ScriptedDialogs::Kind::Font);
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        const QFont font = f.lbl(name)->font();
+        QCOMPARE(font.pointSizeF(), 20.0);
+        QVERIFY(font.bold() && font.italic());
+        QCOMPARE(font.family(), QStringLiteral("宋体"));
+    }
+}
+
+QTEST_MAIN(TstFrmLrcShow)
+#include "tst_frmlrcshow.moc"
