@@ -22,7 +22,7 @@ class TestFrmMain : public QObject {
         };
         row("CmdConvert", "单个文件转换",
             "在LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT等10种歌词字幕格式间进行转换", true);
-        row("CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", false);  // built: registered at load
+        row("CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", true);
         row("CmdSrtMode1", "SRT字幕制作", "进行SRT字幕制作，适用于已有字幕文本的情况", true);
         row("CmdSrtMode2", "SRT边听边做", "边看视频边进行SRT字幕制作，适用于没有字幕文本的情况", true);
         row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", true);
