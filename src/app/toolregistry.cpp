@@ -2,6 +2,7 @@
 
 #include "app/frmmain.h"
 #include "app/services/services.h"
+#include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
 #include "display/ui/frmlrcshow.h"
 #include "tools/ui/frmlrcadjust.h"
@@ -12,6 +13,7 @@
 void registerToolWindows(FrmMain& main, Services& services) {
     // Each window: main.registerTool(QStringLiteral("CmdXxx"), [&services] { return new FrmXxx(services); });
     main.registerTool(QStringLiteral("CmdConvert"), [&services, &main] { return new FrmConvert(services, &main); });
+    main.registerTool(QStringLiteral("CmdBatch"), [&services] { return new FrmBatchCon(services); });
     // The divide tool ends the program after a run: closing the main window does that.
     main.registerTool(QStringLiteral("CmdLrcDivide"),
                       [&services, &main] { return new FrmLrcDivide(services, [&main] { main.close(); }); });

@@ -1,0 +1,397 @@
+#include "convert/ui/frmbatchcon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/services/clock.h"
+#include "app/services/desktop.h"
+#include "app/services/dialogservice.h"
+#include "app/services/preferences.h"
+#include "app/services/services.h"
+#include "app/twips.h"
+#include "common/programfolder.h"
+#include "common/settingsstore.h"
+#include "common/textfile.h"
+#include "convert/driver.h"
+#include "convert/subtitledocument.h"
+#include "convert/targettypes.h"
+#include "convert/ui/frmsmisettings.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("歌词字幕格式转换");
+const QString kHeaderOn = QStringLiteral("保留曲名等文件头信息");
+const QString kHeaderOff = QStringLiteral("不保留曲名等文件头信息");
+const QString kOffsetOn = QStringLiteral("保留偏移量");
+const QString kOffsetOff = QStringLiteral("不保留偏移量");
+// The same source filter as the single-file window's "浏览...".
+const QString kSourceFilter = QStringLiteral(
+    "所有支持格式 (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)|"
+    "*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly|LRC歌词文件 (*.lrc)|*.lrc|"
+    "SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|Windows Media Player字幕文件 (*.smi)|*.smi|"
+    "小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|SNC同步字幕文件 (*.snc)|*.snc|"
+    "会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|文曲星歌词文件 (*.qly)|*.qly");
+const QColor kChosen(255, 128, 0);
+// The dark band of the background picture, behind the white target labels.
+const int kBandBottom = twips(1850);
+
+// Label positions as the grid reads them, left to right: the row order is not the index order.
+constexpr int kLefts[] = {360, 2475, 4605, 6720};
+constexpr int kRowTops[] = {600, 1005, 1395};
+constexpr int kGrid[3][4] = {{0, 1, 2, 3}, {4, 6, 7, 5}, {8, 9, 10, 11}};
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromUtf8(name));
+    l->adjustSize();
+    l->move(twips(left), twips(top));
+    return l;
+}
+
+template <typename T>
+T* addControl(QWidget* parent, const char* name, QRect rect) {
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(rect);
+    return w;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* b = addControl<QPushButton>(parent, name, rect);
+    b->setText(text);
+    return b;
+}
+
+QPushButton* addToggle(QWidget* parent, const char* name, const QString& on, const QString& off, QRect rect) {
+    auto* b = addButton(parent, name, on, rect);
+    b->setCheckable(true);
+    b->setChecked(true);
+    QObject::connect(b, &QPushButton::toggled, b,
+                     [b, on, off](bool ticked) { b->setText(ticked ? on : off); });
+    return b;
+}
+
+QLineEdit* addNumberBox(QWidget* parent, const char* name, const QString& text, const QString& tip,
+                        QRect rect) {
+    auto* t = addControl<QLineEdit>(parent, name, rect);
+    t->setText(text);
+    t->setAlignment(Qt::AlignCenter);
+    t->setToolTip(tip);
+    return t;
+}
+
+QStringList droppedPaths(const QMimeData* mime) {
+    QStringList paths;
+    if (!mime) return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) paths.append(url.toLocalFile());
+    return paths;
+}
+
+// Restores the normal pointer however a run ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_services(services),
+      m_doc(std::make_unique<SubtitleDocument>()) {
+    setObjectName(QStringLiteral("FrmBatchCon"));
+    setWindowTitle(QStringLiteral("批量转换 - Tonvelle"));
+    setFixedSize(twips(10005), twips(6000));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* typeTip = addLabel(this, "LblTypeTip", QStringLiteral("目标格式："), 360, 240);
+    typeTip->setStyleSheet(QStringLiteral("color: white"));
+
+    m_lblType.resize(TargetTypes::kCount);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const int index = kGrid[row][col];
+            auto* l = new QLabel(TargetTypes::caption(index), this);
+            l->setObjectName(QStringLiteral("LblType"));
+            l->setProperty("controlIndex", index);
+            l->setGeometry(index == 11 ? twipsRect(kLefts[col], kRowTops[row], 1785, 615)
+                                       : twipsRect(kLefts[col], kRowTops[row], 1800, 255));
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            l->setWordWrap(true);
+            l->setFont(QFont(QStringLiteral("Tahoma"), 10.5));
+            l->setStyleSheet(QStringLiteral("color: white"));
+            l->setCursor(Qt::PointingHandCursor);
+            l->installEventFilter(this);
+            m_lblType[index] = l;
+        }
+    }
+
+    addLabel(this, "LblListTip", QStringLiteral("文件列表："), 360, 2040);
+    auto* cmdOpen = addButton(this, "CmdOpen", QStringLiteral("添加文件"), twipsRect(4200, 1920, 975, 375));
+    auto* cmdRemove =
+        addButton(this, "CmdRemove", QStringLiteral("移出列表"), twipsRect(5280, 1920, 975, 375));
+    m_listIn = addControl<QListWidget>(this, "ListIn", twipsRect(360, 2350, 5895, 2580));
+    m_listIn->viewport()->setAcceptDrops(true);
+    m_listIn->viewport()->installEventFilter(this);
+    m_listInShow = addControl<QListWidget>(this, "ListInShow", twipsRect(360, 2350, 5895, 2580));
+    m_listInShow->hide();
+    // One line per path: without this every removal during a run lays out every remaining entry.
+    m_listIn->setUniformItemSizes(true);
+    m_listInShow->setUniformItemSizes(true);
+
+    auto* optionTip = addLabel(this, "LblOptionTip", QStringLiteral("转换选项"), 6430, 2400);
+    QFont bold = optionTip->font();
+    bold.setBold(true);
+    optionTip->setFont(bold);
+    optionTip->adjustSize();
+    auto* smiOptions = addLabel(this, "LblSmiOptions", QStringLiteral("SMI转换选项"), 8160, 2400);
+    smiOptions->setStyleSheet(QStringLiteral("color: green; text-decoration: underline"));
+    smiOptions->setCursor(Qt::CrossCursor);
+    smiOptions->installEventFilter(this);
+
+    addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 6600, 2850);
+    m_txtLastline =
+        addNumberBox(this, "TxtLastline", QStringLiteral("5"),
+                     QStringLiteral("请输入0~3600之间的数，允许小数"), twipsRect(9120, 2750, 735, 375));
+    addLabel(this, "LblTipFrame", QStringLiteral("视频文件帧率（范围：1-30）"), 6600, 3360);
+    m_txtFrame = addNumberBox(this, "TxtFrame", QStringLiteral("25"), QStringLiteral("请输入1~30间的整数"),
+                              twipsRect(9120, 3255, 735, 375));
+    m_txtLastline->installEventFilter(this);
+    m_txtFrame->installEventFilter(this);
+    m_chkHeader = addToggle(this, "ChkHeader", kHeaderOn, kHeaderOff, twipsRect(6600, 3800, 3255, 375));
+    m_chkOffset = addToggle(this, "ChkOffset", kOffsetOn, kOffsetOff, twipsRect(6600, 4320, 3255, 375));
+
+    addLabel(this, "LblOutPath", QStringLiteral("文件输出路径"), 360, 5160);
+    m_txtSavePath = addControl<QLineEdit>(this, "TxtSavePath", twipsRect(1680, 5040, 4815, 375));
+    m_txtSavePath->installEventFilter(this);
+    auto* saveBrowse =
+        addButton(this, "CmdSaveBrowse", QStringLiteral("浏览"), twipsRect(6600, 5040, 735, 375));
+    addLabel(this, "LblProgress", QStringLiteral("转换进度"), 360, 5565);
+    m_progress = addControl<QProgressBar>(this, "ProgressBar1", twipsRect(1680, 5520, 5655, 255));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    auto* start = addButton(this, "CmdStart", QStringLiteral("开始转换"), twipsRect(7560, 5280, 1095, 495));
+    auto* exit = addButton(this, "CmdExit", QStringLiteral("返回"), twipsRect(8760, 5280, 1095, 495));
+
+    const QString lightGrey = QStringLiteral("background-color: rgb(224, 224, 224)");
+    cmdOpen->setStyleSheet(lightGrey);
+    cmdRemove->setStyleSheet(lightGrey);
+
+    connect(cmdOpen, &QPushButton::clicked, this, &FrmBatchCon::addFiles);
+    connect(cmdRemove, &QPushButton::clicked, this, &FrmBatchCon::removeSelected);
+    connect(saveBrowse, &QPushButton::clicked, this, &FrmBatchCon::browseSaveFolder);
+    connect(start, &QPushButton::clicked, this, &FrmBatchCon::startBatch);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+
+    m_doc->targetType = -1;
+    m_doc->targetChosen = false;
+    m_doc->errorLog.clear();
+    readSettings();
+    if (owner) move(owner->geometry().center() - rect().center());
+}
+
+FrmBatchCon::~FrmBatchCon() = default;
+
+void FrmBatchCon::readSettings() {
+    const SettingsStore& store = m_services.settings;
+    if (const double lastline = readNumber(store, SettingsKeys::ConvertLastline); lastline != 0)
+        m_txtLastline->setText(readIni(store, SettingsKeys::ConvertLastline));
+    if (const double frame = readNumber(store, SettingsKeys::ConvertFrame); frame != 0)
+        m_txtFrame->setText(readIni(store, SettingsKeys::ConvertFrame));
+    m_chkHeader->setChecked(readFlag(store, SettingsKeys::ConvertKeepHeader) != 2);
+    m_chkOffset->setChecked(readFlag(store, SettingsKeys::ConvertKeepOffset) != 2);
+}
+
+void FrmBatchCon::writeSettings() {
+    SettingsStore& store = m_services.settings;
+    const auto flag = [](bool on) {
+        return QString::fromLatin1(on ? SettingsKeys::kFlagOn : SettingsKeys::kFlagOff);
+    };
+    writeIni(store, SettingsKeys::ConvertLastline, m_txtLastline->text());
+    writeIni(store, SettingsKeys::ConvertFrame, m_txtFrame->text());
+    writeIni(store, SettingsKeys::ConvertKeepHeader, flag(m_chkHeader->isChecked()));
+    writeIni(store, SettingsKeys::ConvertKeepOffset, flag(m_chkOffset->isChecked()));
+}
+
+void FrmBatchCon::chooseTarget(int index) {
+    for (int i = 0; i < m_lblType.size(); ++i) {
+        QFont font = m_lblType[i]->font();
+        font.setBold(i == index);
+        m_lblType[i]->setFont(font);
+        m_lblType[i]->setStyleSheet(i == index ? QStringLiteral("color: rgb(255, 128, 0)")
+                                               : QStringLiteral("color: white"));
+    }
+    m_doc->targetChosen = true;
+    m_doc->targetType = index;
+}
+
+void FrmBatchCon::addFiles() {
+    const QStringList files = m_services.dialogs.openFiles(this, QStringLiteral("打开"), kSourceFilter);
+    if (files.isEmpty()) return;
+    m_listIn->addItems(files);
+    // The folder of the last file chosen; one dialog always returns files of one folder.
+    const QString& last = files.last();
+    m_txtSavePath->setText(last.left(last.lastIndexOf(u'/') + 1));
+}
+
+void FrmBatchCon::removeSelected() {
+    const int row = m_listIn->currentRow();
+    if (row < 0 || !m_listIn->item(row)->isSelected()) return;
+    delete m_listIn->takeItem(row);
+}
+
+void FrmBatchCon::browseSaveFolder() {
+    const QString folder = m_services.dialogs.browseForFolder(this, QStringLiteral("请选择文件保存目录..."));
+    if (folder.isEmpty()) return;
+    m_txtSavePath->setText(withTrailingSeparator(folder));
+}
+
+bool FrmBatchCon::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && label->objectName() == QLatin1String("LblSmiOptions")) {
+            FrmSmiSettings::showBeside(m_services, this);
+            return true;
+        }
+        const int index = label ? m_lblType.indexOf(label) : -1;
+        if (index >= 0 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            chooseTarget(index);
+            return true;
+        }
+    }
+    if (type == QEvent::KeyPress && (watched == m_txtLastline || watched == m_txtFrame)) {
+        // Digits, "." and backspace only; keys without text (arrows, Delete) are not typing.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && key->key() != Qt::Key_Backspace) {
+            for (QChar c : text)
+                if (!(c.isDigit() && c.unicode() < 128) && c != u'.') return true;
+        }
+    }
+    const bool onList = watched == m_listIn->viewport();
+    const bool onSavePath = watched == m_txtSavePath;
+    if ((onList || onSavePath) &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = droppedPaths(drop->mimeData());
+        if (paths.isEmpty()) return onSavePath ? false : QWidget::eventFilter(watched, event);
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop) {
+            if (onList) {
+                m_listIn->addItems(paths);
+            } else {
+                m_txtSavePath->setText(withTrailingSeparator(paths.first()));
+                m_txtSavePath->setCursorPosition(m_txtSavePath->text().size());
+            }
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmBatchCon::showValidation(const QString& message) {
+    QString text = message;
+    text.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
+    m_services.dialogs.messageBox(this, text, DialogService::Icon::Warning, DialogService::Buttons::Ok,
+                                  kTitle);
+}
+
+void FrmBatchCon::startBatch() {
+    if (m_running) return;
+    ConversionOptions options;
+    options.lastLineText = m_txtLastline->text();
+    options.frameText = m_txtFrame->text();
+    options.keepHeader = m_chkHeader->isChecked();
+    options.keepOffset = m_chkOffset->isChecked();
+    options.encoding = m_services.prefs.outputEncoding();
+    copyOptions(*m_doc, options);
+    if (const QString message = validateBatch(*m_doc, m_listIn->count()); !message.isEmpty()) {
+        showValidation(message);
+        return;
+    }
+
+    QStringList sources;
+    for (int i = 0; i < m_listIn->count(); ++i)
+        sources.append(m_listIn->item(i)->text());
+    const QString folder = batchOutputFolder(m_txtSavePath->text(), sources.first());
+    m_txtSavePath->setText(folder);
+    runList(sources, folder);
+    finishRun(sources.size());
+    close();
+}
+
+void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
+    m_running = true;
+    WaitCursor wait;
+    m_doc->hadError = false;
+    m_doc->errorLog.clear();
+    m_listInShow->clear();
+    m_listInShow->addItems(sources);
+    m_listIn->hide();
+    m_listInShow->show();
+
+    BatchConversion batch(*m_doc, folder);
+    const int n = sources.size();
+    for (int k = 1; k <= n; ++k) {
+        batch.convert(sources.at(k - 1));
+        m_progress->setValue(k * 100 / n);
+        delete m_listInShow->takeItem(0);
+        // The run holds the event loop: let the list and the progress bar repaint.
+        QCoreApplication::processEvents();
+    }
+    m_running = false;
+}
+
+void FrmBatchCon::finishRun(int fileCount) {
+    DialogService& dialogs = m_services.dialogs;
+    if (!m_doc->hadError) {
+        dialogs.messageBox(this, QString::number(fileCount) + QStringLiteral("个文件全部转换成功"),
+                           DialogService::Icon::Information, DialogService::Buttons::Ok);
+        return;
+    }
+    const QString logPath = m_services.folder.filePath(QStringLiteral("BatchConvert.log"));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(
+        static_cast<int>(m_services.clock.secondsSinceMidnight() * 1000) % (24 * 3600 * 1000));
+    const bool written =
+        TextFile::write(logPath, batchLogLines(m_doc->errorLog, QDateTime(QDate::currentDate(), time)),
+                        TextFile::OutputEncoding::Utf8)
+            .ok;
+    dialogs.messageBox(this, QStringLiteral("转换完成，但有部分文件出错。"), DialogService::Icon::Information,
+                       DialogService::Buttons::Ok);
+    // A log that could not be written is not opened (nothing would show it).
+    if (written) m_services.desktop.openUrl(QUrl::fromLocalFile(logPath));
+}
+
+void FrmBatchCon::closeEvent(QCloseEvent* event) {
+    // The close box during a run would pull the window from under the running loop.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    writeSettings();
+    event->accept();
+}
+
+void FrmBatchCon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    QLinearGradient band(0, 0, 0, kBandBottom);
+    band.setColorAt(0, QColor(24, 48, 96));
+    band.setColorAt(1, QColor(48, 96, 160));
+    painter.fillRect(QRect(0, 0, width(), kBandBottom), band);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class SubtitleDocument;
+struct Services;
+
+// Converts a list of lyric and subtitle files into one target format, into one folder. A run never
+// asks anything: existing outputs get "-new" names, problems go to BatchConvert.log in the program
+// folder, which is then opened. The window closes after a run.
+class FrmBatchCon : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmBatchCon(Services& services, QWidget* owner = nullptr);
+    ~FrmBatchCon() override;
+
+    // The "开始转换" click: validation, then the run.
+    void startBatch();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void chooseTarget(int index);
+    void addFiles();
+    void removeSelected();
+    void browseSaveFolder();
+    void readSettings();
+    void writeSettings();
+    void runList(const QStringList& sources, const QString& folder);
+    void finishRun(int fileCount);
+    void showValidation(const QString& message);
+
+    Services& m_services;
+    std::unique_ptr<SubtitleDocument> m_doc;
+    QList<QLabel*> m_lblType;
+    QListWidget* m_listIn;
+    QListWidget* m_listInShow;
+    QLineEdit* m_txtLastline;
+    QLineEdit* m_txtFrame;
+    QPushButton* m_chkHeader;
+    QPushButton* m_chkOffset;
+    QLineEdit* m_txtSavePath;
+    QProgressBar* m_progress;
+    bool m_running = false;
+};

@@ -1,0 +1,267 @@
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/services/services.h"
+#include "common/programfolder.h"
+#include "common/settingsstore.h"
+#include "common/textfile.h"
+#include "convert/ui/frmbatchcon.h"
+#include "support/testsupport.h"
+#include "support/ui/fakeclock.h"
+#include "support/ui/fakedesktop.h"
+#include "support/ui/fakemediaplayer.h"
+#include "support/ui/fakepreferences.h"
+#include "support/ui/scripteddialogs.h"
+
+namespace {
+
+const QByteArray kLrc = "[00:01.00]first\r\n[00:02.50]second\r\n";
+
+struct Fixture {
+    QTemporaryDir dir;
+    ProgramFolder folder{dir.filePath(QStringLiteral("prog"))};
+    SettingsStore settings{folder.filePath(QStringLiteral("user.ini"))};
+    ScriptedDialogs dialogs;
+    FakeMediaPlayerFactory media;
+    FakePreferences prefs;
+    FakeClock clock;
+    FakeDesktop desktop;
+    Services services{dialogs, media, prefs, settings, folder, clock, desktop};
+    QPointer<FrmBatchCon> window;
+
+    Fixture() {
+        QDir().mkpath(dir.filePath(QStringLiteral("prog")));
+        window = new FrmBatchCon(services);
+        window->show();
+    }
+    ~Fixture() { delete window; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString file(const QString& name, const QByteArray& bytes = kLrc) const {
+        TestSupport::writeBytes(path(name), bytes);
+        return path(name);
+    }
+    template <typename T>
+    T* child(const char* name) const {
+        auto* c = window->findChild<T*>(QString::fromUtf8(name));
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    QLabel* target(int index) const {
+        for (QLabel* l : window->findChildren<QLabel*>(QStringLiteral("LblType")))
+            if (l->property("controlIndex").toInt() == index) return l;
+        qFatal("no label %d", index);
+    }
+    void chooseTarget(int index) const { QTest::mouseClick(target(index), Qt::LeftButton); }
+    void list(const QStringList& files) const { child<QListWidget>("ListIn")->addItems(files); }
+    // The window is deleted on close once deferred deletes run.
+    bool closed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+    }
+};
+
+void drop(QWidget* on, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    mime.setUrls(urls);
+    const QPoint at = on->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &dropEvent);
+    QVERIFY(dropEvent.isAccepted());
+}
+
+}  // namespace
+
+class TestFrmBatchCon : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void labelGridReadsInRows() {
+        Fixture f;
+        QList<QLabel*> labels = f.window->findChildren<QLabel*>(QStringLiteral("LblType"));
+        std::sort(labels.begin(), labels.end(),
+                  [](QLabel* a, QLabel* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
+        QStringList captions;
+        for (QLabel* l : labels)
+            captions.append(l->text());
+        QCOMPARE(captions,
+                 (QStringList{"TXT文本文件", "LRC歌词文件", "SRT字幕文件", "SSA字幕文件", "KSC字幕文件",
+                              "UTF字幕文件", "KRC歌词文件", "SNC歌词文件", "QLY歌词文件", "单行SMI文件",
+                              "双行SMI文件", "以帧数表示的SRT字幕文件"}));
+        f.chooseTarget(6);
+        f.chooseTarget(5);
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(f.target(i)->font().bold(), i == 5);
+    }
+
+    void missingSourceAndExistingOutputAreLogged() {
+        Fixture f;
+        f.clock.setTimeOfDay(45123);  // 12:32:03
+        const QString a = f.file("a.lrc"), b = f.file("b.lrc"), missing = f.path("missing.lrc");
+        const QByteArray kept = "kept\r\n";
+        f.file("b.srt", kept);
+        f.dialogs.answerOpenFiles({a, missing, b});
+        f.child<QPushButton>("CmdOpen")->click();
+        QCOMPARE(f.child<QLineEdit>("TxtSavePath")->text(), f.dir.path() + "/");
+        f.chooseTarget(2);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+
+        QCOMPARE(f.dialogs.messages(), QStringList{"转换完成，但有部分文件出错。"});
+        QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Information);
+        QVERIFY(TestSupport::readBytes(f.path("a.srt")).startsWith("1\r\n00:00:01,009 --> "));
+        QVERIFY(TestSupport::readBytes(f.path("b-new.srt")).startsWith("1\r\n"));
+        QCOMPARE(TestSupport::readBytes(f.path("b.srt")), kept);
+        const QString log = f.folder.filePath("BatchConvert.log");
+        const QString when = QDate::currentDate().toString("yyyy-MM-dd") + " 12:32:03";
+        QCOMPARE(TextFile::read(log).lines,
+                 (QStringList{"/* ", "    Tonvelle 批量转换 日志", "    转换时间：" + when, "*/ ", "",
+                              "源文件未找到：" + missing, "目标文件已存在，另存为：" + f.path("b-new.srt")}));
+        QVERIFY(TestSupport::readBytes(log).startsWith("/* \r\n"));
+        QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(log)});
+        QVERIFY(f.closed());
+    }
+
+    void sameBaseNameGetsNewName() {
+        Fixture f;
+        f.list({f.file("song.lrc"), f.file("song.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nhi\r\n\r\n")});
+        f.chooseTarget(0);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QVERIFY(QFile::exists(f.path("song.txt")));
+        QCOMPARE(TestSupport::readBytes(f.path("song-new.txt")), QByteArray("hi\r\n"));
+        QVERIFY(TextFile::read(f.folder.filePath("BatchConvert.log"))
+                    .lines.contains("目标文件已存在，另存为：" + f.path("song-new.txt")));
+    }
+
+    void cleanRunReportsCountAndCloses() {
+        Fixture f;
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("1.lrc"), f.file("2.lrc"), f.file("3.lrc"), f.file("4.lrc")});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        f.chooseTarget(6);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(f.dialogs.messages(), QStringList{"4个文件全部转换成功"});
+        QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Information);
+        for (const char* name : {"out/1.utf", "out/2.utf", "out/3.utf", "out/4.utf"})
+            QVERIFY(TestSupport::readBytes(f.path(name)).startsWith("1\r\n00:00:01,009 --> "));
+        QVERIFY(!QFile::exists(f.folder.filePath("BatchConvert.log")));
+        QVERIFY(f.desktop.opened.isEmpty());
+        QVERIFY(f.closed());
+        QCOMPARE(readIni(f.settings, SettingsKeys::ConvertFrame), QStringLiteral("25"));
+    }
+
+    void validationStopsTheRun_data() {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("lastline");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty list") << false << 2 << "5"
+                                    << "25"
+                                    << "请添加文件到列表后再转换！";
+        QTest::newRow("no target") << true << -1 << "5"
+                                   << "25"
+                                   << "请选择目标转换类型！";
+        QTest::newRow("last line too long") << true << 2 << "3600.5"
+                                            << "25"
+                                            << "请输入正确的数值！\n最后一行持续时间 参数范围：0～3600";
+        QTest::newRow("frame rounds to 0") << true << 2 << "5"
+                                           << "0.4"
+                                           << "请输入正确的数值！\n帧率 参数范围：1～30";
+    }
+    void validationStopsTheRun() {
+        QFETCH(bool, withFile);
+        QFETCH(int, target);
+        QFETCH(QString, lastline);
+        QFETCH(QString, frame);
+        QFETCH(QString, message);
+        Fixture f;
+        if (withFile) f.list({f.file("a.lrc")});
+        if (target >= 0) f.chooseTarget(target);
+        f.child<QLineEdit>("TxtLastline")->setText(lastline);
+        f.child<QLineEdit>("TxtFrame")->setText(frame);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(f.dialogs.messages(), QStringList{message});
+        QCOMPARE(f.dialogs.prompts().last().title, QStringLiteral("歌词字幕格式转换"));
+        QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Warning);
+        QVERIFY(!QFile::exists(f.path("a.srt")));
+        QVERIFY(!f.closed());
+    }
+
+    void settingsRoundTrip() {
+        Fixture setup;
+        writeIni(setup.settings, SettingsKeys::ConvertLastline, "7.5");
+        writeIni(setup.settings, SettingsKeys::ConvertFrame, "0");
+        writeIni(setup.settings, SettingsKeys::ConvertKeepOffset, "2");
+        FrmBatchCon* w = new FrmBatchCon(setup.services);
+        setup.window->close();
+        setup.window = w;
+        QCOMPARE(setup.child<QLineEdit>("TxtLastline")->text(), QStringLiteral("7.5"));
+        QCOMPARE(setup.child<QLineEdit>("TxtFrame")->text(), QStringLiteral("25"));
+        auto* offset = setup.child<QPushButton>("ChkOffset");
+        auto* header = setup.child<QPushButton>("ChkHeader");
+        QVERIFY(!offset->isChecked());
+        QCOMPARE(offset->text(), QStringLiteral("不保留偏移量"));
+        QVERIFY(header->isChecked());
+        header->click();
+        QCOMPARE(header->text(), QStringLiteral("不保留曲名等文件头信息"));
+        auto* frame = setup.child<QLineEdit>("TxtFrame");
+        frame->clear();
+        QTest::keyClicks(frame, "2a-4.x");
+        QCOMPARE(frame->text(), QStringLiteral("24."));
+        setup.child<QPushButton>("CmdExit")->click();
+        QVERIFY(setup.closed());
+        QCOMPARE(readIni(setup.settings, SettingsKeys::ConvertLastline), QStringLiteral("7.5"));
+        QCOMPARE(readIni(setup.settings, SettingsKeys::ConvertFrame), QStringLiteral("24."));
+        QCOMPARE(readIni(setup.settings, SettingsKeys::ConvertKeepHeader), QStringLiteral("2"));
+        QCOMPARE(readIni(setup.settings, SettingsKeys::ConvertKeepOffset), QStringLiteral("2"));
+    }
+
+    void listAndFolderControls() {
+        Fixture f;
+        auto* list = f.child<QListWidget>("ListIn");
+        auto* save = f.child<QLineEdit>("TxtSavePath");
+        drop(list->viewport(), {f.path("x.lrc"), f.path("y.txt")});
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), f.path("y.txt"));
+        drop(save, {f.dir.path()});
+        QCOMPARE(save->text(), f.dir.path() + "/");
+        QCOMPARE(save->cursorPosition(), save->text().size());
+
+        f.child<QPushButton>("CmdRemove")->click();  // nothing selected
+        QCOMPARE(list->count(), 2);
+        list->setCurrentRow(0);
+        f.child<QPushButton>("CmdRemove")->click();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), f.path("y.txt"));
+
+        f.dialogs.answerOpenFiles({});
+        f.dialogs.answerFolder("/data/out");
+        f.dialogs.answerFolder("");
+        f.child<QPushButton>("CmdOpen")->click();
+        QCOMPARE(list->count(), 1);
+        f.child<QPushButton>("CmdSaveBrowse")->click();
+        QCOMPARE(save->text(), QStringLiteral("/data/out/"));
+        f.child<QPushButton>("CmdSaveBrowse")->click();
+        QCOMPARE(save->text(), QStringLiteral("/data/out/"));
+        QCOMPARE(f.dialogs.prompts().at(1).text, QStringLiteral("请选择文件保存目录..."));
+        QVERIFY(f.dialogs.allAnswered());
+    }
+};
+
+QTEST_MAIN(TestFrmBatchCon)
+#include "tst_frmbatchcon.moc"
