@@ -13,50 +13,51 @@
 class TestFrmMain : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // built: the button's window exists in this build (or it is not a tool at all).
     void captionsAndTips_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("tip");
-        QTest::addColumn<bool>("tool");
-        const auto row = [](const char* n, const char* c, const char* t, bool tool) {
-            QTest::newRow(n) << QString::fromUtf8(n) << QString::fromUtf8(c) << QString::fromUtf8(t) << tool;
+        QTest::addColumn<bool>("built");
+        const auto row = [](const char* n, const char* c, const char* t, bool built) {
+            QTest::newRow(n) << QString::fromUtf8(n) << QString::fromUtf8(c) << QString::fromUtf8(t) << built;
         };
         row("CmdConvert", "单个文件转换",
             "在LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT等10种歌词字幕格式间进行转换", true);
         row("CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", true);
-        row("CmdSrtMode1", "SRT字幕制作", "进行SRT字幕制作，适用于已有字幕文本的情况", true);
-        row("CmdSrtMode2", "SRT边听边做", "边看视频边进行SRT字幕制作，适用于没有字幕文本的情况", true);
-        row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", true);
-        row("CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", true);
-        row("CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", true);
-        row("CmdSrtSync", "字幕调校", "", true);
+        row("CmdSrtMode1", "SRT字幕制作", "进行SRT字幕制作，适用于已有字幕文本的情况", false);
+        row("CmdSrtMode2", "SRT边听边做", "边看视频边进行SRT字幕制作，适用于没有字幕文本的情况", false);
+        row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", false);
+        row("CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", false);
+        row("CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", false);
+        row("CmdSrtSync", "字幕调校", "", false);
         row("CmdLrcDivide", "LRC歌词分割", "将一个LRC文件分成多个，用于破解MP3播放器对歌词文件大小的限制",
             true);
         row("CmdLrcAdjust", "LRC双行合一", "将两行歌词合并到一行", true);
         row("CmdLrcSplit", "LRC一行分二", "将一行歌词拆分成两行", true);
         row("CmdMultiLrc", "LRC合并输出", "将多个歌词文件合并到文本文件中，方便打印输出", true);
         row("CmdLrcShow", "LRC同步显示", "可在不播放音乐的情况下同步显示LRC歌词，适用于翻唱时的歌词对照",
-            false);
-        row("CmdOptions", "选项", "进行配置，使软件更符合您的操作习惯", false);
-        row("CmdAbout", "关于", "关于本软件", false);
-        row("CmdHelp", "帮助", "查看帮助文档", false);
-        row("CmdExit", "退出", "退出软件", false);
+            true);
+        row("CmdOptions", "选项", "进行配置，使软件更符合您的操作习惯", true);
+        row("CmdAbout", "关于", "关于本软件", true);
+        row("CmdHelp", "帮助", "查看帮助文档", true);
+        row("CmdExit", "退出", "退出软件", true);
     }
     void captionsAndTips() {
         QFETCH(QString, name);
         QFETCH(QString, tip);
-        QFETCH(bool, tool);
+        QFETCH(bool, built);
         ShellFixture f;
         auto shell = f.makeShell();
         FrmMain& main = shell->loadMain();
         auto* button = main.findChild<QPushButton*>(name);
         QVERIFY(button);
         QTEST(button->text(), "caption");
-        // A tool whose window is not built yet waits, disabled, with a notice; one registered at
-        // load is enabled with its own tip.
-        const bool waiting = tool && !button->isEnabled();
-        QCOMPARE(button->toolTip(), waiting ? FrmMain::comingSoonTip() : tip);
-        if (waiting) {
+        // A tool whose window is not built yet waits, disabled, with a notice; registering it
+        // enables it with its own tip.
+        QCOMPARE(button->isEnabled(), built);
+        QCOMPARE(button->toolTip(), built ? tip : FrmMain::comingSoonTip());
+        if (!built) {
             main.registerTool(name, [] { return new QWidget; });
             QVERIFY(button->isEnabled());
             QCOMPARE(button->toolTip(), tip);
