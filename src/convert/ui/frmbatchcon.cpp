@@ -27,9 +27,12 @@
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
+#include "convert/ui/controlbuilders.h"
 #include "convert/ui/frmsmisettings.h"
 
 namespace {
+
+using namespace ConvertControls;
 
 const QString kTitle = QStringLiteral("歌词字幕格式转换");
 const QString kHeaderOn = QStringLiteral("保留曲名等文件头信息");
@@ -58,38 +61,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int lef
     l->adjustSize();
     l->move(twips(left), twips(top));
     return l;
-}
-
-template <typename T>
-T* addControl(QWidget* parent, const char* name, QRect rect) {
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(rect);
-    return w;
-}
-
-QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect rect) {
-    auto* b = addControl<QPushButton>(parent, name, rect);
-    b->setText(text);
-    return b;
-}
-
-QPushButton* addToggle(QWidget* parent, const char* name, const QString& on, const QString& off, QRect rect) {
-    auto* b = addButton(parent, name, on, rect);
-    b->setCheckable(true);
-    b->setChecked(true);
-    QObject::connect(b, &QPushButton::toggled, b,
-                     [b, on, off](bool ticked) { b->setText(ticked ? on : off); });
-    return b;
-}
-
-QLineEdit* addNumberBox(QWidget* parent, const char* name, const QString& text, const QString& tip,
-                        QRect rect) {
-    auto* t = addControl<QLineEdit>(parent, name, rect);
-    t->setText(text);
-    t->setAlignment(Qt::AlignCenter);
-    t->setToolTip(tip);
-    return t;
 }
 
 QStringList droppedPaths(const QMimeData* mime) {

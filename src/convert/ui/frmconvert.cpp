@@ -21,10 +21,13 @@
 #include "app/twips.h"
 #include "common/settingsstore.h"
 #include "convert/targettypes.h"
+#include "convert/ui/controlbuilders.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmsmisettings.h"
 
 namespace {
+
+using namespace ConvertControls;
 
 const QString kHeaderOn = QStringLiteral("保留曲名等文件头信息");
 const QString kHeaderOff = QStringLiteral("不保留曲名等文件头信息");
@@ -56,41 +59,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int lef
     l->adjustSize();
     l->move(twips(left), twips(top));
     return l;
-}
-
-template <typename T>
-T* addControl(QWidget* parent, const char* name, QRect rect) {
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromUtf8(name));
-    w->setGeometry(rect);
-    return w;
-}
-
-QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect rect) {
-    auto* b = addControl<QPushButton>(parent, name, rect);
-    b->setText(text);
-    return b;
-}
-
-// A check box drawn as a toggle button; its caption says what the state means.
-QPushButton* addToggle(QWidget* parent, const char* name, const QString& on, const QString& off, QRect rect) {
-    auto* b = addButton(parent, name, on, rect);
-    b->setCheckable(true);
-    b->setChecked(true);
-    QObject::connect(b, &QPushButton::toggled, b,
-                     [b, on, off](bool ticked) { b->setText(ticked ? on : off); });
-    return b;
-}
-
-QLineEdit* addNumberBox(QWidget* parent, const char* name, const QString& text, const QString& tip,
-                        QRect rect) {
-    auto* t = addControl<QLineEdit>(parent, name, rect);
-    t->setText(text);
-    t->setAlignment(Qt::AlignCenter);
-    t->setToolTip(tip);
-    // Numbers only; an input method would slip other characters past the key filter.
-    t->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return t;
 }
 
 // Typed characters other than digits, "." and backspace are dropped. Control keys and shortcuts

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+
+// Controls of the conversion windows, placed at fixed geometry and named after their controls.
+namespace ConvertControls {
+
+template <typename T>
+T* addControl(QWidget* parent, const char* name, QRect rect) {
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromUtf8(name));
+    w->setGeometry(rect);
+    return w;
+}
+
+inline QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect rect) {
+    auto* b = addControl<QPushButton>(parent, name, rect);
+    b->setText(text);
+    return b;
+}
+
+// A check box drawn as a toggle button; its caption says what the state means.
+inline QPushButton* addToggle(QWidget* parent, const char* name, const QString& on, const QString& off,
+                              QRect rect) {
+    auto* b = addButton(parent, name, on, rect);
+    b->setCheckable(true);
+    b->setChecked(true);
+    QObject::connect(b, &QPushButton::toggled, b, [b, on, off](bool ticked) { b->setText(ticked ? on : off); });
+    return b;
+}
+
+inline QLineEdit* addNumberBox(QWidget* parent, const char* name, const QString& text, const QString& tip,
+                               QRect rect) {
+    auto* t = addControl<QLineEdit>(parent, name, rect);
+    t->setText(text);
+    t->setAlignment(Qt::AlignCenter);
+    t->setToolTip(tip);
+    // Numbers only; an input method would slip other characters past the key filter.
+    t->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return t;
+}
+
+}  // namespace ConvertControls
