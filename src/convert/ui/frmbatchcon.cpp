@@ -35,17 +35,6 @@ namespace {
 using namespace ConvertControls;
 
 const QString kTitle = QStringLiteral("歌词字幕格式转换");
-const QString kHeaderOn = QStringLiteral("保留曲名等文件头信息");
-const QString kHeaderOff = QStringLiteral("不保留曲名等文件头信息");
-const QString kOffsetOn = QStringLiteral("保留偏移量");
-const QString kOffsetOff = QStringLiteral("不保留偏移量");
-// The same source filter as the single-file window's "浏览...".
-const QString kSourceFilter = QStringLiteral(
-    "所有支持格式 (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)|"
-    "*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly|LRC歌词文件 (*.lrc)|*.lrc|"
-    "SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|Windows Media Player字幕文件 (*.smi)|*.smi|"
-    "小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|SNC同步字幕文件 (*.snc)|*.snc|"
-    "会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|文曲星歌词文件 (*.qly)|*.qly");
 const QColor kChosen(255, 128, 0);
 // The dark band of the background picture, behind the white target labels.
 const int kBandBottom = twips(1850);
