@@ -7,19 +7,10 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using TestSupport::CliRun;
 
 CliRun run(const QStringList& args) {
-    CliRun r;
-    QTextStream out(&r.out), err(&r.err);
-    r.status = runConvertCli(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return TestSupport::runCli(runConvertCli, args);
 }
 
 }  // namespace

@@ -30,4 +30,14 @@ void collectReports(SubtitleDocument& doc, QStringList* messages) {
     doc.errHandler = [messages](SubtitleDocument& d) { messages->append(d.errorMessage); };
 }
 
+CliRun runCli(const CliEntry& entry, const QStringList& args) {
+    CliRun r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = entry(args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
 }  // namespace TestSupport

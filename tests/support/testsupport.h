@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
+#include <functional>
 
 class SubtitleDocument;
 
@@ -15,5 +17,14 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Every message the document reports, in order; install with collect(doc, &messages).
 void collectReports(SubtitleDocument& doc, QStringList* messages);
+
+// One in-process run of a command-line entry point (args without the program name).
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+using CliEntry = std::function<int(const QStringList&, QTextStream&, QTextStream&)>;
+CliRun runCli(const CliEntry& entry, const QStringList& args);
 
 }  // namespace TestSupport

@@ -1,24 +1,15 @@
 #include <QTest>
 
 #include "cli/lrctoolcli.h"
+#include "support/testsupport.h"
 #include "toolfixture.h"
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = TestSupport::CliRun;
 
 Run run(const QStringList& args) {
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = runLrcToolCli(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return TestSupport::runCli(runLrcToolCli, args);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ target_link_libraries(tonvelle_mpv PUBLIC tonvelle_mediaapi Qt6::Widgets Qt6::Op
 set_target_properties(tonvelle_mpv PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
                       INSTALL_RPATH "$ORIGIN")
 
-target_sources(tonvelle_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mpvfactory.cpp)
+target_sources(tonvelle_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/mpvfactory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/refusingmediaplayer.h)
 target_link_libraries(tonvelle_ui PUBLIC tonvelle_mediaapi Qt6::OpenGLWidgets)
 target_compile_definitions(tonvelle_ui PRIVATE
   TONVELLE_MPV_BUILD_PATH="${CMAKE_BINARY_DIR}/bin/libtonvelle_mpv.so"

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/services/mpvmediaplayer.h"
+#include "app/services/refusingmediaplayer.h"
 
 // libmpv pulls in some two hundred shared libraries (the whole of ffmpeg and its codecs).
 // Linking them into the program would make every start-up pay for them, so the player lives in
@@ -12,36 +13,6 @@
 namespace {
 
 using CreateFn = MediaPlayer* (*)(int mode, QWidget* parent, const MpvOptions* options);
-
-// Stands in when the player library cannot be loaded: every file fails to load with the reason,
-// exactly as an unplayable file does, so the windows report it the usual way.
-class UnavailableMediaPlayer : public MediaPlayer {
-  public:
-    UnavailableMediaPlayer(QString reason, QWidget* parent)
-        : MediaPlayer(parent), m_reason(std::move(reason)) {}
-    bool setUrl(const QString& path) override {
-        m_url = path;
-        return false;
-    }
-    QString url() const override { return m_url; }
-    bool play() override { return false; }
-    bool pause() override { return false; }
-    void stop() override {}
-    State state() const override { return State::Stopped; }
-    double currentPosition() const override { return 0; }
-    void setCurrentPosition(double) override {}
-    double rate() const override { return 1; }
-    void setRate(double) override {}
-    int volume() const override { return 50; }
-    void setVolume(int) override {}
-    double duration() const override { return 0; }
-    QString errorString() const override { return m_reason; }
-    QWidget* widget() override { return nullptr; }
-
-  private:
-    QString m_reason;
-    QString m_url;
-};
 
 CreateFn loadCreate(QString* error) {
     static CreateFn create = nullptr;
@@ -76,5 +47,5 @@ std::unique_ptr<MediaPlayer> MpvMediaPlayerFactory::create(MediaPlayer::Mode mod
     QString error;
     if (CreateFn create = loadCreate(&error))
         return std::unique_ptr<MediaPlayer>(create(static_cast<int>(mode), parent, &m_options));
-    return std::make_unique<UnavailableMediaPlayer>(QStringLiteral("无法加载媒体播放组件：") + error, parent);
+    return std::make_unique<RefusingMediaPlayer>(QStringLiteral("无法加载媒体播放组件：") + error, parent);
 }
