@@ -133,6 +133,8 @@ bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error) {
             l.text += kBreak;
             l.text += line;
         }
+        // The highest number, not the last one read: a file numbered out of order would
+        // otherwise lose its higher entries at save.
         last = std::max(last, n);
     }
     doc.lineCount = last;

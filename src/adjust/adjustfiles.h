@@ -28,9 +28,10 @@ class AdjustDocument {
 };
 
 // Readers fill slots and lineCount and return true; on failure they return false with the
-// message to show in *error. A file with no entry reads as lineCount 0 without a message.
+// message to show in *error. An SRT file with no entry reads as lineCount 0 without a message.
 //
-// SRT: each entry goes to the slot its number names (numbers 1, 2, 4 leave slot 3 alone);
+// SRT: each entry goes to the slot its number names (numbers 1, 2, 4 leave slot 3 alone, and
+// lineCount is the highest number); lines end at CR LF, CR or a lone LF;
 // time texts of 12 characters carry milliseconds, of 11 characters a frame number at 25 fps.
 bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error);
 // SSA: the converter's reader, with this subsystem's message.

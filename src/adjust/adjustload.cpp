@@ -43,7 +43,7 @@ NextCheck checkNext(const QString& media, const QString& subtitle, const QString
                     const std::function<bool()>& confirmOverwrite) {
     if (media.isEmpty() || subtitle.isEmpty() || target.isEmpty()) return stop(Text::kFillAll);
     if (sameFile(target, subtitle)) return stop(Text::kSameAsSource);
-    if (QFileInfo::exists(target) && !confirmOverwrite()) return stop(QString());
+    if (QFileInfo::exists(target) && !(confirmOverwrite && confirmOverwrite())) return stop(QString());
     if (!isSubtitlePath(subtitle)) return stop(Text::kNotSubtitle);
     if (!targetWritable(target)) return stop(Text::kTargetNotWritable);
     return {true, QString()};

@@ -71,7 +71,7 @@ OverlapChoice resolveOverlaps(AdjustDocument& doc, const std::function<OverlapCh
         TimedLine& next = doc.line(i + 1);
         if (!(storedSeconds(line.end()) > storedSeconds(next.start()))) continue;
         if (!asked) {
-            choice = ask();
+            choice = ask ? ask() : OverlapChoice::Keep;
             asked = true;
         }
         if (choice == OverlapChoice::Keep) break;
