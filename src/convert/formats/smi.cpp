@@ -146,16 +146,16 @@ bool readTwoRowLayout(const QStringList& body, std::vector<Sync>* syncs) {
     // The last SYNC only ends the line before it: its rows do not count.
     bool ownRows = true, scrolling = true;
     for (size_t k = 1; k + 1 < pairs.size(); ++k) {
-        // k counts from 0 here: SYNC k + 1 of the file.
-        const bool topIsNew = k % 2 == 1;
-        if (topIsNew ? pairs[k].bottom != pairs[k - 1].bottom : pairs[k].top != pairs[k - 1].top)
+        // Counted from 0, an odd k is an even-numbered SYNC: its lit line kept the bottom row.
+        const bool litInBottom = k % 2 == 1;
+        if (litInBottom ? pairs[k].bottom != pairs[k - 1].bottom : pairs[k].top != pairs[k - 1].top)
             ownRows = false;
         if (pairs[k].top != pairs[k - 1].bottom) scrolling = false;
     }
     if (!ownRows && !scrolling) return readGeneralLayout(body, syncs);
     for (size_t k = 0; k < pairs.size(); ++k) {
-        const bool ownRowIsTop = scrolling && !ownRows ? true : k % 2 == 0;
-        syncs->push_back({pairs[k].start, ownRowIsTop ? pairs[k].top : pairs[k].bottom});
+        const bool litInTop = (scrolling && !ownRows) || k % 2 == 0;
+        syncs->push_back({pairs[k].start, litInTop ? pairs[k].top : pairs[k].bottom});
     }
     return true;
 }
@@ -207,10 +207,9 @@ void readSMI(SubtitleDocument& doc, SourceFile& source) {
     const QStringList& lines = source.lines();
     qsizetype first = 0;
     qsizetype tag = -1;
-    for (; first < lines.size() && tag < 0; ++first)
-        tag = syncTagIn(lines[first]);
+    while (first < lines.size() && (tag = syncTagIn(lines[first])) < 0)
+        ++first;
     if (tag < 0) return fail();
-    --first;
 
     const QStringList body = copyBody(lines, first, tag);
     const bool twoRows = isKaraokeShape(body.front());
