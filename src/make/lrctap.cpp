@@ -19,9 +19,9 @@ QStringList lrcStampLines(const QList<StampedLine>& lines) {
     return out;
 }
 
-LrcStampFile readLrcStampFile(const QString& path) {
+LrcStampFile readLrcStampFile(const QString& path, bool take) {
     LrcStampFile r;
-    MakeFiles::Lines file = MakeFiles::readOwnFile(path);
+    MakeFiles::Lines file = take ? MakeFiles::takeOwnFile(path) : MakeFiles::readOwnFile(path);
     if (!file.ok) {
         r.error = file.error;
         return r;
@@ -55,6 +55,12 @@ void LrcTapSession::load(const QStringList& step1Lines) {
     m_stampFileLines.clear();
     m_currentLine = 0;
     m_displayed = {};
+}
+
+bool LrcTapSession::loadHandOver(const QString& path) {
+    MakeFiles::Lines r = MakeFiles::takeOwnFile(path);
+    if (r.ok) load(r.lines);
+    return r.ok;
 }
 
 QList<StampedLine> LrcTapSession::stampedLines() const {

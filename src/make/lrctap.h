@@ -25,8 +25,8 @@ struct LrcStampFile {
     QList<StampedLine> lines;
 };
 // Numbers may have blanks around them; a number line without a number, or a record cut short,
-// makes the file unreadable.
-LrcStampFile readLrcStampFile(const QString& path);
+// makes the file unreadable. take: delete the file once it was read (Step 3's loading).
+LrcStampFile readLrcStampFile(const QString& path, bool take = false);
 
 inline const QString kLrcTapDone = QStringLiteral("LRC歌词文件同步制作完成，请进入下一步");
 inline const QString kLrcNothingStamped = QStringLiteral("您还未同步任何歌词！");
@@ -44,6 +44,9 @@ class LrcTapSession {
 
     // Loading: Step 1's lines, blank runs folded (foldBlankLines).
     void load(const QStringList& step1Lines);
+    // The same from Step 1's hand-over file "makelrc.tmp", which is then deleted. false when it
+    // is missing or unreadable (nothing loaded).
+    bool loadHandOver(const QString& path);
 
     int lineTotal() const { return m_table.total(); }
     int stampedCount() const { return int(m_stamps.size()); }

@@ -110,6 +110,12 @@ Lines readUserTextFile(const QString& path) {
     return readWith(path, true);
 }
 
+Lines takeOwnFile(const QString& path) {
+    Lines r = readOwnFile(path);
+    if (r.ok) QFile::remove(path);
+    return r;
+}
+
 TextFile::WriteResult writeOwnFile(const QString& path, const QStringList& lines) {
     return TextFile::write(path, lines, TextFile::OutputEncoding::Utf8);
 }

@@ -33,6 +33,10 @@ Lines readOwnFile(const QString& path);
 // text files made on Linux use LF alone. Only regular files up to kMaxReadBytes are read.
 Lines readUserTextFile(const QString& path);
 
+// A hand-over file taken by the next step: read, then deleted (a failure to delete does not
+// matter). Not deleted when it could not be read.
+Lines takeOwnFile(const QString& path);
+
 // The program's own files are UTF-8 with CR LF, replaced atomically.
 TextFile::WriteResult writeOwnFile(const QString& path, const QStringList& lines);
 

@@ -1,5 +1,6 @@
 #include "make/srtlisten.h"
 
+#include <QFile>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -48,6 +49,14 @@ bool SrtWorkFile::append(const QStringList& lines, QString* error) const {
 SrtWorkFile::Read SrtWorkFile::read() const {
     MakeFiles::Lines r = MakeFiles::readOwnFile(m_path);
     return {r.ok, r.error, r.lines};
+}
+
+QString SrtWorkFile::saveAs(const QString& target, TextFile::OutputEncoding encoding) const {
+    const Read work = read();
+    if (!work.ok) return kSrtWorkFileMissing;
+    if (!TextFile::write(target, work.lines, encoding).ok) return kSrtWriteError;
+    QFile::remove(m_path);
+    return {};
 }
 
 QStringList progressFileLines(const SrtProgress& progress) {

@@ -5,9 +5,11 @@
 
 #include "common/textfile.h"
 #include "make/lrclisten.h"
+#include "make/srttiming.h"
 
 inline const QString kProgressFormatError = QStringLiteral("进度文件格式错误！");
 inline const QString kProgressSaved = QStringLiteral("进度文件保存成功！");
+inline const QString kSrtWorkFileMissing = QStringLiteral("找不到字幕工作文件（srt.tmp），无法保存！");
 inline const QString kSubtitleInfo = QStringLiteral("# Subtitle Info");
 
 // The tables of FrmSrtMake_2: the marked span and the number of blocks written so far. Marks
@@ -60,6 +62,10 @@ class SrtWorkFile {
         QStringList lines;
     };
     Read read() const;
+    // Step 3's 完成: the blocks into the chosen SRT file in the output encoding (CR LF, replaced
+    // atomically), then the work file is deleted. Empty on success, else the message to show:
+    // kSrtWorkFileMissing or kSrtWriteError; nothing is lost either way.
+    QString saveAs(const QString& target, TextFile::OutputEncoding encoding) const;
 
   private:
     QString m_path;

@@ -29,6 +29,12 @@ void SrtTimingSession::load(const QStringList& step1Lines) {
     m_displayed = {};
 }
 
+bool SrtTimingSession::loadHandOver(const QString& path) {
+    MakeFiles::Lines r = MakeFiles::takeOwnFile(path);
+    if (r.ok) load(r.lines);
+    return r.ok;
+}
+
 SrtMarks SrtTimingSession::marks(int place) const {
     return place >= 1 && place <= m_marks.size() ? m_marks[place - 1] : SrtMarks{};
 }

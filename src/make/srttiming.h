@@ -35,6 +35,9 @@ class SrtTimingSession {
 
     // Loading: Step 1's lines with blank runs folded; line 1 is to be marked.
     void load(const QStringList& step1Lines);
+    // The same from Step 1's hand-over file "makesrt.tmp", which is then deleted. false when it
+    // is missing or unreadable (nothing loaded).
+    bool loadHandOver(const QString& path);
 
     int lineTotal() const { return m_table.total(); }
     int currentLine() const { return m_currentLine; }

@@ -33,6 +33,16 @@ class TestLrcTap : public QObject {
         QCOMPARE(s.view(), (LineView{"", "", "一"}));
     }
 
+    void handOverFromStep1IsTaken() {
+        const QString step1 = m_dir.filePath(MakeFiles::kLrcHandOver);
+        TestSupport::writeBytes(step1, MakeFixture::crlfUtf8({"", "一", "", "", "二"}));
+        LrcTapSession s(stampFile());
+        QVERIFY(s.loadHandOver(step1));
+        QCOMPARE(s.table().lines(), (QStringList{"一", "", "二"}));
+        QVERIFY(!QFile::exists(step1));
+        QVERIFY(!s.loadHandOver(step1));  // missing: the window says so
+    }
+
     void emptyItemsOnlyCompleteAtOnce() {
         LrcTapSession s(stampFile());
         s.load({"", ""});
@@ -70,7 +80,8 @@ class TestLrcTap : public QObject {
         QVERIFY(done.completed);
         QCOMPARE(s.stampedCount(), 2);
         QCOMPARE(s.view(), (LineView{"甲", "乙", LineTable::kEndMarker}));
-        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
+        QCOMPARE(readLrcStampFile(stampFile(), true).lines, s.stampedLines());
+        QVERIFY(!QFile::exists(stampFile()));  // Step 3 took it
     }
 
     void failedRewriteIsReportedAndTheStampKept() {

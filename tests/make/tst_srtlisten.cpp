@@ -98,6 +98,26 @@ class TestSrtListen : public QObject {
         QVERIFY(!SrtWorkFile(file(QStringLiteral("missing.tmp"))).read().ok);
     }
 
+    void saveAsCopiesTheBlocks() {
+        const SrtWorkFile work(file(QStringLiteral("srt.tmp")));
+        const QStringList blocks{"1", "00:00:01,000 --> 00:00:02,000", "第一句", ""};
+        QVERIFY(work.create(blocks).ok);
+        const QString target = file(QStringLiteral("电影 a,b.srt"));
+        QCOMPARE(work.saveAs(target, TextFile::OutputEncoding::GB18030), QString());
+        QCOMPARE(TestSupport::readBytes(target),
+                 MakeFixture::crlf(blocks, TextFile::OutputEncoding::GB18030));
+        QVERIFY(!QFile::exists(work.path()));
+        QCOMPARE(work.saveAs(target, TextFile::OutputEncoding::GB18030), kSrtWorkFileMissing);
+    }
+
+    void saveAsFailureKeepsTheWorkFile() {
+        const SrtWorkFile work(file(QStringLiteral("srt.tmp")));
+        QVERIFY(work.create({"1", "00:00:01,000 --> 00:00:02,000", "x", ""}).ok);
+        QCOMPARE(work.saveAs(file(QStringLiteral("no/such/folder/a.srt")), TextFile::OutputEncoding::Utf8),
+                 kSrtWriteError);
+        QCOMPARE(work.read().lines.size(), 4);
+    }
+
     void progressRoundTrip_data() {
         QTest::addColumn<QString>("media");
         QTest::addColumn<TextFile::OutputEncoding>("encoding");

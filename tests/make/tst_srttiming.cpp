@@ -48,6 +48,16 @@ class TestSrtTiming : public QObject {
                  expected);
     }
 
+    void handOverFromStep1IsTaken() {
+        const QString step1 = m_dir.filePath(MakeFiles::kSrtHandOver);
+        TestSupport::writeBytes(step1, MakeFixture::crlfUtf8({"a", "", ""}));
+        SrtTimingSession s(trace());
+        QVERIFY(s.loadHandOver(step1));
+        QCOMPARE(s.table().lines(), (QStringList{"a", ""}));
+        QVERIFY(!QFile::exists(step1));
+        QVERIFY(!s.loadHandOver(step1));
+    }
+
     void loadAndView() {
         SrtTimingSession s(trace());
         s.load({"", "a", "", "", "b"});
