@@ -5,6 +5,7 @@
 bool SourceFile::load() {
     if (m_loaded) return true;
     TextFile::ReadResult r = TextFile::read(m_path);
+    m_refusal = TextFile::refusalMessage(r.failure);
     if (!r.ok) return false;
     m_lines = std::move(r.lines);
     m_lossy = r.lossy;

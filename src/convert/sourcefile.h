@@ -14,8 +14,11 @@ class SourceFile {
     const QString& path() const { return m_path; }
 
     // Reads and decodes the file once; later calls return the same outcome without I/O,
-    // except that a failed read is retried.
+    // except that a failed read is retried. Only a regular file of at most 64 MB is read.
     bool load();
+    // After a failed load: the message for a refused source (too large, not a regular file),
+    // empty when the file simply could not be read.
+    const QString& refusal() const { return m_refusal; }
     const QStringList& lines() const { return m_lines; }
     // Whether the decoder had to replace undecodable bytes.
     bool lossy() const { return m_lossy; }
@@ -27,6 +30,7 @@ class SourceFile {
   private:
     QString m_path;
     QStringList m_lines;
+    QString m_refusal;
     bool m_loaded = false;
     bool m_prepared = false;
     bool m_lossy = false;

@@ -1,6 +1,8 @@
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "cli/convertcli.h"
 #include "support/testsupport.h"
@@ -27,6 +29,11 @@ class TstConvertCli : public QObject {
     void convertsABatchWithNewNames();
     void badInputFailsAndKeepsFiles_data();
     void badInputFailsAndKeepsFiles();
+    void refusesHostileSources_data();
+    void refusesHostileSources();
+    void writesToStandardOutput_data();
+    void writesToStandardOutput();
+    void deviceOutputStaysADevice();
 
   private:
     QTemporaryDir* m_dir = nullptr;
@@ -132,6 +139,90 @@ void TstConvertCli::badInputFailsAndKeepsFiles() {
     QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
     QVERIFY(r.err.endsWith(QStringLiteral("转换失败！\n")));
     QCOMPARE(TestSupport::readBytes(out), QByteArray("precious"));
+}
+
+void TstConvertCli::refusesHostileSources_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    const QString notRegular = QStringLiteral("源文件不是普通文件（目录、设备或管道），无法读取！");
+    QTest::newRow("fifo") << "fifo" << notRegular;
+    QTest::newRow("link to /dev/zero") << "zero" << notRegular;
+    QTest::newRow("65 MB") << "large" << QStringLiteral("源文件过大（超过64MB），无法读取！");
+}
+
+void TstConvertCli::refusesHostileSources() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString source = path("song.lrc");
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+    } else if (kind == u"zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), source));
+    } else {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(65 * 1024 * 1024));
+    }
+    CliRun r = run({"-t", "srt", "-o", path("out.srt"), source});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, message + u'\n');
+    QVERIFY(!QFile::exists(path("out.srt")));
+
+    const QString good = put("good.lrc", "[00:01.00]a\r\n");
+    r = run({"-t", "srt", "-d", path("out"), source, good});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("在转换文件 ") + source + QStringLiteral(" 时，出现以下错误：") + message),
+             qPrintable(r.err));
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList{"good.srt"});
+}
+
+void TstConvertCli::writesToStandardOutput_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("bytes");  // empty: those of the same run into a file
+    QTest::newRow("lrc in gb18030") << QStringList{"-t", "lrc", "--no-header"}
+                                    << QByteArray("[00:01.00]\xB8\xE8\r\n[00:02.00]b\r\n");
+    QTest::newRow("srt in utf-8") << QStringList{"-t", "srt", "--encoding", "utf-8"} << QByteArray();
+    QTest::newRow("ssa") << QStringList{"-t", "ssa"} << QByteArray();
+}
+
+void TstConvertCli::writesToStandardOutput() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, bytes);
+    // Lone LF line ends, as most files on Linux have them.
+    const QString source = put("song.lrc", "[ti:x]\n[00:02.00]b\n[00:01.00]\xB8\xE8\n");
+    QBuffer data;
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    QTextStream out(&data);
+    QString said;
+    QTextStream err(&said);
+    const int status = runConvertCli(options + QStringList{"-o", "-", source}, out, err);
+    out.flush();
+    err.flush();
+    QCOMPARE(status, 0);
+    QCOMPARE(said, QStringLiteral("转换成功！ （标准输出）\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"song.lrc"});
+    if (!bytes.isEmpty()) QCOMPARE(data.data(), bytes);
+    QCOMPARE(run(options + QStringList{"-o", path("file.out"), source}).status, 0);
+    QCOMPARE(data.data(), TestSupport::readBytes(path("file.out")));
+    QVERIFY(!data.data().isEmpty());
+
+    // A failed run puts nothing on the pipe.
+    data.buffer().clear();
+    data.seek(0);
+    QCOMPARE(runConvertCli(options + QStringList{"-o", "-", put("bad.lrc", "")}, out, err), 1);
+    out.flush();
+    QVERIFY(data.data().isEmpty());
+}
+
+void TstConvertCli::deviceOutputStaysADevice() {
+    const QString source = put("a.lrc", "[00:01.00]a\r\n");
+    const QString out = path("out.lrc");
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), out));
+    const CliRun r = run({"-t", "lrc", "--force", "-o", out, source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QFileInfo(out).symLinkTarget(), QStringLiteral("/dev/null"));
+    struct stat device;
+    QCOMPARE(::stat("/dev/null", &device), 0);
+    QVERIFY(S_ISCHR(device.st_mode));
 }
 
 QTEST_APPLESS_MAIN(TstConvertCli)
