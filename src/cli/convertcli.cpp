@@ -39,8 +39,8 @@ class TerminalHost : public SingleConversionHost {
         return false;
     }
     void conversionSucceeded(const QString& outputPath) override {
-        m_out << QStringLiteral("转换成功！") << u' ' << (m_shownOutput.isEmpty() ? outputPath : m_shownOutput)
-              << u'\n';
+        m_out << QStringLiteral("转换成功！") << u' '
+              << (m_shownOutput.isEmpty() ? outputPath : m_shownOutput) << u'\n';
     }
 
   private:
@@ -139,9 +139,10 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         std::optional<StandardOutput> pipe;
         if (StandardOutput::requested(parser.value(outputOpt))) pipe.emplace();
         const QString pipeName = QStringLiteral("stdout.") + TargetTypes::extension(type);
-        const QString output = pipe                        ? pipe->path(pipeName)
-                               : parser.isSet(outputOpt) ? parser.value(outputOpt)
-                                                         : proposeOutputPath(source, QString(), TargetTypes::extension(type));
+        const QString output = pipe ? pipe->path(pipeName)
+                               : parser.isSet(outputOpt)
+                                   ? parser.value(outputOpt)
+                                   : proposeOutputPath(source, QString(), TargetTypes::extension(type));
         TerminalHost host(pipe ? err : out, err, parser.isSet(forceOpt),
                           pipe ? QStringLiteral("（标准输出）") : QString());
         const ConversionResult result = runSingleConversion(doc, {source, output, options}, host);
@@ -167,7 +168,8 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         for (const QString& source : sources) {
             const QString refusal = sourceRefusal(source);
             if (!refusal.isEmpty()) {
-                doc.errorLog += QStringLiteral("\n在转换文件 ") + source + QStringLiteral(" 时，出现以下错误：") + refusal;
+                doc.errorLog += QStringLiteral("\n在转换文件 ") + source +
+                                QStringLiteral(" 时，出现以下错误：") + refusal;
                 doc.hadError = true;
                 ++failed;
                 continue;

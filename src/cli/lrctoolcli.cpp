@@ -147,7 +147,8 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         p.encoding = encoding;
         return report(runLrcDivide(p), out, err);
     }
-    if (name == u"join") return finish(runLrcJoin({sources.first(), output, parser.isSet(evenOpt), encoding}));
+    if (name == u"join")
+        return finish(runLrcJoin({sources.first(), output, parser.isSet(evenOpt), encoding}));
     if (name == u"split") return finish(runLrcSplit({sources.first(), output, number(lengthOpt), encoding}));
 
     LrcMergeOptions options;

@@ -5,11 +5,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace TextFile {
 namespace {
@@ -187,7 +187,8 @@ SourceBytes readSource(const QString& path) {
         return r;
     }
     // Without O_NONBLOCK a FIFO swapped in after the look would block the open until a writer came.
-    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st;
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
         r.failure = ReadFailure::CannotOpen;

@@ -51,8 +51,8 @@ struct Decoded {
     bool lossy = false;  // nothing decoded cleanly: GB18030 with replacement characters
 };
 
-// BOM (UTF-8, UTF-32, UTF-16) -> strict UTF-8 -> strict GB18030 -> strict GBK -> strict Big5 -> lossy GB18030.
-// "Strict" means no decoding error and no private-use character in the result.
+// BOM (UTF-8, UTF-32, UTF-16) -> strict UTF-8 -> strict GB18030 -> strict GBK -> strict Big5 -> lossy
+// GB18030. "Strict" means no decoding error and no private-use character in the result.
 Decoded decode(const QByteArray& bytes);
 
 // Splits at CR LF, at a lone CR and at a lone LF. A final terminator does not start another line.

@@ -13,6 +13,11 @@ bool SourceFile::load() {
     return true;
 }
 
+void SourceFile::setLines(QStringList lines) {
+    m_lines = std::move(lines);
+    m_loaded = true;
+}
+
 void SourceFile::setPreparedLines(QStringList lines) {
     m_lines = std::move(lines);
     m_loaded = true;

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The text of one conversion source. The driver's preparation step may replace the lines read
-// from disk by a prepared copy held in memory; readers see lines either way and never learn
-// whether the file had lone-LF line ends.
+// The text of one conversion source, split into lines at CR LF, CR and lone LF alike by the
+// text-file unit. The driver's preparation step may replace the lines by a prepared copy held in
+// memory; readers see lines either way.
 class SourceFile {
   public:
     explicit SourceFile(QString path) : m_path(std::move(path)) {}
@@ -23,6 +23,9 @@ class SourceFile {
     // Whether the decoder had to replace undecodable bytes.
     bool lossy() const { return m_lossy; }
 
+    // Lines standing for the file's own, as load() would have read them (a caller that holds
+    // the text already); load() then reads nothing.
+    void setLines(QStringList lines);
     // Installs prepared lines in place of the file's own.
     void setPreparedLines(QStringList lines);
     bool prepared() const { return m_prepared; }

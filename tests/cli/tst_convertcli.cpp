@@ -1,10 +1,10 @@
-#include <QBuffer>
+#include <sys/stat.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
 #include "cli/convertcli.h"
+#include "support/edgefiles.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -144,24 +144,16 @@ void TstConvertCli::badInputFailsAndKeepsFiles() {
 void TstConvertCli::refusesHostileSources_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    const QString notRegular = QStringLiteral("源文件不是普通文件（目录、设备或管道），无法读取！");
-    QTest::newRow("fifo") << "fifo" << notRegular;
-    QTest::newRow("link to /dev/zero") << "zero" << notRegular;
-    QTest::newRow("65 MB") << "large" << QStringLiteral("源文件过大（超过64MB），无法读取！");
+    QTest::newRow("fifo") << "fifo" << EdgeFiles::notRegularMessage();
+    QTest::newRow("link to /dev/zero") << "zero" << EdgeFiles::notRegularMessage();
+    QTest::newRow("65 MB") << "large" << EdgeFiles::tooLargeMessage();
 }
 
 void TstConvertCli::refusesHostileSources() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
     const QString source = path("song.lrc");
-    if (kind == u"fifo") {
-        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
-    } else if (kind == u"zero") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), source));
-    } else {
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(65 * 1024 * 1024));
-    }
+    QVERIFY(EdgeFiles::make(source, kind));
     CliRun r = run({"-t", "srt", "-o", path("out.srt"), source});
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err, message + u'\n');
@@ -170,7 +162,8 @@ void TstConvertCli::refusesHostileSources() {
     const QString good = put("good.lrc", "[00:01.00]a\r\n");
     r = run({"-t", "srt", "-d", path("out"), source, good});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("在转换文件 ") + source + QStringLiteral(" 时，出现以下错误：") + message),
+    QVERIFY2(r.err.contains(QStringLiteral("在转换文件 ") + source + QStringLiteral(" 时，出现以下错误：") +
+                            message),
              qPrintable(r.err));
     QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList{"good.srt"});
 }
@@ -189,28 +182,21 @@ void TstConvertCli::writesToStandardOutput() {
     QFETCH(QByteArray, bytes);
     // Lone LF line ends, as most files on Linux have them.
     const QString source = put("song.lrc", "[ti:x]\n[00:02.00]b\n[00:01.00]\xB8\xE8\n");
-    QBuffer data;
-    QVERIFY(data.open(QIODevice::WriteOnly));
-    QTextStream out(&data);
-    QString said;
-    QTextStream err(&said);
-    const int status = runConvertCli(options + QStringList{"-o", "-", source}, out, err);
-    out.flush();
-    err.flush();
-    QCOMPARE(status, 0);
-    QCOMPARE(said, QStringLiteral("转换成功！ （标准输出）\n"));
+    const EdgeFiles::PipeRun r =
+        EdgeFiles::runIntoPipe(runConvertCli, options + QStringList{"-o", "-", source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QStringLiteral("转换成功！ （标准输出）\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"song.lrc"});
-    if (!bytes.isEmpty()) QCOMPARE(data.data(), bytes);
+    if (!bytes.isEmpty()) QCOMPARE(r.data, bytes);
     QCOMPARE(run(options + QStringList{"-o", path("file.out"), source}).status, 0);
-    QCOMPARE(data.data(), TestSupport::readBytes(path("file.out")));
-    QVERIFY(!data.data().isEmpty());
+    QCOMPARE(r.data, TestSupport::readBytes(path("file.out")));
+    QVERIFY(!r.data.isEmpty());
 
     // A failed run puts nothing on the pipe.
-    data.buffer().clear();
-    data.seek(0);
-    QCOMPARE(runConvertCli(options + QStringList{"-o", "-", put("bad.lrc", "")}, out, err), 1);
-    out.flush();
-    QVERIFY(data.data().isEmpty());
+    const EdgeFiles::PipeRun failed =
+        EdgeFiles::runIntoPipe(runConvertCli, options + QStringList{"-o", "-", put("bad.lrc", "")});
+    QCOMPARE(failed.status, 1);
+    QVERIFY(failed.data.isEmpty());
 }
 
 void TstConvertCli::deviceOutputStaysADevice() {

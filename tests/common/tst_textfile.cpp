@@ -1,14 +1,15 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/textfile.h"
+#include "support/edgefiles.h"
 #include "support/testsupport.h"
 
 using TestSupport::dataPath;
@@ -149,8 +150,8 @@ void TstTextFile::refusesHostileSources_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<TextFile::ReadFailure>("failure");
     QTest::addColumn<QString>("message");
-    const QString notRegular = QStringLiteral("源文件不是普通文件（目录、设备或管道），无法读取！");
-    const QString tooLarge = QStringLiteral("源文件过大（超过64MB），无法读取！");
+    const QString notRegular = EdgeFiles::notRegularMessage();
+    const QString tooLarge = EdgeFiles::tooLargeMessage();
     // Without the test first, a FIFO blocks the open until a writer comes, forever.
     QTest::newRow("fifo") << "fifo" << TextFile::ReadFailure::NotRegular << notRegular;
     QTest::newRow("folder") << "folder" << TextFile::ReadFailure::NotRegular << notRegular;
@@ -167,21 +168,7 @@ void TstTextFile::refusesHostileSources() {
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString path = dir.filePath("source.lrc");
-    if (kind == u"fifo") {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == u"folder") {
-        QVERIFY(QDir().mkpath(path));
-    } else if (kind == u"zero") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    } else if (kind.startsWith(u"large")) {
-        // Sparse: 65 MB on paper, next to nothing on the disk.
-        const QString big = kind == u"large" ? path : dir.filePath("big.lrc");
-        QFile file(big);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(65 * 1024 * 1024));
-        file.close();
-        if (big != path) QVERIFY(QFile::link(big, path));
-    }
+    QVERIFY(EdgeFiles::make(path, kind));
     QCOMPARE(TextFile::checkSource(path), failure);
     const TextFile::ReadResult r = TextFile::read(path);
     QVERIFY(!r.ok);
@@ -233,7 +220,8 @@ void TstTextFile::writesDevicesAndPipesInPlace() {
     struct stat before;
     QCOMPARE(::lstat(name.constData(), &before), 0);
 
-    const TextFile::WriteResult r = TextFile::write(path, {QStringLiteral("歌")}, TextFile::OutputEncoding::Utf8);
+    const TextFile::WriteResult r =
+        TextFile::write(path, {QStringLiteral("歌")}, TextFile::OutputEncoding::Utf8);
     QCOMPARE(r.ok, ok);
     QCOMPARE(r.error.isEmpty(), ok);
     if (reader >= 0) {

@@ -1,9 +1,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
 #include "display/displaylyrics.h"
+#include "support/edgefiles.h"
 
 namespace {
 
@@ -101,7 +101,8 @@ void TstDisplayLyrics::readsEveryLineEnd() {
     const QString path = dir.filePath("song.lrc");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    for (const char* line : {"[ti:\xE6\xAD\x8C]", "[offset:500]", "[00:09.00]c", "", "[00:01.00]a", "[00:05.00]b"})
+    for (const char* line :
+         {"[ti:\xE6\xAD\x8C]", "[offset:500]", "[00:09.00]c", "", "[00:01.00]a", "[00:05.00]b"})
         file.write(QByteArray(line) + lineEnd);
     file.close();
     DisplayLyrics lyrics;
@@ -115,10 +116,10 @@ void TstDisplayLyrics::readsEveryLineEnd() {
 void TstDisplayLyrics::refusesHostileFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("fifo") << "fifo" << "源文件不是普通文件（目录、设备或管道），无法读取！";
-    QTest::newRow("link to /dev/zero") << "zero" << "源文件不是普通文件（目录、设备或管道），无法读取！";
-    QTest::newRow("65 MB") << "large" << "源文件过大（超过64MB），无法读取！";
-    QTest::newRow("missing: no reason of its own") << "missing" << "";
+    QTest::newRow("fifo") << "fifo" << EdgeFiles::notRegularMessage();
+    QTest::newRow("link to /dev/zero") << "zero" << EdgeFiles::notRegularMessage();
+    QTest::newRow("65 MB") << "large" << EdgeFiles::tooLargeMessage();
+    QTest::newRow("missing: no reason of its own") << "missing" << QString();
 }
 
 void TstDisplayLyrics::refusesHostileFiles() {
@@ -126,14 +127,7 @@ void TstDisplayLyrics::refusesHostileFiles() {
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString path = dir.filePath("song.lrc");
-    if (kind == u"fifo") {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == u"zero") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    } else if (kind == u"large") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(65 * 1024 * 1024));
-    }
+    QVERIFY(EdgeFiles::make(path, kind));
     DisplayLyrics lyrics;
     QVERIFY(!lyrics.openLRC(path));
     QCOMPARE(lyrics.refusal(), message);

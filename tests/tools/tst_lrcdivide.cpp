@@ -68,7 +68,8 @@ class TestLrcDivide : public QObject {
     void noTimedLineFails() {
         QFETCH(QByteArray, source);
         QTemporaryDir dir;
-        const LrcToolOutcome outcome = runLrcDivide(params(dir, ToolFixture::writeBytes(dir, "talk.lrc", source)));
+        const LrcToolOutcome outcome =
+            runLrcDivide(params(dir, ToolFixture::writeBytes(dir, "talk.lrc", source)));
         QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
         QCOMPARE(outcome.message, QStringLiteral("非法LRC文件/磁盘写入错误!"));
         QVERIFY(outcome.writtenFiles.isEmpty());

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "support/edgefiles.h"
 #include "toolfixture.h"
 #include "tools/lrcmerge.h"
 
@@ -106,16 +107,16 @@ class TestLrcMerge : public QObject {
         const QString out = ToolFixture::writeLines(dir, "o.txt", {"old"});
         // Alone, nothing is merged: the old output stays.
         QStringList messages;
-        LrcToolOutcome outcome = runLrcMerge(out, {bad}, options(true, true, true, true),
-                                             TextFile::OutputEncoding::Utf8,
-                                             [&](const QString& m) { messages << m; });
+        LrcToolOutcome outcome =
+            runLrcMerge(out, {bad}, options(true, true, true, true), TextFile::OutputEncoding::Utf8,
+                        [&](const QString& m) { messages << m; });
         QCOMPARE(messages, QStringList{QStringLiteral("第1个文件合并时出错！\r\n（文件路径：") + bad + "）"});
         QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
         QCOMPARE(outcome.message, QStringLiteral("所有文件合并时均出错，未写入TXT文件！"));
         QCOMPARE(ToolFixture::readLines(out), QStringList{"old"});
         // With a good file, that one is merged and the bad one reported.
-        outcome = runLrcMerge(out, {good, bad}, options(true, true, true, false), TextFile::OutputEncoding::Utf8,
-                              {});
+        outcome = runLrcMerge(out, {good, bad}, options(true, true, true, false),
+                              TextFile::OutputEncoding::Utf8, {});
         QVERIFY(outcome.succeeded());
         QCOMPARE(outcome.failedFiles, 1);
         QCOMPARE(outcome.message, QStringLiteral("转换完成，但部分文件转换出错"));
@@ -125,13 +126,11 @@ class TestLrcMerge : public QObject {
     void refusedFileSaysWhy() {
         QTemporaryDir dir;
         const QString big = dir.filePath("big.lrc");
-        QFile file(big);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(65 * 1024 * 1024));
-        file.close();
+        QVERIFY(EdgeFiles::make(big, "large"));
         LrcMerge merge(dir.filePath("o.txt"), {big}, options(false, false, false, false),
                        TextFile::OutputEncoding::Utf8);
-        QCOMPARE(merge.mergeNext(), QStringLiteral("第1个文件合并时出错！\r\n源文件过大（超过64MB），无法读取！\r\n"
-                                                   "（文件路径：") +
+        QCOMPARE(merge.mergeNext(), QStringLiteral("第1个文件合并时出错！\r\n") +
+                                        EdgeFiles::tooLargeMessage() + QStringLiteral("\r\n（文件路径：") +
                                         big + "）");
     }
 

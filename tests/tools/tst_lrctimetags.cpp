@@ -1,6 +1,6 @@
 #include <QTest>
-#include <sys/stat.h>
 
+#include "support/edgefiles.h"
 #include "toolfixture.h"
 #include "tools/lrctimetags.h"
 
@@ -37,8 +37,8 @@ class TestLrcTimeTags : public QObject {
         QTest::newRow("three-digit fraction skipped")
             << all << QStringList{"[00:12.345]x", "[00:13.00]y"} << QStringList{"0:13.0|y"};
         // Nothing timed to work on: a tool would write an empty file and call it a success.
-        QTest::newRow("three-digit fractions only") << all << QStringList{"[00:12.345]x"}
-                                                    << QStringList{"<failed>"};
+        QTest::newRow("three-digit fractions only")
+            << all << QStringList{"[00:12.345]x"} << QStringList{"<failed>"};
         QTest::newRow("three-digit fraction, two layouts")
             << two << QStringList{"[00:12.345]x"} << QStringList{"0:12.34|x"};
         QTest::newRow("hour tag, two layouts")
@@ -90,7 +90,8 @@ class TestLrcTimeTags : public QObject {
         QFETCH(QByteArray, lineEnd);
         QTemporaryDir dir;
         const QString path = ToolFixture::writeBytes(
-            dir, "a.lrc", ToolFixture::withLineEnds({"[ti:歌]", "[00:05]二", "", "[00:01]一", "[00:03.50]半"}, lineEnd));
+            dir, "a.lrc",
+            ToolFixture::withLineEnds({"[ti:歌]", "[00:05]二", "", "[00:01]一", "[00:03.50]半"}, lineEnd));
         for (Layouts layouts : {Layouts::All, Layouts::Two})
             QCOMPARE(describe(LrcTags::readTable(path, layouts, 5000)),
                      (QStringList{"0:1.0|一", "0:3.0|半", "0:5.0|二"}));
@@ -99,10 +100,10 @@ class TestLrcTimeTags : public QObject {
     void refusedSourceSaysWhy() {
         QTemporaryDir dir;
         const QString fifo = dir.filePath("fifo.lrc");
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(EdgeFiles::make(fifo, "fifo"));
         LrcTags::Table t = LrcTags::readTable(fifo, Layouts::All, 5000);
         QVERIFY(!t.ok);
-        QCOMPARE(t.failureMessage("tool"), QStringLiteral("源文件不是普通文件（目录、设备或管道），无法读取！"));
+        QCOMPARE(t.failureMessage("tool"), EdgeFiles::notRegularMessage());
         t = LrcTags::readTable(dir.filePath("missing.lrc"), Layouts::All, 5000);
         QVERIFY(!t.ok);
         QCOMPARE(t.failureMessage("tool"), QStringLiteral("tool"));

@@ -1,8 +1,9 @@
+#include <sys/stat.h>
 #include <QBuffer>
 #include <QTest>
-#include <sys/stat.h>
 
 #include "cli/lrctoolcli.h"
+#include "support/edgefiles.h"
 #include "support/testsupport.h"
 #include "toolfixture.h"
 
@@ -96,7 +97,8 @@ class TestLrcToolCli : public QObject {
             {"split", {"[00:01.00]一二", "[00:03.00]三", "[00:05.00]四"}},
             {"merge", {"一二三", "四", ""}},
         };
-        const QList<std::pair<const char*, QByteArray>> ends = {{"lf", "\n"}, {"cr", "\r"}, {"cr lf", "\r\n"}};
+        const QList<std::pair<const char*, QByteArray>> ends = {
+            {"lf", "\n"}, {"cr", "\r"}, {"cr lf", "\r\n"}};
         for (const auto& [command, output] : commands)
             for (const auto& [end, bytes] : ends)
                 QTest::addRow("%s, %s", command, end) << command << bytes << output;
@@ -107,14 +109,18 @@ class TestLrcToolCli : public QObject {
         QFETCH(QStringList, output);
         QTemporaryDir dir;
         const QString source = ToolFixture::writeBytes(
-            dir, "song.lrc", ToolFixture::withLineEnds({"[ti:歌]", "[00:05.00]四", "", "[00:01.00]一二三"}, lineEnd));
+            dir, "song.lrc",
+            ToolFixture::withLineEnds({"[ti:歌]", "[00:05.00]四", "", "[00:01.00]一二三"}, lineEnd));
         const QString out = dir.filePath(command == u"merge" ? "out.txt" : "out.lrc");
         QStringList args{command, "--encoding", "utf-8"};
         if (command == u"divide")
-            args << "-d" << dir.path() << "-p" << "out";
+            args << "-d" << dir.path() << "-p"
+                 << "out";
         else
             args << "-o" << out;
-        if (command == u"split") args << "--length" << "2";
+        if (command == u"split")
+            args << "--length"
+                 << "2";
         if (command == u"merge") args << "--line-break";
         const Run r = run(args << source);
         QCOMPARE(r.status, 0);
@@ -125,10 +131,14 @@ class TestLrcToolCli : public QObject {
     void noTimedLineFails_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("message");
-        QTest::newRow("divide") << "divide" << "非法LRC文件/磁盘写入错误!";
-        QTest::newRow("join") << "join" << "非法LRC文件或磁盘写入错误!";
-        QTest::newRow("split") << "split" << "非法LRC文件或磁盘写入错误!";
-        QTest::newRow("merge") << "merge" << "所有文件合并时均出错，未写入TXT文件！";
+        QTest::newRow("divide") << "divide"
+                                << "非法LRC文件/磁盘写入错误!";
+        QTest::newRow("join") << "join"
+                              << "非法LRC文件或磁盘写入错误!";
+        QTest::newRow("split") << "split"
+                               << "非法LRC文件或磁盘写入错误!";
+        QTest::newRow("merge") << "merge"
+                               << "所有文件合并时均出错，未写入TXT文件！";
     }
     void noTimedLineFails() {
         QFETCH(QString, command);
@@ -137,9 +147,10 @@ class TestLrcToolCli : public QObject {
         // An MP3 renamed .lrc.
         const QString source =
             ToolFixture::writeBytes(dir, "song.lrc", QByteArray("ID3\x04\0\0\0\0\0\0\xFF\xFB\x90\x64", 14));
-        const QStringList target = command == u"divide"
-                                       ? QStringList{"-d", dir.path(), "-p", "out"}
-                                       : QStringList{"-o", dir.filePath(command == u"merge" ? "out.txt" : "out.lrc")};
+        const QStringList target =
+            command == u"divide"
+                ? QStringList{"-d", dir.path(), "-p", "out"}
+                : QStringList{"-o", dir.filePath(command == u"merge" ? "out.txt" : "out.lrc")};
         const Run r = run(QStringList{command} + target + QStringList{source});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.endsWith(message + u'\n'), qPrintable(r.err));
@@ -150,23 +161,16 @@ class TestLrcToolCli : public QObject {
     void refusesHostileSources_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fifo") << "fifo" << "源文件不是普通文件（目录、设备或管道），无法读取！";
-        QTest::newRow("link to /dev/zero") << "zero" << "源文件不是普通文件（目录、设备或管道），无法读取！";
-        QTest::newRow("65 MB") << "large" << "源文件过大（超过64MB），无法读取！";
+        QTest::newRow("fifo") << "fifo" << EdgeFiles::notRegularMessage();
+        QTest::newRow("link to /dev/zero") << "zero" << EdgeFiles::notRegularMessage();
+        QTest::newRow("65 MB") << "large" << EdgeFiles::tooLargeMessage();
     }
     void refusesHostileSources() {
         QFETCH(QString, kind);
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString source = dir.filePath("song.lrc");
-        if (kind == u"fifo") {
-            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
-        } else if (kind == u"zero") {
-            QVERIFY(QFile::link("/dev/zero", source));
-        } else {
-            QFile file(source);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(65 * 1024 * 1024));
-        }
+        QVERIFY(EdgeFiles::make(source, kind));
         for (const char* command : {"join", "split"}) {
             const Run r = run({command, "-o", dir.filePath("out.lrc"), source});
             QCOMPARE(r.status, 1);
@@ -197,32 +201,20 @@ class TestLrcToolCli : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, said);
         QTemporaryDir dir;
-        const QString source = ToolFixture::writeLines(dir, "a.lrc", {"[00:03.00]B", "[00:01.00]一", "[31:00.00]C"});
-        QBuffer data;
-        QVERIFY(data.open(QIODevice::WriteOnly));
-        QTextStream out(&data);
-        QString errText;
-        QTextStream err(&errText);
-        const int status = runLrcToolCli(args + QStringList{"-o", "-", source}, out, err);
-        out.flush();
-        err.flush();
-        QCOMPARE(status, args.first() == u"merge" ? 1 : 0);
-        QCOMPARE(data.data(), bytes);
-        QCOMPARE(errText, said);
+        const QString source =
+            ToolFixture::writeLines(dir, "a.lrc", {"[00:03.00]B", "[00:01.00]一", "[31:00.00]C"});
+        const EdgeFiles::PipeRun r =
+            EdgeFiles::runIntoPipe(runLrcToolCli, args + QStringList{"-o", "-", source});
+        QCOMPARE(r.status, args.first() == u"merge" ? 1 : 0);
+        QCOMPARE(r.data, bytes);
+        QCOMPARE(r.err, said);
         QVERIFY(!QFile::exists("-"));
-    }
-
-    void nothingOnStandardOutputAfterAFailure() {
-        QTemporaryDir dir;
-        QBuffer data;
-        QVERIFY(data.open(QIODevice::WriteOnly));
-        QTextStream out(&data);
-        QString errText;
-        QTextStream err(&errText);
+        // A failed run puts nothing on the pipe.
         const QString empty = ToolFixture::writeBytes(dir, "e.lrc", QByteArray());
-        QCOMPARE(runLrcToolCli({"join", "-o", "-", empty}, out, err), 1);
-        out.flush();
-        QVERIFY(data.data().isEmpty());
+        const EdgeFiles::PipeRun failed =
+            EdgeFiles::runIntoPipe(runLrcToolCli, args + QStringList{"-o", "-", empty});
+        QCOMPARE(failed.status, 1);
+        QVERIFY(failed.data.isEmpty());
     }
 
     void divideWithDefaults() {
