@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <set>
 
-#include "app/services/clock.h"
-#include "app/services/desktop.h"
-#include "app/services/dialogservice.h"
-#include "app/services/mediaplayer.h"
-#include "app/services/preferences.h"
-#include "app/services/services.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/desktop.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaplayer.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "convert/ui/frmbatchcon.h"

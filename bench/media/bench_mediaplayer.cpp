@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/services/mpvmediaplayer.h"
+#include "media/mpvmediaplayer.h"
 #include "generatedmedia.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/backgroundmusic.h"
-#include "app/services/preferences.h"
-#include "app/services/services.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
 
 class FrmMain;
 class FrmOptions;

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "app/services/desktop.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/desktop.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
 #include "buildconfig.h"
 
 FrmAbout::FrmAbout(Services& services, QWidget* owner) : QDialog(owner) {

@@ -4,16 +4,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 
 #include "app/frmabout.h"
-#include "app/services/desktop.h"
-#include "app/services/dialogservice.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/desktop.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/backdrop.h"
 #include "buildconfig.h"
 
 namespace {

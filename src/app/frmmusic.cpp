@@ -1,6 +1,6 @@
 #include "app/frmmusic.h"
 
-#include "app/services/mediaplayer.h"
+#include "uikit/services/mediaplayer.h"
 
 FrmMusic::FrmMusic(MediaPlayerFactory& factory) {
     setObjectName(QStringLiteral("FrmMusic"));

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 
 #include "app/backgroundmusic.h"
-#include "app/services/dialogservice.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
 #include "common/settingsstore.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "app/appshell.h"
 #include "app/frmmain.h"
 #include "app/frmoptions.h"
-#include "app/services/clock.h"
-#include "app/services/dialogservice.h"
-#include "app/twips.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/twips.h"
 #include "common/programfolder.h"
 
 FrmStart::FrmStart(AppShell& shell)

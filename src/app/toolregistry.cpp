@@ -1,7 +1,7 @@
 #include "app/toolregistry.h"
 
 #include "app/frmmain.h"
-#include "app/services/services.h"
+#include "uikit/services/services.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
 #include "display/ui/frmlrcshow.h"

@@ -3,8 +3,8 @@
 #include <QLibrary>
 #include <QWidget>
 
-#include "app/services/mpvmediaplayer.h"
-#include "app/services/refusingmediaplayer.h"
+#include "app/services/mpvfactory.h"
+#include "uikit/services/refusingmediaplayer.h"
 
 // libmpv pulls in some two hundred shared libraries (the whole of ffmpeg and its codecs).
 // Linking them into the program would make every start-up pay for them, so the player lives in

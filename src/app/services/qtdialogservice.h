@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/services/desktop.h"
-#include "app/services/dialogservice.h"
+#include "uikit/services/desktop.h"
+#include "uikit/services/dialogservice.h"
 
 // The real dialogs: Qt's file, folder, font, colour and input dialogs and message boxes.
 class QtDialogService : public DialogService {

@@ -3,36 +3,34 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDropEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 
-#include "app/services/clock.h"
-#include "app/services/desktop.h"
-#include "app/services/dialogservice.h"
-#include "app/services/preferences.h"
-#include "app/services/services.h"
-#include "app/twips.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "common/textfile.h"
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
-#include "convert/ui/controlbuilders.h"
+#include "convert/ui/convertcontrols.h"
 #include "convert/ui/frmsmisettings.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/desktop.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/backdrop.h"
 
 namespace {
 
 using namespace ConvertControls;
+using Kit::addButton;
+using Kit::addControl;
 
 const QString kTitle = QStringLiteral("歌词字幕格式转换");
 const QColor kChosen(255, 128, 0);
@@ -50,14 +48,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int lef
     l->adjustSize();
     l->move(twips(left), twips(top));
     return l;
-}
-
-QStringList droppedPaths(const QMimeData* mime) {
-    QStringList paths;
-    if (!mime) return paths;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) paths.append(url.toLocalFile());
-    return paths;
 }
 
 // Restores the normal pointer however a run ends.
@@ -105,8 +95,10 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     auto* cmdRemove =
         addButton(this, "CmdRemove", QStringLiteral("移出列表"), twipsRect(5280, 1920, 975, 375));
     m_listIn = addControl<QListWidget>(this, "ListIn", twipsRect(360, 2350, 5895, 2580));
-    m_listIn->viewport()->setAcceptDrops(true);
-    m_listIn->viewport()->installEventFilter(this);
+    Kit::acceptFileDrops(m_listIn, [this](const QStringList& files) {
+        m_listIn->addItems(files);
+        return true;
+    });
     m_listInShow = addControl<QListWidget>(this, "ListInShow", twipsRect(360, 2350, 5895, 2580));
     m_listInShow->hide();
     // One line per path: without this every removal during a run lays out every remaining entry.
@@ -124,20 +116,21 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     smiOptions->installEventFilter(this);
 
     addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 6600, 2850);
-    m_txtLastline =
-        addNumberBox(this, "TxtLastline", QStringLiteral("5"),
-                     QStringLiteral("请输入0~3600之间的数，允许小数"), twipsRect(9120, 2750, 735, 375));
     addLabel(this, "LblTipFrame", QStringLiteral("视频文件帧率（范围：1-30）"), 6600, 3360);
-    m_txtFrame = addNumberBox(this, "TxtFrame", QStringLiteral("25"), QStringLiteral("请输入1~30间的整数"),
-                              twipsRect(9120, 3255, 735, 375));
-    m_txtLastline->installEventFilter(this);
-    m_txtFrame->installEventFilter(this);
-    m_chkHeader = addToggle(this, "ChkHeader", kHeaderOn, kHeaderOff, twipsRect(6600, 3800, 3255, 375));
-    m_chkOffset = addToggle(this, "ChkOffset", kOffsetOn, kOffsetOff, twipsRect(6600, 4320, 3255, 375));
+    m_options.build(this, twipsRect(9120, 2750, 735, 375), twipsRect(9120, 3255, 735, 375),
+                    twipsRect(6600, 3800, 3255, 375), twipsRect(6600, 4320, 3255, 375));
+    m_txtLastline = m_options.lastLine;
+    m_txtFrame = m_options.frame;
+    m_chkHeader = m_options.header;
+    m_chkOffset = m_options.offset;
 
     addLabel(this, "LblOutPath", QStringLiteral("文件输出路径"), 360, 5160);
     m_txtSavePath = addControl<QLineEdit>(this, "TxtSavePath", twipsRect(1680, 5040, 4815, 375));
-    m_txtSavePath->installEventFilter(this);
+    Kit::acceptFileDrops(m_txtSavePath, [this](const QStringList& files) {
+        m_txtSavePath->setText(withTrailingSeparator(files.first()));
+        m_txtSavePath->setCursorPosition(m_txtSavePath->text().size());
+        return true;
+    });
     auto* saveBrowse =
         addButton(this, "CmdSaveBrowse", QStringLiteral("浏览"), twipsRect(6600, 5040, 735, 375));
     addLabel(this, "LblProgress", QStringLiteral("转换进度"), 360, 5565);
@@ -167,24 +160,11 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
 FrmBatchCon::~FrmBatchCon() = default;
 
 void FrmBatchCon::readSettings() {
-    const SettingsStore& store = m_services.settings;
-    if (const double lastline = readNumber(store, SettingsKeys::ConvertLastline); lastline != 0)
-        m_txtLastline->setText(readIni(store, SettingsKeys::ConvertLastline));
-    if (const double frame = readNumber(store, SettingsKeys::ConvertFrame); frame != 0)
-        m_txtFrame->setText(readIni(store, SettingsKeys::ConvertFrame));
-    m_chkHeader->setChecked(readFlag(store, SettingsKeys::ConvertKeepHeader) != 2);
-    m_chkOffset->setChecked(readFlag(store, SettingsKeys::ConvertKeepOffset) != 2);
+    m_options.show(loadConvertSettings(m_services.settings));
 }
 
 void FrmBatchCon::writeSettings() {
-    SettingsStore& store = m_services.settings;
-    const auto flag = [](bool on) {
-        return QString::fromLatin1(on ? SettingsKeys::kFlagOn : SettingsKeys::kFlagOff);
-    };
-    writeIni(store, SettingsKeys::ConvertLastline, m_txtLastline->text());
-    writeIni(store, SettingsKeys::ConvertFrame, m_txtFrame->text());
-    writeIni(store, SettingsKeys::ConvertKeepHeader, flag(m_chkHeader->isChecked()));
-    writeIni(store, SettingsKeys::ConvertKeepOffset, flag(m_chkOffset->isChecked()));
+    saveConvertSettings(m_services.settings, m_options.settings());
 }
 
 void FrmBatchCon::chooseTarget(int index) {
@@ -233,33 +213,6 @@ bool FrmBatchCon::eventFilter(QObject* watched, QEvent* event) {
             chooseTarget(index);
             return true;
         }
-    }
-    if (type == QEvent::KeyPress && (watched == m_txtLastline || watched == m_txtFrame)) {
-        // Digits, "." and backspace only; keys without text (arrows, Delete) are not typing.
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && key->key() != Qt::Key_Backspace) {
-            for (QChar c : text)
-                if (!(c.isDigit() && c.unicode() < 128) && c != u'.') return true;
-        }
-    }
-    const bool onList = watched == m_listIn->viewport();
-    const bool onSavePath = watched == m_txtSavePath;
-    if ((onList || onSavePath) &&
-        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = droppedPaths(drop->mimeData());
-        if (paths.isEmpty()) return onSavePath ? false : QWidget::eventFilter(watched, event);
-        drop->acceptProposedAction();
-        if (type == QEvent::Drop) {
-            if (onList) {
-                m_listIn->addItems(paths);
-            } else {
-                m_txtSavePath->setText(withTrailingSeparator(paths.first()));
-                m_txtSavePath->setCursorPosition(m_txtSavePath->text().size());
-            }
-        }
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -350,8 +303,5 @@ void FrmBatchCon::closeEvent(QCloseEvent* event) {
 void FrmBatchCon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    QLinearGradient band(0, 0, 0, kBandBottom);
-    band.setColorAt(0, QColor(24, 48, 96));
-    band.setColorAt(1, QColor(48, 96, 160));
-    painter.fillRect(QRect(0, 0, width(), kBandBottom), band);
+    paintBackdrop(painter, QRect(0, 0, width(), kBandBottom), Backdrop::Sky);
 }

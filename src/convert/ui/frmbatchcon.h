@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "convert/ui/convertcontrols.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -48,6 +50,7 @@ class FrmBatchCon : public QWidget {
     QLineEdit* m_txtFrame;
     QPushButton* m_chkHeader;
     QPushButton* m_chkOffset;
+    ConvertControls::OptionControls m_options;
     QLineEdit* m_txtSavePath;
     QProgressBar* m_progress;
     bool m_running = false;

@@ -1,33 +1,30 @@
 #include "convert/ui/frmconvert.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDropEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 
-#include "app/services/dialogservice.h"
-#include "app/services/preferences.h"
-#include "app/services/services.h"
-#include "app/twips.h"
 #include "common/settingsstore.h"
 #include "convert/targettypes.h"
-#include "convert/ui/controlbuilders.h"
+#include "convert/ui/convertcontrols.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmsmisettings.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/backdrop.h"
 
 namespace {
 
 using namespace ConvertControls;
+using Kit::addButton;
+using Kit::addControl;
 
 const QString kOutputFilter = QStringLiteral(
     "TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|"
@@ -51,24 +48,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int lef
     return l;
 }
 
-// Typed characters other than digits, "." and backspace are dropped. Control keys and shortcuts
-// (paste included) pass: the driver validates what reaches it.
-bool dropsKey(const QKeyEvent* key) {
-    const QString text = key->text();
-    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QChar c = text.at(0);
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
-    return !((c >= u'0' && c <= u'9') || c == u'.');
-}
-
-QString firstDroppedFile(const QMimeData* mime) {
-    if (!mime) return QString();
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
-    return QString();
-}
-
 // A chosen output path given the target's extension. A name without one gets it appended; one
 // with a three-letter extension has it replaced.
 QString withExtension(const QString& path, const QString& extension) {
@@ -86,10 +65,6 @@ int targetFromPath(const QString& path) {
     return -1;
 }
 
-QString flag(bool on) {
-    return QString::fromLatin1(on ? SettingsKeys::kFlagOn : SettingsKeys::kFlagOff);
-}
-
 }  // namespace
 
 FrmConvert::FrmConvert(Services& services, QWidget* owner)
@@ -104,7 +79,12 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
 
     addLabel(this, "LblInTip", QStringLiteral("源文件"), 360, 480, Qt::white, 12);
     m_txtIn = addControl<QLineEdit>(this, "TxtIn", twipsRect(1440, 400, 6975, 390));
-    m_txtIn->installEventFilter(this);
+    // Output and target stay as they are: only "浏览..." proposes a new output.
+    Kit::acceptFileDrops(m_txtIn, [this](const QStringList& files) {
+        m_txtIn->setText(files.first());
+        m_txtIn->setCursorPosition(int(files.first().size()));
+        return true;
+    });
     auto* file1 = addButton(this, "CmdFile1", QStringLiteral("浏览..."), twipsRect(8640, 400, 1095, 375));
     addLabel(this, "LblOutTip", QStringLiteral("输出文件"), 360, 1080, Qt::white, 12);
     m_txtOut = addControl<QLineEdit>(this, "TxtOut", twipsRect(1440, 1000, 6975, 390));
@@ -141,14 +121,13 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     smiOptions->installEventFilter(this);
 
     addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 720, 4905, Qt::white);
-    m_txtLastline =
-        addNumberBox(this, "TxtLastline", QStringLiteral("5"),
-                     QStringLiteral("请输入0~3600之间的数，允许小数"), twipsRect(3840, 4820, 735, 375));
     addLabel(this, "LblTipFrame", QStringLiteral("视频文件帧率（范围：1 ～ 30）"), 720, 5400, Qt::white);
-    m_txtFrame = addNumberBox(this, "TxtFrame", QStringLiteral("25"), QStringLiteral("请输入1~30间的整数"),
-                              twipsRect(3840, 5300, 735, 375));
-    m_chkHeader = addToggle(this, "ChkHeader", kHeaderOn, kHeaderOff, twipsRect(5160, 4800, 2655, 375));
-    m_chkOffset = addToggle(this, "ChkOffset", kOffsetOn, kOffsetOff, twipsRect(5160, 5280, 2655, 375));
+    m_options.build(this, twipsRect(3840, 4820, 735, 375), twipsRect(3840, 5300, 735, 375),
+                    twipsRect(5160, 4800, 2655, 375), twipsRect(5160, 5280, 2655, 375));
+    m_txtLastline = m_options.lastLine;
+    m_txtFrame = m_options.frame;
+    m_chkHeader = m_options.header;
+    m_chkOffset = m_options.offset;
     for (QWidget* w : {static_cast<QWidget*>(m_txtLastline), static_cast<QWidget*>(m_txtFrame),
                        static_cast<QWidget*>(m_chkHeader), static_cast<QWidget*>(m_chkOffset)}) {
         w->setMouseTracking(true);
@@ -170,21 +149,11 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
 }
 
 void FrmConvert::readSettings() {
-    const SettingsStore& store = m_services.settings;
-    const double lastLine = readNumber(store, SettingsKeys::ConvertLastline);
-    if (lastLine != 0) m_txtLastline->setText(QString::number(lastLine, 'g', 15));
-    const double frame = readNumber(store, SettingsKeys::ConvertFrame);
-    if (frame != 0) m_txtFrame->setText(QString::number(frame, 'g', 15));
-    if (readFlag(store, SettingsKeys::ConvertKeepHeader) == 2) m_chkHeader->setChecked(false);
-    if (readFlag(store, SettingsKeys::ConvertKeepOffset) == 2) m_chkOffset->setChecked(false);
+    m_options.show(loadConvertSettings(m_services.settings));
 }
 
 void FrmConvert::writeSettings() {
-    SettingsStore& store = m_services.settings;
-    writeIni(store, SettingsKeys::ConvertLastline, m_txtLastline->text());
-    writeIni(store, SettingsKeys::ConvertFrame, m_txtFrame->text());
-    writeIni(store, SettingsKeys::ConvertKeepHeader, flag(m_chkHeader->isChecked()));
-    writeIni(store, SettingsKeys::ConvertKeepOffset, flag(m_chkOffset->isChecked()));
+    saveConvertSettings(m_services.settings, m_options.settings());
 }
 
 void FrmConvert::showError(SubtitleDocument& doc) {
@@ -199,10 +168,7 @@ void FrmConvert::showTip(int targetType) {
 }
 
 void FrmConvert::copyOutputToClipboard() {
-    if (!m_services.prefs.copyToClipboard()) return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(m_txtOut->text());
+    if (m_services.prefs.copyToClipboard()) Kit::copyToClipboard(m_txtOut->text());
 }
 
 void FrmConvert::chooseTarget(int index) {
@@ -280,28 +246,7 @@ void FrmConvert::conversionSucceeded(const QString&) {
 
 bool FrmConvert::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == m_txtIn) {
-        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (type == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const QString path = firstDroppedFile(drop->mimeData());
-            if (!path.isEmpty()) {
-                // Output and target stay as they are: only "浏览..." proposes a new output.
-                m_txtIn->setText(path);
-                m_txtIn->setCursorPosition(int(path.size()));
-                drop->acceptProposedAction();
-                return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     if (watched == m_txtLastline || watched == m_txtFrame) {
-        if (type == QEvent::KeyPress && dropsKey(static_cast<QKeyEvent*>(event))) return true;
         if (type == QEvent::MouseButtonPress && m_doc.targetChosen)
             m_lblTip->setText(watched == m_txtLastline ? ConvertTips::lastLine() : ConvertTips::frame());
         return QWidget::eventFilter(watched, event);
@@ -344,10 +289,7 @@ void FrmConvert::closeEvent(QCloseEvent* event) {
 
 void FrmConvert::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient sky(0, 0, 0, height());
-    sky.setColorAt(0, QColor(0x1d, 0x3b, 0x6e));
-    sky.setColorAt(1, QColor(0x4a, 0x7f, 0xb8));
-    painter.fillRect(rect(), sky);
+    paintBackdrop(painter, rect(), Backdrop::Sky);
     // A light panel behind the dark grey tips.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

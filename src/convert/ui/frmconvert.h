@@ -5,6 +5,7 @@
 
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
+#include "convert/ui/convertcontrols.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,7 @@ class FrmConvert : public QWidget, private SingleConversionHost {
     QLineEdit* m_txtFrame;
     QPushButton* m_chkHeader;
     QPushButton* m_chkOffset;
+    ConvertControls::OptionControls m_options;
     QString m_saveDialogName;  // what the save dialog returned last time
     bool m_placed = false;
 };

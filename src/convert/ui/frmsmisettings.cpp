@@ -2,14 +2,14 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/services/dialogservice.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/backdrop.h"
 #include "common/settingsstore.h"
 #include "convert/smisettings.h"
 

@@ -2,18 +2,18 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
 
-#include "app/layout/proportionallayout.h"
-#include "app/services/clock.h"
-#include "app/services/dialogservice.h"
-#include "app/services/mediaplayer.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/layout/proportionallayout.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaplayer.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/backdrop.h"
 #include "common/numbers.h"
 
 namespace {
@@ -33,10 +33,7 @@ class Background : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        QLinearGradient paper(0, 0, 0, height());
-        paper.setColorAt(0, Qt::white);
-        paper.setColorAt(1, QColor(0xee, 0xf3, 0xfa));
-        painter.fillRect(rect(), paper);
+        paintBackdrop(painter, rect(), Backdrop::Paper);
     }
 };
 

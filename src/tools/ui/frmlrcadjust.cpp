@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "app/services/preferences.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
 #include "common/settingsstore.h"
 #include "tools/lrcjoin.h"
 

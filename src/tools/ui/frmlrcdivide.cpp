@@ -4,10 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/services/dialogservice.h"
-#include "app/services/preferences.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
 #include "common/numbers.h"
 #include "common/settingsstore.h"
 #include "tools/lrcdivide.h"
@@ -36,11 +37,10 @@ FrmLrcDivide::FrmLrcDivide(Services& services, std::function<void()> endProgram,
     const QFont numberFont(QStringLiteral("宋体"), 10.5, QFont::Bold);
     auto timeBox = [&](const char* name, const char* unitName, const QString& unit, const QString& value,
                        int left) {
-        QLineEdit* box = lineEdit(name, twipsRect(left, 3420, 495, 375));
+        QLineEdit* box = numberBox(name, twipsRect(left, 3420, 495, 375));
         box->setText(value);
         box->setAlignment(Qt::AlignRight);
         box->setFont(numberFont);
-        numbersOnly(box);
         QLabel* u = label(unitName, unit, twipsRect(left + 510, 3480, 0, 0));
         u->setStyleSheet(QStringLiteral("color: black;"));
         return box;
@@ -57,7 +57,10 @@ FrmLrcDivide::FrmLrcDivide(Services& services, std::function<void()> endProgram,
     connect(savePath, &QPushButton::clicked, this, &FrmLrcDivide::browseFolder);
     connect(startButton, &QPushButton::clicked, this, &FrmLrcDivide::start);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    acceptFileDrops(m_text1, [this](const QStringList& files) { m_text1->setText(files.first()); });
+    Kit::acceptFileDrops(m_text1, [this](const QStringList& files) {
+        m_text1->setText(files.first());
+        return true;
+    });
 
     const SettingsStore& store = m_services.settings;
     for (auto [box, key] :

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/services/preferences.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
 #include "common/numbers.h"
 #include "common/settingsstore.h"
 #include "tools/lrcsplit.h"
@@ -29,12 +29,11 @@ FrmLrcSplit::FrmLrcSplit(Services& services, QWidget* parent)
     QLabel* opt =
         label("LblOpt", QStringLiteral("每行最大字数（大于等于2）"), twipsRect(1440, 2160, 2655, 255));
     opt->setStyleSheet(QStringLiteral("color: black; background: #FFFF80;"));
-    m_length = lineEdit("TxtLength", twipsRect(4080, 2070, 615, 375));
+    m_length = numberBox("TxtLength", twipsRect(4080, 2070, 615, 375));
     m_length->setText(QStringLiteral("15"));
     m_length->setAlignment(Qt::AlignCenter);
     m_length->setFont(QFont(QStringLiteral("Times New Roman"), 10.5));
     m_length->setToolTip(QStringLiteral("每个汉字、英文均视作一个字，不分全、半角"));
-    numbersOnly(m_length);
 
     const int stored = readFlag(m_services.settings, SettingsKeys::Lrc1to2Length);
     if (stored != 0) m_length->setText(QString::number(stored));

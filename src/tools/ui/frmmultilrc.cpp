@@ -7,10 +7,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/services/dialogservice.h"
-#include "app/services/preferences.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
 #include "common/settingsstore.h"
 #include "tools/lrcmerge.h"
 
@@ -60,8 +61,14 @@ FrmMultiLrc::FrmMultiLrc(Services& services, QWidget* parent)
     connect(saveBrowse, &QPushButton::clicked, this, &FrmMultiLrc::browseOutput);
     connect(startButton, &QPushButton::clicked, this, &FrmMultiLrc::start);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    acceptFileDrops(m_listIn, [this](const QStringList& files) { m_listIn->addItems(files); });
-    acceptFileDrops(m_savePath, [this](const QStringList& files) { m_savePath->setText(files.first()); });
+    Kit::acceptFileDrops(m_listIn, [this](const QStringList& files) {
+        m_listIn->addItems(files);
+        return true;
+    });
+    Kit::acceptFileDrops(m_savePath, [this](const QStringList& files) {
+        m_savePath->setText(files.first());
+        return true;
+    });
 
     const SettingsStore& store = m_services.settings;
     m_chkkh->setChecked(readFlag(store, SettingsKeys::MultiLrcLineBreak) == 1);

@@ -5,10 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/services/dialogservice.h"
-#include "app/services/preferences.h"
-#include "app/services/services.h"
-#include "app/twips.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
 #include "convert/driver.h"
 
 namespace {
@@ -45,7 +46,10 @@ LrcInOutWindow::LrcInOutWindow(Services& services, const QString& name, const QS
     connect(file2, &QPushButton::clicked, this, &LrcInOutWindow::browseOutput);
     connect(startButton, &QPushButton::clicked, this, &LrcInOutWindow::start);
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    acceptFileDrops(m_text1, [this](const QStringList& files) { m_text1->setText(files.first()); });
+    Kit::acceptFileDrops(m_text1, [this](const QStringList& files) {
+        m_text1->setText(files.first());
+        return true;
+    });
 }
 
 void LrcInOutWindow::inputChanged(const QString& text) {

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -37,13 +36,9 @@ class LrcToolWindow : public QWidget {
     // A check box drawn as a toggle button: the caption follows the state.
     QPushButton* toggle(const char* name, const QString& off, const QString& on, QRect rect);
     // A box for numbers: typing is limited to digits and ".".
-    static void numbersOnly(QLineEdit* edit);
+    QLineEdit* numberBox(const char* name, QRect rect);
     // Puts text on the clipboard when the options ask for it.
     void copyPathWhenWanted(const QString& path);
 
     Services& m_services;
 };
-
-// Lets target take files dropped from the desktop: dropped gets their local paths, in order.
-// For a list, install it on the list (its viewport gets the events and is watched too).
-void acceptFileDrops(QWidget* target, std::function<void(const QStringList&)> dropped);

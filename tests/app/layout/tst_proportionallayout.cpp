@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/layout/proportionallayout.h"
+#include "uikit/layout/proportionallayout.h"
 
 class FrmLayoutTest : public QWidget {
     Q_OBJECT

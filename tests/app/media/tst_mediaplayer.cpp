@@ -4,7 +4,8 @@
 #include <QtTest>
 #include <cmath>
 
-#include "app/services/mpvmediaplayer.h"
+#include "app/services/mpvfactory.h"
+#include "media/mpvmediaplayer.h"
 #include "generatedmedia.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/services/mpvmediaplayer.h"
+#include "media/mpvmediaplayer.h"
 #include "generatedmedia.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/services/services.h"
+#include "uikit/services/services.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "common/textfile.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/frmmain.h"
-#include "app/services/dialogservice.h"
+#include "uikit/services/dialogservice.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmconvert.h"
 #include "convert/ui/frmsmisettings.h"

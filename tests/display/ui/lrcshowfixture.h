@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/services/services.h"
+#include "uikit/services/services.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "display/ui/frmlrcshow.h"

@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "app/services/mpvmediaplayer.h"
+#include "app/services/mpvfactory.h"
 #include "lrcshowfixture.h"
 
 // The window with the real player: a generated song plays and each line turns current close to

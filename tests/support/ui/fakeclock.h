@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/clock.h"
+#include "uikit/services/clock.h"
 
 // A clock the test sets and moves. With a step, every read of the monotonic time moves it on,
 // so that code waiting for time to pass finishes without real waiting.

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "app/services/desktop.h"
+#include "uikit/services/desktop.h"
 
 // Records what would have been opened in the browser or viewer.
 class FakeDesktop : public Desktop {

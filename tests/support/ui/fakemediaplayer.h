@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/services/mediaplayer.h"
+#include "uikit/services/mediaplayer.h"
 
 // A media player for window tests: nothing plays, the test moves the position and the state and
 // reads back what the window asked for. Calls are logged as "setUrl <path>", "play", "pause",

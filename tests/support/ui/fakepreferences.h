@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/preferences.h"
+#include "uikit/services/preferences.h"
 
 // Preferences as plain fields, for windows tested without the options window.
 class FakePreferences : public Preferences {

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "app/services/dialogservice.h"
+#include "uikit/services/dialogservice.h"
 
 // Answers the windows' dialogs from a queue the test fills beforehand, and records every
 // prompt. A dialog the test did not expect, or of another kind than the next queued answer,

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/services/refusingmediaplayer.h"
+#include "uikit/services/refusingmediaplayer.h"
 
 // A player that plays nothing: every file is refused, so background music stays silent exactly
 // as for a file that cannot be played.

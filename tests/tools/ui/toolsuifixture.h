@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "../toolfixture.h"
-#include "app/services/services.h"
+#include "uikit/services/services.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "support/ui/fakeclock.h"

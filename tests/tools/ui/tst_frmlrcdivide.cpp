@@ -3,7 +3,7 @@
 
 #include "../../app/shell/shellfixture.h"
 #include "app/frmmain.h"
-#include "app/twips.h"
+#include "uikit/twips.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "toolsuifixture.h"
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/twips.h"
+#include "uikit/twips.h"
 #include "tools/ui/frmlrcsplit.h"
 #include "toolsuifixture.h"
 

@@ -2,7 +2,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
-#include "app/twips.h"
+#include "uikit/twips.h"
 #include "tools/ui/frmmultilrc.h"
 #include "toolsuifixture.h"
 

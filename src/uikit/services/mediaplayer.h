@@ -63,7 +63,7 @@ class MediaPlayer : public QObject {
 };
 
 // Windows create their players through this, so tests can hand them fakes. The program's
-// factory is MpvMediaPlayerFactory (mpvmediaplayer.h); window tests use FakeMediaPlayerFactory.
+// factory is MpvMediaPlayerFactory (app/services/mpvfactory.h); window tests use FakeMediaPlayerFactory.
 class MediaPlayerFactory {
   public:
     virtual ~MediaPlayerFactory() = default;

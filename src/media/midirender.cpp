@@ -1,4 +1,4 @@
-#include "app/services/midirender.h"
+#include "media/midirender.h"
 
 #include <QFile>
 #include <QFileInfo>

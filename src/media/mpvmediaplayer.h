@@ -7,20 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/services/mediaplayer.h"
+#include "media/mpvoptions.h"
+#include "uikit/services/mediaplayer.h"
 
 struct mpv_handle;
 struct mpv_event;
 class MpvPlayerView;
-
-// Options that differ between the program and its tests.
-struct MpvOptions {
-    // mpv's "ao" option; empty leaves mpv's own choice (with a silent fallback when no audio
-    // device works). Tests pass "null" so they never depend on a sound server.
-    QString audioOutput;
-    // Longest time setUrl waits for mpv to open a file before giving up.
-    int loadTimeoutMs = 10000;
-};
 
 // The media player on libmpv. mpv runs its own threads; its events are fetched on the GUI
 // thread through a queued call, so every member is touched by the GUI thread only.
@@ -85,14 +77,4 @@ class MpvMediaPlayer : public MediaPlayer {
     bool m_loadDone = false;
     QString m_loadError;
     bool m_seenStart = false;
-};
-
-// The factory the program hands to its windows.
-class MpvMediaPlayerFactory : public MediaPlayerFactory {
-  public:
-    explicit MpvMediaPlayerFactory(MpvOptions options = {}) : m_options(std::move(options)) {}
-    std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode mode, QWidget* parent) override;
-
-  private:
-    MpvOptions m_options;
 };

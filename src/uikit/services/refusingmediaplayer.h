@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/mediaplayer.h"
+#include "uikit/services/mediaplayer.h"
 
 // A player that refuses every file with a fixed reason. Stands in when the player library cannot
 // be loaded, so the windows report it as they report any file that cannot be played.

@@ -1,4 +1,4 @@
-#include "app/layout/proportionallayout.h"
+#include "uikit/layout/proportionallayout.h"
 
 #include <QLayout>
 #include <QPainter>

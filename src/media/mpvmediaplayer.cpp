@@ -1,4 +1,4 @@
-#include "app/services/mpvmediaplayer.h"
+#include "media/mpvmediaplayer.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -8,8 +8,8 @@
 
 #include <mpv/client.h>
 
-#include "app/services/midirender.h"
-#include "app/services/mpvplayerview.h"
+#include "media/midirender.h"
+#include "media/mpvplayerview.h"
 
 namespace {
 

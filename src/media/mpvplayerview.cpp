@@ -1,4 +1,4 @@
-#include "app/services/mpvplayerview.h"
+#include "media/mpvplayerview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@
 
 #include <mpv/render_gl.h>
 
-#include "app/services/mpvmediaplayer.h"
+#include "media/mpvmediaplayer.h"
 
 namespace {
 

@@ -1,0 +1,195 @@
+#include "adjust/adjustfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "adjust/adjustmessages.h"
+#include "common/numbers.h"
+#include "convert/formats/srt.h"
+#include "convert/formats/ssa.h"
+#include "convert/sourcefile.h"
+
+namespace Adjust {
+
+namespace {
+
+// Far beyond any subtitle of 5000 entries; refuses devices and huge files before reading.
+constexpr qint64 kMaxSourceBytes = 32 * 1024 * 1024;
+
+// The file's lines, ending at CR LF, CR or a lone LF. False for anything that is not a regular
+// file of a sane size, cannot be read, or decodes in no encoding without replacement (binary
+// or garbled): adjusting such a text would write the damage into the target.
+bool readLines(const QString& path, QStringList* lines) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxSourceBytes) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.read(kMaxSourceBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSourceBytes) return false;
+    const TextFile::Decoded decoded = TextFile::decode(bytes);
+    if (decoded.lossy) return false;
+    const QString& text = decoded.text;
+    lines->clear();
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        lines->append(text.mid(from, i - from));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+        from = i + 1;
+    }
+    if (from < n) lines->append(text.mid(from));
+    return true;
+}
+
+bool isBlank(const QString& line) {
+    for (QChar c : line) {
+        if (c != u' ') return false;
+    }
+    return true;
+}
+
+bool allDigits(QStringView s) {
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9') return false;
+    }
+    return true;
+}
+
+// "hh:mm:ss,mmm" (12 characters) or "hh:mm:ss,ff" (11 characters, ff a frame at 25 fps), read
+// by the converter's parser. On top of it this reader wants the exact shape: two colons and no
+// sign or point before the comma, and after it exactly the three (or two) digits the length
+// promises, so "0:00:05,040" is refused rather than read as 1600 ms and "00:00:05,04 " as 4 ms.
+bool parseTime(QStringView text, TimeCode* out) {
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0) return false;
+    const QStringView head = text.left(comma);
+    const QStringView tail = text.mid(comma + 1);
+    if (head.count(u':') != 2 || head.contains(u'.') || head.contains(u'-')) return false;
+    if (tail.size() != (text.size() == 12 ? 3 : 2) || !allDigits(tail)) return false;
+    const SrtTime t = parseSrtTime(text, 25);
+    if (!t.ok) return false;
+    *out = {t.min, t.sec, t.ms};
+    return true;
+}
+
+QString srtTime(const TimeCode& t) {
+    return formatSrtTime(t.min, t.sec, t.ms);
+}
+
+const QString kArrow = QStringLiteral(" --> ");
+const QString kBreak = QStringLiteral("\\n");
+
+bool fail(QString* error, const QString& message) {
+    if (error) *error = message;
+    return false;
+}
+
+}  // namespace
+
+void AdjustDocument::clear() {
+    lineCount = 0;
+    for (TimedLine& l : m_lines)
+        l = TimedLine();
+}
+
+bool isSsaPath(const QString& path) {
+    return path.right(3).toLower() == u"ssa";
+}
+
+bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error) {
+    QStringList lines;
+    if (!readLines(sourcefile, &lines)) return fail(error, Text::kSrtReadError);
+    const qsizetype count = lines.size();
+    qsizetype at = 0;
+    int last = 0;
+    for (;;) {
+        // Blank lines between entries and at the end of the file are common; they are skipped
+        // where a number is expected instead of being read as entry 0.
+        while (at < count && isBlank(lines[at]))
+            ++at;
+        if (at >= count) break;
+        const double number = Numbers::roundHalfEven(Numbers::leadingNumber(lines[at++]));
+        if (!(number >= 1 && number <= AdjustDocument::kMaxLines)) return fail(error, Text::kSrtReadError);
+        if (at >= count) return fail(error, Text::kSrtReadError);
+        const QString& timeLine = lines[at++];
+        const qsizetype arrow = timeLine.indexOf(kArrow);
+        if (arrow < 0) return fail(error, Text::kSrtReadError);
+        TimeCode start, end;
+        if (!parseTime(QStringView(timeLine).left(arrow), &start) ||
+            !parseTime(QStringView(timeLine).mid(arrow + kArrow.size()), &end))
+            return fail(error, Text::kSrtReadError);
+
+        const int n = int(number);
+        TimedLine& l = doc.line(n);
+        l.setStart(start);
+        l.setEnd(end);
+        // The first text line is taken even when empty; the text then runs to a blank line.
+        l.text = at < count ? lines[at++] : QString();
+        while (at < count) {
+            const QString& line = lines[at++];
+            if (isBlank(line)) break;
+            l.text += kBreak;
+            l.text += line;
+        }
+        // The highest number, not the last one read: a file numbered out of order would
+        // otherwise lose its higher entries at save.
+        last = std::max(last, n);
+    }
+    doc.lineCount = last;
+    return true;
+}
+
+bool readSSA(AdjustDocument& doc, const QString& sourcefile, QString* error) {
+    QStringList lines;
+    if (!readLines(sourcefile, &lines)) return fail(error, Text::kSsaReadError);
+    SourceFile source(sourcefile);
+    source.setPreparedLines(std::move(lines));
+    SubtitleDocument read;
+    ::readSSA(read, source);
+    if (read.readFailed) return fail(error, Text::kSsaReadError);
+    for (int i = 1; i <= read.lineCount; ++i)
+        doc.line(i) = read.line(i);
+    doc.lineCount = read.lineCount;
+    return true;
+}
+
+bool readSubtitle(AdjustDocument& doc, const QString& path, QString* error) {
+    return isSsaPath(path) ? readSSA(doc, path, error) : readSRT(doc, path, error);
+}
+
+bool writeSRT(const AdjustDocument& doc, const QString& outfile, TextFile::OutputEncoding encoding,
+              QString* error) {
+    QStringList out;
+    out.reserve(doc.lineCount * 5);
+    for (int i = 1; i <= doc.lineCount; ++i) {
+        const TimedLine& l = doc.line(i);
+        out.append(QString::number(i));
+        out.append(srtTime(l.start()) + kArrow + srtTime(l.end()));
+        for (QStringView piece : QStringView(l.text).split(kBreak))
+            out.append(piece.toString());
+        out.append(QString());
+    }
+    if (!TextFile::write(outfile, out, encoding).ok) return fail(error, Text::kSrtWriteError);
+    return true;
+}
+
+bool writeSSA(const AdjustDocument& doc, const QString& outfile, TextFile::OutputEncoding encoding,
+              QString* error) {
+    SubtitleDocument out;
+    out.outputEncoding = encoding;
+    for (int i = 1; i <= doc.lineCount; ++i)
+        out.line(i) = doc.line(i);
+    out.lineCount = doc.lineCount;
+    ::writeSSA(out, outfile);
+    if (out.writeFailed) return fail(error, Text::kSsaWriteError);
+    return true;
+}
+
+bool writeSubtitle(const AdjustDocument& doc, const QString& path, TextFile::OutputEncoding encoding,
+                   QString* error) {
+    return isSsaPath(path) ? writeSSA(doc, path, encoding, error) : writeSRT(doc, path, encoding, error);
+}
+
+}  // namespace Adjust

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "common/textfile.h"
+#include "convert/subtitledocument.h"
+
+namespace Adjust {
+
+// The subtitle being re-timed: slots 1..kMaxLines (slot 0 unused), of which 1..lineCount are
+// written back. Texts keep a line break as the two characters "\n" while in this document.
+class AdjustDocument {
+  public:
+    static constexpr int kMaxLines = SubtitleDocument::kMaxLines;
+
+    AdjustDocument() : m_lines(kMaxLines + 1) {}
+
+    int lineCount = 0;
+    TimedLine& line(int i) { return m_lines[i]; }
+    const TimedLine& line(int i) const { return m_lines[i]; }
+
+    // Every slot back to zero times and empty text, lineCount 0.
+    void clear();
+
+  private:
+    std::vector<TimedLine> m_lines;
+};
+
+// Readers fill slots and lineCount and return true; on failure they return false with the
+// message to show in *error. An SRT file with no entry reads as lineCount 0 without a message.
+//
+// SRT: each entry goes to the slot its number names (numbers 1, 2, 4 leave slot 3 alone, and
+// lineCount is the highest number); lines end at CR LF, CR or a lone LF;
+// time texts of 12 characters carry milliseconds, of 11 characters a frame number at 25 fps.
+bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error);
+// SSA: the converter's reader, with this subsystem's message.
+bool readSSA(AdjustDocument& doc, const QString& sourcefile, QString* error);
+// By the path's last three letters: "ssa" reads SSA, anything else (srt, utf) SRT.
+bool readSubtitle(AdjustDocument& doc, const QString& path, QString* error);
+
+// Writers replace outfile atomically with lines 1..lineCount (CR LF, in the given encoding);
+// a failed write leaves the file that was there as it was.
+bool writeSRT(const AdjustDocument& doc, const QString& outfile, TextFile::OutputEncoding encoding,
+              QString* error);
+bool writeSSA(const AdjustDocument& doc, const QString& outfile, TextFile::OutputEncoding encoding,
+              QString* error);
+// By the target's last three letters, as readSubtitle.
+bool writeSubtitle(const AdjustDocument& doc, const QString& path, TextFile::OutputEncoding encoding,
+                   QString* error);
+
+// Whether a path names an SSA file (last three letters, any case).
+bool isSsaPath(const QString& path);
+
+}  // namespace Adjust

@@ -1,0 +1,176 @@
+#include "adjust/adjustsession.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "adjust/adjustmessages.h"
+
+namespace Adjust {
+
+namespace {
+
+std::optional<double> seekAt(double seconds) {
+    return seconds > 0 ? seconds : 0.0;
+}
+
+float fromPosition(double position) {
+    return position > 0 ? float(position) : 0.0f;
+}
+
+}  // namespace
+
+bool AdjustSession::open(const QString& subtitlePath, QString* error) {
+    m_doc.clear();
+    m_current = m_previous = 0;
+    m_finished = false;
+    QString message;
+    if (!readSubtitle(m_doc, subtitlePath, &message) || m_doc.lineCount == 0) {
+        m_doc.clear();
+        if (error) *error = message.isEmpty() ? Text::kEmptySubtitle : message;
+        return false;
+    }
+    return true;
+}
+
+Step AdjustSession::start() {
+    if (m_doc.lineCount == 0) return {};
+    m_current = 1;
+    m_previous = 0;
+    Step step = showLine();
+    step.seek = seekAt(m_workStart);
+    return step;
+}
+
+QString AdjustSession::lyricText() const {
+    if (m_current < 1) return QString();
+    QString text = m_doc.line(m_current).text;
+    return text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+}
+
+QString AdjustSession::counterText() const {
+    return QStringLiteral("第 ") + QString::number(m_current) + QStringLiteral(" 条 / 共 ") +
+           QString::number(m_doc.lineCount) + QStringLiteral(" 条");
+}
+
+Step AdjustSession::showLine() {
+    if (m_previous != 0) {
+        TimedLine& left = m_doc.line(m_previous);
+        left.setStart(storeSeconds(m_workStart));
+        left.setEnd(storeSeconds(m_workEnd));
+    }
+    const TimedLine& shown = m_doc.line(m_current);
+    m_lineStart = storedSeconds(shown.start());
+    m_lineEnd = storedSeconds(shown.end());
+    // An end stored before its start cannot be played to: work with a second-long line.
+    if (m_lineStart > m_lineEnd) m_lineEnd = m_lineStart + 1.0f;
+    m_startText = m_startBox = formatStored(shown.start());
+    m_endText = m_endBox = formatStored(shown.end());
+    m_workStart = m_lineStart;
+    m_workEnd = m_lineEnd;
+    if (m_autoRepeat) return {seekAt(m_workStart), Focus::None};
+    return {seekAt(double(m_workStart) - 2), Focus::RecordStart};
+}
+
+Step AdjustSession::changeLine(int line) {
+    if (line < 1 || line > m_doc.lineCount || line == m_current) return {};
+    m_previous = m_current;
+    m_current = line;
+    return showLine();
+}
+
+Step AdjustSession::goUp() {
+    return changeLine(m_current - 1);
+}
+
+Step AdjustSession::goDown() {
+    return changeLine(m_current + 1);
+}
+
+Step AdjustSession::goTo(int line) {
+    return changeLine(line);
+}
+
+JumpRequest AdjustSession::parseJump(const QString& answer) const {
+    const QString text = answer.trimmed();
+    if (text.isEmpty()) return {JumpRequest::Stay, 0};
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value)) return {JumpRequest::AskAgain, 0};
+    const double whole = std::trunc(value);
+    if (whole == m_current) return {JumpRequest::Stay, 0};
+    if (whole < 1 || whole > m_doc.lineCount) return {JumpRequest::AskAgain, 0};
+    return {JumpRequest::Go, int(whole)};
+}
+
+Step AdjustSession::recordStart(double position) {
+    m_workStart = fromPosition(position);
+    m_startBox = formatSeconds(m_workStart);
+    return {std::nullopt, Focus::RecordEnd};
+}
+
+Step AdjustSession::recordEnd(double position) {
+    m_workEnd = fromPosition(position);
+    m_endBox = formatSeconds(m_workEnd);
+    return {std::nullopt, canGoDown() ? Focus::NextLine : Focus::None};
+}
+
+Step AdjustSession::hotkeyTick(bool f9Down, bool f10Down, double position) {
+    Step step;
+    if (!m_recordEnabled || m_current < 1) return step;
+    if (f9Down) step = recordStart(position);
+    if (f10Down) step = recordEnd(position);
+    return step;
+}
+
+Step AdjustSession::nudgeStart(double step) {
+    m_workStart = nudged(m_workStart, step);
+    m_startBox = formatSeconds(m_workStart);
+    if (!m_autoRepeat) return {};
+    return {seekAt(m_workStart), Focus::None};
+}
+
+Step AdjustSession::nudgeEnd(double step) {
+    m_workEnd = nudged(m_workEnd, step);
+    m_endBox = formatSeconds(m_workEnd);
+    if (!m_autoRepeat || !(m_workEnd - m_workStart > 2)) return {};
+    return {seekAt(double(m_workEnd) - 2), Focus::None};
+}
+
+Step AdjustSession::restore() {
+    m_startBox = m_startText;
+    m_endBox = m_endText;
+    m_workStart = m_lineStart;
+    m_workEnd = m_lineEnd;
+    return {seekAt(m_lineStart), Focus::None};
+}
+
+void AdjustSession::setAutoRepeat(bool on) {
+    m_autoRepeat = on;
+    m_recordEnabled = !on;
+}
+
+Step AdjustSession::autoRepeatTick(double position) const {
+    if (!m_autoRepeat || m_current < 1 || !(float(position) > m_workEnd)) return {};
+    return {seekAt(m_workStart), Focus::None};
+}
+
+bool AdjustSession::save(const QString& target, TextFile::OutputEncoding encoding,
+                         const std::function<OverlapChoice()>& ask, QString* error) {
+    if (m_current >= 1) {
+        m_previous = m_current;
+        showLine();
+    }
+    resolveOverlaps(m_doc, ask);
+    if (writeSubtitle(m_doc, target, encoding, error)) {
+        m_finished = true;
+        return true;
+    }
+    // The overlap pass may have moved the shown line: work on from what is stored now.
+    if (m_current >= 1) {
+        m_previous = 0;
+        showLine();
+    }
+    return false;
+}
+
+}  // namespace Adjust

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "adjust/adjustfiles.h"
+#include "adjust/adjusttime.h"
+#include "common/textfile.h"
+
+namespace Adjust {
+
+// Where the window moves the keyboard focus after a step.
+enum class Focus { None, RecordStart, RecordEnd, NextLine };
+
+// What the window does after a session call: seek the player (seconds, never below 0) and
+// move the focus. Everything else it shows is read back from the session.
+struct Step {
+    std::optional<double> seek;
+    Focus focus = Focus::None;
+};
+
+// An answer typed into the jump box.
+struct JumpRequest {
+    enum Kind { Stay, Go, AskAgain } kind = Stay;
+    int line = 0;
+};
+
+// The adjustment of one subtitle, without a window: the document, the line shown, its working
+// and stored times, the texts of the start and end boxes, auto-repeat and the save pass.
+class AdjustSession {
+  public:
+    // The six playback rates (0.5x … 4x) and the four nudge steps in seconds: a "-" button
+    // passes -step, a "+" button +step.
+    static constexpr std::array<double, 6> kRates = {0.5, 0.6, 0.8, 1, 2, 4};
+    static constexpr std::array<double, 4> kNudgeSteps = {0.01, 0.05, 0.1, 0.5};
+
+    // Reads the subtitle (SSA by its last three letters, else SRT). False with the reader's
+    // message, or Text::kEmptySubtitle for a subtitle without a line; the session is then empty.
+    bool open(const QString& subtitlePath, QString* error);
+    // Shows line 1 and returns where to seek before playing.
+    Step start();
+
+    int lineCount() const { return m_doc.lineCount; }
+    int currentLine() const { return m_current; }
+    // The shown line's text with CR LF between its lines (for TxtLyric).
+    QString lyricText() const;
+    // "第 <current> 条 / 共 <count> 条"
+    QString counterText() const;
+    bool canGoUp() const { return m_current > 1; }
+    bool canGoDown() const { return m_current < m_doc.lineCount; }
+    // The texts of TxtStart and TxtEnd.
+    const QString& startBox() const { return m_startBox; }
+    const QString& endBox() const { return m_endBox; }
+    float workStart() const { return m_workStart; }
+    float workEnd() const { return m_workEnd; }
+    float lineStart() const { return m_lineStart; }
+    float lineEnd() const { return m_lineEnd; }
+    bool autoRepeat() const { return m_autoRepeat; }
+    // CmdStart / CmdEnd (and F9 / F10) enabled.
+    bool recordEnabled() const { return m_recordEnabled; }
+    // Saved: closing asks nothing.
+    bool finished() const { return m_finished; }
+    const AdjustDocument& document() const { return m_doc; }
+
+    // Line changes store the working times of the line left, then show the new line.
+    Step goUp();
+    Step goDown();
+    Step goTo(int line);
+    // Empty (or cancelled): Stay; a number whose whole part is a line other than the one
+    // shown: Go; the line shown: Stay; anything else: AskAgain.
+    JumpRequest parseJump(const QString& answer) const;
+
+    // position: the player's position in seconds (below 0 records 0).
+    Step recordStart(double position);
+    Step recordEnd(double position);
+    // Timer_Hotkey: F9 then F10, each only while the record buttons are enabled.
+    Step hotkeyTick(bool f9Down, bool f10Down, double position);
+    // step in seconds, signed. Results below 0 are held at 0.
+    Step nudgeStart(double step);
+    Step nudgeEnd(double step);
+    // 还原本句: the working times of the shown line back to what was stored.
+    Step restore();
+
+    // ChkAuto: turning it on disables recording, off enables it (both are enabled at start).
+    void setAutoRepeat(bool on);
+    // Timer2: past the working end, back to the working start.
+    Step autoRepeatTick(double position) const;
+
+    // 全部调校完成: stores the shown line, resolves overlaps (ask is called at most once, with
+    // Text::kOverlapQuestion), writes target in the given encoding. On failure returns false
+    // with the writer's message and keeps every adjustment; the shown line is refreshed from
+    // what was stored.
+    bool save(const QString& target, TextFile::OutputEncoding encoding,
+              const std::function<OverlapChoice()>& ask, QString* error);
+
+  private:
+    Step changeLine(int line);
+    Step showLine();
+
+    AdjustDocument m_doc;
+    int m_current = 0;
+    int m_previous = 0;
+    float m_workStart = 0;
+    float m_workEnd = 0;
+    float m_lineStart = 0;
+    float m_lineEnd = 0;
+    QString m_startText = QStringLiteral("00:00:00.000");
+    QString m_endText = m_startText;
+    QString m_startBox = m_startText;
+    QString m_endBox = m_startText;
+    bool m_autoRepeat = true;
+    bool m_recordEnabled = true;
+    bool m_finished = false;
+};
+
+}  // namespace Adjust

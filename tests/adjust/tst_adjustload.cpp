@@ -1,0 +1,122 @@
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "adjust/adjustload.h"
+#include "adjust/adjustmessages.h"
+#include "adjusttest.h"
+
+using namespace Adjust;
+using AdjustTest::scratch;
+using TestSupport::readBytes;
+
+class TstAdjustLoad : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase();
+    void checksInOrder_data();
+    void checksInOrder();
+    void refusesReadOnlyPlaces();
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+void TstAdjustLoad::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    QDir::setCurrent(m_dir.path());
+    scratch(m_dir, "clip.SRT", "1\r\n");
+    scratch(m_dir, "old.srt", "old bytes");
+    QVERIFY(QDir(m_dir.path()).mkdir("folder.srt"));
+}
+
+// Paths are relative to the scratch folder; "" stays empty.
+void TstAdjustLoad::checksInOrder_data() {
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("overwrite");  // the answer to the overwrite question
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("pass");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no media") << ""
+                              << "clip.SRT"
+                              << "new.srt" << true << false << false << Text::kFillAll;
+    QTest::newRow("no target") << "v.mp4"
+                               << "clip.SRT"
+                               << "" << true << false << false << Text::kFillAll;
+    QTest::newRow("same in another case") << "v.mp4"
+                                          << "clip.SRT"
+                                          << "CLIP.srt" << true << false << false << Text::kSameAsSource;
+    QTest::newRow("same through a dot folder")
+        << "v.mp4"
+        << "clip.SRT"
+        << "./sub/../clip.SRT" << true << false << false << Text::kSameAsSource;
+    QTest::newRow("existing target, no") << "v.mp4"
+                                         << "clip.SRT"
+                                         << "old.srt" << false << true << false << "";
+    QTest::newRow("existing target, yes") << "v.mp4"
+                                          << "clip.SRT"
+                                          << "old.srt" << true << true << true << "";
+    QTest::newRow("asked before the type check") << "v.mp4"
+                                                 << "notes.txt"
+                                                 << "old.srt" << true << true << false << Text::kNotSubtitle;
+    QTest::newRow("not a subtitle") << "v.mp4"
+                                    << "notes.txt"
+                                    << "new.srt" << true << false << false << Text::kNotSubtitle;
+    QTest::newRow("utf subtitle") << "v.mp4"
+                                  << "a.UTF"
+                                  << "new.ssa" << true << false << true << "";
+    QTest::newRow("missing folder") << "v.mp4"
+                                    << "clip.SRT"
+                                    << "nowhere/new.srt" << true << false << false
+                                    << Text::kTargetNotWritable;
+    QTest::newRow("target is a folder") << "v.mp4"
+                                        << "clip.SRT"
+                                        << "folder.srt" << true << true << false << Text::kTargetNotWritable;
+}
+
+void TstAdjustLoad::checksInOrder() {
+    QFETCH(QString, media);
+    QFETCH(QString, subtitle);
+    QFETCH(QString, target);
+    QFETCH(bool, overwrite);
+    QFETCH(bool, asked);
+    QFETCH(bool, pass);
+    QFETCH(QString, message);
+    bool wasAsked = false;
+    const NextCheck r = checkNext(media, subtitle, target, [&] {
+        wasAsked = true;
+        return overwrite;
+    });
+    QCOMPARE(wasAsked, asked);
+    QCOMPARE(r.pass, pass);
+    QCOMPARE(r.message, message);
+    // The checks create and empty nothing.
+    QVERIFY(!QFileInfo::exists("new.srt"));
+    QVERIFY(!QFileInfo::exists("new.ssa"));
+    QVERIFY(!QFileInfo::exists("nowhere"));
+    QCOMPARE(readBytes("old.srt"), QByteArray("old bytes"));
+}
+
+void TstAdjustLoad::refusesReadOnlyPlaces() {
+    if (::geteuid() == 0) QSKIP("root writes anywhere: permissions cannot refuse it");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString locked = dir.filePath("locked");
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    const QString readOnly = scratch(dir, "readonly.srt", "keep");
+    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    const auto yes = [] { return true; };
+    QCOMPARE(checkNext("v.mp4", "clip.srt", locked + "/new.srt", yes).message, Text::kTargetNotWritable);
+    QCOMPARE(checkNext("v.mp4", "clip.srt", readOnly, yes).message, Text::kTargetNotWritable);
+    QVERIFY(!QFileInfo::exists(locked + "/new.srt"));
+    QCOMPARE(readBytes(readOnly), QByteArray("keep"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_GUILESS_MAIN(TstAdjustLoad)
+#include "tst_adjustload.moc"
