@@ -142,11 +142,7 @@ void TstConvertCli::badInputFailsAndKeepsFiles() {
 }
 
 void TstConvertCli::refusesHostileSources_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("fifo") << "fifo" << EdgeFiles::notRegularMessage();
-    QTest::newRow("link to /dev/zero") << "zero" << EdgeFiles::notRegularMessage();
-    QTest::newRow("65 MB") << "large" << EdgeFiles::tooLargeMessage();
+    EdgeFiles::refusedSourceRows();
 }
 
 void TstConvertCli::refusesHostileSources() {

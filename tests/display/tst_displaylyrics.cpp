@@ -114,11 +114,7 @@ void TstDisplayLyrics::readsEveryLineEnd() {
 }
 
 void TstDisplayLyrics::refusesHostileFiles_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("fifo") << "fifo" << EdgeFiles::notRegularMessage();
-    QTest::newRow("link to /dev/zero") << "zero" << EdgeFiles::notRegularMessage();
-    QTest::newRow("65 MB") << "large" << EdgeFiles::tooLargeMessage();
+    EdgeFiles::refusedSourceRows();
     QTest::newRow("missing: no reason of its own") << "missing" << QString();
 }
 

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTextStream>
 
 #include "support/testsupport.h"
@@ -35,6 +36,15 @@ inline QString notRegularMessage() {
 }
 inline QString tooLargeMessage() {
     return QStringLiteral("源文件过大（超过64MB），无法读取！");
+}
+
+// Rows of (kind, message) for the sources every reader of a user's file refuses unread.
+inline void refusedSourceRows() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fifo") << "fifo" << notRegularMessage();
+    QTest::newRow("link to /dev/zero") << "zero" << notRegularMessage();
+    QTest::newRow("65 MB") << "large" << tooLargeMessage();
 }
 
 // A run with standard output as a byte device, as a pipe is: what the program wrote there as

@@ -158,13 +158,7 @@ class TestLrcToolCli : public QObject {
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.lrc"});
     }
 
-    void refusesHostileSources_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("fifo") << "fifo" << EdgeFiles::notRegularMessage();
-        QTest::newRow("link to /dev/zero") << "zero" << EdgeFiles::notRegularMessage();
-        QTest::newRow("65 MB") << "large" << EdgeFiles::tooLargeMessage();
-    }
+    void refusesHostileSources_data() { EdgeFiles::refusedSourceRows(); }
     void refusesHostileSources() {
         QFETCH(QString, kind);
         QFETCH(QString, message);
