@@ -18,6 +18,7 @@
 #include "uikit/services/clock.h"
 #include "uikit/services/desktop.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -64,6 +65,11 @@ class DefaultPreferences : public Preferences {
 class NoDesktop : public Desktop {
   public:
     bool openUrl(const QUrl&) override { return true; }
+};
+
+class NoKeys : public KeyState {
+  public:
+    bool poll(Key) override { return false; }
 };
 
 class PaintCounter : public QObject {
@@ -119,7 +125,8 @@ int main(int argc, char** argv) {
     SettingsStore settings(folder.filePath(QStringLiteral("user.ini")));
     SystemClock clock;
     NoDesktop desktop;
-    Services services{dialogs, media, prefs, settings, folder, clock, desktop};
+    NoKeys keys;
+    Services services{dialogs, media, prefs, settings, folder, clock, desktop, keys};
 
     auto* window = new FrmBatchCon(services);
     window->show();

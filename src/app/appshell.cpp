@@ -7,8 +7,9 @@
 #include "app/toolregistry.h"
 
 AppShell::AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsStore& settings,
-                   const ProgramFolder& folder, Clock& clock, Desktop& desktop, QString helpFile)
-    : m_services{dialogs, media, *this, settings, folder, clock, desktop},
+                   const ProgramFolder& folder, Clock& clock, Desktop& desktop, KeyState& keys,
+                   QString helpFile)
+    : m_services{dialogs, media, *this, settings, folder, clock, desktop, keys},
       m_helpFile(std::move(helpFile)),
       m_music(media) {}
 

@@ -17,7 +17,7 @@ class FrmOptions;
 class AppShell : public Preferences {
   public:
     AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsStore& settings,
-             const ProgramFolder& folder, Clock& clock, Desktop& desktop, QString helpFile);
+             const ProgramFolder& folder, Clock& clock, Desktop& desktop, KeyState& keys, QString helpFile);
     ~AppShell() override;
 
     Services& services() { return m_services; }

@@ -9,6 +9,7 @@
 #include "app/frmstart.h"
 #include "uikit/services/clock.h"
 #include "app/services/qtdialogservice.h"
+#include "app/services/eventfilterkeystate.h"
 #include "app/services/mpvfactory.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
     QtDesktop desktop;
     SystemClock clock;
     MpvMediaPlayerFactory media;
+    EventFilterKeyState keys;
 
-    AppShell shell(dialogs, media, settings, folder, clock, desktop, helpFileLocation(folder, exeDir));
+    AppShell shell(dialogs, media, settings, folder, clock, desktop, keys, helpFileLocation(folder, exeDir));
     {
         FrmStart splash(shell);
         splash.runStartup();

@@ -3,6 +3,7 @@
 class Clock;
 class Desktop;
 class DialogService;
+class KeyState;
 class MediaPlayerFactory;
 class Preferences;
 class ProgramFolder;
@@ -18,4 +19,5 @@ struct Services {
     const ProgramFolder& folder;
     Clock& clock;
     Desktop& desktop;
+    KeyState& keys;
 };

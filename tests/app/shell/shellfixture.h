@@ -10,6 +10,7 @@
 #include "common/settingsstore.h"
 #include "support/ui/fakeclock.h"
 #include "support/ui/fakedesktop.h"
+#include "support/ui/fakekeys.h"
 #include "support/ui/scripteddialogs.h"
 
 // A player that "plays" any file that exists and logs what it was asked to do.
@@ -52,6 +53,7 @@ struct ShellFixture {
     ScriptedDialogs dialogs;
     FakeClock clock;
     FakeDesktop desktop;
+    FakeKeys keys;
     RecordingPlayerFactory media;
     QString helpFile = folder.filePath(QStringLiteral("help.html"));
 
@@ -69,6 +71,6 @@ struct ShellFixture {
         return path;
     }
     std::unique_ptr<AppShell> makeShell() {
-        return std::make_unique<AppShell>(dialogs, media, settings, folder, clock, desktop, helpFile);
+        return std::make_unique<AppShell>(dialogs, media, settings, folder, clock, desktop, keys, helpFile);
     }
 };

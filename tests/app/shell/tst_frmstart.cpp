@@ -56,7 +56,7 @@ class TestFrmStart : public QObject {
         const ProgramFolder folder(blocked);
         f.clock.setStep(0.1);
         f.dialogs.answerMessage();
-        AppShell shell(f.dialogs, f.media, f.settings, folder, f.clock, f.desktop, f.helpFile);
+        AppShell shell(f.dialogs, f.media, f.settings, folder, f.clock, f.desktop, f.keys, f.helpFile);
         FrmStart splash(shell);
         splash.runStartup();
         QCOMPARE(f.dialogs.messages(),

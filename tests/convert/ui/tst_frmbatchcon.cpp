@@ -16,6 +16,8 @@
 #include "support/testsupport.h"
 #include "support/ui/fakeclock.h"
 #include "support/ui/fakedesktop.h"
+#include "support/ui/fakekeys.h"
+#include "support/ui/windowfixture.h"
 #include "support/ui/fakemediaplayer.h"
 #include "support/ui/fakepreferences.h"
 #include "support/ui/scripteddialogs.h"
@@ -33,7 +35,8 @@ struct Fixture {
     FakePreferences prefs;
     FakeClock clock;
     FakeDesktop desktop;
-    Services services{dialogs, media, prefs, settings, folder, clock, desktop};
+    FakeKeys keys;
+    Services services{dialogs, media, prefs, settings, folder, clock, desktop, keys};
     QPointer<FrmBatchCon> window;
 
     Fixture() {
@@ -66,21 +69,6 @@ struct Fixture {
         return window.isNull();
     }
 };
-
-void drop(QWidget* on, const QStringList& paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& p : paths)
-        urls.append(QUrl::fromLocalFile(p));
-    mime.setUrls(urls);
-    const QPoint at = on->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &dropEvent);
-    QVERIFY(dropEvent.isAccepted());
-}
 
 }  // namespace
 
@@ -235,10 +223,10 @@ class TestFrmBatchCon : public QObject {
         Fixture f;
         auto* list = f.child<QListWidget>("ListIn");
         auto* save = f.child<QLineEdit>("TxtSavePath");
-        drop(list->viewport(), {f.path("x.lrc"), f.path("y.txt")});
+        QVERIFY(dropFiles(list->viewport(), {f.path("x.lrc"), f.path("y.txt")}));
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(1)->text(), f.path("y.txt"));
-        drop(save, {f.dir.path()});
+        QVERIFY(dropFiles(save, {f.dir.path()}));
         QCOMPARE(save->text(), f.dir.path() + "/");
         QCOMPARE(save->cursorPosition(), save->text().size());
 

@@ -33,19 +33,6 @@ void hover(QWidget* w) {
     QApplication::sendEvent(w, &move);
 }
 
-void dropFiles(QWidget* target, const QStringList& paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& p : paths)
-        urls.append(QUrl::fromLocalFile(p));
-    mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
 QString text(QWidget& w, const char* name) {
     return child<QLineEdit>(w, name)->text();
 }
@@ -222,7 +209,7 @@ class TestFrmConvert : public QObject {
         QCOMPARE(text(*w, "TxtIn"), QStringLiteral("/d/b/second.ssa"));
 
         auto* in = child<QLineEdit>(*w, "TxtIn");
-        dropFiles(in, {f->path("dropped.krc"), f->path("other.lrc")});
+        QVERIFY(dropFiles(in, {f->path("dropped.krc"), f->path("other.lrc")}));
         QCOMPARE(in->text(), f->path("dropped.krc"));
         QCOMPARE(in->cursorPosition(), in->text().size());
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/b/second.srt"));

@@ -7,32 +7,24 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "uikit/services/services.h"
-#include "common/programfolder.h"
-#include "common/settingsstore.h"
 #include "display/ui/frmlrcshow.h"
-#include "support/ui/fakeclock.h"
-#include "support/ui/fakedesktop.h"
-#include "support/ui/fakemediaplayer.h"
-#include "support/ui/fakepreferences.h"
-#include "support/ui/scripteddialogs.h"
+#include "support/ui/windowfixture.h"
 
 // The display window over fake services, with files in a temporary folder.
 template <typename Factory>
-struct LrcShowFixtureOf {
-    QTemporaryDir dir;
-    ProgramFolder folder{dir.path()};
-    SettingsStore settings{folder.filePath(QStringLiteral("user.ini"))};
-    ScriptedDialogs dialogs;
-    Factory media;
-    FakePreferences prefs;
-    FakeClock clock;
-    FakeDesktop desktop;
-    Services services{dialogs, media, prefs, settings, folder, clock, desktop};
+struct LrcShowFixtureOf : WindowFixtureOf<Factory> {
+    using Base = WindowFixtureOf<Factory>;
+    using Base::clock;
+    using Base::dialogs;
+    using Base::dir;
+    using Base::media;
+    using Base::prefs;
+    using Base::services;
+    using Base::settings;
     QPointer<FrmLrcShow> window;
 
     template <typename... Args>
-    explicit LrcShowFixtureOf(Args&&... args) : media(std::forward<Args>(args)...) {
+    explicit LrcShowFixtureOf(Args&&... args) : WindowFixtureOf<Factory>(std::forward<Args>(args)...) {
         window = new FrmLrcShow(services);
     }
     ~LrcShowFixtureOf() { delete window.data(); }
