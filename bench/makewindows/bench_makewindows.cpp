@@ -1,0 +1,233 @@
+// Figures of the LRC tap-timing wizard's windows:
+//   Step 1 with 3000 lines: 由文本文件读入 of a 3000-line GB18030 file, then 下一步 until Step 2
+//     has loaded the lines;
+//   Step 2 at line 3000: one press of 下一句, the rewrite of "makelrc2.tmp" included;
+//   stamp accuracy: 100 presses at random moments while a generated song plays in the real
+//     player (mpv's null audio output), each stamp against the player's own position at the press.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_makewindows [presses=100]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+
+#include "app/services/mpvfactory.h"
+#include "common/programfolder.h"
+#include "common/settingsstore.h"
+#include "generatedmedia.h"
+#include "make/ui/frmlrc_1.h"
+#include "make/ui/frmlrc_2.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/desktop.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/refusingmediaplayer.h"
+#include "uikit/services/services.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+// Every dialog answered at once: open dialogs with file, questions with Yes.
+class QuietDialogs : public DialogService {
+  public:
+    QString file;
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return file; }
+    QStringList openFiles(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString browseForFolder(QWidget*, const QString&) override { return {}; }
+    Font chooseFont(QWidget*, const Font& preset, bool) override { return preset; }
+    quint32 chooseColor(QWidget*, quint32 preset) override { return preset; }
+    int messageBox(QWidget*, const QString&, Icon, Buttons, const QString&) override { return Yes; }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+class NoSong : public MediaPlayerFactory {
+  public:
+    std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode, QWidget*) override {
+        return std::make_unique<RefusingMediaPlayer>(QStringLiteral("no song in this run"));
+    }
+};
+
+class DefaultPreferences : public Preferences {
+  public:
+    bool ownOutputFolderOn() override { return false; }
+    QString ownOutputFolder() override { return {}; }
+    bool copyToClipboard() override { return false; }
+    QString backgroundMusic() override { return {}; }
+    TextFile::OutputEncoding outputEncoding() override { return TextFile::OutputEncoding::GB18030; }
+};
+
+class NoDesktop : public Desktop {
+  public:
+    bool openUrl(const QUrl&) override { return false; }
+};
+
+class NoKeys : public KeyState {
+  public:
+    bool poll(Key) override { return false; }
+};
+
+struct Env {
+    QTemporaryDir dir;
+    ProgramFolder folder{dir.path()};
+    SettingsStore settings{folder.filePath(QStringLiteral("user.ini"))};
+    QuietDialogs dialogs;
+    DefaultPreferences prefs;
+    SystemClock clock;
+    NoDesktop desktop;
+    NoKeys keys;
+    Services services(MediaPlayerFactory& media) {
+        return Services{dialogs, media, prefs, settings, folder, clock, desktop, keys};
+    }
+};
+
+QString summary(QList<double> samples, const char* unit) {
+    std::sort(samples.begin(), samples.end());
+    if (samples.isEmpty()) return QStringLiteral("no samples");
+    return QStringLiteral("min %1  median %2  max %3 %4 (n=%5)")
+        .arg(samples.first(), 0, 'f', 3)
+        .arg(samples[samples.size() / 2], 0, 'f', 3)
+        .arg(samples.last(), 0, 'f', 3)
+        .arg(QString::fromLatin1(unit))
+        .arg(samples.size());
+}
+
+void pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+    }
+}
+
+QStringList numberedLines(int count) {
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("第%1句 歌词在这里，长短不一 %2").arg(i).arg(QString(i % 7, u'啊'));
+    return lines;
+}
+
+FrmLrc_2* openStep2() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<FrmLrc_2*>(w)) return s;
+    return nullptr;
+}
+
+void step1(int lines) {
+    Env env;
+    NoSong media;
+    Services services = env.services(media);
+    QString text;
+    for (const QString& l : numberedLines(lines))
+        text += l + QStringLiteral("\r\n");
+    env.dialogs.file = env.dir.filePath(QStringLiteral("歌词 3000,行.txt"));
+    QFile f(env.dialogs.file);
+    f.open(QIODevice::WriteOnly);
+    f.write(QStringEncoder("GB18030").encode(text));
+    f.close();
+
+    QList<double> ms;
+    for (int run = 0; run < 20; ++run) {
+        auto* w = new FrmLrc_1(services, MakeKind::Lrc);
+        w->show();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        w->findChild<QPushButton*>(QStringLiteral("CmdOpen"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("CmdNext"))->click();
+        FrmLrc_2* next = openStep2();
+        ms << t.nsecsElapsed() / 1e6;
+        if (!next || next->session().lineTotal() != lines) {
+            out << "Step 2 did not get the lines" << Qt::endl;
+            return;
+        }
+        delete next;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    out << "Step 1, " << lines << " lines, 由文本文件读入 + 下一步: " << summary(ms, "ms") << Qt::endl;
+}
+
+void stampCost(int lines) {
+    Env env;
+    NoSong media;
+    Services services = env.services(media);
+    QString text;
+    QFile f(env.folder.filePath(QStringLiteral("makelrc.tmp")));
+    f.open(QIODevice::WriteOnly);
+    f.write(numberedLines(lines + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    f.close();
+    FrmLrc_2 w(services);
+    w.show();
+    QList<double> last100;
+    QElapsedTimer t;
+    for (int i = 1; i <= lines; ++i) {
+        t.start();
+        w.cmdAddClick();
+        if (i > lines - 100) last100 << t.nsecsElapsed() / 1e6;
+    }
+    out << "Step 2, 下一句 at lines " << lines - 99 << "–" << lines
+        << " (file rewrite included): " << summary(last100, "ms") << Qt::endl;
+}
+
+void accuracy(int presses) {
+    GeneratedMedia generated;
+    QString error;
+    if (!generated.make(&error)) {
+        out << "no generated song: " << error << Qt::endl;
+        return;
+    }
+    Env env;
+    MpvOptions options;
+    options.audioOutput = QStringLiteral("null");
+    MpvMediaPlayerFactory media(options);
+    Services services = env.services(media);
+    QFile f(env.folder.filePath(QStringLiteral("makelrc.tmp")));
+    f.open(QIODevice::WriteOnly);
+    f.write(numberedLines(presses + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    f.close();
+    env.dialogs.file = generated.mp3();
+
+    FrmLrc_2 w(services);
+    w.show();
+    w.findChild<QPushButton*>(QStringLiteral("CmdOpenMedia"))->click();
+    w.findChild<QPushButton*>(QStringLiteral("CmdStart"))->click();
+    auto* player = w.findChild<MediaPlayer*>(QStringLiteral("MediaPlayer1"));
+    pump(600);  // past the first position
+    // Presses spread over the song, at moments unrelated to the 50 ms tick.
+    const double span = GeneratedMedia::kToneSeconds - 2.5;
+    const int meanGap = int(span * 1000 / presses);
+    QList<double> errors;
+    auto* random = QRandomGenerator::global();
+    for (int i = 0; i < presses; ++i) {
+        pump(random->bounded(meanGap / 2, meanGap * 3 / 2));
+        const double position = player->currentPosition();
+        w.cmdAddClick();
+        const double stamp = w.session().stamps().constLast().totalCs() / 100.0;
+        errors << std::abs(position - stamp) * 1000;
+    }
+    out << "stamp error against the player's position, mp3, null audio: " << summary(errors, "ms")
+        << Qt::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses other numeric locales
+    const int presses = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100;
+    step1(3000);
+    stampCost(3000);
+    accuracy(presses > 0 ? presses : 100);
+    return 0;
+}
