@@ -222,7 +222,7 @@ void TstFrmLrc_2::pressOnTheEndMarkerCompletes() {
     s.player()->clearCalls();
     click(s.win(), "CmdAdd");
     QCOMPARE(s.f.dialogs.messages(), QStringList{"LRC歌词文件同步制作完成，请进入下一步"});
-    QCOMPARE(s.f.dialogs.prompts().first().icon, DialogService::Icon::Information);
+    QCOMPARE(s.f.dialogs.prompts().last().icon, DialogService::Icon::Information);
     QCOMPARE(s.player()->calls(), QStringList{"stop"});
     QCOMPARE(s.win().session().stampedCount(), 2);  // the marker gets no time
     for (const char* name : {"CmdAdd", "CmdStart", "CmdPause", "CmdStop", "CmdForward", "CmdBackward"})
@@ -331,7 +331,7 @@ void TstFrmLrc_2::closeQuestion() {
     s.f.dialogs.answerMessage(answer);
     s.win().close();
     QCOMPARE(s.f.dialogs.messages(), QStringList{"现在退出将丢失所有歌词同步信息，\n您确定要退出么？"});
-    QCOMPARE(s.f.dialogs.prompts().first().buttons, DialogService::Buttons::YesNo);
+    QCOMPARE(s.f.dialogs.prompts().last().buttons, DialogService::Buttons::YesNo);
     QCOMPARE(s.w->closed(), answer == DialogService::Yes);
     if (answer == DialogService::No)
         QCOMPARE(s.player()->calls(), playing ? (QStringList{"pause", "play"}) : QStringList{"pause"});

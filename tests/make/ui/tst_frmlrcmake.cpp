@@ -172,14 +172,14 @@ void TstFrmLrcMake::musicLine() {
 void TstFrmLrcMake::endRepeatsTheSpan() {
     Step2 s;
     s.pressAt(3, "CmdStart");
-    s.pressAt(6.2, "CmdEnd");
-    QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:06.20"));
+    s.pressAt(6.25, "CmdEnd");
+    QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:06.25"));
     QVERIFY(!s.cmd("CmdStart")->isEnabled());
     QVERIFY(!s.cmd("CmdEnd")->isEnabled());
     QVERIFY(s.cmd("CmdLyricOK")->isEnabled());
     QVERIFY(s.win().findChild<QTimer*>("Timer2")->isActive());
     s.player()->clearCalls();
-    s.player()->setPosition(6.1);
+    s.player()->setPosition(6.25);  // not past the end yet
     s.win().timer2Tick();
     QVERIFY(s.player()->calls().isEmpty());
     s.player()->setPosition(40);  // also when the user seeks past it
