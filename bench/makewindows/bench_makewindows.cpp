@@ -20,76 +20,14 @@
 #include <cmath>
 
 #include "app/services/mpvfactory.h"
-#include "common/programfolder.h"
-#include "common/settingsstore.h"
 #include "generatedmedia.h"
 #include "make/ui/frmlrc_1.h"
 #include "make/ui/frmlrc_2.h"
-#include "uikit/services/clock.h"
-#include "uikit/services/desktop.h"
-#include "uikit/services/dialogservice.h"
-#include "uikit/services/keystate.h"
-#include "uikit/services/preferences.h"
-#include "uikit/services/refusingmediaplayer.h"
-#include "uikit/services/services.h"
+#include "support/ui/windowfixture.h"
 
 namespace {
 
 QTextStream out(stdout);
-
-// Every dialog answered at once: open dialogs with file, questions with Yes.
-class QuietDialogs : public DialogService {
-  public:
-    QString file;
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return file; }
-    QStringList openFiles(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString browseForFolder(QWidget*, const QString&) override { return {}; }
-    Font chooseFont(QWidget*, const Font& preset, bool) override { return preset; }
-    quint32 chooseColor(QWidget*, quint32 preset) override { return preset; }
-    int messageBox(QWidget*, const QString&, Icon, Buttons, const QString&) override { return Yes; }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
-
-class NoSong : public MediaPlayerFactory {
-  public:
-    std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode, QWidget*) override {
-        return std::make_unique<RefusingMediaPlayer>(QStringLiteral("no song in this run"));
-    }
-};
-
-class DefaultPreferences : public Preferences {
-  public:
-    bool ownOutputFolderOn() override { return false; }
-    QString ownOutputFolder() override { return {}; }
-    bool copyToClipboard() override { return false; }
-    QString backgroundMusic() override { return {}; }
-    TextFile::OutputEncoding outputEncoding() override { return TextFile::OutputEncoding::GB18030; }
-};
-
-class NoDesktop : public Desktop {
-  public:
-    bool openUrl(const QUrl&) override { return false; }
-};
-
-class NoKeys : public KeyState {
-  public:
-    bool poll(Key) override { return false; }
-};
-
-struct Env {
-    QTemporaryDir dir;
-    ProgramFolder folder{dir.path()};
-    SettingsStore settings{folder.filePath(QStringLiteral("user.ini"))};
-    QuietDialogs dialogs;
-    DefaultPreferences prefs;
-    SystemClock clock;
-    NoDesktop desktop;
-    NoKeys keys;
-    Services services(MediaPlayerFactory& media) {
-        return Services{dialogs, media, prefs, settings, folder, clock, desktop, keys};
-    }
-};
 
 QString summary(QList<double> samples, const char* unit) {
     std::sort(samples.begin(), samples.end());
@@ -125,21 +63,17 @@ FrmLrc_2* openStep2() {
 }
 
 void step1(int lines) {
-    Env env;
-    NoSong media;
-    Services services = env.services(media);
+    WindowFixture env;
     QString text;
     for (const QString& l : numberedLines(lines))
         text += l + QStringLiteral("\r\n");
-    env.dialogs.file = env.dir.filePath(QStringLiteral("歌词 3000,行.txt"));
-    QFile f(env.dialogs.file);
-    f.open(QIODevice::WriteOnly);
-    f.write(QStringEncoder("GB18030").encode(text));
-    f.close();
+    const QString file =
+        env.write(QStringLiteral("歌词 3000,行.txt"), QStringEncoder("GB18030").encode(text));
 
     QList<double> ms;
     for (int run = 0; run < 20; ++run) {
-        auto* w = new FrmLrc_1(services, MakeKind::Lrc);
+        env.dialogs.answerOpenFile(file);
+        auto* w = new FrmLrc_1(env.services, MakeKind::Lrc);
         w->show();
         QCoreApplication::processEvents();
         QElapsedTimer t;
@@ -159,15 +93,10 @@ void step1(int lines) {
 }
 
 void stampCost(int lines) {
-    Env env;
-    NoSong media;
-    Services services = env.services(media);
-    QString text;
-    QFile f(env.folder.filePath(QStringLiteral("makelrc.tmp")));
-    f.open(QIODevice::WriteOnly);
-    f.write(numberedLines(lines + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-    f.close();
-    FrmLrc_2 w(services);
+    WindowFixture env;
+    env.write(QStringLiteral("makelrc.tmp"),
+              numberedLines(lines + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    FrmLrc_2 w(env.services);
     w.show();
     QList<double> last100;
     QElapsedTimer t;
@@ -187,18 +116,14 @@ void accuracy(int presses) {
         out << "no generated song: " << error << Qt::endl;
         return;
     }
-    Env env;
     MpvOptions options;
     options.audioOutput = QStringLiteral("null");
-    MpvMediaPlayerFactory media(options);
-    Services services = env.services(media);
-    QFile f(env.folder.filePath(QStringLiteral("makelrc.tmp")));
-    f.open(QIODevice::WriteOnly);
-    f.write(numberedLines(presses + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-    f.close();
-    env.dialogs.file = generated.mp3();
+    WindowFixtureOf<MpvMediaPlayerFactory> env(options);
+    env.write(QStringLiteral("makelrc.tmp"),
+              numberedLines(presses + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    env.dialogs.answerOpenFile(generated.mp3());
 
-    FrmLrc_2 w(services);
+    FrmLrc_2 w(env.services);
     w.show();
     w.findChild<QPushButton*>(QStringLiteral("CmdOpenMedia"))->click();
     w.findChild<QPushButton*>(QStringLiteral("CmdStart"))->click();

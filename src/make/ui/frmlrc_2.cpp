@@ -78,13 +78,7 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     connect(m_cmdBackward, &QPushButton::clicked, this, &FrmLrc_2::cmdBackwardClick);
     connect(m_cmdNext, &QPushButton::clicked, this, &FrmLrc_2::cmdNextClick);
 
-    if (!m_session.loadHandOver(services.folder.filePath(MakeFiles::kLrcHandOver))) {
-        m_leaving = true;
-        QTimer::singleShot(0, this, [this] {
-            m_services.dialogs.warn(this, kNoLines);
-            close();
-        });
-    }
+    if (!m_session.loadHandOver(services.folder.filePath(MakeFiles::kLrcHandOver))) leaveSoon(kNoLines);
     showView();
 }
 

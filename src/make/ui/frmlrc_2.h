@@ -51,7 +51,6 @@ class FrmLrc_2 : public WizardWindow {
     std::unique_ptr<MediaPlayer> m_player;
     QString m_mediaPath;
     bool m_handedOver = false;
-    bool m_leaving = false;  // closing without questions (nothing handed over to time)
     bool m_warnedStampFile = false;
     QTimer* m_timer1;
     QLabel* m_lblNow;

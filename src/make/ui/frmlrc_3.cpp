@@ -4,10 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "make/makefiles.h"
-#include "make/ui/quitquestion.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -21,8 +19,8 @@ const QString kNoStamps =
 }  // namespace
 
 FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
-    : WizardWindow(services, {}, QStringLiteral("FrmLrc_3"),
-                   QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, parent) {
+    : LrcSaveWindow(services, {}, QStringLiteral("FrmLrc_3"),
+                    QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, parent) {
     label("LblTip", QStringLiteral("Step 3  请输入相关信息（非必填项）"), twipsRect(240, 180, 6720, 360), 12);
     const char* labelNames[] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
     const char* boxNames[] = {"Txt1", "Txt2", "Txt3", "Txt4", "Txt5"};
@@ -43,15 +41,10 @@ FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
 
     const LrcStampFile stamps =
         readLrcStampFile(services.folder.filePath(MakeFiles::kLrcStamps), /*take=*/true);
-    if (stamps.ok) {
+    if (stamps.ok)
         m_lines = stamps.lines;
-    } else {
-        m_leaving = true;
-        QTimer::singleShot(0, this, [this] {
-            m_services.dialogs.warn(this, kNoStamps);
-            close();
-        });
-    }
+    else
+        leaveSoon(kNoStamps);
     m_boxes.first()->setFocus();
 }
 
@@ -75,23 +68,5 @@ void FrmLrc_3::cmdFinishClick() {
         path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
                                            QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
     if (path.isEmpty()) return;
-    const TextFile::WriteResult written =
-        TextFile::write(path, composeTappedLrc(details(), m_lines), m_services.prefs.outputEncoding());
-    if (!written.ok) {
-        // Nothing under that name was touched: another name can be chosen.
-        m_services.dialogs.warn(this, kDiskWriteError);
-        return;
-    }
-    m_services.dialogs.messageBox(this, kLrcMadeMessage, DialogService::Icon::Information,
-                                  DialogService::Buttons::Ok);
-    m_finished = true;
-    close();
-}
-
-void FrmLrc_3::closeEvent(QCloseEvent* event) {
-    if (!m_finished && !m_leaving && !confirmLosingWork(m_services.dialogs, this)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    saveLrc(path, composeTappedLrc(details(), m_lines), kLrcMadeMessage);
 }

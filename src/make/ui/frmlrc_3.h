@@ -4,12 +4,12 @@
 
 #include "make/lrcoutput.h"
 #include "make/lrctap.h"
-#include "make/ui/wizardwindow.h"
+#include "make/ui/lrcsavewindow.h"
 
 // Step 3 of LRC making: takes Step 2's stamp file "makelrc2.tmp" at construction (without it the
 // window says so and closes), asks for the optional details and writes the LRC in the output
 // encoding of the options.
-class FrmLrc_3 : public WizardWindow {
+class FrmLrc_3 : public LrcSaveWindow {
     Q_OBJECT
   public:
     explicit FrmLrc_3(Services& services, QWidget* parent = nullptr);
@@ -20,14 +20,9 @@ class FrmLrc_3 : public WizardWindow {
     void cmdClearClick();
     void cmdFinishClick();
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     LrcDetails details() const;
 
     QList<StampedLine> m_lines;
-    bool m_finished = false;
-    bool m_leaving = false;
     QList<QLineEdit*> m_boxes;  // Txt1 … Txt5
 };

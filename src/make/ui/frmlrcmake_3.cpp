@@ -5,12 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "make/linelist.h"
 #include "make/lrcoutput.h"
 #include "make/makefiles.h"
-#include "make/ui/quitquestion.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -24,8 +22,8 @@ const QString kNoLines =
 }  // namespace
 
 FrmLrcMake_3::FrmLrcMake_3(Services& services, QWidget* parent)
-    : WizardWindow(services, {}, QStringLiteral("FrmLrcMake_3"),
-                   QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, parent) {
+    : LrcSaveWindow(services, {}, QStringLiteral("FrmLrcMake_3"),
+                    QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, parent) {
     const char* labelNames[] = {"Label1", "Label2", "Label3", "Label4"};
     const char* boxNames[] = {"Txt1", "Txt2", "Txt3", "Txt4"};
     const QString captions[] = {QStringLiteral("歌名"), QStringLiteral("歌手"), QStringLiteral("专辑"),
@@ -45,15 +43,10 @@ FrmLrcMake_3::FrmLrcMake_3(Services& services, QWidget* parent)
 
     const MakeFiles::Lines handOver =
         MakeFiles::readOwnFile(services.folder.filePath(MakeFiles::kLrcHandOver));
-    if (handOver.ok) {
+    if (handOver.ok)
         m_lines = handOver.lines;
-    } else {
-        m_leaving = true;
-        QTimer::singleShot(0, this, [this] {
-            m_services.dialogs.warn(this, kNoLines);
-            close();
-        });
-    }
+    else
+        leaveSoon(kNoLines);
     m_txtFile->setFocus();
 }
 
@@ -73,24 +66,6 @@ void FrmLrcMake_3::cmdFinishClick() {
     }
     const LrcDetails details{
         m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(), m_boxes[3]->text(), {}};
-    const TextFile::WriteResult written =
-        TextFile::write(path, composeListenedLrc(details, m_lines), m_services.prefs.outputEncoding());
-    if (!written.ok) {
-        // Nothing under that name was touched: another name can be chosen.
-        m_services.dialogs.warn(this, kDiskWriteError);
-        return;
-    }
-    QFile::remove(m_services.folder.filePath(MakeFiles::kLrcHandOver));
-    m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
-                                  DialogService::Buttons::Ok);
-    m_handedOver = true;
-    close();
-}
-
-void FrmLrcMake_3::closeEvent(QCloseEvent* event) {
-    if (!m_handedOver && !m_leaving && !confirmLosingWork(m_services.dialogs, this)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    if (saveLrc(path, composeListenedLrc(details, m_lines), QStringLiteral("保存成功！")))
+        QFile::remove(m_services.folder.filePath(MakeFiles::kLrcHandOver));
 }

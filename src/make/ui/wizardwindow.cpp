@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
@@ -73,6 +75,10 @@ QLineEdit* WizardWindow::lineEdit(const char* name, QRect rect) {
     return Kit::addControl<QLineEdit>(this, name, rect);
 }
 
-void WizardWindow::closeSoon() {
-    QTimer::singleShot(0, this, &QWidget::close);
+void WizardWindow::leaveSoon(const QString& message) {
+    m_leaving = true;
+    QTimer::singleShot(0, this, [this, message] {
+        m_services.dialogs.warn(this, message);
+        close();
+    });
 }

@@ -32,12 +32,13 @@ class WizardWindow : public QWidget {
     QLabel* label(const char* name, const QString& text, QRect rect, double points = 10.5);
     QPushButton* button(const char* name, const QString& text, QRect rect);
     QLineEdit* lineEdit(const char* name, QRect rect);
-    // Closes the window after the event that asked for it (a constructor or a close handler
-    // cannot close it at once).
-    void closeSoon();
+    // For a step whose hand-over file is missing: once the window is up, shows message and
+    // closes it without further questions (back to the main window).
+    void leaveSoon(const QString& message);
 
     Services& m_services;
     StepOpener m_opener;
+    bool m_leaving = false;  // closing without questions
 
   private:
     bool m_placed = false;
