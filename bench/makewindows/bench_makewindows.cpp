@@ -127,8 +127,27 @@ void accuracy(int presses) {
     w.show();
     w.findChild<QPushButton*>(QStringLiteral("CmdOpenMedia"))->click();
     w.findChild<QPushButton*>(QStringLiteral("CmdStart"))->click();
-    auto* player = w.findChild<MediaPlayer*>(QStringLiteral("MediaPlayer1"));
+    MediaPlayer* player = w.player();
     pump(600);  // past the first position
+    {
+        // How often the player's own position moves: stamps cannot be finer than that.
+        QList<double> gaps;
+        QElapsedTimer t;
+        t.start();
+        double last = player->currentPosition();
+        qint64 lastChange = 0;
+        while (t.elapsed() < 1000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            const double p = player->currentPosition();
+            if (p != last) {
+                gaps << (t.nsecsElapsed() / 1e6 - lastChange / 1e6);
+                lastChange = t.nsecsElapsed();
+                last = p;
+            }
+            QThread::usleep(200);
+        }
+        out << "player position changes every: " << summary(gaps, "ms") << Qt::endl;
+    }
     // Presses spread over the song, at moments unrelated to the 50 ms tick.
     const double span = GeneratedMedia::kToneSeconds - 2.5;
     const int meanGap = int(span * 1000 / presses);

@@ -64,6 +64,7 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(50);
+    m_timer1->setTimerType(Qt::PreciseTimer);  // a stamp is at most one tick old: keep ticks on time
 
     connect(m_timer1, &QTimer::timeout, this, &FrmLrc_2::timer1Tick);
     connect(cmdFont, &QPushButton::clicked, this, &FrmLrc_2::cmdFontClick);

@@ -18,6 +18,7 @@ class FrmLrc_2 : public WizardWindow {
     ~FrmLrc_2() override;
 
     const LrcTapSession& session() const { return m_session; }
+    MediaPlayer* player() const { return m_player.get(); }
 
   public Q_SLOTS:
     void timer1Tick();
