@@ -47,8 +47,8 @@ void FrmStart::runStartup() {
     show();
     QCoreApplication::processEvents();
 
-    FrmOptions& options = m_shell.options();
-    if (!options.musicFile().isEmpty()) m_shell.music().restart(options.musicFile());
+    m_shell.options();  // loaded hidden, ready for "选项"
+    if (const QString music = m_shell.backgroundMusic(); !music.isEmpty()) m_shell.music().restart(music);
 
     const int second = static_cast<int>(std::floor(services.clock.secondsSinceMidnight()));
     if (!services.folder.probeWritable(second)) {
