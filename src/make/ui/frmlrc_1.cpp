@@ -66,16 +66,16 @@ void FrmLrc_1::cmdAddClick() {
 }
 
 void FrmLrc_1::cmdUpClick() {
-    const int row = m_listLrc->currentItem() ? m_listLrc->currentRow() : -1;
-    const int to = m_list.moveUp(row);
-    if (to == row) return;
-    m_listLrc->insertItem(to, m_listLrc->takeItem(row));
-    m_listLrc->setCurrentRow(to);
+    moveSelected(&LineList::moveUp);
 }
 
 void FrmLrc_1::cmdDownClick() {
+    moveSelected(&LineList::moveDown);
+}
+
+void FrmLrc_1::moveSelected(int (LineList::*move)(int)) {
     const int row = m_listLrc->currentItem() ? m_listLrc->currentRow() : -1;
-    const int to = m_list.moveDown(row);
+    const int to = (m_list.*move)(row);
     if (to == row) return;
     m_listLrc->insertItem(to, m_listLrc->takeItem(row));
     m_listLrc->setCurrentRow(to);

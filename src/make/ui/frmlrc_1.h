@@ -35,6 +35,8 @@ class FrmLrc_1 : public WizardWindow {
     // variant has none.
     QWidget* createStep2();
     void showItems(int selectedRow);
+    // 上移 / 下移: the list moves the item, the list box follows.
+    void moveSelected(int (LineList::*move)(int));
 
     MakeKind m_kind;
     LineList m_list;

@@ -47,6 +47,31 @@ T* openWindow() {
     return nullptr;
 }
 
+// Why the window's visible captions do not fit (a button narrower than its caption, buttons on
+// top of each other, a label that neither fits nor wraps, a control outside the window); empty
+// when they all fit.
+inline QString captionProblems(QWidget& w) {
+    QStringList problems;
+    QList<QWidget*> buttons;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        if (b->width() < b->sizeHint().width()) problems << b->objectName() + " too narrow";
+        for (QWidget* other : std::as_const(buttons))
+            if (other->geometry().intersects(b->geometry()))
+                problems << b->objectName() + " over " + other->objectName();
+        buttons << b;
+    }
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty()) continue;
+        if (!l->wordWrap() && l->width() < l->sizeHint().width()) problems << l->objectName() + " cut";
+        if (l->wordWrap() && l->height() < l->heightForWidth(l->width()))
+            problems << l->objectName() + " too low";
+    }
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (c->isVisible() && !w.rect().contains(c->geometry())) problems << c->objectName() + " outside";
+    return problems.join(QStringLiteral(", "));
+}
+
 // Runs the events a window posted to itself (a warning and close right after construction).
 inline void settle() {
     QCoreApplication::processEvents();

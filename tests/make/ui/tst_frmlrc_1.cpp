@@ -65,6 +65,7 @@ void TstFrmLrc_1::variants() {
         QVERIFY(b->focusPolicy() & Qt::TabFocus);
     }
     QVERIFY(QApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()));
+    QCOMPARE(captionProblems(*w), QString());
     QVERIFY(f.dialogs.prompts().isEmpty());  // no save file: no question
 }
 

@@ -89,6 +89,9 @@ void TstFrmLrc_2::loadingFoldsBlankLinesAndTakesTheFile() {
     QCOMPARE(s.cmd("CmdPause")->geometry(), s.cmd("CmdStart")->geometry());
     QCOMPARE(child<QLabel>(w, "Label2")->font().family(), QStringLiteral("楷体_GB2312"));
     QCOMPARE(child<QLabel>(w, "Label2")->font().pointSize(), 18);
+    QCOMPARE(captionProblems(w), QString());
+    s.openSong();
+    QCOMPARE(captionProblems(w), QString());  // 下一句 where 打开音频文件 was
 }
 
 void TstFrmLrc_2::missingHandOverReturnsToTheMainWindow() {

@@ -52,6 +52,7 @@ void TstFrmLrc_3::loadsAndTakesTheStampFile() {
     QCOMPARE(labels, (QStringList{"歌名", "歌手", "专辑", "编辑", "偏移量", "ms （建议留空）",
                                   "正值表示整体提前，负值错后。用于总体调整 "}));
     QCOMPARE(s.win().lines().size(), 2);
+    QCOMPARE(captionProblems(s.win()), QString());
     QVERIFY(!QFile::exists(s.f.folder.filePath("makelrc2.tmp")));
     for (int i = 1; i <= 5; ++i)
         QVERIFY(edit(s.win(), QStringLiteral("Txt%1").arg(i).toUtf8().constData())->text().isEmpty());

@@ -94,6 +94,7 @@ void TstFrmLrcMake::step1Variants() {
     QVERIFY(text(*w, "LblTip2").startsWith(QStringLiteral("操作说明：")));
     QCOMPARE(f.media.last()->mode(), MediaPlayer::Mode::Visible);
     QCOMPARE(f.media.last()->widget()->parentWidget(), w.w.data());
+    QCOMPARE(captionProblems(*w), QString());
     f.dialogs.answerMessage();
     click(*w, "CmdNext");
     QCOMPARE(f.dialogs.messages(), QStringList{noFile});
@@ -147,6 +148,7 @@ void TstFrmLrcMake::step2Loading() {
     QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:00.00"));
     QCOMPARE(text(s.win(), "LblTextTip"), QStringLiteral("请在下面的文本框内输入该句歌词：”"));
     QCOMPARE(s.cmd("CmdNext")->text(), QStringLiteral("全部制作完成！进入下一步"));
+    QCOMPARE(captionProblems(s.win()), QString());
     s.player()->setPosition(125.678);
     s.win().timer1Tick();
     QCOMPARE(text(s.win(), "LblTime"), QStringLiteral("02:05.67"));
@@ -233,6 +235,7 @@ void TstFrmLrcMake::pickerFillsTheLyricOnly() {
     QVERIFY(picker && picker->isVisible());
     QVERIFY(!picker->isModal());
     QCOMPARE(picker->windowTitle(), QStringLiteral(" 歌词列表 - LRC歌词边听边做 - Step 2"));
+    QCOMPARE(captionProblems(*picker), QString());
     auto* list = child<QListWidget>(*picker, "ListLrc");
     QCOMPARE(items(list), (QStringList{"( Music )", "副歌"}));
     list->setCurrentRow(1);
@@ -298,6 +301,7 @@ void TstFrmLrcMake::step3WritesDetailsAndLines() {
     Window<FrmLrcMake_3> w(new FrmLrcMake_3(f.services));
     QCOMPARE(w->windowTitle(), QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"));
     QCOMPARE(text(*w, "LblTip2"), QStringLiteral("说明：左侧项可选填"));
+    QCOMPARE(captionProblems(*w), QString());
     for (int i = 0; i < 4; ++i)
         edit(*w, QStringLiteral("Txt%1").arg(i + 1).toUtf8().constData())->setText(boxes[i]);
     const QString path = f.path("输出 1,a.lrc");
