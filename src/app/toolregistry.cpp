@@ -1,7 +1,7 @@
 #include "app/toolregistry.h"
 
+#include "adjust/ui/frmsrtsync_load.h"
 #include "app/frmmain.h"
-#include "uikit/services/services.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
 #include "display/ui/frmlrcshow.h"
@@ -9,10 +9,12 @@
 #include "tools/ui/frmlrcdivide.h"
 #include "tools/ui/frmlrcsplit.h"
 #include "tools/ui/frmmultilrc.h"
+#include "uikit/services/services.h"
 
 void registerToolWindows(FrmMain& main, Services& services) {
     // Each window: main.registerTool(QStringLiteral("CmdXxx"), [&services] { return new FrmXxx(services); });
-    main.registerTool(QStringLiteral("CmdConvert"), [&services, &main] { return new FrmConvert(services, &main); });
+    main.registerTool(QStringLiteral("CmdConvert"),
+                      [&services, &main] { return new FrmConvert(services, &main); });
     main.registerTool(QStringLiteral("CmdBatch"), [&services] { return new FrmBatchCon(services); });
     // The divide tool ends the program after a run: closing the main window does that.
     main.registerTool(QStringLiteral("CmdLrcDivide"),
@@ -20,5 +22,8 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdLrcAdjust"), [&services] { return new FrmLrcAdjust(services); });
     main.registerTool(QStringLiteral("CmdLrcSplit"), [&services] { return new FrmLrcSplit(services); });
     main.registerTool(QStringLiteral("CmdMultiLrc"), [&services] { return new FrmMultiLrc(services); });
+    main.registerTool(QStringLiteral("CmdSrtSync"), [&services, &main] {
+        return new FrmSrtSync_load(services, [&main](QWidget* next) { main.openTool(next); });
+    });
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
 }

@@ -1,0 +1,140 @@
+// The adjustment window on a 5000-line SRT against a generated video, with the real player (mpv's
+// null audio output):
+//   start-up: from 下一步 in the load window until the adjustment window shows line 1 (painted),
+//     and until the player reports a position;
+//   line change: one click of 下一条字幕, handler and repaint;
+//   save: 全部调校完成 with the overlap pass (one overlap in every hundred lines) and the write.
+// Run by hand under X (the picture needs OpenGL):
+//   xvfb-run -a build/bench/bench_adjustwindow [runs=5]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <clocale>
+
+#include "adjust/adjustmessages.h"
+#include "adjust/ui/frmsrtsync.h"
+#include "adjust/ui/frmsrtsync_load.h"
+#include "app/services/mpvfactory.h"
+#include "generatedmedia.h"
+#include "support/ui/windowfixture.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+struct Figures {
+    QList<double> samples;
+    void add(double ms) { samples << ms; }
+    QString summary() {
+        std::sort(samples.begin(), samples.end());
+        if (samples.isEmpty()) return QStringLiteral("no samples");
+        return QStringLiteral("min %1  median %2  max %3 ms (n=%4)")
+            .arg(samples.first(), 0, 'f', 2)
+            .arg(samples[samples.size() / 2], 0, 'f', 2)
+            .arg(samples.last(), 0, 'f', 2)
+            .arg(samples.size());
+    }
+};
+
+QString srtTime(int ms) {
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3600000, 2, 10, QChar(u'0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// 5000 two-line entries, 2.5 s apart; every hundredth one runs into the next.
+QByteArray fiveThousandLines() {
+    QString srt;
+    for (int i = 1; i <= 5000; ++i) {
+        const int start = i * 2500;
+        const int end = start + (i % 100 == 0 ? 2700 : 2000);
+        srt += QStringLiteral("%1\n%2 --> %3\n第%1句字幕 line %1\n第二行 second line\n\n")
+                   .arg(i)
+                   .arg(srtTime(start), srtTime(end));
+    }
+    return srt.toUtf8();
+}
+
+template <typename Condition>
+double msUntil(const QElapsedTimer& timer, Condition condition, int limitMs = 10000) {
+    while (!condition() && timer.elapsed() < limitMs) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
+    GeneratedMedia media;
+    QString error;
+    if (!media.make(&error)) {
+        out << error << Qt::endl;
+        return 1;
+    }
+    MpvOptions options;
+    options.audioOutput = QStringLiteral("null");
+    WindowFixtureOf<MpvMediaPlayerFactory> f(options);
+    const QString subtitle = f.write(QStringLiteral("5000.srt"), fiveThousandLines());
+
+    Figures shown, playing, change, save;
+    for (int run = 0; run < runs; ++run) {
+        QPointer<QWidget> next;
+        QPointer<FrmSrtSync_load> load = new FrmSrtSync_load(f.services, [&next](QWidget* w) {
+            next = w;
+            w->show();
+        });
+        load->show();
+        edit(*load, "TxtFile")->setText(media.mp4());
+        edit(*load, "TxtFileSrt")->setText(subtitle);
+        edit(*load, "TxtSave")->setText(f.path(QStringLiteral("out%1.srt").arg(run)));
+        QElapsedTimer timer;
+        timer.start();
+        click(*load, "CmdNext");
+        QPointer<FrmSrtSync> sync = qobject_cast<FrmSrtSync*>(next.data());
+        if (!sync) {
+            out << "no adjustment window: " << f.dialogs.messages().join(u'|') << Qt::endl;
+            return 1;
+        }
+        sync->repaint();
+        shown.add(timer.nsecsElapsed() / 1e6);
+        playing.add(msUntil(timer, [&] { return sync->mediaPlayer1()->currentPosition() > 0.1; }));
+
+        auto* down = child<QPushButton>(*sync, "CmdDown");
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer t;
+            t.start();
+            down->click();
+            sync->repaint();
+            change.add(t.nsecsElapsed() / 1e6);
+        }
+
+        f.dialogs.answerMessage(DialogService::Yes);  // the overlaps
+        f.dialogs.answerMessage();                    // saved
+        QElapsedTimer t;
+        t.start();
+        click(*sync, "CmdFinish");
+        save.add(t.nsecsElapsed() / 1e6);
+        if (!f.dialogs.allAnswered() || !f.dialogs.messages().last().startsWith(Adjust::Text::kSaved)) {
+            out << "save did not go as expected: " << f.dialogs.messages().join(u'|') << Qt::endl;
+            return 1;
+        }
+        QCoreApplication::processEvents();
+        delete sync.data();  // both delete themselves on close; whatever is left goes here
+        delete load.data();
+    }
+    out << "start-up to line 1 shown: " << shown.summary() << Qt::endl;
+    out << "start-up to the player's first position: " << playing.summary() << Qt::endl;
+    out << "line change (click + repaint): " << change.summary() << Qt::endl;
+    out << "save with the overlap pass: " << save.summary() << Qt::endl;
+    return 0;
+}
