@@ -1,20 +1,19 @@
 #include "app/toolregistry.h"
 
-#include "adjust/ui/frmsrtsync_load.h"
 #include "app/frmmain.h"
+#include "uikit/services/services.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
+#include "adjust/ui/frmsrtsync_load.h"
 #include "display/ui/frmlrcshow.h"
 #include "tools/ui/frmlrcadjust.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "tools/ui/frmlrcsplit.h"
 #include "tools/ui/frmmultilrc.h"
-#include "uikit/services/services.h"
 
 void registerToolWindows(FrmMain& main, Services& services) {
     // Each window: main.registerTool(QStringLiteral("CmdXxx"), [&services] { return new FrmXxx(services); });
-    main.registerTool(QStringLiteral("CmdConvert"),
-                      [&services, &main] { return new FrmConvert(services, &main); });
+    main.registerTool(QStringLiteral("CmdConvert"), [&services, &main] { return new FrmConvert(services, &main); });
     main.registerTool(QStringLiteral("CmdBatch"), [&services] { return new FrmBatchCon(services); });
     // The divide tool ends the program after a run: closing the main window does that.
     main.registerTool(QStringLiteral("CmdLrcDivide"),
