@@ -4,11 +4,15 @@
 //     and until the player reports a position;
 //   line change: one click of 下一条字幕, handler and repaint;
 //   save: 全部调校完成 with the overlap pass (one overlap in every hundred lines) and the write.
+//   held F9 (argument "keys"): with auto-repeat off, F9 held for one second through XTest
+//     (xdotool) with the program's own key state; counts the records made, one per 50 ms tick
+//     expected.
 // Run by hand under X (the picture needs OpenGL):
-//   xvfb-run -a build/bench/bench_adjustwindow [runs=5]
+//   xvfb-run -a build/bench/bench_adjustwindow [runs=5 | keys]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include "adjust/adjustmessages.h"
 #include "adjust/ui/frmsrtsync.h"
 #include "adjust/ui/frmsrtsync_load.h"
+#include "app/services/eventfilterkeystate.h"
 #include "app/services/mpvfactory.h"
 #include "generatedmedia.h"
 #include "support/ui/windowfixture.h"
@@ -69,6 +74,59 @@ double msUntil(const QElapsedTimer& timer, Condition condition, int limitMs = 10
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The program's key state, counting the polls that find F9 down.
+class CountingKeys : public KeyState {
+  public:
+    EventFilterKeyState real;
+    int f9Polls = 0;
+    int f9Down = 0;
+    bool poll(Key key) override {
+        const bool down = real.poll(key);
+        if (key == Key::F9) {
+            ++f9Polls;
+            f9Down += down;
+        }
+        return down;
+    }
+};
+
+int heldF9(WindowFixtureOf<MpvMediaPlayerFactory>& f, const QString& video, const QString& subtitle) {
+    CountingKeys keys;
+    Services services{f.dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, keys};
+    Adjust::AdjustSession session;
+    session.open(subtitle, nullptr);
+    QPointer<FrmSrtSync> sync =
+        new FrmSrtSync(services, video, f.path(QStringLiteral("keys.srt")), std::move(session));
+    sync->show();
+    sync->activateWindow();
+    QElapsedTimer timer;
+    timer.start();
+    msUntil(
+        timer, [&] { return QApplication::activeWindow() == sync; }, 3000);
+    child<QPushButton>(*sync, "ChkAuto")->click();  // auto-repeat off: F9 records
+    QStringList starts;
+    QObject::connect(edit(*sync, "TxtStart"), &QLineEdit::textChanged,
+                     [&](const QString& t) { starts << t; });
+    msUntil(
+        timer, [] { return false; }, timer.elapsed() + 500);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("F9")});
+    const int pollsBefore = keys.f9Polls;
+    const int downBefore = keys.f9Down;
+    QElapsedTimer hold;
+    hold.start();
+    msUntil(
+        hold, [] { return false; }, 1000);
+    const double heldMs = hold.nsecsElapsed() / 1e6;
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("F9")});
+    out << "F9 held " << heldMs << " ms: " << keys.f9Polls - pollsBefore << " ticks, "
+        << keys.f9Down - downBefore << " found F9 down, start box changed " << starts.size() << " times"
+        << Qt::endl;
+    f.dialogs.answerMessage(DialogService::Yes);
+    sync->close();
+    delete sync.data();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +143,8 @@ int main(int argc, char** argv) {
     options.audioOutput = QStringLiteral("null");
     WindowFixtureOf<MpvMediaPlayerFactory> f(options);
     const QString subtitle = f.write(QStringLiteral("5000.srt"), fiveThousandLines());
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("keys"))
+        return heldF9(f, media.mp4(), subtitle);
 
     Figures shown, playing, change, save;
     for (int run = 0; run < runs; ++run) {

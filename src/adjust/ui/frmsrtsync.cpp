@@ -12,6 +12,7 @@
 #include "adjust/adjustmessages.h"
 #include "adjust/adjusttime.h"
 #include "adjust/ui/frmsrtsync_load.h"
+#include "adjust/ui/placement.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
@@ -319,4 +320,12 @@ void FrmSrtSync::closeEvent(QCloseEvent* event) {
 void FrmSrtSync::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintBackdrop(painter, rect(), Backdrop::Sky);
+}
+
+void FrmSrtSync::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        placeWindow(this);
+    }
+    QWidget::showEvent(event);
 }

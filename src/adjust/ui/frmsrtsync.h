@@ -40,6 +40,7 @@ class FrmSrtSync : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void startUp(const QString& mediaPath);
@@ -50,6 +51,7 @@ class FrmSrtSync : public QWidget {
     bool saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask);
 
     Services& m_services;
+    bool m_placed = false;
     Adjust::AdjustSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
 

@@ -9,6 +9,7 @@
 #include "adjust/adjustmessages.h"
 #include "adjust/adjustsession.h"
 #include "adjust/ui/frmsrtsync.h"
+#include "adjust/ui/placement.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
@@ -117,4 +118,12 @@ void FrmSrtSync_load::cmdNextClick() {
 void FrmSrtSync_load::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintBackdrop(painter, rect(), Backdrop::Sky);
+}
+
+void FrmSrtSync_load::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        placeWindow(this);
+    }
+    QWidget::showEvent(event);
 }

@@ -27,11 +27,13 @@ class FrmSrtSync_load : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void browse(QLineEdit* box, const QString& title, const QString& filter, bool save);
 
     Services& m_services;
+    bool m_placed = false;
     std::function<void(QWidget*)> m_openNext;
     QLineEdit* m_txtFile = nullptr;
     QLineEdit* m_txtFileSrt = nullptr;

@@ -44,6 +44,7 @@ class TestFrmSrtSync : public QObject {
         AdjustUiFixture f;
         Window w(f.adjustWindow());
         QCOMPARE(w->windowTitle(), QStringLiteral("SRT字幕调校 - Step 2 - Tonvelle"));
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
         FakeMediaPlayer* player = f.player();
         QCOMPARE(player->mode(), MediaPlayer::Mode::Visible);
         QCOMPARE(player->widget()->objectName(), QStringLiteral("MediaPlayer1"));

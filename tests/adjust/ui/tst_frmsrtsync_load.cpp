@@ -17,6 +17,7 @@ class TestFrmSrtSyncLoad : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("SRT字幕调校 - Step 1 - Tonvelle"));
         QCOMPARE(w->size(), QSize(twips(5940), twips(3465)));
         QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
         QCOMPARE(child<QLabel>(*w, "LblTip")->text(), QStringLiteral("原始视频文件"));
         QCOMPARE(child<QLabel>(*w, "LblTipSrt")->text(), QStringLiteral("对应字幕文件"));
         QCOMPARE(child<QLabel>(*w, "LblTipSave")->text(), QStringLiteral("调校后字幕另存为 (SRT/SSA)"));
