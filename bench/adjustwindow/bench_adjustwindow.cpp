@@ -2,13 +2,16 @@
 // null audio output):
 //   start-up: from 下一步 in the load window until the adjustment window shows line 1 (painted),
 //     and until the player reports a position;
-//   line change: one click of 下一条字幕, handler and repaint;
+//   line change: one click of 下一条字幕, and with the window repainted (the picture waits for
+//     the frame at the new place);
 //   save: 全部调校完成 with the overlap pass (one overlap in every hundred lines) and the write.
 //   held F9 (argument "keys"): with auto-repeat off, F9 held for one second through XTest
 //     (xdotool) with the program's own key state; counts the records made, one per 50 ms tick
 //     expected.
 // Run by hand under X (the picture needs OpenGL):
-//   xvfb-run -a build/bench/bench_adjustwindow [runs=5 | keys]
+//   xvfb-run -a build/bench/bench_adjustwindow [runs=5 | keys] [video]
+// The generated video lasts 20 s while the subtitle runs for three and a half hours: later lines
+// seek past its end. Pass a long video of your own to measure line changes inside the media.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -36,11 +39,14 @@ struct Figures {
     QString summary() {
         std::sort(samples.begin(), samples.end());
         if (samples.isEmpty()) return QStringLiteral("no samples");
-        return QStringLiteral("min %1  median %2  max %3 ms (n=%4)")
+        const auto over5 = std::count_if(samples.begin(), samples.end(), [](double ms) { return ms > 5; });
+        return QStringLiteral("min %1  median %2  p99 %3  max %4 ms (n=%5, %6 over 5 ms)")
             .arg(samples.first(), 0, 'f', 2)
             .arg(samples[samples.size() / 2], 0, 'f', 2)
+            .arg(samples[samples.size() * 99 / 100], 0, 'f', 2)
             .arg(samples.last(), 0, 'f', 2)
-            .arg(samples.size());
+            .arg(samples.size())
+            .arg(over5);
     }
 };
 
@@ -73,6 +79,19 @@ double msUntil(const QElapsedTimer& timer, Condition condition, int limitMs = 10
     }
     return timer.nsecsElapsed() / 1e6;
 }
+
+// Notes when the saved message comes up: the save is done then, and closing the window (which
+// stops the player) is timed apart.
+class TimedDialogs : public ScriptedDialogs {
+  public:
+    QElapsedTimer* timer = nullptr;
+    double savedMs = 0;
+    int messageBox(QWidget* owner, const QString& prompt, Icon icon, Buttons buttons,
+                   const QString& title) override {
+        if (timer && prompt.startsWith(Adjust::Text::kSaved)) savedMs = timer->nsecsElapsed() / 1e6;
+        return ScriptedDialogs::messageBox(owner, prompt, icon, buttons, title);
+    }
+};
 
 // The program's key state, counting the polls that find F9 down.
 class CountingKeys : public KeyState {
@@ -143,18 +162,21 @@ int main(int argc, char** argv) {
     options.audioOutput = QStringLiteral("null");
     WindowFixtureOf<MpvMediaPlayerFactory> f(options);
     const QString subtitle = f.write(QStringLiteral("5000.srt"), fiveThousandLines());
+    const QString video = argc > 2 ? QString::fromLocal8Bit(argv[2]) : media.mp4();
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("keys"))
-        return heldF9(f, media.mp4(), subtitle);
+        return heldF9(f, video, subtitle);
 
-    Figures shown, playing, change, save;
+    TimedDialogs dialogs;
+    Services services{dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, f.keys};
+    Figures shown, playing, change, changePainted, save, close;
     for (int run = 0; run < runs; ++run) {
         QPointer<QWidget> next;
-        QPointer<FrmSrtSync_load> load = new FrmSrtSync_load(f.services, [&next](QWidget* w) {
+        QPointer<FrmSrtSync_load> load = new FrmSrtSync_load(services, [&next](QWidget* w) {
             next = w;
             w->show();
         });
         load->show();
-        edit(*load, "TxtFile")->setText(media.mp4());
+        edit(*load, "TxtFile")->setText(video);
         edit(*load, "TxtFileSrt")->setText(subtitle);
         edit(*load, "TxtSave")->setText(f.path(QStringLiteral("out%1.srt").arg(run)));
         QElapsedTimer timer;
@@ -162,30 +184,45 @@ int main(int argc, char** argv) {
         click(*load, "CmdNext");
         QPointer<FrmSrtSync> sync = qobject_cast<FrmSrtSync*>(next.data());
         if (!sync) {
-            out << "no adjustment window: " << f.dialogs.messages().join(u'|') << Qt::endl;
+            out << "no adjustment window: " << dialogs.messages().join(u'|') << Qt::endl;
             return 1;
         }
         sync->repaint();
         shown.add(timer.nsecsElapsed() / 1e6);
-        playing.add(msUntil(timer, [&] { return sync->mediaPlayer1()->currentPosition() > 0.1; }));
+        // Line 1 starts at 2.5 s: playing once the position moves on from there.
+        playing.add(msUntil(timer, [&] { return sync->mediaPlayer1()->currentPosition() > 2.6; }));
 
         auto* down = child<QPushButton>(*sync, "CmdDown");
-        for (int i = 0; i < 200; ++i) {
+        // A quick user: one change every 100 ms, the window running in between. (Back to back,
+        // a change waits in the player for the seek before it.)
+        for (int i = 0; i < 100; ++i) {
+            QElapsedTimer gap;
+            gap.start();
+            msUntil(
+                gap, [] { return false; }, 100);
             QElapsedTimer t;
             t.start();
             down->click();
+            const double clicked = t.nsecsElapsed() / 1e6;
             sync->repaint();
-            change.add(t.nsecsElapsed() / 1e6);
+            change.add(clicked);
+            changePainted.add(t.nsecsElapsed() / 1e6);
         }
 
-        f.dialogs.answerMessage(DialogService::Yes);  // the overlaps
-        f.dialogs.answerMessage();                    // saved
+        QElapsedTimer settle;
+        settle.start();
+        msUntil(
+            settle, [] { return false; }, 500);
+        dialogs.answerMessage(DialogService::Yes);  // the overlaps
+        dialogs.answerMessage();                    // saved
         QElapsedTimer t;
+        dialogs.timer = &t;
         t.start();
         click(*sync, "CmdFinish");
-        save.add(t.nsecsElapsed() / 1e6);
-        if (!f.dialogs.allAnswered() || !f.dialogs.messages().last().startsWith(Adjust::Text::kSaved)) {
-            out << "save did not go as expected: " << f.dialogs.messages().join(u'|') << Qt::endl;
+        save.add(dialogs.savedMs);
+        close.add(t.nsecsElapsed() / 1e6 - dialogs.savedMs);
+        if (!dialogs.allAnswered() || !dialogs.messages().last().startsWith(Adjust::Text::kSaved)) {
+            out << "save did not go as expected: " << dialogs.messages().join(u'|') << Qt::endl;
             return 1;
         }
         QCoreApplication::processEvents();
@@ -194,7 +231,9 @@ int main(int argc, char** argv) {
     }
     out << "start-up to line 1 shown: " << shown.summary() << Qt::endl;
     out << "start-up to the player's first position: " << playing.summary() << Qt::endl;
-    out << "line change (click + repaint): " << change.summary() << Qt::endl;
-    out << "save with the overlap pass: " << save.summary() << Qt::endl;
+    out << "line change (the click): " << change.summary() << Qt::endl;
+    out << "line change and the window repainted: " << changePainted.summary() << Qt::endl;
+    out << "save with the overlap pass, to the saved message: " << save.summary() << Qt::endl;
+    out << "then closing the window (player stopped): " << close.summary() << Qt::endl;
     return 0;
 }
