@@ -176,16 +176,15 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_timer1 = timer("Timer1", &FrmSrtSync::timer1Tick);
     m_timer2 = timer("Timer2", &FrmSrtSync::timer2Tick);
     m_timerHotkey = timer("Timer_Hotkey", &FrmSrtSync::timerHotkeyTick);
-
-    startUp(mediaPath);
+    m_mediaPath = mediaPath;
 }
 
 FrmSrtSync::~FrmSrtSync() = default;
 
-void FrmSrtSync::startUp(const QString& mediaPath) {
+void FrmSrtSync::startUp() {
     // Each step goes on when one fails: without a playable video the text can still be worked on.
     m_player->setRate(1);
-    if (!m_player->setUrl(mediaPath)) m_services.dialogs.warn(this, kBadMedia);
+    if (!m_player->setUrl(m_mediaPath)) m_services.dialogs.warn(this, kBadMedia);
     m_player->stop();
     m_player->play();
     showLine(m_session.start());
@@ -326,6 +325,11 @@ void FrmSrtSync::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
         placeWindow(this);
+        QWidget::showEvent(event);
+        // Started when first shown: the picture has its place, and a message about the video
+        // comes up over this window.
+        startUp();
+        return;
     }
     QWidget::showEvent(event);
 }

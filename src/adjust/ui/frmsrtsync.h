@@ -19,7 +19,8 @@ struct Services;
 class FrmSrtSync : public QWidget {
     Q_OBJECT
   public:
-    // session: a subtitle already opened (AdjustSession::open succeeded).
+    // session: a subtitle already opened (AdjustSession::open succeeded). The video is loaded and
+    // line 1 shown when the window is first shown.
     FrmSrtSync(Services& services, const QString& mediaPath, const QString& targetPath,
                Adjust::AdjustSession session, QWidget* parent = nullptr);
     ~FrmSrtSync() override;
@@ -43,7 +44,7 @@ class FrmSrtSync : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void startUp(const QString& mediaPath);
+    void startUp();
     void apply(const Adjust::Step& step);
     // The line's text and counter after a line change; then what apply() shows.
     void showLine(const Adjust::Step& step);
@@ -53,6 +54,7 @@ class FrmSrtSync : public QWidget {
     Services& m_services;
     bool m_placed = false;
     Adjust::AdjustSession m_session;
+    QString m_mediaPath;
     std::unique_ptr<MediaPlayer> m_player;
 
     QPlainTextEdit* m_txtLyric = nullptr;
