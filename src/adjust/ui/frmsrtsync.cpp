@@ -106,6 +106,10 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
                 auto* b = Kit::addButton(
                     this, name.constData(), nudgeCaption(step),
                     twipsRect(kLefts[i], sign < 0 ? top.nudges : top.nudges + 300, kWidths[i], 255));
+                // Small type: "+0.01s" is wider than the 41-pixel buttons at the usual size.
+                QFont small = b->font();
+                small.setPointSizeF(8);
+                b->setFont(small);
                 connect(b, &QPushButton::clicked, this, [this, which, step] {
                     apply(which == 1 ? m_session.nudgeStart(step) : m_session.nudgeEnd(step));
                 });
@@ -120,7 +124,8 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
         Kit::addLabel(this, tipName, tip, twipsRect(7200, top.tip, 1695, 255), song(12, true))
             ->setAlignment(Qt::AlignCenter);
         auto* cmd = Kit::addButton(this, cmdName, caption, twipsRect(8880, top.cmd, 1335, 375));
-        cmd->setFont(song(12, true));
+        // At the given 12 points the caption is wider than the button in this platform's Song face.
+        cmd->setFont(song(10, true));
         return cmd;
     };
     m_cmdStart = half({840, 1440, 2040, 1995}, 1, m_txtStart, "LblStartTip", QStringLiteral("本句起始时间"),

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QtTest>
 
 #include "adjust/ui/frmsrtsync.h"
@@ -50,3 +51,21 @@ struct AdjustUiFixture : WindowFixture {
 
     FakeMediaPlayer* player() const { return media.last(); }
 };
+
+// The buttons and labels of a window whose caption is wider than the control.
+inline QStringList captionsTooWide(QWidget& window) {
+    QStringList names;
+    for (QWidget* c : window.findChildren<QWidget*>()) {
+        QString text;
+        int room = c->width();
+        if (auto* b = qobject_cast<QPushButton*>(c)) {
+            text = b->text();
+            // the button's margin and frame, as the style draws them
+            room -= b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                    2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        }
+        if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
+        if (!text.isEmpty() && c->fontMetrics().horizontalAdvance(text) > room) names << c->objectName();
+    }
+    return names;
+}

@@ -27,14 +27,7 @@ class TestFrmSrtSyncLoad : public QObject {
         QCOMPARE(child<QPushButton>(*w, "CmdExit")->text(), QStringLiteral("返回"));
         QCOMPARE(edit(*w, "TxtFileSrt")->geometry(), twipsRect(1080, 1320, 3855, 375));
         QCOMPARE(child<QPushButton>(*w, "CmdNext")->geometry(), twipsRect(3360, 2760, 1095, 495));
-        // Every caption fits its control.
-        for (QWidget* c : w->findChildren<QWidget*>()) {
-            QString text;
-            if (auto* b = qobject_cast<QPushButton*>(c)) text = b->text();
-            if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
-            if (!text.isEmpty())
-                QVERIFY2(c->fontMetrics().horizontalAdvance(text) <= c->width(), qPrintable(c->objectName()));
-        }
+        QCOMPARE(captionsTooWide(*w), QStringList());
     }
 
     void browseButtons_data() {
