@@ -6,6 +6,8 @@
 #include "convert/ui/frmconvert.h"
 #include "adjust/ui/frmsrtsync_load.h"
 #include "display/ui/frmlrcshow.h"
+#include "make/ui/frmlrc_1.h"
+#include "make/ui/frmlrcmake_1.h"
 #include "tools/ui/frmlrcadjust.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "tools/ui/frmlrcsplit.h"
@@ -24,5 +26,7 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdSrtSync"), [&services, &main] {
         return new FrmSrtSync_load(services, [&main](QWidget* next) { main.openTool(next); });
     });
+    main.registerTool(QStringLiteral("CmdLrcMode1"), [&services, &main] { return new FrmLrc_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
+    main.registerTool(QStringLiteral("CmdLrcMode2"), [&services, &main] { return new FrmLrcMake_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
 }
