@@ -30,7 +30,7 @@ class TestFrmMain : public QObject {
         row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", false);
         row("CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", true);
         row("CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", true);
-        row("CmdSrtSync", "字幕调校", "", false);
+        row("CmdSrtSync", "字幕调校", "", true);
         row("CmdLrcDivide", "LRC歌词分割", "将一个LRC文件分成多个，用于破解MP3播放器对歌词文件大小的限制",
             true);
         row("CmdLrcAdjust", "LRC双行合一", "将两行歌词合并到一行", true);

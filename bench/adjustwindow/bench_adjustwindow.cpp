@@ -1,0 +1,239 @@
+// The adjustment window on a 5000-line SRT against a generated video, with the real player (mpv's
+// null audio output):
+//   start-up: from 下一步 in the load window until the adjustment window shows line 1 (painted),
+//     and until the player reports a position;
+//   line change: one click of 下一条字幕, and with the window repainted (the picture waits for
+//     the frame at the new place);
+//   save: 全部调校完成 with the overlap pass (one overlap in every hundred lines) and the write.
+//   held F9 (argument "keys"): with auto-repeat off, F9 held for one second through XTest
+//     (xdotool) with the program's own key state; counts the records made, one per 50 ms tick
+//     expected.
+// Run by hand under X (the picture needs OpenGL):
+//   xvfb-run -a build/bench/bench_adjustwindow [runs=5 | keys] [video]
+// The generated video lasts 20 s while the subtitle runs for three and a half hours: later lines
+// seek past its end. Pass a long video of your own to measure line changes inside the media.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <clocale>
+
+#include "adjust/adjustmessages.h"
+#include "adjust/ui/frmsrtsync.h"
+#include "adjust/ui/frmsrtsync_load.h"
+#include "app/services/eventfilterkeystate.h"
+#include "app/services/mpvfactory.h"
+#include "generatedmedia.h"
+#include "support/ui/windowfixture.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+struct Figures {
+    QList<double> samples;
+    void add(double ms) { samples << ms; }
+    QString summary() {
+        std::sort(samples.begin(), samples.end());
+        if (samples.isEmpty()) return QStringLiteral("no samples");
+        const auto over5 = std::count_if(samples.begin(), samples.end(), [](double ms) { return ms > 5; });
+        return QStringLiteral("min %1  median %2  p99 %3  max %4 ms (n=%5, %6 over 5 ms)")
+            .arg(samples.first(), 0, 'f', 2)
+            .arg(samples[samples.size() / 2], 0, 'f', 2)
+            .arg(samples[samples.size() * 99 / 100], 0, 'f', 2)
+            .arg(samples.last(), 0, 'f', 2)
+            .arg(samples.size())
+            .arg(over5);
+    }
+};
+
+QString srtTime(int ms) {
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3600000, 2, 10, QChar(u'0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// 5000 two-line entries, 2.5 s apart; every hundredth one runs into the next.
+QByteArray fiveThousandLines() {
+    QString srt;
+    for (int i = 1; i <= 5000; ++i) {
+        const int start = i * 2500;
+        const int end = start + (i % 100 == 0 ? 2700 : 2000);
+        srt += QStringLiteral("%1\n%2 --> %3\n第%1句字幕 line %1\n第二行 second line\n\n")
+                   .arg(i)
+                   .arg(srtTime(start), srtTime(end));
+    }
+    return srt.toUtf8();
+}
+
+template <typename Condition>
+double msUntil(const QElapsedTimer& timer, Condition condition, int limitMs = 10000) {
+    while (!condition() && timer.elapsed() < limitMs) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Notes when the saved message comes up: the save is done then, and closing the window (which
+// stops the player) is timed apart.
+class TimedDialogs : public ScriptedDialogs {
+  public:
+    QElapsedTimer* timer = nullptr;
+    double savedMs = 0;
+    int messageBox(QWidget* owner, const QString& prompt, Icon icon, Buttons buttons,
+                   const QString& title) override {
+        if (timer && prompt.startsWith(Adjust::Text::kSaved)) savedMs = timer->nsecsElapsed() / 1e6;
+        return ScriptedDialogs::messageBox(owner, prompt, icon, buttons, title);
+    }
+};
+
+// The program's key state, counting the polls that find F9 down.
+class CountingKeys : public KeyState {
+  public:
+    EventFilterKeyState real;
+    int f9Polls = 0;
+    int f9Down = 0;
+    bool poll(Key key) override {
+        const bool down = real.poll(key);
+        if (key == Key::F9) {
+            ++f9Polls;
+            f9Down += down;
+        }
+        return down;
+    }
+};
+
+int heldF9(WindowFixtureOf<MpvMediaPlayerFactory>& f, const QString& video, const QString& subtitle) {
+    CountingKeys keys;
+    Services services{f.dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, keys};
+    Adjust::AdjustSession session;
+    session.open(subtitle, nullptr);
+    QPointer<FrmSrtSync> sync =
+        new FrmSrtSync(services, video, f.path(QStringLiteral("keys.srt")), std::move(session));
+    sync->show();
+    sync->activateWindow();
+    QElapsedTimer timer;
+    timer.start();
+    msUntil(
+        timer, [&] { return QApplication::activeWindow() == sync; }, 3000);
+    child<QPushButton>(*sync, "ChkAuto")->click();  // auto-repeat off: F9 records
+    QStringList starts;
+    QObject::connect(edit(*sync, "TxtStart"), &QLineEdit::textChanged,
+                     [&](const QString& t) { starts << t; });
+    msUntil(
+        timer, [] { return false; }, timer.elapsed() + 500);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("F9")});
+    const int pollsBefore = keys.f9Polls;
+    const int downBefore = keys.f9Down;
+    QElapsedTimer hold;
+    hold.start();
+    msUntil(
+        hold, [] { return false; }, 1000);
+    const double heldMs = hold.nsecsElapsed() / 1e6;
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("F9")});
+    out << "F9 held " << heldMs << " ms: " << keys.f9Polls - pollsBefore << " ticks, "
+        << keys.f9Down - downBefore << " found F9 down, start box changed " << starts.size() << " times"
+        << Qt::endl;
+    f.dialogs.answerMessage(DialogService::Yes);
+    sync->close();
+    delete sync.data();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
+    GeneratedMedia media;
+    QString error;
+    if (!media.make(&error)) {
+        out << error << Qt::endl;
+        return 1;
+    }
+    MpvOptions options;
+    options.audioOutput = QStringLiteral("null");
+    WindowFixtureOf<MpvMediaPlayerFactory> f(options);
+    const QString subtitle = f.write(QStringLiteral("5000.srt"), fiveThousandLines());
+    const QString video = argc > 2 ? QString::fromLocal8Bit(argv[2]) : media.mp4();
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("keys"))
+        return heldF9(f, video, subtitle);
+
+    TimedDialogs dialogs;
+    Services services{dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, f.keys};
+    Figures shown, playing, change, changePainted, save, close;
+    for (int run = 0; run < runs; ++run) {
+        QPointer<QWidget> next;
+        QPointer<FrmSrtSync_load> load = new FrmSrtSync_load(services, [&next](QWidget* w) {
+            next = w;
+            w->show();
+        });
+        load->show();
+        edit(*load, "TxtFile")->setText(video);
+        edit(*load, "TxtFileSrt")->setText(subtitle);
+        edit(*load, "TxtSave")->setText(f.path(QStringLiteral("out%1.srt").arg(run)));
+        QElapsedTimer timer;
+        timer.start();
+        click(*load, "CmdNext");
+        QPointer<FrmSrtSync> sync = qobject_cast<FrmSrtSync*>(next.data());
+        if (!sync) {
+            out << "no adjustment window: " << dialogs.messages().join(u'|') << Qt::endl;
+            return 1;
+        }
+        sync->repaint();
+        shown.add(timer.nsecsElapsed() / 1e6);
+        // Line 1 starts at 2.5 s: playing once the position moves on from there.
+        playing.add(msUntil(timer, [&] { return sync->mediaPlayer1()->currentPosition() > 2.6; }));
+
+        auto* down = child<QPushButton>(*sync, "CmdDown");
+        // A quick user: one change every 100 ms, the window running in between. (Back to back,
+        // a change waits in the player for the seek before it.)
+        for (int i = 0; i < 100; ++i) {
+            QElapsedTimer gap;
+            gap.start();
+            msUntil(
+                gap, [] { return false; }, 100);
+            QElapsedTimer t;
+            t.start();
+            down->click();
+            const double clicked = t.nsecsElapsed() / 1e6;
+            sync->repaint();
+            change.add(clicked);
+            changePainted.add(t.nsecsElapsed() / 1e6);
+        }
+
+        QElapsedTimer settle;
+        settle.start();
+        msUntil(
+            settle, [] { return false; }, 500);
+        dialogs.answerMessage(DialogService::Yes);  // the overlaps
+        dialogs.answerMessage();                    // saved
+        QElapsedTimer t;
+        dialogs.timer = &t;
+        t.start();
+        click(*sync, "CmdFinish");
+        save.add(dialogs.savedMs);
+        close.add(t.nsecsElapsed() / 1e6 - dialogs.savedMs);
+        if (!dialogs.allAnswered() || !dialogs.messages().last().startsWith(Adjust::Text::kSaved)) {
+            out << "save did not go as expected: " << dialogs.messages().join(u'|') << Qt::endl;
+            return 1;
+        }
+        QCoreApplication::processEvents();
+        delete sync.data();  // both delete themselves on close; whatever is left goes here
+        delete load.data();
+    }
+    out << "start-up to line 1 shown: " << shown.summary() << Qt::endl;
+    out << "start-up to the player's first position: " << playing.summary() << Qt::endl;
+    out << "line change (the click): " << change.summary() << Qt::endl;
+    out << "line change and the window repainted: " << changePainted.summary() << Qt::endl;
+    out << "save with the overlap pass, to the saved message: " << save.summary() << Qt::endl;
+    out << "then closing the window (player stopped): " << close.summary() << Qt::endl;
+    return 0;
+}

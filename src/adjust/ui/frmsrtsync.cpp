@@ -1,0 +1,340 @@
+#include "adjust/ui/frmsrtsync.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <optional>
+
+#include "adjust/adjustmessages.h"
+#include "adjust/adjusttime.h"
+#include "adjust/ui/frmsrtsync_load.h"
+#include "adjust/ui/placement.h"
+#include "uikit/layout/proportionallayout.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
+#include "uikit/services/mediaplayer.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/backdrop.h"
+#include "uikit/widgets/controls.h"
+
+using Adjust::AdjustSession;
+using Adjust::Focus;
+using Adjust::formatSeconds;
+using Adjust::Step;
+
+namespace {
+
+const QString kBadMedia = QStringLiteral("非法视频/音频文件!");
+const QString kAutoOn = QStringLiteral("播放器自动重复模式开启");
+const QString kAutoOff = QStringLiteral("播放器自动重复模式关闭");
+
+QFont song(double points, bool bold = false) {
+    QFont font(QStringLiteral("宋体"), 1);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// "-0.01s" / "+0.5s"
+QString nudgeCaption(double step) {
+    return (step < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(step)) + u's';
+}
+
+}  // namespace
+
+FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QString& targetPath,
+                       AdjustSession session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_services(services), m_session(std::move(session)) {
+    setObjectName(QStringLiteral("FrmSrtSync"));
+    setWindowTitle(QStringLiteral("SRT字幕调校 - Step 2 - Tonvelle"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(twips(10455), twips(7215));
+
+    m_player = m_services.media.create(MediaPlayer::Mode::Visible, this);
+    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
+    if (QWidget* picture = m_player->widget()) {
+        picture->setParent(this);
+        picture->setObjectName(QStringLiteral("MediaPlayer1"));
+        picture->setGeometry(twipsRect(240, 120, 6495, 5535));
+    }
+
+    m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(240, 5640, 6495, 975));
+    m_txtLyric->setFont(song(12));
+    m_txtLyric->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_chkAuto = Kit::addToggle(this, "ChkAuto", kAutoOn, kAutoOff, twipsRect(240, 6645, 2295, 375));
+    m_chkAuto->setToolTip(QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
+    m_chkAuto->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
+    Kit::addLabel(this, "LblSpeedTip", QStringLiteral("播放速度"), twipsRect(2640, 6750, 855, 255), font())
+        ->setAlignment(Qt::AlignCenter);
+    static constexpr const char* kSpeedNames[] = {"CmdSpeed05", "CmdSpeed06", "CmdSpeed08",
+                                                  "CmdSpeed1",  "CmdSpeed2",  "CmdSpeed4"};
+    static constexpr int kSpeedLefts[] = {3480, 4080, 4680, 5280, 5760, 6240};
+    for (int i = 0; i < 6; ++i) {
+        const double rate = AdjustSession::kRates[i];
+        auto* b = Kit::addButton(this, kSpeedNames[i], QString::number(rate) + u'x',
+                                 twipsRect(kSpeedLefts[i], 6720, i < 3 ? 615 : 495, 255));
+        connect(b, &QPushButton::clicked, this, [this, rate] { m_player->setRate(rate); });
+    }
+
+    auto* lblTimeTip = Kit::addLabel(this, "LblTimeTip", QStringLiteral("当前位置："),
+                                     twipsRect(7080, 270, 1215, 255), song(10.5));
+    lblTimeTip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont courier(QStringLiteral("Courier New"), 12);
+    courier.setBold(true);
+    m_lblTime = Kit::addLabel(this, "LblTime", formatSeconds(0), twipsRect(8400, 240, 2055, 255), courier);
+
+    // The two halves, start and end, are built alike: eight nudges, the box, its label and button.
+    // Tops of the nudges, the box, the label and the button.
+    struct Rows {
+        int nudges, box, tip, cmd;
+    };
+    const auto half = [this](Rows top, int which, QLineEdit*& box, const char* tipName, const QString& tip,
+                             const char* cmdName, const QString& caption) {
+        static constexpr int kLefts[] = {7200, 8040, 8880, 9600};
+        static constexpr int kWidths[] = {735, 735, 615, 615};
+        for (int sign : {-1, 1}) {
+            for (int i = 0; i < 4; ++i) {
+                const double step = sign * AdjustSession::kNudgeSteps[i];
+                const QByteArray name =
+                    (sign < 0 ? "CmdBack" : "CmdForward") + QByteArray::number(which * 10 + i + 1);
+                auto* b = Kit::addButton(
+                    this, name.constData(), nudgeCaption(step),
+                    twipsRect(kLefts[i], sign < 0 ? top.nudges : top.nudges + 300, kWidths[i], 255));
+                // Small type: "+0.01s" is wider than the 41-pixel buttons at the usual size.
+                QFont small = b->font();
+                small.setPointSizeF(8);
+                b->setFont(small);
+                connect(b, &QPushButton::clicked, this, [this, which, step] {
+                    apply(which == 1 ? m_session.nudgeStart(step) : m_session.nudgeEnd(step));
+                });
+            }
+        }
+        box = Kit::addControl<QLineEdit>(this, which == 1 ? "TxtStart" : "TxtEnd",
+                                         twipsRect(7200, top.box, 3015, 525));
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(QFont(QStringLiteral("Arial"), 18));
+        box->setText(formatSeconds(0));
+        Kit::addLabel(this, tipName, tip, twipsRect(7200, top.tip, 1695, 255), song(12, true))
+            ->setAlignment(Qt::AlignCenter);
+        auto* cmd = Kit::addButton(this, cmdName, caption, twipsRect(8880, top.cmd, 1335, 375));
+        // At the given 12 points the caption is wider than the button in this platform's Song face.
+        cmd->setFont(song(10, true));
+        return cmd;
+    };
+    m_cmdStart = half({840, 1440, 2040, 1995}, 1, m_txtStart, "LblStartTip", QStringLiteral("本句起始时间"),
+                      "CmdStart", QStringLiteral("记录时间 F9"));
+    m_cmdEnd = half({2670, 3240, 3840, 3795}, 2, m_txtEnd, "LblEndTip", QStringLiteral("本句终止时间"),
+                    "CmdEnd", QStringLiteral("记录时间F10"));
+    connect(m_cmdStart, &QPushButton::clicked, this,
+            [this] { apply(m_session.recordStart(m_player->currentPosition())); });
+    connect(m_cmdEnd, &QPushButton::clicked, this,
+            [this] { apply(m_session.recordEnd(m_player->currentPosition())); });
+
+    auto* lblBack = Kit::addLabel(this, "LblBack", QString(), twipsRect(7080, 4560, 3135, 495), song(10.5));
+    lblBack->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_lblNumber = Kit::addLabel(this, "LblNumber", QStringLiteral("第 0 条 / 共 0 条"),
+                                twipsRect(7200, 4680, 2895, 255), song(10.5));
+    m_lblNumber->setAlignment(Qt::AlignCenter);
+
+    const auto wide = [this](const char* name, const QString& caption, int left, int top, int width) {
+        auto* b = Kit::addButton(this, name, caption, twipsRect(left, top, width, 495));
+        b->setFont(song(12));
+        return b;
+    };
+    m_cmdDown = wide("CmdDown", QStringLiteral("下一条字幕"), 7080, 5280, 1455);
+    m_cmdUp = wide("CmdUp", QStringLiteral("上一条字幕"), 8760, 5280, 1455);
+    auto* cmdCancel = wide("CmdCancel", QStringLiteral("还原本句"), 7080, 5880, 1455);
+    auto* cmdJump = wide("CmdJump", QStringLiteral("跳转到..."), 8760, 5880, 1455);
+    auto* cmdFinish = wide("CmdFinish", QStringLiteral("全部调校完成 保存退出"), 7080, 6480, 3135);
+
+    m_txtSavefile = Kit::addControl<QLineEdit>(this, "TxtSavefile", QRect());
+    m_txtSavefile->setText(targetPath);
+    m_txtSavefile->hide();
+
+    connect(m_cmdDown, &QPushButton::clicked, this, [this] { showLine(m_session.goDown()); });
+    connect(m_cmdUp, &QPushButton::clicked, this, [this] { showLine(m_session.goUp()); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        apply(m_session.restore());
+        timer1Tick();
+    });
+    connect(cmdJump, &QPushButton::clicked, this, &FrmSrtSync::cmdJumpClick);
+    connect(cmdFinish, &QPushButton::clicked, this, &FrmSrtSync::cmdFinishClick);
+    connect(m_chkAuto, &QPushButton::toggled, this, [this](bool on) {
+        m_session.setAutoRepeat(on);
+        refresh();
+    });
+
+    const auto timer = [this](const char* name, void (FrmSrtSync::*tick)()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(50);
+        connect(t, &QTimer::timeout, this, tick);
+        return t;
+    };
+    m_timer1 = timer("Timer1", &FrmSrtSync::timer1Tick);
+    m_timer2 = timer("Timer2", &FrmSrtSync::timer2Tick);
+    m_timerHotkey = timer("Timer_Hotkey", &FrmSrtSync::timerHotkeyTick);
+    m_mediaPath = mediaPath;
+}
+
+FrmSrtSync::~FrmSrtSync() = default;
+
+void FrmSrtSync::startUp() {
+    // Each step goes on when one fails: without a playable video the text can still be worked on.
+    m_player->setRate(1);
+    if (!m_player->setUrl(m_mediaPath)) m_services.dialogs.warn(this, kBadMedia);
+    m_player->stop();
+    m_player->play();
+    showLine(m_session.start());
+    m_timer1->start();
+    m_timer2->start();
+    m_timerHotkey->start();
+}
+
+void FrmSrtSync::showLine(const Step& step) {
+    // A step without a line change (the first or last line) leaves the text as typed.
+    if (!step.seek && step.focus == Focus::None) return;
+    QString text = m_session.lyricText();
+    m_txtLyric->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    apply(step);
+}
+
+void FrmSrtSync::apply(const Step& step) {
+    if (step.seek) m_player->setCurrentPosition(*step.seek);
+    refresh();
+    switch (step.focus) {
+        case Focus::RecordStart:
+            m_cmdStart->setFocus();
+            break;
+        case Focus::RecordEnd:
+            m_cmdEnd->setFocus();
+            break;
+        case Focus::NextLine:
+            m_cmdDown->setFocus();
+            break;
+        case Focus::None:
+            break;
+    }
+}
+
+void FrmSrtSync::refresh() {
+    m_txtStart->setText(m_session.startBox());
+    m_txtEnd->setText(m_session.endBox());
+    m_lblNumber->setText(m_session.counterText());
+    m_cmdUp->setEnabled(m_session.canGoUp());
+    m_cmdDown->setEnabled(m_session.canGoDown());
+    m_cmdStart->setEnabled(m_session.recordEnabled());
+    m_cmdEnd->setEnabled(m_session.recordEnabled());
+}
+
+void FrmSrtSync::timer1Tick() {
+    m_lblTime->setText(formatSeconds(float(m_player->currentPosition())));
+}
+
+void FrmSrtSync::timer2Tick() {
+    const Step step = m_session.autoRepeatTick(m_player->currentPosition());
+    if (step.seek) m_player->setCurrentPosition(*step.seek);
+}
+
+void FrmSrtSync::timerHotkeyTick() {
+    // Both keys are polled on every tick, so that a tap is not kept for a later one.
+    const bool f9 = m_services.keys.poll(KeyState::Key::F9);
+    const bool f10 = m_services.keys.poll(KeyState::Key::F10);
+    if (f9 || f10) apply(m_session.hotkeyTick(f9, f10, m_player->currentPosition()));
+}
+
+void FrmSrtSync::cmdJumpClick() {
+    for (;;) {
+        const QString answer = m_services.dialogs.inputBox(
+            this, Adjust::Text::jumpPrompt(m_session.lineCount()), Adjust::Text::kJumpTitle);
+        const Adjust::JumpRequest request = m_session.parseJump(answer);
+        if (request.kind == Adjust::JumpRequest::Stay) return;
+        if (request.kind == Adjust::JumpRequest::Go) return showLine(m_session.goTo(request.line));
+    }
+}
+
+void FrmSrtSync::cmdFinishClick() {
+    m_player->pause();
+    // One answer to the overlap question for the whole save, also when a failed write is retried
+    // under another name.
+    std::optional<Adjust::OverlapChoice> choice;
+    const auto ask = [this, &choice] {
+        if (!choice) {
+            const int answer = m_services.dialogs.messageBox(this, Adjust::Text::kOverlapQuestion,
+                                                             DialogService::Icon::Information,
+                                                             DialogService::Buttons::YesNoCancel);
+            choice = answer == DialogService::Yes  ? Adjust::OverlapChoice::DelayLater
+                     : answer == DialogService::No ? Adjust::OverlapChoice::EndEarlier
+                                                   : Adjust::OverlapChoice::Keep;
+        }
+        return *choice;
+    };
+    QString target = m_txtSavefile->text();
+    for (;;) {
+        if (saveTo(target, ask)) return;
+        // Nothing is thrown away: the window stays with every adjustment, and another file may
+        // be chosen.
+        target = m_services.dialogs.saveFile(this, QStringLiteral("另存为"), FrmSrtSync_load::kTargetFilter,
+                                             target, true);
+        if (target.isEmpty()) return;
+        m_txtSavefile->setText(target);
+    }
+}
+
+bool FrmSrtSync::saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask) {
+    QString error;
+    const bool saved = m_session.save(target, m_services.prefs.outputEncoding(), ask, &error);
+    refresh();
+    if (!saved) {
+        m_services.dialogs.warn(this, error, Adjust::Text::kErrorTitle);
+        return false;
+    }
+    m_services.dialogs.messageBox(this, Adjust::Text::savedMessage(target), DialogService::Icon::Information,
+                                  DialogService::Buttons::Ok);
+    close();
+    return true;
+}
+
+void FrmSrtSync::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    resizeControls(this);
+}
+
+void FrmSrtSync::closeEvent(QCloseEvent* event) {
+    if (!m_session.finished() &&
+        m_services.dialogs.messageBox(this, Adjust::Text::kAbandonQuestion, DialogService::Icon::Warning,
+                                      DialogService::Buttons::YesNo) != DialogService::Yes) {
+        event->ignore();
+        return;
+    }
+    m_timer1->stop();
+    m_timer2->stop();
+    m_timerHotkey->stop();
+    m_player->stop();
+    event->accept();
+}
+
+void FrmSrtSync::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintBackdrop(painter, rect(), Backdrop::Sky);
+}
+
+void FrmSrtSync::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        placeWindow(this);
+        QWidget::showEvent(event);
+        // Started when first shown: the picture has its place, and a message about the video
+        // comes up over this window.
+        startUp();
+        return;
+    }
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "adjust/adjustsession.h"
+
+class MediaPlayer;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+struct Services;
+
+// Step 2 of the subtitle adjustment: plays the video and walks through the subtitle one line at
+// a time, re-recording, nudging and looping the line shown, and saves the whole subtitle.
+class FrmSrtSync : public QWidget {
+    Q_OBJECT
+  public:
+    // session: a subtitle already opened (AdjustSession::open succeeded). The video is loaded and
+    // line 1 shown when the window is first shown.
+    FrmSrtSync(Services& services, const QString& mediaPath, const QString& targetPath,
+               Adjust::AdjustSession session, QWidget* parent = nullptr);
+    ~FrmSrtSync() override;
+
+    const Adjust::AdjustSession& session() const { return m_session; }
+    MediaPlayer* mediaPlayer1() const { return m_player.get(); }
+
+  public Q_SLOTS:
+    void timer1Tick();       // position label
+    void timer2Tick();       // auto-repeat
+    void timerHotkeyTick();  // F9 / F10
+
+  private Q_SLOTS:
+    void cmdJumpClick();
+    void cmdFinishClick();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void startUp();
+    void apply(const Adjust::Step& step);
+    // The line's text and counter after a line change; then what apply() shows.
+    void showLine(const Adjust::Step& step);
+    void refresh();
+    bool saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask);
+
+    Services& m_services;
+    bool m_placed = false;
+    Adjust::AdjustSession m_session;
+    QString m_mediaPath;
+    std::unique_ptr<MediaPlayer> m_player;
+
+    QPlainTextEdit* m_txtLyric = nullptr;
+    QLabel* m_lblTime = nullptr;
+    QLabel* m_lblNumber = nullptr;
+    QLineEdit* m_txtStart = nullptr;
+    QLineEdit* m_txtEnd = nullptr;
+    QLineEdit* m_txtSavefile = nullptr;
+    QPushButton* m_cmdStart = nullptr;
+    QPushButton* m_cmdEnd = nullptr;
+    QPushButton* m_cmdUp = nullptr;
+    QPushButton* m_cmdDown = nullptr;
+    QPushButton* m_chkAuto = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    QTimer* m_timerHotkey = nullptr;
+};

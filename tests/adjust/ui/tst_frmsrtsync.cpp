@@ -1,0 +1,392 @@
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include "adjust/adjustmessages.h"
+#include "adjust/adjusttime.h"
+#include "adjustuifixture.h"
+#include "support/testsupport.h"
+#include "uikit/services/refusingmediaplayer.h"
+#include "uikit/twips.h"
+
+using TestSupport::readBytes;
+using Key = KeyState::Key;
+
+namespace {
+
+const QString kAutoOn = QStringLiteral("播放器自动重复模式开启");
+const QString kAutoOff = QStringLiteral("播放器自动重复模式关闭");
+
+QString lyric(QWidget& w) {
+    return child<QPlainTextEdit>(w, "TxtLyric")->toPlainText();
+}
+QString box(QWidget& w, const char* name) {
+    return edit(w, name)->text();
+}
+bool enabled(QWidget& w, const char* name) {
+    return child<QPushButton>(w, name)->isEnabled();
+}
+
+class RefusingFactory : public MediaPlayerFactory {
+  public:
+    std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode, QWidget* parent) override {
+        return std::make_unique<RefusingMediaPlayer>(QStringLiteral("no decoder"), parent);
+    }
+};
+
+}  // namespace
+
+class TestFrmSrtSync : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void startUpShowsLineOne() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        QCOMPARE(w->windowTitle(), QStringLiteral("SRT字幕调校 - Step 2 - Tonvelle"));
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+        FakeMediaPlayer* player = f.player();
+        QCOMPARE(player->mode(), MediaPlayer::Mode::Visible);
+        QCOMPARE(player->widget()->objectName(), QStringLiteral("MediaPlayer1"));
+        QCOMPARE(player->widget()->geometry(), twipsRect(240, 120, 6495, 5535));
+        QCOMPARE(player->calls().mid(0, 4), (QStringList{"rate 1", "setUrl " + f.video, "stop", "play"}));
+        QCOMPARE(float(player->currentPosition()), 5.23f);
+        QCOMPARE(lyric(*w), QStringLiteral("你好\nWorld"));
+        QCOMPARE(child<QLabel>(*w, "LblNumber")->text(), QStringLiteral("第 1 条 / 共 3 条"));
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.230"));
+        QCOMPARE(box(*w, "TxtEnd"), QStringLiteral("00:00:08.000"));
+        QVERIFY(edit(*w, "TxtStart")->isReadOnly() && edit(*w, "TxtEnd")->isReadOnly());
+        QCOMPARE(child<QLabel>(*w, "LblTime")->text(), QStringLiteral("00:00:00.000"));
+        QVERIFY(!enabled(*w, "CmdUp"));
+        QVERIFY(enabled(*w, "CmdDown"));
+        // Auto-repeat starts on, and the record buttons start enabled all the same.
+        auto* chkAuto = child<QPushButton>(*w, "ChkAuto");
+        QVERIFY(chkAuto->isChecked());
+        QCOMPARE(chkAuto->text(), kAutoOn);
+        QCOMPARE(chkAuto->toolTip(), QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
+        QVERIFY(enabled(*w, "CmdStart") && enabled(*w, "CmdEnd"));
+        for (const char* name : {"Timer1", "Timer2", "Timer_Hotkey"}) {
+            auto* timer = w->findChild<QTimer*>(QString::fromLatin1(name));
+            QVERIFY(timer && timer->isActive());
+            QCOMPARE(timer->interval(), 50);
+        }
+        QCOMPARE(box(*w, "TxtSavefile"), f.target);
+        QVERIFY(edit(*w, "TxtSavefile")->isHidden());
+        QVERIFY(f.dialogs.prompts().isEmpty());
+    }
+
+    void captions() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        const QList<std::pair<const char*, const char*>> expected = {
+            {"CmdStart", "记录时间 F9"}, {"CmdEnd", "记录时间F10"},  {"CmdBack11", "-0.01s"},
+            {"CmdBack14", "-0.5s"},      {"CmdForward12", "+0.05s"}, {"CmdForward23", "+0.1s"},
+            {"CmdBack22", "-0.05s"},     {"CmdUp", "上一条字幕"},    {"CmdDown", "下一条字幕"},
+            {"CmdCancel", "还原本句"},   {"CmdJump", "跳转到..."},   {"CmdFinish", "全部调校完成 保存退出"},
+            {"CmdSpeed05", "0.5x"},      {"CmdSpeed08", "0.8x"},     {"CmdSpeed4", "4x"}};
+        for (const auto& [name, caption] : expected)
+            QCOMPARE(child<QPushButton>(*w, name)->text(), QString::fromUtf8(caption));
+        QCOMPARE(child<QLabel>(*w, "LblTimeTip")->text(), QStringLiteral("当前位置："));
+        QCOMPARE(child<QLabel>(*w, "LblStartTip")->text(), QStringLiteral("本句起始时间"));
+        QCOMPARE(child<QLabel>(*w, "LblEndTip")->text(), QStringLiteral("本句终止时间"));
+        QCOMPARE(child<QLabel>(*w, "LblSpeedTip")->text(), QStringLiteral("播放速度"));
+        QCOMPARE(captionsTooWide(*w), QStringList());
+        QCOMPARE(child<QPushButton>(*w, "CmdForward24")->geometry(), twipsRect(9600, 2970, 615, 255));
+        QCOMPARE(edit(*w, "TxtEnd")->geometry(), twipsRect(7200, 3240, 3015, 525));
+        QCOMPARE(child<QLabel>(*w, "LblEndTip")->geometry(), twipsRect(7200, 3840, 1695, 255));
+        QCOMPARE(child<QPushButton>(*w, "CmdEnd")->geometry(), twipsRect(8880, 3795, 1335, 375));
+        QCOMPARE(child<QPushButton>(*w, "CmdStart")->geometry(), twipsRect(8880, 1995, 1335, 375));
+    }
+
+    // Each nudge moves its own time by its own step; with auto-repeat on it seeks to the start,
+    // or to two seconds before the end.
+    void nudges_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<double>("step");
+        const double steps[] = {0.01, 0.05, 0.1, 0.5};
+        for (int which : {1, 2})
+            for (int i = 0; i < 4; ++i)
+                for (int sign : {-1, 1}) {
+                    const QString name =
+                        (sign < 0 ? QStringLiteral("CmdBack") : QStringLiteral("CmdForward")) +
+                        QString::number(which * 10 + i + 1);
+                    QTest::newRow(name.toUtf8().constData()) << name << (which == 1) << sign * steps[i];
+                }
+    }
+    void nudges() {
+        QFETCH(QString, button);
+        QFETCH(bool, start);
+        QFETCH(double, step);
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        f.player()->setPosition(30);
+        click(*w, button.toUtf8().constData());
+        const float moved = Adjust::nudged(start ? 5.23f : 8.0f, step);
+        QCOMPARE(box(*w, start ? "TxtStart" : "TxtEnd"), Adjust::formatSeconds(moved));
+        QCOMPARE(box(*w, start ? "TxtEnd" : "TxtStart"),
+                 start ? QStringLiteral("00:00:08.000") : QStringLiteral("00:00:05.230"));
+        QCOMPARE(float(f.player()->currentPosition()), start ? moved : float(double(moved) - 2));
+        // Without auto-repeat a nudge does not seek.
+        child<QPushButton>(*w, "ChkAuto")->click();
+        f.player()->setPosition(30);
+        click(*w, button.toUtf8().constData());
+        QCOMPARE(f.player()->currentPosition(), 30.0);
+    }
+
+    void hotKeysFollowTheRecordButtons() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        // Accepted at start-up, although auto-repeat is on; a held key records at every tick.
+        f.keys.hold(Key::F9);
+        f.player()->setPosition(6.5);
+        w->timerHotkeyTick();
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.500"));
+        f.player()->setPosition(6.75);
+        w->timerHotkeyTick();
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.750"));
+        f.keys.release(Key::F9);
+        f.keys.tap(Key::F10);
+        f.player()->setPosition(7.25);
+        w->timerHotkeyTick();
+        QCOMPARE(box(*w, "TxtEnd"), QStringLiteral("00:00:07.250"));
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.750"));
+
+        // Off enables recording, on again disables it and the keys with it.
+        auto* chkAuto = child<QPushButton>(*w, "ChkAuto");
+        chkAuto->click();
+        QCOMPARE(chkAuto->text(), kAutoOff);
+        QVERIFY(enabled(*w, "CmdStart") && enabled(*w, "CmdEnd"));
+        chkAuto->click();
+        QCOMPARE(chkAuto->text(), kAutoOn);
+        QVERIFY(!enabled(*w, "CmdStart") && !enabled(*w, "CmdEnd"));
+        f.keys.tap(Key::F9);
+        f.keys.tap(Key::F10);
+        f.player()->setPosition(1);
+        w->timerHotkeyTick();
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.750"));
+        QCOMPARE(box(*w, "TxtEnd"), QStringLiteral("00:00:07.250"));
+    }
+
+    void recordButtons() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        f.player()->setPosition(3661.5);
+        w->timer1Tick();
+        QCOMPARE(child<QLabel>(*w, "LblTime")->text(), QStringLiteral("01:01:01.500"));
+        click(*w, "CmdStart");
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("01:01:01.500"));
+        f.player()->setPosition(-1);  // read right after a stop: records 0
+        click(*w, "CmdEnd");
+        QCOMPARE(box(*w, "TxtEnd"), QStringLiteral("00:00:00.000"));
+    }
+
+    void speeds_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("0.5") << "CmdSpeed05" << 0.5;
+        QTest::newRow("0.6") << "CmdSpeed06" << 0.6;
+        QTest::newRow("0.8") << "CmdSpeed08" << 0.8;
+        QTest::newRow("1") << "CmdSpeed1" << 1.0;
+        QTest::newRow("2") << "CmdSpeed2" << 2.0;
+        QTest::newRow("4") << "CmdSpeed4" << 4.0;
+    }
+    void speeds() {
+        QFETCH(QString, button);
+        QFETCH(double, rate);
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        f.player()->setRate(3);
+        click(*w, button.toUtf8().constData());
+        QCOMPARE(f.player()->rate(), rate);
+    }
+
+    void lineChangesStoreTheLineLeft() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        f.player()->setPosition(6);
+        click(*w, "CmdStart");
+        click(*w, "CmdDown");
+        QCOMPARE(lyric(*w), QStringLiteral("Two"));
+        QCOMPARE(child<QLabel>(*w, "LblNumber")->text(), QStringLiteral("第 2 条 / 共 3 条"));
+        QVERIFY(enabled(*w, "CmdUp") && enabled(*w, "CmdDown"));
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:09.000"));
+        QCOMPARE(f.player()->currentPosition(), 9.0);
+        click(*w, "CmdUp");
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.000"));
+        QVERIFY(!enabled(*w, "CmdUp"));
+        // Typing into the text changes nothing, and a refused step leaves it alone.
+        child<QPlainTextEdit>(*w, "TxtLyric")->setPlainText(QStringLiteral("typed"));
+        click(*w, "CmdUp");
+        QCOMPARE(lyric(*w), QStringLiteral("typed"));
+
+        // Without auto-repeat a line change starts playing two seconds early.
+        child<QPushButton>(*w, "ChkAuto")->click();
+        click(*w, "CmdDown");
+        QCOMPARE(f.player()->currentPosition(), 7.0);
+    }
+
+    void jumpAsksUntilUsable() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        f.dialogs.answerInput(QStringLiteral("abc"));
+        f.dialogs.answerInput(QStringLiteral("9"));
+        f.dialogs.answerInput(QStringLiteral("3.7"));
+        click(*w, "CmdJump");
+        QVERIFY(f.dialogs.allAnswered());
+        QCOMPARE(f.dialogs.prompts().size(), 3);
+        QCOMPARE(f.dialogs.prompts().first().text, QStringLiteral("请输入要跳转到的字幕编号 (1-3)"));
+        QCOMPARE(f.dialogs.prompts().first().title, QStringLiteral("跳转到"));
+        QCOMPARE(lyric(*w), QStringLiteral("Three"));
+        QVERIFY(!enabled(*w, "CmdDown"));
+        // A cancel stays.
+        f.dialogs.answerInput(QString());
+        click(*w, "CmdJump");
+        QCOMPARE(child<QLabel>(*w, "LblNumber")->text(), QStringLiteral("第 3 条 / 共 3 条"));
+    }
+
+    void restoreAndAutoRepeat() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        click(*w, "CmdForward14");
+        f.player()->setPosition(10);
+        click(*w, "CmdEnd");
+        // Past the working end: back to the working start.
+        f.player()->setPosition(10.05);
+        w->timer2Tick();
+        QCOMPARE(float(f.player()->currentPosition()), 5.73f);
+        f.player()->setPosition(9.5);
+        w->timer2Tick();
+        QCOMPARE(f.player()->currentPosition(), 9.5);
+        click(*w, "CmdCancel");
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.230"));
+        QCOMPARE(box(*w, "TxtEnd"), QStringLiteral("00:00:08.000"));
+        QCOMPARE(float(f.player()->currentPosition()), 5.23f);
+        QCOMPARE(child<QLabel>(*w, "LblTime")->text(), QStringLiteral("00:00:05.230"));
+        // Auto-repeat off: no loop.
+        child<QPushButton>(*w, "ChkAuto")->click();
+        f.player()->setPosition(20);
+        w->timer2Tick();
+        QCOMPARE(f.player()->currentPosition(), 20.0);
+    }
+
+    // The whole path: the load window, two lines adjusted, an overlap settled, the bytes saved.
+    void loadAdjustSave() {
+        AdjustUiFixture f;
+        Window load(f.loadWindow());
+        f.fillAndNext(*load, f.video, f.subtitle, f.target);
+        auto* w = qobject_cast<FrmSrtSync*>(f.next.data());
+        QVERIFY(w);
+        QPointer<FrmSrtSync> sync = w;
+        f.player()->setPosition(5.5);
+        click(*w, "CmdStart");
+        f.player()->setPosition(8.2);
+        f.keys.tap(Key::F10);
+        w->timerHotkeyTick();
+        click(*w, "CmdDown");
+        f.player()->setPosition(8);  // before line 1 ends
+        click(*w, "CmdStart");
+        click(*w, "CmdBack21");
+        f.dialogs.answerMessage(DialogService::Yes);
+        f.dialogs.answerMessage();
+        click(*w, "CmdFinish");
+        QVERIFY(f.dialogs.allAnswered());
+        QCOMPARE(f.dialogs.messages(),
+                 (QStringList{Adjust::Text::kOverlapQuestion, Adjust::Text::savedMessage(f.target)}));
+        QCOMPARE(f.dialogs.prompts().first().buttons, DialogService::Buttons::YesNoCancel);
+        QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Information);
+        QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Information);
+        QVERIFY(!sync || !sync->isVisible());
+        QCOMPARE(readBytes(f.target),
+                 QByteArray("1\r\n00:00:05,500 --> 00:00:08,200\r\n\xc4\xe3\xba\xc3\r\nWorld\r\n\r\n"
+                            "2\r\n00:00:08,210 --> 00:00:11,990\r\nTwo\r\n\r\n"
+                            "3\r\n00:00:13,000 --> 00:00:14,500\r\nThree\r\n\r\n"));
+        delete sync.data();
+    }
+
+    void failedSaveKeepsTheWindow() {
+        AdjustUiFixture f;
+        f.target = f.path(QStringLiteral("gone/out.srt"));
+        Window w(f.adjustWindow());
+        click(*w, "CmdForward14");
+        // The writer's message, then another file is offered; a cancel keeps everything.
+        f.dialogs.answerMessage();
+        f.dialogs.answerSaveFile(QString());
+        click(*w, "CmdFinish");
+        QVERIFY(f.dialogs.allAnswered());
+        QCOMPARE(f.dialogs.messages(), QStringList{Adjust::Text::kSrtWriteError});
+        QCOMPARE(f.dialogs.prompts().first().title, Adjust::Text::kErrorTitle);
+        const auto& offer = f.dialogs.prompts().last();
+        QCOMPARE(offer.kind, ScriptedDialogs::Kind::SaveFile);
+        QCOMPARE(offer.text, QStringLiteral("另存为"));
+        QCOMPARE(offer.filter, FrmSrtSync_load::kTargetFilter);
+        QVERIFY(offer.confirmOverwrite);
+        QVERIFY(!w.closed());
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.730"));
+
+        // Another try, saved under the new name.
+        const QString other = f.path(QStringLiteral("另存.srt"));
+        f.dialogs.answerMessage();
+        f.dialogs.answerSaveFile(other);
+        f.dialogs.answerMessage();
+        click(*w, "CmdFinish");
+        QVERIFY(f.dialogs.allAnswered());
+        QCOMPARE(f.dialogs.messages().last(), Adjust::Text::savedMessage(other));
+        QCOMPARE(box(*w, "TxtSavefile"), other);
+        QVERIFY(w.closed());
+        QVERIFY(readBytes(other).startsWith("1\r\n00:00:05,730 --> 00:00:08,000\r\n"));
+    }
+
+    void closingAsks() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        click(*w, "CmdForward14");
+        f.dialogs.answerMessage(DialogService::No);
+        w->close();
+        QVERIFY(!w.closed());
+        QCOMPARE(f.dialogs.messages(), QStringList{Adjust::Text::kAbandonQuestion});
+        QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Warning);
+        QCOMPARE(f.dialogs.prompts().first().buttons, DialogService::Buttons::YesNo);
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.730"));
+        f.dialogs.answerMessage(DialogService::Yes);
+        w->close();
+        QVERIFY(w.closed());
+        QVERIFY(!QFile::exists(f.target));
+    }
+
+    // A video the player refuses: said once, and the text can still be worked on and saved.
+    void unplayableVideoKeepsTheText() {
+        AdjustUiFixture f;
+        RefusingFactory refusing;
+        Services services{f.dialogs, refusing, f.prefs, f.settings, f.folder, f.clock, f.desktop, f.keys};
+        Adjust::AdjustSession session;
+        QVERIFY(session.open(f.subtitle, nullptr));
+        f.dialogs.answerMessage();
+        Window w(new FrmSrtSync(services, f.video, f.target, std::move(session)));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法视频/音频文件!")});
+        QCOMPARE(lyric(*w), QStringLiteral("你好\nWorld"));
+        click(*w, "CmdBack14");
+        f.dialogs.answerMessage();
+        click(*w, "CmdFinish");
+        QVERIFY(w.closed());
+        QVERIFY(readBytes(f.target).startsWith("1\r\n00:00:04,730 --> 00:00:08,000\r\n"));
+    }
+
+    void resizesInProportion() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
+        const QSize first = w->size();
+        const QRect finish = child<QPushButton>(*w, "CmdFinish")->geometry();
+        w->resize(first * 2);
+        const auto grown = [&] { return child<QPushButton>(*w, "CmdFinish")->geometry(); };
+        QTRY_VERIFY(qAbs(grown().width() - 2 * finish.width()) <= 1);
+        QVERIFY(qAbs(grown().left() - 2 * finish.left()) <= 1);
+        QVERIFY(qAbs(grown().top() - 2 * finish.top()) <= 1);
+        QVERIFY(qAbs(f.player()->widget()->height() - 2 * twips(5535)) <= 1);
+        w->resize(first);
+        QTRY_COMPARE(grown(), finish);
+    }
+};
+
+QTEST_MAIN(TestFrmSrtSync)
+#include "tst_frmsrtsync.moc"
