@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "common/programfolder.h"
+#include "common/textfile.h"
+
+// Step 1 of both typing wizards: the list of lines, and the save and hand-over files.
+enum class MakeKind { Lrc, Srt };
+
+// What differs between the LRC and the SRT variant of Step 1.
+struct LineListTexts {
+    QString caption;
+    QString tip;
+    QString saveFile;      // keeps an unfinished list until the window opens again
+    QString handOverFile;  // passes the finished list to Step 2
+    int fewestItems;       // for 下一步
+    QString tooFewMessage;
+};
+const LineListTexts& lineListTexts(MakeKind kind);
+
+inline const QString kResumeQuestion = QStringLiteral("您是否要继续上次未完成的工作？");
+inline const QString kClearQuestion = QStringLiteral("确实要清空歌词重新录入么？");
+inline const QString kTextFileReadError = QStringLiteral("磁盘读取错误！");
+inline const QString kDiskWriteError = QStringLiteral("磁盘读取/写入错误!");
+
+// The lines of Step 1 with the operations of its buttons. Rows are 0-based like the list box;
+// -1 is "nothing selected".
+class LineList {
+  public:
+    LineList(MakeKind kind, ProgramFolder folder);
+
+    const LineListTexts& texts() const { return lineListTexts(m_kind); }
+    const QStringList& items() const { return m_items; }
+    void setItems(QStringList items) { m_items = std::move(items); }
+
+    // Loading: whether there is unfinished work to offer, then resume(answer). The save file is
+    // deleted whatever the answer; on yes its lines become the list. false when it could not be
+    // read (the list stays empty).
+    bool hasSavedWork() const;
+    bool resume(bool accept);
+
+    // 添加到列表 (also for an empty text).
+    void add(const QString& text) { m_items.append(text); }
+    // 删除; false when row is not an item.
+    bool remove(int row);
+    void clear() { m_items.clear(); }
+    // 上移 / 下移: the row that is selected afterwards (the same row when nothing moved).
+    int moveUp(int row);
+    int moveDown(int row);
+
+    // 由文本文件读入: replaces the list by the file's lines, unchanged, blank lines kept. On a read
+    // failure the list is left as it was and kTextFileReadError is returned; empty on success.
+    QString readTextFile(const QString& path);
+
+    // 下一步: the too-few message, or kDiskWriteError when the hand-over file cannot be written
+    // (the window stays either way); empty when the list was handed over.
+    QString handOver() const;
+    // Closing without handing over: a list of at least one item goes to the save file.
+    TextFile::WriteResult saveOnClose() const;
+
+  private:
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    MakeKind m_kind;
+    ProgramFolder m_folder;
+    QStringList m_items;
+};
+
+// Step 2's view of Step 1's lines: a blank line right after another blank line, or at the top,
+// is dropped, so runs of blank lines shrink to one and leading blank lines vanish.
+QStringList foldBlankLines(const QStringList& lines);
+
+// The insert box's answer as the line to insert: "<BR>" in any case is an empty line. false
+// for an empty answer (or a cancel), which inserts nothing.
+bool insertedLineText(const QString& answer, QString* line);
+
+// Step 2's line table: lines at places 1 … total(), the end marker "(结束)" right behind the
+// last one, place 0 and places past the marker read as empty.
+class LineTable {
+  public:
+    static inline const QString kEndMarker = QStringLiteral("(结束)");
+
+    void setLines(QStringList lines) { m_lines = std::move(lines); }
+    const QStringList& lines() const { return m_lines; }
+    int total() const { return int(m_lines.size()); }
+    QString text(qint64 place) const;
+    // Inserts text at place (1 … total() + 1; later lines and the marker move down).
+    void insertAt(int place, const QString& text);
+    // Removes the line at place (1 … total()); later lines and the marker move up.
+    void removeAt(int place);
+
+  private:
+    QStringList m_lines;
+};
+
+// The three large lines of a timing window.
+struct LineView {
+    QString previous;
+    QString current;
+    QString next;
+    bool operator==(const LineView&) const = default;
+};

@@ -1,0 +1,128 @@
+#include "make/lrctap.h"
+
+#include "common/numbers.h"
+#include "make/makefiles.h"
+
+namespace {
+
+void appendStampLines(QStringList& out, const StampedLine& l) {
+    out << QString::number(l.time.min) << QString::number(l.time.sec) << QString::number(l.time.cs) << l.text;
+}
+
+}  // namespace
+
+QStringList lrcStampLines(const QList<StampedLine>& lines) {
+    QStringList out;
+    out.reserve(lines.size() * 4);
+    for (const StampedLine& l : lines)
+        appendStampLines(out, l);
+    return out;
+}
+
+LrcStampFile readLrcStampFile(const QString& path, bool take) {
+    LrcStampFile r;
+    MakeFiles::Lines file = take ? MakeFiles::takeOwnFile(path) : MakeFiles::readOwnFile(path);
+    if (!file.ok) {
+        r.error = file.error;
+        return r;
+    }
+    const QStringList& lines = file.lines;
+    if (lines.size() % 4 != 0) {
+        r.error = QStringLiteral("a record is cut short");
+        return r;
+    }
+    r.lines.reserve(lines.size() / 4);
+    for (qsizetype i = 0; i < lines.size(); i += 4) {
+        int fields[3];
+        for (int k = 0; k < 3; ++k) {
+            bool ok = false;
+            const qint64 v = Numbers::leadingInteger(lines[i + k], &ok);
+            if (!ok || v < 0 || v > INT_MAX) {
+                r.error = QStringLiteral("line %1 is not a time field").arg(i + k + 1);
+                return r;
+            }
+            fields[k] = int(v);
+        }
+        r.lines.append({{fields[0], fields[1], fields[2]}, lines[i + 3]});
+    }
+    r.ok = true;
+    return r;
+}
+
+void LrcTapSession::load(const QStringList& step1Lines) {
+    m_table.setLines(foldBlankLines(step1Lines));
+    m_stamps.clear();
+    m_stampFileLines.clear();
+    m_currentLine = 0;
+    m_displayed = {};
+}
+
+bool LrcTapSession::loadHandOver(const QString& path) {
+    MakeFiles::Lines r = MakeFiles::takeOwnFile(path);
+    if (r.ok) load(r.lines);
+    return r.ok;
+}
+
+QList<StampedLine> LrcTapSession::stampedLines() const {
+    QList<StampedLine> out;
+    out.reserve(m_stamps.size());
+    for (qsizetype i = 0; i < m_stamps.size(); ++i)
+        out.append({m_stamps[i], m_table.text(i + 1)});
+    return out;
+}
+
+LineView LrcTapSession::view() const {
+    if (m_currentLine == 0) return {QString(), QString(), m_table.text(1)};
+    return {m_table.text(m_currentLine - 1), m_table.text(m_currentLine), m_table.text(m_currentLine + 1)};
+}
+
+QString LrcTapSession::tick(double position) {
+    if (position == -1) return QStringLiteral("00:00.00");
+    m_displayed = LrcStamp::fromSeconds(position);
+    return lrcClockText(m_displayed);
+}
+
+LrcTapSession::StampResult LrcTapSession::stamp() {
+    StampResult r;
+    // The press on the end marker stamps nothing and leaves the view where it was; the current
+    // place stays on the last line, so that a line inserted afterwards goes in front of the
+    // marker rather than behind it.
+    if (lineTotal() <= stampedCount()) {
+        r.completed = true;
+        return r;
+    }
+    ++m_currentLine;
+    m_stamps.append(m_displayed);
+    appendStampLines(m_stampFileLines, {m_displayed, m_table.text(m_currentLine)});
+    r.written = m_stampFile.update(m_stampFileLines);
+    return r;
+}
+
+void LrcTapSession::rewind(double position) {
+    const LrcStamp now = LrcStamp::fromSeconds(position);
+    qsizetype k = 0;
+    while (k < m_stamps.size() && m_stamps[k] < now)
+        ++k;
+    m_stamps.resize(k);
+    m_stampFileLines.resize(k * 4);
+    m_currentLine = int(k);
+}
+
+bool LrcTapSession::insertAfterCurrent(const QString& answer) {
+    QString line;
+    if (!insertedLineText(answer, &line)) return false;
+    m_table.insertAt(m_currentLine + 1, line);
+    return true;
+}
+
+bool LrcTapSession::canDeleteNext() const {
+    return m_currentLine < lineTotal() && lineTotal() != 1;
+}
+
+QString LrcTapSession::deleteQuestion() const {
+    return QStringLiteral("确定要删除下一行歌词？\n") + m_table.text(m_currentLine + 1);
+}
+
+void LrcTapSession::deleteNext() {
+    if (canDeleteNext()) m_table.removeAt(m_currentLine + 1);
+}

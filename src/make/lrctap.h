@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "common/textfile.h"
+#include "make/linelist.h"
+#include "make/makefiles.h"
+#include "make/maketime.h"
+
+// One stamped line: its start and its text.
+struct StampedLine {
+    LrcStamp time;
+    QString text;
+    bool operator==(const StampedLine& o) const { return time == o.time && text == o.text; }
+};
+
+// The stamp hand-over file "makelrc2.tmp": four lines per stamped line (minutes, seconds,
+// centiseconds, text). LrcTapSession keeps it up to date.
+QStringList lrcStampLines(const QList<StampedLine>& lines);
+struct LrcStampFile {
+    bool ok = false;
+    QString error;
+    QList<StampedLine> lines;
+};
+// Numbers may have blanks around them; a number line without a number, or a record cut short,
+// makes the file unreadable. take: delete the file once it was read (Step 3's loading).
+LrcStampFile readLrcStampFile(const QString& path, bool take = false);
+
+inline const QString kLrcTapDone = QStringLiteral("LRC歌词文件同步制作完成，请进入下一步");
+inline const QString kLrcNothingStamped = QStringLiteral("您还未同步任何歌词！");
+inline const QString kLrcCannotDelete = QStringLiteral("无法删除下一行歌词");
+inline const QString kLrcInsertPrompt =
+    QStringLiteral("请输入要在当前行后添加的歌词\n如需添加空行请输入“<BR>”");
+inline const QString kLrcInsertTitle = QStringLiteral("请输入歌词");
+
+// The tables of the LRC tap-timing window (FrmLrc_2): lines, stamps, the current line and the
+// displayed time. The window feeds it position ticks and button presses and shows view().
+class LrcTapSession {
+  public:
+    // stampFilePath: where "makelrc2.tmp" is rewritten at every stamp.
+    explicit LrcTapSession(QString stampFilePath) : m_stampFile(std::move(stampFilePath)) {}
+
+    // Loading: Step 1's lines, blank runs folded (foldBlankLines).
+    void load(const QStringList& step1Lines);
+    // The same from Step 1's hand-over file "makelrc.tmp", which is then deleted. false when it
+    // is missing or unreadable (nothing loaded).
+    bool loadHandOver(const QString& path);
+
+    int lineTotal() const { return m_table.total(); }
+    int stampedCount() const { return int(m_stamps.size()); }
+    int currentLine() const { return m_currentLine; }
+    const LineTable& table() const { return m_table; }
+    const QList<LrcStamp>& stamps() const { return m_stamps; }
+    // Lines 1 … stampedCount() with their stamps and current texts.
+    QList<StampedLine> stampedLines() const;
+
+    // Labels 1–3: lines currentLine − 1, currentLine, currentLine + 1.
+    LineView view() const;
+
+    // Position timer: position in seconds, −1 when the player has none. Returns LblNow's text;
+    // −1 shows "00:00.00" and keeps the displayed time.
+    QString tick(double position);
+    const LrcStamp& displayedTime() const { return m_displayed; }
+
+    // 下一句. Completed: the press was on the end marker, nothing was stamped. Otherwise the
+    // displayed time went to the next line and the stamp file was rewritten (written tells
+    // whether that worked; the stamp counts either way).
+    struct StampResult {
+        bool completed = false;
+        bool written = true;
+    };
+    StampResult stamp();
+
+    // 快退5s, given the position read back after the seek: stamps not strictly earlier are
+    // dropped and stamping goes on after the last one kept.
+    void rewind(double position);
+
+    // 在当前行后添加歌词 with the insert box's answer; false when nothing was inserted.
+    bool insertAfterCurrent(const QString& answer);
+    // 删除下一行歌词: refused when there is no next line or only one line.
+    bool canDeleteNext() const;
+    QString deleteQuestion() const;  // "确定要删除下一行歌词？" LF next line
+    void deleteNext();
+
+  private:
+    MakeFiles::GrowingFile m_stampFile;
+    // The stamp file's lines, kept in step with the stamps: a stamped line's text never changes
+    // (lines are only inserted or deleted after the current one), so stamping appends and
+    // rewinding truncates.
+    QStringList m_stampFileLines;
+    LineTable m_table;
+    QList<LrcStamp> m_stamps;
+    int m_currentLine = 0;
+    LrcStamp m_displayed;
+};

@@ -1,0 +1,170 @@
+#include "make/srtlisten.h"
+
+#include <QFile>
+#include <cmath>
+
+#include "common/numbers.h"
+#include "make/makefiles.h"
+#include "make/maketime.h"
+#include "make/srttiming.h"
+
+void SrtListenSession::resumeAt(qint64 blockNumber, double position) {
+    m_blockNumber = std::max<qint64>(0, blockNumber);
+    m_span.start = std::max(0.0, position);
+}
+
+QString SrtListenSession::markEnd(double position, double duration) {
+    if (position == 0) {
+        m_span.end = std::max(0.0, duration);
+        return formatSeconds(m_span.end);
+    }
+    m_span.end = std::max(0.0, position);
+    return {};
+}
+
+QStringList SrtListenSession::finishBlock(const QString& text) {
+    ++m_blockNumber;
+    return srtBlock(m_blockNumber, SrtStamp::fromSeconds(m_span.start), SrtStamp::fromSeconds(m_span.end),
+                    text);
+}
+
+double SrtListenSession::nudgeStart(double delta) {
+    m_span.start = std::max(0.0, m_span.start + delta);
+    return m_span.start;
+}
+
+double SrtListenSession::nudgeEnd(double delta) {
+    m_span.end = std::max(0.0, m_span.end + delta);
+    return twoSecondsBack(m_span.end);
+}
+
+TextFile::WriteResult SrtWorkFile::create(const QStringList& lines) const {
+    return MakeFiles::writeOwnFile(m_path, lines);
+}
+
+bool SrtWorkFile::append(const QStringList& lines, QString* error) const {
+    return MakeFiles::appendOwnFile(m_path, lines, error);
+}
+
+SrtWorkFile::Read SrtWorkFile::read() const {
+    MakeFiles::Lines r = MakeFiles::readOwnFile(m_path);
+    return {r.ok, r.error, r.lines};
+}
+
+QString SrtWorkFile::saveAs(const QString& target, TextFile::OutputEncoding encoding) const {
+    const Read work = read();
+    if (!work.ok) return kSrtWorkFileMissing;
+    if (!TextFile::write(target, work.lines, encoding).ok) return kSrtWriteError;
+    QFile::remove(m_path);
+    return {};
+}
+
+QStringList progressFileLines(const SrtProgress& progress) {
+    QStringList out;
+    out.reserve(progress.workLines.size() + 7);
+    out << QStringLiteral(" ") + QString::number(progress.kind) << progress.mediaPath << QStringLiteral("0")
+        << QString::number(progress.blockNumber) << QString::number(std::max(0.0, progress.position), 'f', 3)
+        << QString() << kSubtitleInfo;
+    out << progress.workLines;
+    return out;
+}
+
+TextFile::WriteResult writeProgressFile(const QString& path, const SrtProgress& progress,
+                                        TextFile::OutputEncoding encoding) {
+    return TextFile::write(path, progressFileLines(progress), encoding);
+}
+
+namespace {
+
+// Reads the fields of the head of a progress file one after another: a field ends at a comma
+// or at the end of its line, blanks around it dropped.
+class FieldReader {
+  public:
+    explicit FieldReader(const QStringList& lines) : m_lines(lines) {}
+
+    bool field(QString* out) {
+        if (m_line >= m_lines.size()) return false;
+        const QString& line = m_lines[m_line];
+        const qsizetype comma = line.indexOf(u',', m_column);
+        if (comma < 0) {
+            *out = line.mid(m_column).trimmed();
+            nextLine();
+        } else {
+            *out = line.mid(m_column, comma - m_column).trimmed();
+            m_column = comma + 1;
+        }
+        return true;
+    }
+    // The rest of the current line, as it stands (a whole line when the last field ended it).
+    bool rest(QString* out) {
+        if (m_line >= m_lines.size()) return false;
+        *out = m_lines[m_line].mid(m_column);
+        nextLine();
+        return true;
+    }
+    // Lines after the fields: a field that ended at a comma leaves the rest of its line unread.
+    QStringList remaining() const {
+        QStringList out;
+        if (m_line >= m_lines.size()) return out;
+        out.reserve(m_lines.size() - m_line);
+        out << m_lines[m_line].mid(m_column);
+        out << m_lines.mid(m_line + 1);
+        return out;
+    }
+
+  private:
+    void nextLine() {
+        ++m_line;
+        m_column = 0;
+    }
+
+    const QStringList& m_lines;
+    qsizetype m_line = 0;
+    qsizetype m_column = 0;
+};
+
+}  // namespace
+
+ProgressRead readProgressFile(const QString& path) {
+    ProgressRead r;
+    r.message = kProgressFormatError;
+    MakeFiles::Lines file = MakeFiles::readOwnFile(path);
+    if (!file.ok) return r;
+    FieldReader in(file.lines);
+    QString kind, item;
+    bool ok = false;
+    if (!in.field(&kind)) return r;
+    const double kindValue = Numbers::leadingNumber(kind, &ok);
+    if (ok && kindValue == 1) {
+        r.status = ProgressRead::KindOne;
+        r.message.clear();
+        return r;
+    }
+    if (!ok || kindValue != 2) return r;
+    SrtProgress& p = r.progress;
+    if (!in.rest(&p.mediaPath) || !in.field(&item)) return r;  // item 3 is not used
+    if (!in.field(&item)) return r;
+    if (item != u"none") {
+        const qint64 n = Numbers::leadingInteger(item, &ok);
+        if (!ok || n < 0) return r;
+        p.blockNumber = n;
+    }
+    if (!in.field(&item)) return r;
+    p.position = std::max(0.0, Numbers::leadingNumber(item, &ok));
+    if (!ok || !std::isfinite(p.position)) return r;
+    if (!in.field(&item) || !in.field(&item) || item != kSubtitleInfo) return r;
+    p.workLines = in.remaining();
+    for (qsizetype i = p.workLines.size() - 1; i >= 0; --i) {
+        if (!p.workLines[i].isEmpty()) {
+            r.lastSubtitleLine = p.workLines[i];
+            break;
+        }
+    }
+    r.status = ProgressRead::Resume;
+    r.message.clear();
+    return r;
+}
+
+QString progressLoadedMessage(const ProgressRead& read) {
+    return QStringLiteral("进度读取完成！\n读入的最后一行字幕是：") + read.lastSubtitleLine;
+}

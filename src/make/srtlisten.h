@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "common/textfile.h"
+#include "make/lrclisten.h"
+#include "make/srttiming.h"
+
+inline const QString kProgressFormatError = QStringLiteral("进度文件格式错误！");
+inline const QString kProgressSaved = QStringLiteral("进度文件保存成功！");
+inline const QString kSrtWorkFileMissing = QStringLiteral("找不到字幕工作文件（srt.tmp），无法保存！");
+inline const QString kSubtitleInfo = QStringLiteral("# Subtitle Info");
+
+// The tables of FrmSrtMake_2: the marked span and the number of blocks written so far. Marks
+// and nudges never go below 0. The clock text is formatSeconds(position).
+class SrtListenSession {
+  public:
+    const ListenSpan& span() const { return m_span; }
+    qint64 blockNumber() const { return m_blockNumber; }
+    // Resuming: the saved block number, and the span starting at the saved position.
+    void resumeAt(qint64 blockNumber, double position);
+
+    // F9 / 本句开始 F9.
+    void markStart(double position) { m_span.start = std::max(0.0, position); }
+    // F10 / 本句结束F10. A position of exactly 0 means the media played to its end: the span
+    // ends at duration. Returns TxtEnd's text when it must show the span's end (that case),
+    // else a null string (TxtEnd shows the clock's text).
+    QString markEnd(double position, double duration);
+
+    // 本句完成: the next block (blockNumber() goes up by one). Returns its lines; the window
+    // appends them to the work file, then seeks to span().end and calls restartAt.
+    QStringList finishBlock(const QString& text);
+    // After 本句完成 or 取消本句: the next span starts at the position read again.
+    void restartAt(double position) { m_span.start = std::max(0.0, position); }
+
+    // The eight nudges (delta in seconds, −1, −0.1, +0.1, +1). Each returns where to seek:
+    // the new start, or twoSecondsBack(new end).
+    double nudgeStart(double delta);
+    double nudgeEnd(double delta);
+
+  private:
+    ListenSpan m_span;
+    qint64 m_blockNumber = 0;
+};
+
+// The work file "srt.tmp": the finished blocks, UTF-8, CR LF. Every block reaches the disk as
+// soon as it is finished.
+class SrtWorkFile {
+  public:
+    explicit SrtWorkFile(QString path) : m_path(std::move(path)) {}
+    const QString& path() const { return m_path; }
+
+    // Creates the file with these lines (replacing an older one).
+    TextFile::WriteResult create(const QStringList& lines = {}) const;
+    // Appends lines and flushes them; false (with error) when the disk refused.
+    bool append(const QStringList& lines, QString* error = nullptr) const;
+    // Missing file: ok = false.
+    struct Read {
+        bool ok = false;
+        QString error;
+        QStringList lines;
+    };
+    Read read() const;
+    // Step 3's 完成: the blocks into the chosen SRT file in the output encoding (CR LF, replaced
+    // atomically), then the work file is deleted. Empty on success, else the message to show:
+    // kSrtWorkFileMissing or kSrtWriteError; nothing is lost either way.
+    QString saveAs(const QString& target, TextFile::OutputEncoding encoding) const;
+
+  private:
+    QString m_path;
+};
+
+// The progress file (.hb) of the SRT listen-and-make wizard.
+struct SrtProgress {
+    int kind = 2;
+    QString mediaPath;
+    qint64 blockNumber = 0;
+    double position = 0;
+    QStringList workLines;  // the work file, unchanged
+};
+
+// " 2", media path, 0, block number, position, "", "# Subtitle Info", then the work lines.
+QStringList progressFileLines(const SrtProgress& progress);
+// In the chosen output encoding, CR LF, replaced atomically.
+TextFile::WriteResult writeProgressFile(const QString& path, const SrtProgress& progress,
+                                        TextFile::OutputEncoding encoding);
+
+struct ProgressRead {
+    enum Status { Resume, KindOne, FormatError };
+    Status status = FormatError;
+    SrtProgress progress;
+    QString lastSubtitleLine;  // the last work line that is not empty
+    QString message;           // kProgressFormatError with FormatError
+};
+// Items 1 and 3–7 are comma-or-line-end fields with blanks dropped; item 2 is the whole line,
+// so a path with a comma in it survives. Kind 1 loads nothing and says nothing; any other kind,
+// a wrong item 7, a file cut short or one that cannot be read is a format error.
+ProgressRead readProgressFile(const QString& path);
+
+// "进度读取完成！", a line break (LF: what a Qt message box breaks at), "读入的最后一行字幕是：" + the
+// remembered line.
+QString progressLoadedMessage(const ProgressRead& read);

@@ -1,0 +1,147 @@
+#include "make/srttiming.h"
+
+#include "make/makefiles.h"
+
+QStringList srtBlock(qint64 number, const SrtStamp& start, const SrtStamp& end, const QString& text) {
+    QStringList out{QString::number(number), srtTimeText(start) + QStringLiteral(" --> ") + srtTimeText(end)};
+    // An empty line inside the text would end the block for every SRT reader, so only the lines
+    // with text are kept; a text with none is one empty line.
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList parts = t.split(u'\n', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        out << QString();
+    else
+        out << parts;
+    out << QString();
+    return out;
+}
+
+void SrtTimingSession::load(const QStringList& step1Lines) {
+    m_table.setLines(foldBlankLines(step1Lines));
+    m_marks.clear();
+    m_traceLines.clear();
+    m_traceStale = false;
+    m_currentLine = 1;
+    m_stampedCount = 0;
+    m_awaitingEnd = false;
+    m_completed = false;
+    m_displayed = {};
+}
+
+bool SrtTimingSession::loadHandOver(const QString& path) {
+    MakeFiles::Lines r = MakeFiles::takeOwnFile(path);
+    if (r.ok) load(r.lines);
+    return r.ok;
+}
+
+SrtMarks SrtTimingSession::marks(int place) const {
+    return place >= 1 && place <= m_marks.size() ? m_marks[place - 1] : SrtMarks{};
+}
+
+SrtMarks& SrtTimingSession::marksAt(int place) {
+    if (m_marks.size() < place) m_marks.resize(place);
+    return m_marks[place - 1];
+}
+
+LineView SrtTimingSession::view() const {
+    return {m_table.text(m_currentLine - 1), m_table.text(m_currentLine), m_table.text(m_currentLine + 1)};
+}
+
+QString SrtTimingSession::tick(double position) {
+    if (position == -1) return QStringLiteral("00:00:00.000");
+    m_displayed = SrtStamp::fromSeconds(position);
+    return srtClockText(m_displayed);
+}
+
+void SrtTimingSession::markStart() {
+    touch(m_currentLine);
+    marksAt(m_currentLine).start = m_displayed;
+    m_awaitingEnd = true;
+}
+
+SrtTimingSession::EndResult SrtTimingSession::markEnd() {
+    EndResult r;
+    touch(m_currentLine);
+    marksAt(m_currentLine).end = m_displayed;
+    m_awaitingEnd = false;
+    // Only the place behind the last line ends the work: a line that happens to read "(结束)"
+    // is marked like any other. The view stays on the last line.
+    if (m_currentLine + 1 > lineTotal() || lineTotal() == m_stampedCount) {
+        m_completed = true;
+        r.completed = true;
+        return r;
+    }
+    ++m_currentLine;
+    ++m_stampedCount;
+    if (m_traceStale || m_traceLines.size() != qsizetype(m_stampedCount - 1) * 9) {
+        m_traceLines = traceLines();
+        m_traceStale = false;
+    } else {
+        appendTraceRecord(m_traceLines, m_stampedCount);
+    }
+    r.written = m_trace.update(m_traceLines);
+    return r;
+}
+
+void SrtTimingSession::rewind(double position) {
+    const SrtStamp now = SrtStamp::fromSeconds(position);
+    int k = 0;
+    for (int place = 1; place <= m_stampedCount; ++place) {
+        if (marks(place).start < now) k = place;
+    }
+    for (int place = k + 1; place <= m_stampedCount && place <= m_marks.size(); ++place)
+        m_marks[place - 1] = {};
+    m_traceStale = true;
+    m_stampedCount = k - 1;
+    m_currentLine = std::max(1, k - 1);
+    m_awaitingEnd = false;
+    m_completed = false;
+}
+
+bool SrtTimingSession::insertAfterCurrent(const QString& answer) {
+    QString line;
+    if (!insertedLineText(answer, &line)) return false;
+    touch(m_currentLine + 1);
+    m_table.insertAt(m_currentLine + 1, line);
+    return true;
+}
+
+bool SrtTimingSession::canDeleteNext() const {
+    return !(m_currentLine > lineTotal() - 3 || lineTotal() == 1);
+}
+
+QString SrtTimingSession::deleteQuestion() const {
+    return QStringLiteral("确定要删除下一行字幕？\n") + m_table.text(m_currentLine + 1);
+}
+
+void SrtTimingSession::deleteNext() {
+    if (!canDeleteNext()) return;
+    touch(m_currentLine + 1);
+    m_table.removeAt(m_currentLine + 1);
+}
+
+QStringList SrtTimingSession::srtLines() const {
+    QStringList out;
+    out.reserve(lineTotal() * 4);
+    for (int i = 1; i <= lineTotal(); ++i) {
+        const SrtMarks m = marks(i);
+        out << srtBlock(i, m.start, m.end, m_table.text(i));
+    }
+    return out;
+}
+
+void SrtTimingSession::appendTraceRecord(QStringList& out, int place) const {
+    const SrtMarks m = marks(place);
+    for (const SrtStamp& t : {m.start, m.end})
+        out << QString::number(t.hour) << QString::number(t.min) << QString::number(t.sec)
+            << QString::number(t.ms);
+    out << m_table.text(place);
+}
+
+QStringList SrtTimingSession::traceLines() const {
+    QStringList out;
+    for (int i = 1; i <= m_stampedCount; ++i)
+        appendTraceRecord(out, i);
+    return out;
+}

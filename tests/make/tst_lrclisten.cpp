@@ -1,0 +1,69 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "make/lrclisten.h"
+#include "make/maketime.h"
+#include "makefixture.h"
+
+class TestLrcListen : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void musicLine_data() {
+        QTest::addColumn<double>("spanStart");  // where the last line ended (0 at the start)
+        QTest::addColumn<double>("press");
+        QTest::addColumn<QStringList>("output");
+        QTest::newRow("first press after 10 s") << 0.0 << 12.345 << QStringList{"[00:12.34]( Music )"};
+        QTest::newRow("exactly 10 s: none") << 0.0 << 10.0 << QStringList{};
+        QTest::newRow("within 10 s: none") << 0.0 << 9.99 << QStringList{};
+        QTest::newRow("10 s after a line's end") << 30.0 << 40.5 << QStringList{"[00:40.50]( Music )"};
+        QTest::newRow("before the span start: none") << 30.0 << 5.0 << QStringList{};
+    }
+    void musicLine() {
+        QFETCH(double, spanStart);
+        QFETCH(double, press);
+        QFETCH(QStringList, output);
+        LrcListenSession s;
+        s.restartAt(spanStart);
+        QCOMPARE(s.markStart(press), !output.isEmpty());
+        QCOMPARE(s.output(), output);
+        QCOMPARE(s.span().start, press);
+        QCOMPARE(s.finishedTexts().size(), output.size());
+    }
+
+    void secondStartPressMarksAnew() {
+        LrcListenSession s;
+        QVERIFY(s.markStart(15));
+        QVERIFY(!s.markStart(16));  // 1 s after the last 本句开始
+        QCOMPARE(s.outputCount(), 1);
+        QCOMPARE(s.span().start, 16.0);
+    }
+
+    void linesFollowOneAnother() {
+        LrcListenSession s;
+        s.markStart(15.2);
+        s.markEnd(18.75);
+        QCOMPARE(s.span().repeatTarget(18.75), -1.0);
+        QCOMPARE(s.span().repeatTarget(18.8), 15.2);
+        // The window shows TxtStart as the clock showed it; an edited box wins.
+        QCOMPARE(s.finishLine(lrcClockText(15.2), QStringLiteral("第一句")), 18.75);
+        s.restartAt(18.75);
+        // The next line needs only 本句结束.
+        s.markEnd(21);
+        QCOMPARE(s.finishLine(QStringLiteral("00:18.80"), QStringLiteral("第[二]句")), 21.0);
+        QCOMPARE(s.output(), (QStringList{"[00:15.20]( Music )", "[00:15.20]第一句", "[00:18.80]第(二)句"}));
+        QCOMPARE(s.finishedTexts(), (QStringList{"( Music )", "第一句", "第[二]句"}));
+    }
+
+    void handOverFile() {
+        QTemporaryDir dir;
+        LrcListenSession s;
+        s.markEnd(3);
+        s.finishLine(QStringLiteral("00:00.00"), QStringLiteral("一"));
+        const QString path = dir.filePath(QStringLiteral("makelrc.tmp"));
+        QVERIFY(s.writeHandOver(path).ok);
+        QCOMPARE(TestSupport::readBytes(path), MakeFixture::crlfUtf8({"[00:00.00]一"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLrcListen)
+#include "tst_lrclisten.moc"

@@ -1,0 +1,241 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "make/lrctap.h"
+#include "make/makefiles.h"
+#include "makefixture.h"
+
+Q_DECLARE_METATYPE(LineView)
+
+class TestLrcTap : public QObject {
+    Q_OBJECT
+  private:
+    QTemporaryDir m_dir;
+    QString stampFile() const { return m_dir.filePath(MakeFiles::kLrcStamps); }
+
+    // A session over lines, with the lines 1 … stamped stamped at 10 s, 20 s, …
+    LrcTapSession stamped(const QStringList& lines, int count) {
+        LrcTapSession s(stampFile());
+        s.load(lines);
+        for (int i = 1; i <= count; ++i) {
+            s.tick(i * 10.0);
+            s.stamp();
+        }
+        return s;
+    }
+
+  private Q_SLOTS:
+    void loadFoldsBlankRuns() {
+        LrcTapSession s(stampFile());
+        s.load({"", "一", "", "", "二", ""});
+        QCOMPARE(s.table().lines(), (QStringList{"一", "", "二", ""}));
+        QCOMPARE(s.view(), (LineView{"", "", "一"}));
+    }
+
+    void handOverFromStep1IsTaken() {
+        const QString step1 = m_dir.filePath(MakeFiles::kLrcHandOver);
+        TestSupport::writeBytes(step1, MakeFixture::crlfUtf8({"", "一", "", "", "二"}));
+        LrcTapSession s(stampFile());
+        QVERIFY(s.loadHandOver(step1));
+        QCOMPARE(s.table().lines(), (QStringList{"一", "", "二"}));
+        QVERIFY(!QFile::exists(step1));
+        QVERIFY(!s.loadHandOver(step1));  // missing: the window says so
+    }
+
+    void emptyItemsOnlyCompleteAtOnce() {
+        LrcTapSession s(stampFile());
+        s.load({"", ""});
+        QCOMPARE(s.lineTotal(), 0);
+        QCOMPARE(s.view().next, LineTable::kEndMarker);
+        QVERIFY(s.stamp().completed);
+        QCOMPARE(s.stampedCount(), 0);
+        QVERIFY(!QFile::exists(stampFile()));
+    }
+
+    void tickKeepsTheDisplayedTimeWithoutAPosition() {
+        LrcTapSession s(stampFile());
+        QCOMPARE(s.tick(65.039), QStringLiteral("01:05.03"));
+        QCOMPARE(s.tick(-1), QStringLiteral("00:00.00"));
+        QCOMPARE(s.displayedTime(), (LrcStamp{1, 5, 3}));
+    }
+
+    void stampsTheLastTickAndRewritesTheFile() {
+        LrcTapSession s(stampFile());
+        s.load({"甲", "乙"});
+        s.tick(1.234);
+        s.tick(2.345);  // the last tick counts, not a fresh reading
+        QVERIFY(!s.stamp().completed);
+        QCOMPARE(s.currentLine(), 1);
+        QCOMPARE(s.view(), (LineView{"", "甲", "乙"}));
+        QCOMPARE(TestSupport::readBytes(stampFile()), MakeFixture::crlfUtf8({"0", "2", "34", "甲"}));
+        s.tick(70.5);
+        QVERIFY(!s.stamp().completed);
+        QCOMPARE(s.view(), (LineView{"甲", "乙", LineTable::kEndMarker}));
+        QCOMPARE(TestSupport::readBytes(stampFile()),
+                 MakeFixture::crlfUtf8({"0", "2", "34", "甲", "1", "10", "50", "乙"}));
+        // The press on the end marker completes the work, stamps nothing and keeps the view.
+        s.tick(80);
+        const LrcTapSession::StampResult done = s.stamp();
+        QVERIFY(done.completed);
+        QCOMPARE(s.stampedCount(), 2);
+        QCOMPARE(s.view(), (LineView{"甲", "乙", LineTable::kEndMarker}));
+        QCOMPARE(readLrcStampFile(stampFile(), true).lines, s.stampedLines());
+        QVERIFY(!QFile::exists(stampFile()));  // Step 3 took it
+    }
+
+    void failedRewriteIsReportedAndTheStampKept() {
+        LrcTapSession s(m_dir.filePath(QStringLiteral("missing/makelrc2.tmp")));
+        s.load({"a", "b"});
+        const LrcTapSession::StampResult r = s.stamp();
+        QVERIFY(!r.written);
+        QCOMPARE(s.stampedCount(), 1);
+    }
+
+    void rewind_data() {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<LineView>("view");
+        // Stamps at 10, 20, 30 s on lines a, b, c of a, b, c, d.
+        QTest::newRow("between stamps") << 25.0 << 2 << LineView{"a", "b", "c"};
+        QTest::newRow("equal stamp is not earlier") << 20.0 << 1 << LineView{"", "a", "b"};
+        QTest::newRow("a centisecond later keeps it") << 20.01 << 2 << LineView{"a", "b", "c"};
+        QTest::newRow("before the first") << 4.0 << 0 << LineView{"", "", "a"};
+        QTest::newRow("after the last") << 31.0 << 3 << LineView{"b", "c", "d"};
+    }
+    void rewind() {
+        QFETCH(double, position);
+        QFETCH(int, kept);
+        QFETCH(LineView, view);
+        LrcTapSession s = stamped({"a", "b", "c", "d"}, 3);
+        s.rewind(position);
+        QCOMPARE(s.stampedCount(), kept);
+        QCOMPARE(s.currentLine(), kept);
+        QCOMPARE(s.view(), view);
+        // Stamping goes on with the line after the last one kept.
+        s.tick(40);
+        s.stamp();
+        QCOMPARE(s.stampedLines().constLast(),
+                 (StampedLine{{0, 40, 0}, QStringList{"a", "b", "c", "d"}[kept]}));
+        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
+    }
+
+    void rewindLooksAtLeadingStampsOnly() {
+        // 停止 then 开始 replays from the start: later lines may carry earlier stamps.
+        LrcTapSession s(stampFile());
+        s.load({"a", "b", "c"});
+        for (double t : {30.0, 40.0, 5.0}) {
+            s.tick(t);
+            s.stamp();
+        }
+        s.rewind(35);
+        QCOMPARE(s.stampedCount(), 1);  // b at 40 s is not earlier, so c goes too
+    }
+
+    void insert_data() {
+        QTest::addColumn<int>("stampedBefore");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<LineView>("view");
+        QTest::newRow("before any stamp")
+            << 0 << "新" << QStringList{"新", "a", "b"} << LineView{"", "", "新"};
+        QTest::newRow("after the current line")
+            << 1 << "新" << QStringList{"a", "新", "b"} << LineView{"", "a", "新"};
+        QTest::newRow("<bR> is an empty line")
+            << 1 << "<bR>" << QStringList{"a", "", "b"} << LineView{"", "a", ""};
+        QTest::newRow("empty answer: nothing") << 1 << "" << QStringList{"a", "b"} << LineView{"", "a", "b"};
+        // After the press on the marker: in front of the marker, never behind it.
+        QTest::newRow("after completion")
+            << 3 << "尾" << QStringList{"a", "b", "尾"} << LineView{"a", "b", "尾"};
+    }
+    void insert() {
+        QFETCH(int, stampedBefore);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, lines);
+        QFETCH(LineView, view);
+        LrcTapSession s = stamped({"a", "b"}, stampedBefore);
+        QCOMPARE(s.insertAfterCurrent(answer), !answer.isEmpty());
+        QCOMPARE(s.table().lines(), lines);
+        QCOMPARE(s.table().text(s.lineTotal() + 1), LineTable::kEndMarker);
+        QCOMPARE(s.view(), view);
+    }
+
+    void deleteNext_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("stampedBefore");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<LineView>("view");
+        QTest::newRow("first line, nothing stamped")
+            << QStringList{"a", "b", "c"} << 0 << true << QStringList{"b", "c"} << LineView{"", "", "b"};
+        QTest::newRow("the line after the current")
+            << QStringList{"a", "b", "c"} << 1 << true << QStringList{"a", "c"} << LineView{"", "a", "c"};
+        QTest::newRow("the last line: the marker shows next")
+            << QStringList{"a", "b", "c"} << 2 << true << QStringList{"a", "b"}
+            << LineView{"a", "b", LineTable::kEndMarker};
+        QTest::newRow("current is the last line")
+            << QStringList{"a", "b"} << 2 << false << QStringList{"a", "b"}
+            << LineView{"a", "b", LineTable::kEndMarker};
+        QTest::newRow("only one line")
+            << QStringList{"a"} << 0 << false << QStringList{"a"} << LineView{"", "", "a"};
+    }
+    void deleteNext() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, stampedBefore);
+        QFETCH(bool, allowed);
+        QFETCH(QStringList, after);
+        QFETCH(LineView, view);
+        LrcTapSession s = stamped(lines, stampedBefore);
+        QCOMPARE(s.canDeleteNext(), allowed);
+        if (allowed)
+            QCOMPARE(s.deleteQuestion(), QStringLiteral("确定要删除下一行歌词？\n") + lines[stampedBefore]);
+        s.deleteNext();
+        QCOMPARE(s.table().lines(), after);
+        QCOMPARE(s.view(), view);
+    }
+
+    void stampFileReading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("count");
+        QTest::newRow("blanks around numbers") << QByteArray(" 1 \r\n 5\r\n3 \r\n text \r\n") << true << 1;
+        QTest::newRow("empty text") << QByteArray("0\r\n0\r\n0\r\n\r\n") << true << 1;
+        QTest::newRow("empty file") << QByteArray() << true << 0;
+        QTest::newRow("record cut short") << QByteArray("0\r\n1\r\n2\r\n") << false << 0;
+        QTest::newRow("not a number") << QByteArray("x\r\n1\r\n2\r\nt\r\n") << false << 0;
+    }
+    void stampFileReading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ok);
+        QFETCH(int, count);
+        TestSupport::writeBytes(stampFile(), bytes);
+        const LrcStampFile r = readLrcStampFile(stampFile());
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.lines.size(), count);
+    }
+
+    void stampFileKeepsBlanksInText() {
+        TestSupport::writeBytes(stampFile(), " 1 \r\n 5\r\n3 \r\n text \r\n");
+        QCOMPARE(readLrcStampFile(stampFile()).lines.constFirst(), (StampedLine{{1, 5, 3}, " text "}));
+        QVERIFY(!readLrcStampFile(m_dir.filePath(QStringLiteral("none.tmp"))).ok);
+    }
+
+    void threeThousandLinesAndMore() {
+        QStringList lines;
+        for (int i = 0; i < 3001; ++i)
+            lines << QString::number(i);
+        LrcTapSession s(stampFile());
+        s.load(lines);
+        for (int i = 0; i < 3001; ++i) {
+            s.tick(i * 0.5);
+            QVERIFY(!s.stamp().completed);
+        }
+        QVERIFY(s.stamp().completed);
+        const LrcStampFile back = readLrcStampFile(stampFile());
+        QCOMPARE(back.lines.size(), 3001);
+        QCOMPARE(back.lines.constLast(), (StampedLine{{25, 0, 0}, "3000"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLrcTap)
+#include "tst_lrctap.moc"

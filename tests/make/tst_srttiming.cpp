@@ -1,0 +1,236 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "make/makefiles.h"
+#include "make/srttiming.h"
+#include "makefixture.h"
+
+Q_DECLARE_METATYPE(LineView)
+
+class TestSrtTiming : public QObject {
+    Q_OBJECT
+  private:
+    QTemporaryDir m_dir;
+    QString trace() const { return m_dir.filePath(MakeFiles::kSrtTrace); }
+
+    static void mark(SrtTimingSession& s, double start, double end) {
+        s.tick(start);
+        s.markStart();
+        s.tick(end);
+        s.markEnd();
+    }
+    // Lines a … f; lines 1 … 4 marked from 10 s, 20 s, 30 s, 40 s, each 5 s long.
+    SrtTimingSession fourMarked() {
+        SrtTimingSession s(trace());
+        s.load({"a", "b", "c", "d", "e", "f"});
+        for (int i = 1; i <= 4; ++i)
+            mark(s, i * 10, i * 10 + 5);
+        return s;
+    }
+
+  private Q_SLOTS:
+    void block_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one line") << "字幕" << QStringList{"字幕"};
+        QTest::newRow("two lines (Ctrl+Enter)") << "上\n下" << QStringList{"上", "下"};
+        QTest::newRow("CR LF inside") << "上\r\n下" << QStringList{"上", "下"};
+        QTest::newRow("an empty line inside would end the block") << "上\n\n下\n" << QStringList{"上", "下"};
+        QTest::newRow("empty text") << "" << QStringList{""};
+    }
+    void block() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        const QStringList expected =
+            QStringList{"70000", "01:02:05,250 --> 01:02:06,000"} + lines + QStringList{""};
+        QCOMPARE(srtBlock(70000, SrtStamp::fromSeconds(3725.25), SrtStamp::fromSeconds(3726), text),
+                 expected);
+    }
+
+    void handOverFromStep1IsTaken() {
+        const QString step1 = m_dir.filePath(MakeFiles::kSrtHandOver);
+        TestSupport::writeBytes(step1, MakeFixture::crlfUtf8({"a", "", ""}));
+        SrtTimingSession s(trace());
+        QVERIFY(s.loadHandOver(step1));
+        QCOMPARE(s.table().lines(), (QStringList{"a", ""}));
+        QVERIFY(!QFile::exists(step1));
+        QVERIFY(!s.loadHandOver(step1));
+    }
+
+    void loadAndView() {
+        SrtTimingSession s(trace());
+        s.load({"", "a", "", "", "b"});
+        QCOMPARE(s.table().lines(), (QStringList{"a", "", "b"}));
+        QCOMPARE(s.currentLine(), 1);
+        QCOMPARE(s.view(), (LineView{"", "a", ""}));
+        QCOMPARE(s.tick(-1), QStringLiteral("00:00:00.000"));
+        QCOMPARE(s.tick(3725.2509), QStringLiteral("01:02:05.250"));
+    }
+
+    void marksMoveOnAndWriteTheTrace() {
+        SrtTimingSession s(trace());
+        s.load({"一", "二", "三"});
+        s.tick(1.5);
+        s.markStart();
+        QVERIFY(s.awaitingEnd());
+        s.tick(2.25);
+        const SrtTimingSession::EndResult r = s.markEnd();
+        QVERIFY(!r.completed);
+        QVERIFY(r.written);
+        QVERIFY(!s.awaitingEnd());
+        QCOMPARE(s.currentLine(), 2);
+        QCOMPARE(s.stampedCount(), 1);
+        QCOMPARE(s.view(), (LineView{"一", "二", "三"}));
+        QCOMPARE(TestSupport::readBytes(trace()),
+                 MakeFixture::crlfUtf8({"0", "0", "1", "500", "0", "0", "2", "250", "一"}));
+    }
+
+    void lastEndMarkCompletes() {
+        SrtTimingSession s(trace());
+        s.load({"一", "二"});
+        mark(s, 1, 2);
+        s.tick(3);
+        s.markStart();
+        s.markEnd();  // F9 and F10 down at the same tick: the same displayed time
+        QCOMPARE(s.marks(2).start, s.marks(2).end);
+        QVERIFY(s.completed());
+        QCOMPARE(s.view(), (LineView{"一", "二", LineTable::kEndMarker}));
+        QCOMPARE(s.srtLines(), (QStringList{"1", "00:00:01,000 --> 00:00:02,000", "一", "", "2",
+                                            "00:00:03,000 --> 00:00:03,000", "二", ""}));
+    }
+
+    void lineReadingLikeTheMarkerIsAnOrdinaryLine() {
+        SrtTimingSession s(trace());
+        s.load({"一", "(结束)", "三"});
+        mark(s, 1, 2);
+        QVERIFY(!s.completed());
+        mark(s, 3, 4);
+        QVERIFY(!s.completed());
+        mark(s, 5, 6);
+        QVERIFY(s.completed());
+    }
+
+    void emptyItemsOnly() {
+        SrtTimingSession s(trace());
+        s.load({"", ""});
+        QCOMPARE(s.view(), (LineView{"", LineTable::kEndMarker, ""}));
+        s.markStart();
+        QVERIFY(s.markEnd().completed);
+        QCOMPARE(s.srtLines(), QStringList{});
+    }
+
+    void rewind_data() {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("stamped");
+        QTest::addColumn<int>("keptMarks");
+        QTest::newRow("between starts") << 25.0 << 1 << 1 << 2;
+        QTest::newRow("equal start is not earlier") << 20.0 << 1 << 0 << 1;
+        QTest::newRow("after the last start") << 45.0 << 3 << 3 << 4;
+        QTest::newRow("before the first start") << 5.0 << 1 << -1 << 0;
+    }
+    void rewind() {
+        QFETCH(double, position);
+        QFETCH(int, current);
+        QFETCH(int, stamped);
+        QFETCH(int, keptMarks);
+        SrtTimingSession s = fourMarked();
+        s.tick(47);
+        s.markStart();
+        s.rewind(position);
+        QCOMPARE(s.currentLine(), current);
+        QCOMPARE(s.stampedCount(), stamped);
+        QVERIFY(!s.awaitingEnd());
+        for (int place = 1; place <= 4; ++place) {
+            const bool kept = place <= keptMarks;
+            QCOMPARE(s.marks(place).start, kept ? SrtStamp::fromSeconds(place * 10) : SrtStamp{});
+            QCOMPARE(s.marks(place).end, kept ? SrtStamp::fromSeconds(place * 10 + 5) : SrtStamp{});
+        }
+        const QStringList lines{"a", "b", "c", "d", "e", "f"};
+        QCOMPARE(s.view(), (LineView{s.table().text(current - 1), lines[current - 1], lines[current]}));
+        // Marking goes on; the trace then holds the marks as they are now.
+        mark(s, 50, 51);
+        mark(s, 52, 53);
+        QCOMPARE(TestSupport::readBytes(trace()), MakeFixture::crlfUtf8(s.traceLines()));
+        QCOMPARE(s.traceLines().size(), s.stampedCount() * 9);
+    }
+
+    void deleteRefusal_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("5 lines, on line 1") << 5 << 0 << true;
+        QTest::newRow("5 lines, on line 2: next is line 3") << 5 << 1 << true;
+        QTest::newRow("5 lines, next is one of the last two") << 5 << 2 << false;
+        QTest::newRow("2 lines") << 2 << 0 << false;
+        QTest::newRow("one line") << 1 << 0 << false;
+    }
+    void deleteRefusal() {
+        QFETCH(int, lines);
+        QFETCH(int, marked);
+        QFETCH(bool, allowed);
+        QStringList texts;
+        for (int i = 1; i <= lines; ++i)
+            texts << QString::number(i);
+        SrtTimingSession s(trace());
+        s.load(texts);
+        for (int i = 0; i < marked; ++i)
+            mark(s, i, i + 0.5);
+        QCOMPARE(s.canDeleteNext(), allowed);
+        s.deleteNext();
+        QCOMPARE(s.lineTotal(), allowed ? lines - 1 : lines);
+    }
+
+    void editingKeepsMarksInTheirPlaces() {
+        SrtTimingSession s(trace());
+        s.load({"a", "b", "c", "d", "e"});
+        mark(s, 1, 2);
+        QCOMPARE(s.deleteQuestion(), QStringLiteral("确定要删除下一行字幕？\nc"));
+        s.deleteNext();
+        QVERIFY(s.insertAfterCurrent(QStringLiteral("<Br>")));
+        QCOMPARE(s.table().lines(), (QStringList{"a", "b", "", "d", "e"}));
+        QCOMPARE(s.view(), (LineView{"a", "b", ""}));
+        QCOMPARE(s.marks(1).end, SrtStamp::fromSeconds(2));
+    }
+
+    void insertAfterCompletionIsWrittenWithZeroTimes() {
+        SrtTimingSession s(trace());
+        s.load({"a"});
+        mark(s, 1, 2);
+        QVERIFY(s.completed());
+        QVERIFY(s.insertAfterCurrent(QStringLiteral("后加")));
+        QCOMPARE(s.table().text(3), LineTable::kEndMarker);
+        QCOMPARE(s.srtLines().mid(4), (QStringList{"2", "00:00:00,000 --> 00:00:00,000", "后加", ""}));
+    }
+
+    void savedBytes() {
+        SrtTimingSession s(trace());
+        s.load({"第一句", "第二句"});
+        mark(s, 0.5, 1.25);
+        mark(s, 3600, 3601.999);
+        const QString path = m_dir.filePath(QStringLiteral("字幕 1,2.srt"));
+        QVERIFY(TextFile::write(path, s.srtLines(), TextFile::OutputEncoding::GB18030).ok);
+        QCOMPARE(TestSupport::readBytes(path),
+                 MakeFixture::crlf({"1", "00:00:00,500 --> 00:00:01,250", "第一句", "", "2",
+                                    "01:00:00,000 --> 01:00:01,999", "第二句", ""},
+                                   TextFile::OutputEncoding::GB18030));
+    }
+
+    void fiveThousandLinesAndMore() {
+        QStringList lines;
+        for (int i = 0; i < 5001; ++i)
+            lines << QString::number(i);
+        SrtTimingSession s(trace());
+        s.load(lines);
+        for (int i = 0; i < 5001; ++i)
+            mark(s, i, i + 0.5);
+        QVERIFY(s.completed());
+        const QStringList out = s.srtLines();
+        QCOMPARE(out.size(), 5001 * 4);
+        QCOMPARE(out.mid(5000 * 4, 3), (QStringList{"5001", "01:23:20,000 --> 01:23:20,500", "5000"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSrtTiming)
+#include "tst_srttiming.moc"
