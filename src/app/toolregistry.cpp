@@ -5,6 +5,7 @@
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
 #include "display/ui/frmlrcshow.h"
+#include "make/ui/frmsrtmake_2.h"
 #include "tools/ui/frmlrcadjust.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "tools/ui/frmlrcsplit.h"
@@ -21,4 +22,5 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdLrcSplit"), [&services] { return new FrmLrcSplit(services); });
     main.registerTool(QStringLiteral("CmdMultiLrc"), [&services] { return new FrmMultiLrc(services); });
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
+    main.registerProgressLoader(QStringLiteral("CmdSrtLoad"), [&services, &main](const QString& path, QString* message) { return FrmSrtMake_2::resume(services, path, message, &main, [&main](QWidget* step) { main.openTool(step); }); });
 }
