@@ -93,7 +93,8 @@ void marksInListenAndMake(const QString& song) {
         clock.start();
         wait(4000);
         const double ratio = (player->currentPosition() - p0) / (clock.nsecsElapsed() / 1e9);
-        out << name << ": position advances " << QString::number(ratio, 'f', 3) << " s per second" << Qt::endl;
+        out << name << ": position advances " << QString::number(ratio, 'f', 3) << " s per second"
+            << Qt::endl;
         player->setCurrentPosition(1);
         wait(200);
     }

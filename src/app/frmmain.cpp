@@ -9,12 +9,12 @@
 #include <QUrl>
 
 #include "app/frmabout.h"
+#include "buildconfig.h"
 #include "uikit/services/desktop.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
-#include "buildconfig.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QStandardPaths>
 #include <cstdio>
@@ -10,14 +10,14 @@
 #include "app/appshell.h"
 #include "app/fonts.h"
 #include "app/frmstart.h"
-#include "uikit/services/clock.h"
-#include "app/services/qtdialogservice.h"
 #include "app/services/eventfilterkeystate.h"
-#include "app/services/x11keystate.h"
 #include "app/services/mpvfactory.h"
+#include "app/services/qtdialogservice.h"
+#include "app/services/x11keystate.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "convert/smisettings.h"
+#include "uikit/services/clock.h"
 
 namespace {
 
@@ -37,9 +37,10 @@ QString helpFileLocation(const ProgramFolder& folder, const QString& exeDir) {
 std::unique_ptr<KeyState> makeKeyState() {
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
         if (auto keys = X11KeyState::forDisplay(x11->display())) return keys;
-    std::fputs("Tonvelle: no X11 display with XInput 2; F9 and F10 count only while a Tonvelle window "
-               "has the focus.\n",
-               stderr);
+    std::fputs(
+        "Tonvelle: no X11 display with XInput 2; F9 and F10 count only while a Tonvelle window "
+        "has the focus.\n",
+        stderr);
     return std::make_unique<EventFilterKeyState>();
 }
 

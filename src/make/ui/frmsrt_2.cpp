@@ -6,11 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
+#include "common/programfolder.h"
 #include "make/linelist.h"
 #include "make/makefiles.h"
 #include "make/maketime.h"
-#include "common/programfolder.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
 #include "uikit/services/mediaplayer.h"
@@ -29,13 +30,14 @@ const QColor kGrey(192, 192, 192);
 }  // namespace
 
 FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
-    : SrtWindow(services, QStringLiteral("FrmSrt_2"), QStringLiteral("SRT制作向导 - Step 2 - Tonvelle"), 11880, 6360,
-                true, parent),
+    : SrtWindow(services, QStringLiteral("FrmSrt_2"), QStringLiteral("SRT制作向导 - Step 2 - Tonvelle"),
+                11880, 6360, true, parent),
       m_session(services.folder.filePath(MakeFiles::kSrtTrace)) {
     QPushButton* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(120, 120, 1335, 495));
     QPushButton* cmdSrtAdd =
         button("CmdSrtAdd", QStringLiteral("在当前行后添加字幕"), twipsRect(1560, 120, 2400, 495));
-    QPushButton* cmdSrtDel = button("CmdSrtDel", QStringLiteral("删除下一行字幕"), twipsRect(4080, 120, 2040, 495));
+    QPushButton* cmdSrtDel =
+        button("CmdSrtDel", QStringLiteral("删除下一行字幕"), twipsRect(4080, 120, 2040, 495));
     label("Lbl1", QStringLiteral("当前位置："), twipsRect(8160, 210, 1440, 300), 12);
     m_lblNow = label("LblNow", kZeroTime, twipsRect(9600, 210, 2160, 300), 12);
 
@@ -281,7 +283,8 @@ void FrmSrt_2::finish() {
                                            QStringLiteral("SRT字幕文件 (*.srt)|*.srt"));
         if (path.isEmpty()) return;  // nothing written, the window stays
         if (!QFileInfo::exists(path) ||
-            m_services.dialogs.messageBox(this, QStringLiteral("文件已存在，是否覆盖？"), DialogService::Icon::Warning,
+            m_services.dialogs.messageBox(this, QStringLiteral("文件已存在，是否覆盖？"),
+                                          DialogService::Icon::Warning,
                                           DialogService::Buttons::YesNo) == DialogService::Yes)
             break;
     }
@@ -297,9 +300,9 @@ void FrmSrt_2::finish() {
 }
 
 void FrmSrt_2::closeEvent(QCloseEvent* event) {
-    if (!m_handOver &&
-        m_services.dialogs.messageBox(this, QStringLiteral("您确认要放弃制作字幕吗？"), DialogService::Icon::Warning,
-                                      DialogService::Buttons::YesNo) != DialogService::Yes) {
+    if (!m_handOver && m_services.dialogs.messageBox(this, QStringLiteral("您确认要放弃制作字幕吗？"),
+                                                     DialogService::Icon::Warning,
+                                                     DialogService::Buttons::YesNo) != DialogService::Yes) {
         event->ignore();
         return;
     }

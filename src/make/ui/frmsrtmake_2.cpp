@@ -7,18 +7,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
+#include "common/programfolder.h"
 #include "make/linelist.h"
 #include "make/makefiles.h"
 #include "make/maketime.h"
 #include "make/ui/frmsrtmake_3.h"
-#include "common/programfolder.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
 
 namespace {
 
@@ -45,20 +47,22 @@ struct Speed {
     const char* caption;
     double rate;
 };
-constexpr Speed kSpeeds[] = {{"CmdSpeed05", "0.5x", 0.5}, {"CmdSpeed06", "0.6x", 0.6}, {"CmdSpeed08", "0.8x", 0.8},
-                             {"CmdSpeed1", "1x", 1},      {"CmdSpeed2", "2x", 2},      {"CmdSpeed4", "4x", 4}};
+constexpr Speed kSpeeds[] = {{"CmdSpeed05", "0.5x", 0.5}, {"CmdSpeed06", "0.6x", 0.6},
+                             {"CmdSpeed08", "0.8x", 0.8}, {"CmdSpeed1", "1x", 1},
+                             {"CmdSpeed2", "2x", 2},      {"CmdSpeed4", "4x", 4}};
 
 }  // namespace
 
 FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, SrtStepOpener opener)
-    : SrtWindow(services, QStringLiteral("FrmSrtMake_2"), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"), 11400,
-                7500, true),
+    : SrtWindow(services, QStringLiteral("FrmSrtMake_2"), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"),
+                11400, 7500, true),
       m_opener(std::move(opener)),
       m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
     build();
 }
 
-FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, SrtStepOpener opener, QWidget* parent)
+FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, SrtStepOpener opener,
+                           QWidget* parent)
     : FrmSrtMake_2(services, Resuming{}, std::move(opener)) {
     if (parent) setParent(parent, windowFlags());
     // A file Step 1 could not play is reported there; here the user may still open one with
@@ -85,11 +89,12 @@ void FrmSrtMake_2::build() {
         connect(b, &QPushButton::clicked, this, [this, rate] { m_player->setRate(rate); });
         left += 840;
     }
-    QLabel* tip2 = label("LblTip2",
-                         QStringLiteral("操作说明：当视频播放到某一行字幕开始时，单击“本句开始”；当该句字幕结束时，单击“"
-                                        "本句结束”。软件会自动重复播放该段视频，您在此时只需要录入字幕内容即可。录入完成"
-                                        "后，单击“本句完成”按钮，进行下一句字幕的制作。"),
-                         twipsRect(120, 5280, 6000, 1980), 10.5);
+    QLabel* tip2 =
+        label("LblTip2",
+              QStringLiteral("操作说明：当视频播放到某一行字幕开始时，单击“本句开始”；当该句字幕结束时，单击“"
+                             "本句结束”。软件会自动重复播放该段视频，您在此时只需要录入字幕内容即可。录入完成"
+                             "后，单击“本句完成”按钮，进行下一句字幕的制作。"),
+              twipsRect(120, 5280, 6000, 1980), 10.5);
     tip2->setWordWrap(true);
     tip2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -139,7 +144,8 @@ void FrmSrtMake_2::build() {
     setTextColour(tip1, Qt::red);
     m_cmdLyricOK = button("CmdLyricOK", QStringLiteral("本句完成"), twipsRect(6360, 5700, 2040, 495));
     m_cmdLyricOK->setEnabled(false);
-    QPushButton* cmdCancel = button("CmdCancel", QStringLiteral("取消本句"), twipsRect(8520, 5700, 1560, 495));
+    QPushButton* cmdCancel =
+        button("CmdCancel", QStringLiteral("取消本句"), twipsRect(8520, 5700, 1560, 495));
     QPushButton* cmdSave = button("CmdSave", QStringLiteral("保存进度"), twipsRect(6360, 6600, 1560, 495));
     QPushButton* cmdNext =
         button("CmdNext", QStringLiteral("全部制作完成 进入下一步"), twipsRect(8040, 6600, 3120, 495));
@@ -283,7 +289,8 @@ void FrmSrtMake_2::saveProgress() {
         m_services.dialogs.warn(this, kSrtWorkFileMissing);
         return;
     }
-    const SrtProgress progress{2, m_player->url(), m_session.blockNumber(), m_player->currentPosition(), work.lines};
+    const SrtProgress progress{2, m_player->url(), m_session.blockNumber(), m_player->currentPosition(),
+                               work.lines};
     if (!writeProgressFile(path, progress, m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return;
@@ -317,9 +324,9 @@ bool FrmSrtMake_2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmSrtMake_2::closeEvent(QCloseEvent* event) {
-    if (!m_handOver &&
-        m_services.dialogs.messageBox(this, QStringLiteral("您确认要放弃制作字幕么？"), DialogService::Icon::Warning,
-                                      DialogService::Buttons::YesNo) != DialogService::Yes) {
+    if (!m_handOver && m_services.dialogs.messageBox(this, QStringLiteral("您确认要放弃制作字幕么？"),
+                                                     DialogService::Icon::Warning,
+                                                     DialogService::Buttons::YesNo) != DialogService::Yes) {
         event->ignore();
         return;
     }

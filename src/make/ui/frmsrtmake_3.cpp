@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "make/makefiles.h"
 #include "common/programfolder.h"
+#include "make/makefiles.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -15,8 +15,8 @@
 #include "uikit/widgets/controls.h"
 
 FrmSrtMake_3::FrmSrtMake_3(Services& services, QWidget* parent)
-    : SrtWindow(services, QStringLiteral("FrmSrtMake_3"), QStringLiteral("SRT边听边做 - Step 3 - Tonvelle"), 6600,
-                2400, false, parent),
+    : SrtWindow(services, QStringLiteral("FrmSrtMake_3"), QStringLiteral("SRT边听边做 - Step 3 - Tonvelle"),
+                6600, 2400, false, parent),
       m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
     label("LblTip", QStringLiteral("请选择SRT字幕文件存放位置"), twipsRect(360, 360, 5880, 300), 12);
     m_txtFile = Kit::addControl<QLineEdit>(this, "TxtFile", twipsRect(360, 900, 4680, 375));
@@ -42,7 +42,8 @@ void FrmSrtMake_3::finish() {
         return;
     }
     if (QFileInfo::exists(target) &&
-        m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"), DialogService::Icon::Warning,
+        m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
+                                      DialogService::Icon::Warning,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
     const QString error = m_work.saveAs(target, m_services.prefs.outputEncoding());
@@ -58,9 +59,10 @@ void FrmSrtMake_3::finish() {
 }
 
 void FrmSrtMake_3::closeEvent(QCloseEvent* event) {
-    if (!m_handOver && m_services.dialogs.messageBox(
-                           this, QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"),
-                           DialogService::Icon::Warning, DialogService::Buttons::YesNo) != DialogService::Yes) {
+    if (!m_handOver &&
+        m_services.dialogs.messageBox(
+            this, QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"),
+            DialogService::Icon::Warning, DialogService::Buttons::YesNo) != DialogService::Yes) {
         event->ignore();
         return;
     }

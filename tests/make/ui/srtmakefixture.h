@@ -33,8 +33,7 @@ inline QString text(QWidget& w, const char* name) {
 // Where the window's player was asked to go last, or NaN without a seek.
 inline double lastSeek(const FakeMediaPlayer& player) {
     for (qsizetype i = player.calls().size() - 1; i >= 0; --i)
-        if (player.calls()[i].startsWith(QStringLiteral("seek ")))
-            return player.calls()[i].mid(5).toDouble();
+        if (player.calls()[i].startsWith(QStringLiteral("seek "))) return player.calls()[i].mid(5).toDouble();
     return qQNaN();
 }
 

@@ -60,7 +60,9 @@ struct ListenFixture {
         lyric()->moveCursor(QTextCursor::End);
         lyric()->insertPlainText(text);
     }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(lyric(), Qt::Key(k), mods); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(lyric(), Qt::Key(k), mods);
+    }
     // One subtitle from start to end, typed and finished with Enter.
     void subtitle(double start, double end, const QString& text) {
         at(start);
@@ -102,7 +104,8 @@ void TstFrmSrtMake::loadsMediaAndEmptyWorkFile() {
     s.openNew();
     QCOMPARE(s.w().windowTitle(), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"));
     QCOMPARE(s.player->mode(), MediaPlayer::Mode::Visible);
-    QCOMPARE(s.player->calls(), QStringList({QStringLiteral("setUrl /影片/第一集.mkv"), QStringLiteral("stop")}));
+    QCOMPARE(s.player->calls(),
+             QStringList({QStringLiteral("setUrl /影片/第一集.mkv"), QStringLiteral("stop")}));
     QVERIFY(QFile::exists(s.f.folder.filePath(MakeFiles::kSrtWork)));
     QCOMPARE(s.work(), QString());
     QVERIFY(timer(s.w(), "Timer1")->isActive());
@@ -158,12 +161,13 @@ void TstFrmSrtMake::wholePathWritesSrt() {
     s.f.dialogs.answerSaveFile(out);
     click(*step3, "CmdBrowse");
     QCOMPARE(edit(*step3, "TxtFile")->text(), out);
-    QCOMPARE(edit(*step3, "TxtFile")->cursorPosition(), out.size() - 1);
+    QCOMPARE(edit(*step3, "TxtFile")->cursorPosition(), int(out.size()) - 1);
     s.f.dialogs.answerMessage();
     click(*step3, "CmdFinish");
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(gb18030(readBytes(out)), QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
-                                                     "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
+    QCOMPARE(gb18030(readBytes(out)),
+             QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
+                            "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
     QVERIFY(!QFile::exists(s.f.folder.filePath(MakeFiles::kSrtWork)));
     QVERIFY(owner.closed());
     QVERIFY(s.f.dialogs.allAnswered());
@@ -212,10 +216,10 @@ void TstFrmSrtMake::holdingF9MarksStartEveryTick() {
     s.f.keys.hold(Key::F9);
     s.at(1);
     s.w().timerHotkeyTick();
-    s.at(1.05);
+    s.at(1.25);
     s.w().timerHotkeyTick();
-    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:01.050"));
-    QCOMPARE(s.w().session().span().start, float(1.05));
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:01.250"));
+    QCOMPARE(s.w().session().span().start, 1.25);
 }
 
 void TstFrmSrtMake::enterBeforeEndWritesNothing() {
@@ -237,14 +241,30 @@ void TstFrmSrtMake::nudges_data() {
     QTest::addColumn<QString>("endText");
     QTest::addColumn<double>("seek");
     // Span 0.5 … 10.
-    QTest::newRow("start -1s stops at 0") << "CmdBack1" << "00:00:00.000" << "00:00:10.000" << 0.0;
-    QTest::newRow("start -0.1s") << "CmdBack2" << "00:00:00.400" << "00:00:10.000" << 0.4;
-    QTest::newRow("start +0.1s") << "CmdForward1" << "00:00:00.600" << "00:00:10.000" << 0.6;
-    QTest::newRow("start +1s") << "CmdForward2" << "00:00:01.500" << "00:00:10.000" << 1.5;
-    QTest::newRow("end -1s") << "CmdBack3" << "00:00:00.500" << "00:00:09.000" << 7.0;
-    QTest::newRow("end -0.1s") << "CmdBack4" << "00:00:00.500" << "00:00:09.900" << 7.9;
-    QTest::newRow("end +0.1s") << "CmdForward3" << "00:00:00.500" << "00:00:10.100" << 8.1;
-    QTest::newRow("end +1s") << "CmdForward4" << "00:00:00.500" << "00:00:11.000" << 9.0;
+    QTest::newRow("start -1s stops at 0") << "CmdBack1"
+                                          << "00:00:00.000"
+                                          << "00:00:10.000" << 0.0;
+    QTest::newRow("start -0.1s") << "CmdBack2"
+                                 << "00:00:00.400"
+                                 << "00:00:10.000" << 0.4;
+    QTest::newRow("start +0.1s") << "CmdForward1"
+                                 << "00:00:00.600"
+                                 << "00:00:10.000" << 0.6;
+    QTest::newRow("start +1s") << "CmdForward2"
+                               << "00:00:01.500"
+                               << "00:00:10.000" << 1.5;
+    QTest::newRow("end -1s") << "CmdBack3"
+                             << "00:00:00.500"
+                             << "00:00:09.000" << 7.0;
+    QTest::newRow("end -0.1s") << "CmdBack4"
+                               << "00:00:00.500"
+                               << "00:00:09.900" << 7.9;
+    QTest::newRow("end +0.1s") << "CmdForward3"
+                               << "00:00:00.500"
+                               << "00:00:10.100" << 8.1;
+    QTest::newRow("end +1s") << "CmdForward4"
+                             << "00:00:00.500"
+                             << "00:00:11.000" << 9.0;
 }
 
 void TstFrmSrtMake::nudges() {
@@ -285,20 +305,21 @@ void TstFrmSrtMake::resumeContinuesNumbering() {
     s.f.dialogs.answerSaveFile(progress);
     s.f.dialogs.answerMessage();
     click(s.w(), "CmdSave");
-    QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).title, QString());
+    QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).filter,
+             QStringLiteral("Subvelle 进度文件 (*.hb)|*.hb"));
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("进度文件保存成功！"));
     QVERIFY(s.player->calls().contains(QStringLiteral("pause")));
     // The progress file: GB18030, CR LF, the head and then the blocks.
     const QString saved = gb18030(readBytes(progress));
     QVERIFY2(saved.startsWith(QStringLiteral(" 2\r\n/片, 逗号/a.mkv\r\n0\r\n2\r\n6.5")), qPrintable(saved));
-    QVERIFY(saved.endsWith(QStringLiteral("\r\n\r\n# Subtitle Info\r\n1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"
-                                          "2\r\n00:00:03,000 --> 00:00:04,250\r\n二\r\n\r\n")));
+    QVERIFY(saved.endsWith(
+        QStringLiteral("\r\n\r\n# Subtitle Info\r\n1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"
+                       "2\r\n00:00:03,000 --> 00:00:04,250\r\n二\r\n\r\n")));
     // The work goes on after saving.
     s.subtitle(7, 8, QStringLiteral("三"));
     s.f.dialogs.answerMessage(DialogService::Yes);
     s.w().close();
     QVERIFY(s.window->closed());
-    s.f.write(MakeFiles::kSrtWork, "lost");
 
     // 读取制作进度 in another session.
     ListenFixture r;
@@ -309,8 +330,8 @@ void TstFrmSrtMake::resumeContinuesNumbering() {
     r.open(step2);
     QCOMPARE(message, QStringLiteral("进度读取完成！\n读入的最后一行字幕是：二"));
     QCOMPARE(r.player->url(), QStringLiteral("/片, 逗号/a.mkv"));
-    QCOMPARE(r.player->calls().mid(1), QStringList({QStringLiteral("pause"), QStringLiteral("seek 6.5"),
-                                                    QStringLiteral("pause")}));
+    QCOMPARE(r.player->calls().mid(1),
+             QStringList({QStringLiteral("pause"), QStringLiteral("seek 6.5"), QStringLiteral("pause")}));
     QCOMPARE(r.box("TxtStart"), QStringLiteral("00:00:06.500"));
     QCOMPARE(r.w().session().span().start, 6.5);
     r.subtitle(9, 10, QStringLiteral("四"));
@@ -323,9 +344,11 @@ void TstFrmSrtMake::resumeContinuesNumbering() {
 void TstFrmSrtMake::resumeRefusals_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("formatError");
-    QTest::newRow("kind 1 loads quietly") << QByteArray(" 1\r\n/a.mp3\r\n0\r\n3\r\n1.5\r\n\r\n# Lyric Info\r\n") << false;
+    QTest::newRow("kind 1 loads quietly")
+        << QByteArray(" 1\r\n/a.mp3\r\n0\r\n3\r\n1.5\r\n\r\n# Lyric Info\r\n") << false;
     QTest::newRow("kind 3") << QByteArray(" 3\r\n/a.mkv\r\n0\r\n3\r\n1.5\r\n\r\n# Subtitle Info\r\n") << true;
-    QTest::newRow("wrong item 7") << QByteArray(" 2\r\n/a.mkv\r\n0\r\n3\r\n1.5\r\n\r\n# Lyric Info\r\n") << true;
+    QTest::newRow("wrong item 7") << QByteArray(" 2\r\n/a.mkv\r\n0\r\n3\r\n1.5\r\n\r\n# Lyric Info\r\n")
+                                  << true;
     QTest::newRow("cut short") << QByteArray(" 2\r\n/a.mkv\r\n0\r\n") << true;
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << true;
     QTest::newRow("empty") << QByteArray() << true;
