@@ -30,14 +30,14 @@ bool LineList::hasSavedWork() const {
 
 bool LineList::resume(bool accept) {
     const QString save = path(texts().saveFile);
-    bool ok = true;
     if (accept) {
         MakeFiles::Lines r = MakeFiles::readOwnFile(save);
-        ok = r.ok;
-        if (ok) m_items.append(r.lines);
+        // Unreadable work the user wanted back is kept for another try, not deleted.
+        if (!r.ok) return false;
+        m_items.append(r.lines);
     }
     QFile::remove(save);
-    return ok;
+    return true;
 }
 
 bool LineList::remove(int row) {

@@ -35,9 +35,9 @@ class LineList {
     const QStringList& items() const { return m_items; }
     void setItems(QStringList items) { m_items = std::move(items); }
 
-    // Loading: whether there is unfinished work to offer, then resume(answer). The save file is
-    // deleted whatever the answer; on yes its lines become the list. false when it could not be
-    // read (the list stays empty).
+    // Loading: whether there is unfinished work to offer, then resume(answer). On yes the save
+    // file's lines become the list. The file is deleted, except when it was wanted but could not
+    // be read: then false, the list stays empty and the file stays for another try.
     bool hasSavedWork() const;
     bool resume(bool accept);
 

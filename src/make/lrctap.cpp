@@ -11,14 +11,6 @@ void appendStampLines(QStringList& out, const StampedLine& l) {
 
 }  // namespace
 
-QStringList lrcStampLines(const QList<StampedLine>& lines) {
-    QStringList out;
-    out.reserve(lines.size() * 4);
-    for (const StampedLine& l : lines)
-        appendStampLines(out, l);
-    return out;
-}
-
 LrcStampFile readLrcStampFile(const QString& path, bool take) {
     LrcStampFile r;
     MakeFiles::Lines file = take ? MakeFiles::takeOwnFile(path) : MakeFiles::readOwnFile(path);

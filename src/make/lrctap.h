@@ -18,7 +18,6 @@ struct StampedLine {
 
 // The stamp hand-over file "makelrc2.tmp": four lines per stamped line (minutes, seconds,
 // centiseconds, text). LrcTapSession keeps it up to date.
-QStringList lrcStampLines(const QList<StampedLine>& lines);
 struct LrcStampFile {
     bool ok = false;
     QString error;

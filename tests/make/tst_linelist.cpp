@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +118,16 @@ class TestLineList : public QObject {
         QVERIFY(!QFile::exists(file(MakeFiles::kSrtSave)));
         // The other wizard's save file is a different one.
         QVERIFY(!LineList(MakeKind::Lrc, folder()).hasSavedWork());
+    }
+
+    void unreadableSaveFileIsKept() {
+        QVERIFY(QDir().mkpath(file(MakeFiles::kLrcSave)));  // not a file that can be read
+        LineList list(MakeKind::Lrc, folder());
+        QVERIFY(list.hasSavedWork());
+        QVERIFY(!list.resume(true));
+        QVERIFY(list.items().isEmpty());
+        QVERIFY(QFileInfo::exists(file(MakeFiles::kLrcSave)));
+        QVERIFY(QDir().rmdir(file(MakeFiles::kLrcSave)));
     }
 
     void emptyListWritesNoSaveFile() {
