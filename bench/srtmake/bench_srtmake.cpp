@@ -67,6 +67,29 @@ int randomGap() {
     return 150 + int(QRandomGenerator::global()->bounded(250));
 }
 
+// Waits a random gap while watching the player, then returns where the player really is now.
+// mpv's time-pos moves on in bursts (about 40 changes a second on the null output, some 60 ms
+// apart), so a single reading can be up to 60 ms old: the position now is the wall clock plus
+// the largest lead of the position over the wall clock seen in the last 120 ms (a reading is
+// late, never early).
+double gapThenTruth(const MediaPlayer& player) {
+    QElapsedTimer clock;
+    clock.start();
+    const int gap = randomGap();
+    QList<std::pair<double, double>> samples;  // wall, position − wall
+    while (clock.elapsed() < gap) {
+        QCoreApplication::processEvents();
+        const double wall = clock.nsecsElapsed() / 1e9;
+        samples.append({wall, player.currentPosition() - wall});
+        QThread::usleep(300);
+    }
+    const double now = clock.nsecsElapsed() / 1e9;
+    double lead = -1e9;
+    for (const auto& [wall, offset] : samples)
+        if (wall > now - 0.12) lead = std::max(lead, offset);
+    return lead < -1e8 ? qQNaN() : now + lead;  // NaN: the events held the loop up too long
+}
+
 void marksInListenAndMake(const QString& song) {
     WindowFixtureOf<HiddenMpv> f;
     auto* w = new FrmSrtMake_2(f.services, song);
@@ -74,16 +97,35 @@ void marksInListenAndMake(const QString& song) {
     MediaPlayer* player = f.media.last;
     player->play();
     waitFor([&] { return player->currentPosition() > 0.5; }, 3000);
-    QList<double> errors;
-    for (int i = 0; i < 100; ++i) {
-        wait(randomGap());
-        const double before = w->session().span().start;
-        const double truth = player->currentPosition();
-        f.keys.tap(KeyState::Key::F9);
-        if (!waitFor([&] { return w->session().span().start != before; }, 500)) continue;
-        errors << std::abs(w->session().span().start - truth) * 1000;
+    // How often the player's position moves on: the truth below is only as fine as this.
+    {
+        QList<double> steps;
+        QElapsedTimer clock;
+        clock.start();
+        double last = player->currentPosition();
+        qint64 lastChange = 0;
+        while (clock.elapsed() < 1000) {
+            const double p = player->currentPosition();
+            if (p != last) {
+                steps << (clock.nsecsElapsed() / 1e6 - lastChange);
+                lastChange = clock.nsecsElapsed() / 1e6;
+                last = p;
+            }
+            QThread::usleep(200);
+        }
+        out << "position changes every: " << summary(steps) << Qt::endl;
     }
-    out << "FrmSrtMake_2 F9 marks: " << summary(errors) << Qt::endl;
+    QList<double> errors, signedErrors;
+    for (int i = 0; i < 100; ++i) {
+        const double before = w->session().span().start;
+        const double truth = gapThenTruth(*player);
+        f.keys.tap(KeyState::Key::F9);
+        if (!waitFor([&] { return w->session().span().start != before; }, 500) || std::isnan(truth)) continue;
+        errors << std::abs(w->session().span().start - truth) * 1000;
+        signedErrors << (w->session().span().start - truth) * 1000;
+    }
+    out << "FrmSrtMake_2 F9 marks, |error|: " << summary(errors) << "; signed: " << summary(signedErrors)
+        << Qt::endl;
 
     for (const char* name : {"CmdSpeed05", "CmdSpeed2"}) {
         click(*w, name);
@@ -113,20 +155,21 @@ void marksInTiming(const QString& song) {
     click(*w, "CmdStart");
     MediaPlayer* player = f.media.last;
     waitFor([&] { return player->currentPosition() > 2.5; }, 5000);
-    QList<double> errors;
+    QList<double> errors, signedErrors;
     for (int i = 0; i < 100; ++i) {
-        wait(randomGap());
         const int line = w->session().currentLine();
-        const double truth = player->currentPosition();
+        const double truth = gapThenTruth(*player);
         f.keys.tap(KeyState::Key::F9);
         if (!waitFor([&] { return w->session().awaitingEnd(); }, 500)) continue;
-        errors << std::abs(w->session().marks(line).start.totalMs() - truth * 1000);
+        if (!std::isnan(truth)) errors << std::abs(w->session().marks(line).start.totalMs() - truth * 1000);
+        if (!std::isnan(truth)) signedErrors << w->session().marks(line).start.totalMs() - truth * 1000;
         wait(randomGap());
         f.keys.tap(KeyState::Key::F10);
         waitFor([&] { return !w->session().awaitingEnd(); }, 500);
-        wait(100);  // the seek 2 s back settles
+        wait(400);  // the seek 2 s back settles, as it has for a user who listens on
     }
-    out << "FrmSrt_2 F9 marks: " << summary(errors) << Qt::endl;
+    out << "FrmSrt_2 F9 marks, |error|: " << summary(errors) << "; signed: " << summary(signedErrors)
+        << Qt::endl;
 }
 
 void resume2000(const QString& song) {

@@ -79,8 +79,14 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
     connect(cmdSrtAdd, &QPushButton::clicked, this, &FrmSrt_2::insertLine);
     connect(cmdSrtDel, &QPushButton::clicked, this, &FrmSrt_2::deleteNextLine);
     connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmSrt_2::openMedia);
-    connect(m_cmdAdd, &QPushButton::clicked, this, &FrmSrt_2::markStart);
-    connect(m_cmdAdd2, &QPushButton::clicked, this, &FrmSrt_2::markEnd);
+    connect(m_cmdAdd, &QPushButton::clicked, this, [this] {
+        refreshClock();
+        markStart();
+    });
+    connect(m_cmdAdd2, &QPushButton::clicked, this, [this] {
+        refreshClock();
+        markEnd();
+    });
     connect(m_cmdStart, &QPushButton::clicked, this, &FrmSrt_2::startOrContinue);
     connect(m_cmdPause, &QPushButton::clicked, this, &FrmSrt_2::pause);
     connect(m_cmdStop, &QPushButton::clicked, this, &FrmSrt_2::stop);
@@ -175,6 +181,13 @@ void FrmSrt_2::timer1Tick() {
     m_lblNow->setText(m_session.tick(m_player->currentPosition()));
 }
 
+void FrmSrt_2::refreshClock() {
+    // A mark takes the displayed time. The position timer's last tick can be 50 ms old, and the
+    // player's position itself moves on in steps of up to 50 ms, so together a mark could land
+    // 100 ms early; reading the position at the press keeps it within one step.
+    if (m_timer1->isActive()) timer1Tick();
+}
+
 void FrmSrt_2::timer2Tick() {
     const double p = m_player->currentPosition();
     // Playback started with the player's own buttons: the window follows into playing.
@@ -191,6 +204,7 @@ void FrmSrt_2::timerHotkeyTick() {
     const bool f9 = m_services.keys.poll(KeyState::Key::F9);
     const bool f10 = m_services.keys.poll(KeyState::Key::F10);
     if (!m_mediaLoaded) return;  // nothing plays yet: no time to mark
+    if (f9 || f10) refreshClock();
     if (f9 && m_cmdAdd->isEnabled()) markStart();
     if (f10 && m_cmdAdd2->isEnabled()) markEnd();
 }

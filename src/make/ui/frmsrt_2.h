@@ -35,6 +35,7 @@ class FrmSrt_2 : public SrtWindow {
     void pause();
     void stop();
     void playFailed();
+    void refreshClock();
     void markStart();
     void markEnd();
     void forward();

@@ -100,7 +100,7 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     QVERIFY(child<QPushButton>(s.w(), "CmdAdd2")->isEnabled());
     QVERIFY(!child<QPushButton>(s.w(), "CmdAdd")->isEnabled());
     s.at(3727.5);
-    s.player->setPosition(3727.9);  // not ticked yet: the end takes the last shown time
+    s.player->setPosition(3727.9);  // not ticked yet: the mark reads the position afresh
     s.press(Key::F10);
     QCOMPARE(lastSeek(*s.player), 3725.9);
     QCOMPARE(s.label("Label1"), QStringLiteral("第一句"));
@@ -108,7 +108,7 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     QVERIFY(!s.black("Label2"));
     // The trace holds the finished line.
     QCOMPARE(readBytes(s.f.folder.filePath(MakeFiles::kSrtTrace)),
-             QByteArray("1\r\n2\r\n5\r\n250\r\n1\r\n2\r\n7\r\n500\r\n").append("第一句\r\n"));
+             QByteArray("1\r\n2\r\n5\r\n250\r\n1\r\n2\r\n7\r\n900\r\n").append("第一句\r\n"));
 
     s.at(3730);
     click(s.w(), "CmdAdd");
@@ -131,7 +131,7 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     click(s.w(), "CmdFinish");
     QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).text, QStringLiteral("另存为"));
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(gb18030(readBytes(out)), QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,500\r\n第一句\r\n\r\n"
+    QCOMPARE(gb18030(readBytes(out)), QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
                                                      "2\r\n01:02:10,000 --> 01:02:11,001\r\n第二句\r\n\r\n"
                                                      "3\r\n01:02:12,000 --> 01:02:13,999\r\n第三句\r\n\r\n"));
     QVERIFY(!QFile::exists(s.f.folder.filePath(MakeFiles::kSrtTrace)));
