@@ -5,6 +5,7 @@
 #include "app/frmmain.h"
 #include "app/frmoptions.h"
 #include "app/toolregistry.h"
+#include "common/userpreferences.h"
 
 AppShell::AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsStore& settings,
                    const ProgramFolder& folder, Clock& clock, Desktop& desktop, KeyState& keys,
@@ -46,18 +47,19 @@ void AppShell::quit() {
     QCoreApplication::quit();
 }
 
+// Preferences are what user.ini holds: the options window edits them, "确定" stores them.
 bool AppShell::ownOutputFolderOn() {
-    return options().ownOutputFolderOn();
+    return loadUserPreferences(m_services.settings).ownOutputFolderOn;
 }
 QString AppShell::ownOutputFolder() {
-    return options().ownOutputFolder();
+    return loadUserPreferences(m_services.settings).ownOutputFolder;
 }
 bool AppShell::copyToClipboard() {
-    return options().copyToClipboard();
+    return loadUserPreferences(m_services.settings).copyToClipboard;
 }
 QString AppShell::backgroundMusic() {
-    return options().musicFile();
+    return loadUserPreferences(m_services.settings).musicFile;
 }
 TextFile::OutputEncoding AppShell::outputEncoding() {
-    return options().outputEncoding();
+    return loadUserPreferences(m_services.settings).outputEncoding;
 }

@@ -12,8 +12,8 @@ class FrmMain;
 class FrmOptions;
 
 // Owns the long-lived windows (options, background music, main) and builds the Services that
-// every window receives. The preferences are read from the options window's controls; when the
-// window was unloaded, reading one loads it again, hidden, from the stored settings.
+// every window receives. The preferences are the stored ones (user.ini): the options window
+// edits them, and reading one never builds a window.
 class AppShell : public Preferences {
   public:
     AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsStore& settings,

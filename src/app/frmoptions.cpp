@@ -8,10 +8,11 @@
 #include <QRadioButton>
 
 #include "app/backgroundmusic.h"
+#include "common/settingsstore.h"
+#include "common/userpreferences.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
-#include "common/settingsstore.h"
 
 namespace {
 
@@ -98,15 +99,14 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
 }
 
 void FrmOptions::loadSettings() {
-    const SettingsStore& store = m_services.settings;
-    (readFlag(store, SettingsKeys::OutputOpt) == 2 ? m_optA2 : m_optA1)->setChecked(true);
-    m_txtOutPath->setText(readIni(store, SettingsKeys::OutputPath));
-    (readFlag(store, SettingsKeys::ClipOutOpt) == 2 ? m_optB2 : m_optB1)->setChecked(true);
-    const QString music = readIni(store, SettingsKeys::MusicFile);
+    const UserPreferences p = loadUserPreferences(m_services.settings);
+    (p.ownOutputFolderOn ? m_optA2 : m_optA1)->setChecked(true);
+    m_txtOutPath->setText(p.ownOutputFolder);
+    (p.copyToClipboard ? m_optB1 : m_optB2)->setChecked(true);
+    // Nothing stored leaves the box empty; "None" shows as the no-music text.
+    const QString music = readIni(m_services.settings, SettingsKeys::MusicFile);
     m_txtMusic->setText(music == QLatin1String(SettingsKeys::kMusicNone) ? noMusicText() : music);
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
-    TextFile::parseEncodingName(readIni(store, SettingsKeys::OutputEncoding), &encoding);
-    (encoding == TextFile::OutputEncoding::Utf8 ? m_optC2 : m_optC1)->setChecked(true);
+    (p.outputEncoding == TextFile::OutputEncoding::Utf8 ? m_optC2 : m_optC1)->setChecked(true);
 }
 
 bool FrmOptions::ownOutputFolderOn() const {
@@ -153,22 +153,13 @@ void FrmOptions::browseMusic() {
 }
 
 void FrmOptions::confirm() {
-    QString music = musicFile();
-    if (music.isEmpty()) music = QString::fromLatin1(SettingsKeys::kMusicNone);
-    SettingsStore& store = m_services.settings;
-    const auto flag = [](bool on) {
-        return QString::fromLatin1(on ? SettingsKeys::kFlagOn : SettingsKeys::kFlagOff);
-    };
-    writeIni(store, SettingsKeys::OutputOpt, flag(m_optA1->isChecked()));
-    writeIni(store, SettingsKeys::OutputPath, m_txtOutPath->text());
-    writeIni(store, SettingsKeys::ClipOutOpt, flag(m_optB1->isChecked()));
-    writeIni(store, SettingsKeys::MusicFile, music);
-    writeIni(store, SettingsKeys::OutputEncoding,
-             QString::fromLatin1(TextFile::encodingName(outputEncoding())));
-    if (music == QLatin1String(SettingsKeys::kMusicNone))
+    const UserPreferences p{ownOutputFolderOn(), ownOutputFolder(), copyToClipboard(), musicFile(),
+                            outputEncoding()};
+    saveUserPreferences(m_services.settings, p);
+    if (p.musicFile.isEmpty())
         m_music.unload();
     else
-        m_music.restart(music);
+        m_music.restart(p.musicFile);
     close();
 }
 

@@ -1,6 +1,7 @@
 #include "app/frmstart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,10 +12,10 @@
 #include "app/appshell.h"
 #include "app/frmmain.h"
 #include "app/frmoptions.h"
+#include "common/programfolder.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/twips.h"
-#include "common/programfolder.h"
 
 FrmStart::FrmStart(AppShell& shell)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool), m_shell(shell) {
@@ -46,14 +47,16 @@ void FrmStart::runStartup() {
     show();
     QCoreApplication::processEvents();
 
-    FrmOptions& options = m_shell.options();
-    if (!options.musicFile().isEmpty()) m_shell.music().restart(options.musicFile());
+    m_shell.options();  // loaded hidden, ready for "选项"
+    if (const QString music = m_shell.backgroundMusic(); !music.isEmpty()) m_shell.music().restart(music);
 
     const int second = static_cast<int>(std::floor(services.clock.secondsSinceMidnight()));
     if (!services.folder.probeWritable(second)) {
         services.dialogs.warn(this,
                               QStringLiteral("提示：\n软件所在文件夹不可写，这会使部分功能无法正常使用。\n"
-                                             "建议您将软件拷贝到可读写的文件夹内后再运行。"));
+                                             "建议您将软件拷贝到可读写的文件夹内后再运行。\n"
+                                             "不可写的文件夹：") +
+                                  QDir::toNativeSeparators(services.folder.path()));
     }
 
     setStage(QStringLiteral("歌词字幕格式转换引擎"));

@@ -4,12 +4,14 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStandardPaths>
+#include <clocale>
 #include <cstdio>
 #include <memory>
 
 #include "app/appshell.h"
 #include "app/fonts.h"
 #include "app/frmstart.h"
+#include "app/qtchinese.h"
 #include "app/services/eventfilterkeystate.h"
 #include "app/services/mpvfactory.h"
 #include "app/services/qtdialogservice.h"
@@ -48,12 +50,16 @@ std::unique_ptr<KeyState> makeKeyState() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // QApplication took every locale category from the environment; numbers stay in the "C" form
+    // (libmpv insists on it, and no code of ours formats numbers through the C library).
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tonvelle"));
     QApplication::setOrganizationName(QStringLiteral("Tonvelle"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tonvelle/tonvelle.svg")));
     // The main window's close ends the program; hidden helper windows must not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    installQtChinese(app);
 
     const QString exeDir = QCoreApplication::applicationDirPath();
     const ProgramFolder folder =

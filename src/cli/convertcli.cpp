@@ -3,7 +3,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
+#include "cli/standardoutput.h"
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
@@ -15,10 +17,11 @@ QString usageText() {
     for (int t = 0; t < TargetTypes::kCount; ++t)
         types << TargetTypes::cliName(t);
     return QStringLiteral(
-               "用法：tonvelle-convert -t 类型 [-o 输出文件 | -d 输出目录] [--last-line 秒] [--frame-rate "
-               "帧率]\n"
+               "用法：tonvelle-convert -t 类型 [-o 输出文件 | -o - | -d 输出目录] [--last-line 秒] "
+               "[--frame-rate 帧率]\n"
                "                       [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force] "
                "源文件...\n"
+               "-o - 把结果写到标准输出。\n"
                "类型：") +
            types.join(u' ') + u'\n';
 }
@@ -26,7 +29,9 @@ QString usageText() {
 // Failures reach the terminal as they happen; success is told by the caller.
 class TerminalHost : public SingleConversionHost {
   public:
-    TerminalHost(QTextStream& out, QTextStream& err, bool force) : m_out(out), m_err(err), m_force(force) {}
+    // shownOutput: what the success line names instead of the path written, when set.
+    TerminalHost(QTextStream& out, QTextStream& err, bool force, QString shownOutput = QString())
+        : m_out(out), m_err(err), m_force(force), m_shownOutput(std::move(shownOutput)) {}
     bool confirmOverwrite(const QString& outputPath) override {
         if (m_force) return true;
         m_err << QStringLiteral("目标文件已存在：") << outputPath
@@ -34,14 +39,22 @@ class TerminalHost : public SingleConversionHost {
         return false;
     }
     void conversionSucceeded(const QString& outputPath) override {
-        m_out << QStringLiteral("转换成功！") << u' ' << outputPath << u'\n';
+        m_out << QStringLiteral("转换成功！") << u' '
+              << (m_shownOutput.isEmpty() ? outputPath : m_shownOutput) << u'\n';
     }
 
   private:
     QTextStream& m_out;
     QTextStream& m_err;
     bool m_force;
+    QString m_shownOutput;
 };
+
+// The driver reads through the same test, but says only that the source could not be read;
+// a refused source is named here with the reason.
+QString sourceRefusal(const QString& source) {
+    return TextFile::refusalMessage(TextFile::checkSource(source));
+}
 
 void warnUnencodable(const SubtitleDocument& doc, QTextStream& err) {
     if (doc.unencodableChars > 0)
@@ -118,13 +131,24 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (sources.size() == 1 && !parser.isSet(dirOpt)) {
         doc.errHandler = [&err](SubtitleDocument& d) { err << messageForTerminal(d.errorMessage) << u'\n'; };
         const QString source = sources.first();
-        const QString output = parser.isSet(outputOpt)
+        const QString refusal = sourceRefusal(source);
+        if (!refusal.isEmpty()) {
+            err << refusal << u'\n';
+            return 1;
+        }
+        std::optional<StandardOutput> pipe;
+        if (StandardOutput::requested(parser.value(outputOpt))) pipe.emplace();
+        const QString pipeName = QStringLiteral("stdout.") + TargetTypes::extension(type);
+        const QString output = pipe ? pipe->path(pipeName)
+                               : parser.isSet(outputOpt)
                                    ? parser.value(outputOpt)
                                    : proposeOutputPath(source, QString(), TargetTypes::extension(type));
-        TerminalHost host(out, err, parser.isSet(forceOpt));
+        TerminalHost host(pipe ? err : out, err, parser.isSet(forceOpt),
+                          pipe ? QStringLiteral("（标准输出）") : QString());
         const ConversionResult result = runSingleConversion(doc, {source, output, options}, host);
         warnUnencodable(doc, err);
-        return result == ConversionResult::Succeeded ? 0 : 1;
+        if (result != ConversionResult::Succeeded) return 1;
+        return !pipe || pipe->deliver(pipeName, out, err) ? 0 : 1;
     }
 
     copyOptions(doc, options);
@@ -142,6 +166,14 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     {
         BatchConversion batch(doc, folder);
         for (const QString& source : sources) {
+            const QString refusal = sourceRefusal(source);
+            if (!refusal.isEmpty()) {
+                doc.errorLog += QStringLiteral("\n在转换文件 ") + source +
+                                QStringLiteral(" 时，出现以下错误：") + refusal;
+                doc.hadError = true;
+                ++failed;
+                continue;
+            }
             if (batch.convert(source).isEmpty()) ++failed;
         }
     }

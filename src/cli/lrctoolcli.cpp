@@ -1,7 +1,9 @@
 #include "cli/lrctoolcli.h"
 
 #include <QCommandLineParser>
+#include <optional>
 
+#include "cli/standardoutput.h"
 #include "common/numbers.h"
 #include "tools/lrcdivide.h"
 #include "tools/lrcjoin.h"
@@ -18,7 +20,8 @@ QString usageText() {
         "      tonvelle-lrctool split  [--length L] -o 输出文件.lrc 源文件.lrc\n"
         "      tonvelle-lrctool merge  [--line-break] [--header] [--path] [--time] [--separator 文字]\n"
         "                              -o 输出文件.txt 源文件.lrc...\n"
-        "每个命令都可加 --encoding gb18030|utf-8（输出编码，默认 gb18030）。\n");
+        "每个命令都可加 --encoding gb18030|utf-8（输出编码，默认 gb18030）。\n"
+        "-o - 把结果写到标准输出。\n");
 }
 
 // Message boxes break lines with CR LF; a terminal wants LF.
@@ -101,6 +104,19 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 2;
     }
     const QStringList sources = parser.positionalArguments();
+    // "-o -": the tools write into a private file named like a real output, then it is copied out.
+    std::optional<StandardOutput> pipe;
+    if (name != u"divide" && StandardOutput::requested(parser.value(outputOpt))) pipe.emplace();
+    const QString pipeName = name == u"merge" ? QStringLiteral("stdout.txt") : QStringLiteral("stdout.lrc");
+    const QString output = pipe ? pipe->path(pipeName) : parser.value(outputOpt);
+    // While the result goes to standard output, what would be said there goes to standard error.
+    QTextStream& status = pipe ? err : out;
+    auto finish = [&](const LrcToolOutcome& outcome) {
+        const int code = report(outcome, status, err);
+        // A merge that lost some files still wrote the others: they go out, and the status says 1.
+        if (!pipe || !outcome.succeeded()) return code;
+        return pipe->deliver(pipeName, out, err) ? code : 1;
+    };
     QString usageProblem;
     for (const QString& option : command->required)
         if (usageProblem.isEmpty() && !parser.isSet(option))
@@ -132,11 +148,8 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return report(runLrcDivide(p), out, err);
     }
     if (name == u"join")
-        return report(runLrcJoin({sources.first(), parser.value(outputOpt), parser.isSet(evenOpt), encoding}),
-                      out, err);
-    if (name == u"split")
-        return report(runLrcSplit({sources.first(), parser.value(outputOpt), number(lengthOpt), encoding}),
-                      out, err);
+        return finish(runLrcJoin({sources.first(), output, parser.isSet(evenOpt), encoding}));
+    if (name == u"split") return finish(runLrcSplit({sources.first(), output, number(lengthOpt), encoding}));
 
     LrcMergeOptions options;
     options.lineBreak = parser.isSet(lineBreakOpt);
@@ -144,8 +157,8 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     options.keepPath = parser.isSet(pathOpt);
     options.keepTime = parser.isSet(timeOpt);
     options.separator = parser.value(separatorOpt);
-    const LrcToolOutcome outcome = runLrcMerge(parser.value(outputOpt), sources, options, encoding,
+    const LrcToolOutcome outcome = runLrcMerge(output, sources, options, encoding,
                                                [&err](const QString& m) { err << forTerminal(m) << u'\n'; });
     // Some files could not be merged: the rest was written, but the run did not fully succeed.
-    return report(outcome, out, err);
+    return finish(outcome);
 }

@@ -1,6 +1,6 @@
 #include "common/settingsstore.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
@@ -16,14 +16,9 @@ namespace {
 constexpr qsizetype kMaxValueBytes = 255;
 
 QStringList readLines(const QString& path, bool* exists) {
-    QFile file(path);
-    *exists = file.open(QIODevice::ReadOnly);
-    if (!*exists) return {};
-    const QString text = TextFile::decode(file.readAll()).text;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+    TextFile::ReadResult r = TextFile::read(path);
+    *exists = r.ok;
+    return std::move(r.lines);
 }
 
 // "[Name]" -> "Name"; null when the line is no section header.
@@ -100,6 +95,9 @@ bool SettingsStore::writeIni(const QString& section, const QString& key, const Q
     if (blank(section) || blank(key) || blank(value)) return false;
     bool exists = false;
     QStringList lines = readLines(m_path, &exists);
+    // A file that is there but was refused (too large, not a regular file) is not replaced by
+    // one holding this key alone.
+    if (!exists && QFileInfo::exists(m_path)) return false;
     // A line break inside a value would start a new key in the file; keep the value on one line.
     QString oneLine = value;
     oneLine.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));

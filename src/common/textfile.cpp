@@ -1,13 +1,39 @@
 #include "common/textfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
 namespace TextFile {
 namespace {
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Closes a descriptor on every way out of a function.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+ReadFailure kindOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return ReadFailure::NotRegular;
+    if (st.st_size > kMaxSourceBytes) return ReadFailure::TooLarge;
+    return ReadFailure::None;
+}
 
 bool hasPrivateUse(const QString& s) {
     for (QChar c : s) {
@@ -78,6 +104,9 @@ Decoded decode(const QByteArray& bytes) {
         return d;
     };
     if (bytes.startsWith("\xEF\xBB\xBF")) return withBom("UTF-8", 3);
+    // The UTF-32 LE mark begins with the UTF-16 LE one, so it is asked first.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) return withBom("UTF-32LE", 4);
+    if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) return withBom("UTF-32BE", 4);
     if (bytes.startsWith("\xFF\xFE")) return withBom("UTF-16LE", 2);
     if (bytes.startsWith("\xFE\xFF")) return withBom("UTF-16BE", 2);
 
@@ -120,9 +149,9 @@ QStringList splitLines(const QString& text) {
     const QChar* p = text.constData();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == u'\r') {
+        if (p[i] == u'\r' || p[i] == u'\n') {
             lines.append(text.mid(start, i - start));
-            if (i + 1 < n && p[i + 1] == u'\n') ++i;
+            if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
             start = i + 1;
         }
     }
@@ -130,18 +159,85 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
+QString refusalMessage(ReadFailure failure) {
+    switch (failure) {
+        case ReadFailure::NotRegular:
+            return QStringLiteral("源文件不是普通文件（目录、设备或管道），无法读取！");
+        case ReadFailure::TooLarge:
+            return QStringLiteral("源文件过大（超过64MB），无法读取！");
+        case ReadFailure::None:
+        case ReadFailure::CannotOpen:
+            break;
+    }
+    return QString();
+}
+
+ReadFailure checkSource(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return ReadFailure::CannotOpen;
+    return kindOf(st);
+}
+
+SourceBytes readSource(const QString& path) {
+    SourceBytes r;
+    // Looking first means a device is never opened at all (opening one can have effects of its own).
+    r.failure = checkSource(path);
+    if (r.failure != ReadFailure::None) {
+        r.error = r.failure == ReadFailure::CannotOpen ? systemError(errno) : refusalMessage(r.failure);
+        return r;
+    }
+    // Without O_NONBLOCK a FIFO swapped in after the look would block the open until a writer came.
+    Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st;
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        r.failure = ReadFailure::CannotOpen;
+        r.error = systemError(errno);
+        return r;
+    }
+    r.failure = kindOf(st);
+    if (r.failure != ReadFailure::None) {
+        r.error = refusalMessage(r.failure);
+        return r;
+    }
+    // The size is only a hint: a file may grow while it is read, and files under /proc report 0.
+    // Reading stops one byte past the limit whatever happens.
+    QByteArray bytes(qMax<qint64>(st.st_size + 1, 4096), Qt::Uninitialized);
+    qint64 have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > kMaxSourceBytes) break;
+            bytes.resize(qMin<qint64>(have * 2, kMaxSourceBytes + 1));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.failure = ReadFailure::CannotOpen;
+            r.error = systemError(errno);
+            return r;
+        }
+        if (n == 0) break;
+        have += n;
+    }
+    if (have > kMaxSourceBytes) {
+        r.failure = ReadFailure::TooLarge;
+        r.error = refusalMessage(r.failure);
+        return r;
+    }
+    bytes.truncate(have);
+    r.bytes = std::move(bytes);
+    return r;
+}
+
 ReadResult read(const QString& path) {
     ReadResult r;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.error = file.errorString();
+    SourceBytes source = readSource(path);
+    if (source.failure != ReadFailure::None) {
+        r.failure = source.failure;
+        r.error = source.error;
         return r;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        r.error = file.errorString();
-        return r;
-    }
+    const QByteArray bytes = std::move(source.bytes);
     Decoded d = decode(bytes);
     r.lines = splitLines(d.text);
     r.encoding = d.encoding;
@@ -188,9 +284,53 @@ QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unenc
     return bytes;
 }
 
+namespace {
+
+// A device or FIFO cannot be replaced by renaming a new file over it (that would put a regular
+// file where /dev/null or a pipe was); it is written as it stands.
+WriteResult writeInPlace(const QString& path, const QByteArray& bytes) {
+    WriteResult r;
+    // O_NONBLOCK: a FIFO without a reader fails at once instead of hanging the program.
+    Descriptor out(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st;
+    if (out.fd < 0 || ::fstat(out.fd, &st) != 0) {
+        r.error = systemError(errno);
+        return r;
+    }
+    if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        r.error = QStringLiteral("the target changed while it was opened");
+        return r;
+    }
+    // Once open, a slow reader may make us wait: that is what writing into a pipe means.
+    const int flags = ::fcntl(out.fd, F_GETFL);
+    if (flags != -1) ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(out.fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.error = systemError(errno);
+            return r;
+        }
+        done += n;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
 WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
     WriteResult r;
-    if (QFileInfo::exists(path)) {
+    struct stat st;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return writeInPlace(path, bytes);
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A folder, a socket or a block device: writing into a disk is never what a user meant.
+        r.error = QStringLiteral("not a regular file, character device or pipe");
+        return r;
+    }
+    if (exists) {
         // Replacing a file: write a temporary beside it and rename it over the old one only once
         // everything is on disk, so a failure at any point leaves the old file as it was.
         QSaveFile file(path);

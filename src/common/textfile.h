@@ -6,30 +6,61 @@
 
 // Every lyric, subtitle and internal text file is read and written here.
 //
-// Reading: bytes -> encoding detection -> QString -> lines ending at CR LF or CR.
-// A lone LF does not end a line: it stays inside the line, as the format readers expect.
+// Reading: bytes -> encoding detection -> QString -> lines ending at CR LF, CR or a lone LF
+// (files from Windows, old Macs and Linux all read the same). Only regular files of a sane size
+// are read; anything else is refused before a byte is read, so a FIFO cannot block and an
+// endless device cannot fill the memory.
 // Writing: every line followed by CR LF, encoded, saved atomically so that a failed
 // write leaves whatever file was there before untouched.
 namespace TextFile {
+
+// The largest source read: real lyric and subtitle files are a few MB at most.
+inline constexpr qint64 kMaxSourceBytes = 64 * 1024 * 1024;
+
+enum class ReadFailure {
+    None,
+    CannotOpen,  // missing, no permission, or an error while reading
+    NotRegular,  // a directory, device, FIFO or socket
+    TooLarge,    // more than kMaxSourceBytes
+};
+
+// What the user is told about a refused source: a message for NotRegular and TooLarge, empty
+// otherwise (callers have their own words for a file that cannot be opened).
+QString refusalMessage(ReadFailure failure);
+
+// The size and kind test every reader of a user's file goes through, without opening the file
+// (symlinks are followed). None when the path may be read.
+ReadFailure checkSource(const QString& path);
+
+struct SourceBytes {
+    ReadFailure failure = ReadFailure::None;
+    QString error;  // for logs
+    QByteArray bytes;
+};
+
+// The bytes of a user's file, after the test above; never more than kMaxSourceBytes.
+SourceBytes readSource(const QString& path);
 
 enum class OutputEncoding { GB18030, Utf8 };
 
 struct Decoded {
     QString text;
-    QByteArray encoding;  // "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "GBK" or "Big5"
+    // "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", "GB18030", "GBK" or "Big5"
+    QByteArray encoding;
     bool hadBom = false;
     bool lossy = false;  // nothing decoded cleanly: GB18030 with replacement characters
 };
 
-// BOM -> strict UTF-8 -> strict GB18030 -> strict GBK -> strict Big5 -> lossy GB18030.
-// "Strict" means no decoding error and no private-use character in the result.
+// BOM (UTF-8, UTF-32, UTF-16) -> strict UTF-8 -> strict GB18030 -> strict GBK -> strict Big5 -> lossy
+// GB18030. "Strict" means no decoding error and no private-use character in the result.
 Decoded decode(const QByteArray& bytes);
 
-// Splits at CR LF and at a lone CR. A final terminator does not start another line.
+// Splits at CR LF, at a lone CR and at a lone LF. A final terminator does not start another line.
 QStringList splitLines(const QString& text);
 
 struct ReadResult {
     bool ok = false;
+    ReadFailure failure = ReadFailure::None;
     QString error;  // why the file could not be read (for logs; callers show their own message)
     QStringList lines;
     QByteArray encoding;
@@ -47,7 +78,10 @@ struct WriteResult {
     qsizetype unencodable = 0;
 };
 
-// Writes each line followed by CR LF. The target is replaced only once everything is on disk.
+// Writes each line followed by CR LF. A regular file (or a missing one) is replaced only once
+// everything is on disk. An existing character device or FIFO (/dev/null, a terminal, a named
+// pipe with a reader) is written in place and stays what it is; any other kind of target, a
+// block device above all, is refused.
 WriteResult write(const QString& path, const QStringList& lines, OutputEncoding encoding);
 // Writes bytes as they are, with the same all-or-nothing guarantee.
 WriteResult writeBytes(const QString& path, const QByteArray& bytes);

@@ -5,11 +5,17 @@
 bool SourceFile::load() {
     if (m_loaded) return true;
     TextFile::ReadResult r = TextFile::read(m_path);
+    m_refusal = TextFile::refusalMessage(r.failure);
     if (!r.ok) return false;
     m_lines = std::move(r.lines);
     m_lossy = r.lossy;
     m_loaded = true;
     return true;
+}
+
+void SourceFile::setLines(QStringList lines) {
+    m_lines = std::move(lines);
+    m_loaded = true;
 }
 
 void SourceFile::setPreparedLines(QStringList lines) {

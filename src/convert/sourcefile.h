@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The text of one conversion source. The driver's preparation step may replace the lines read
-// from disk by a prepared copy held in memory; readers see lines either way and never learn
-// whether the file had lone-LF line ends.
+// The text of one conversion source, split into lines at CR LF, CR and lone LF alike by the
+// text-file unit. The driver's preparation step may replace the lines by a prepared copy held in
+// memory; readers see lines either way.
 class SourceFile {
   public:
     explicit SourceFile(QString path) : m_path(std::move(path)) {}
@@ -14,12 +14,18 @@ class SourceFile {
     const QString& path() const { return m_path; }
 
     // Reads and decodes the file once; later calls return the same outcome without I/O,
-    // except that a failed read is retried.
+    // except that a failed read is retried. Only a regular file of at most 64 MB is read.
     bool load();
+    // After a failed load: the message for a refused source (too large, not a regular file),
+    // empty when the file simply could not be read.
+    const QString& refusal() const { return m_refusal; }
     const QStringList& lines() const { return m_lines; }
     // Whether the decoder had to replace undecodable bytes.
     bool lossy() const { return m_lossy; }
 
+    // Lines standing for the file's own, as load() would have read them (a caller that holds
+    // the text already); load() then reads nothing.
+    void setLines(QStringList lines);
     // Installs prepared lines in place of the file's own.
     void setPreparedLines(QStringList lines);
     bool prepared() const { return m_prepared; }
@@ -27,6 +33,7 @@ class SourceFile {
   private:
     QString m_path;
     QStringList m_lines;
+    QString m_refusal;
     bool m_loaded = false;
     bool m_prepared = false;
     bool m_lossy = false;

@@ -1,5 +1,7 @@
 #include "convert/subtitledocument.h"
 
+#include <algorithm>
+
 #include "buildconfig.h"
 #include "common/exchangesort.h"
 
@@ -36,21 +38,43 @@ void SubtitleDocument::failWrite(const QString& message) {
     report(message);
 }
 
+namespace {
+
+// The end a line gets from a later start: 9 ms before it, borrowing from the seconds and minutes
+// (a start read with milliseconds may lie fewer than 9 ms into its second), never before 0:00.
+TimeCode endBefore(const TimedLine& next) {
+    qint64 m = next.startMin, s = next.startSec, x = qint64(next.startMs) - 9;
+    if (x < 0) --s, x += 1000;
+    if (s < 0) --m, s += 60;
+    if (m < 0) m = s = x = 0;
+    return {int(m), int(s), int(x)};
+}
+
+TimeCode lastLineEnd(const TimedLine& l, int lastLineMs) {
+    const qint64 total = qint64(l.startMs) + lastLineMs;
+    const qint64 sec = l.startSec + total / 1000;
+    return {int(l.startMin + sec / 60), int(sec % 60), int(total % 1000)};
+}
+
+}  // namespace
+
 void SubtitleDocument::deriveEndTimes() {
-    for (int i = 1; i < lineCount; ++i) {
+    // Each line ends where the first later start after it begins. Lines sharing a start (an
+    // original and its translation) therefore share one end and show together; a line with no
+    // later start after it lasts lastLineMs. Found from the back with a stack of the starts still
+    // waiting for a later one, so a file in any order costs one pass.
+    std::vector<int> later;
+    later.reserve(std::min(lineCount, 64));
+    for (int i = lineCount; i >= 1; --i) {
         TimedLine& l = m_lines[i];
-        const TimedLine& next = m_lines[i + 1];
-        l.endMin = next.startMin;
-        l.endSec = next.startSec;
-        l.endMs = next.startMs - 9;
+        const qint64 start = l.start().totalMs();
+        while (!later.empty() && m_lines[later.back()].start().totalMs() <= start)
+            later.pop_back();
+        l.setEnd(later.empty() ? lastLineEnd(l, lastLineMs) : endBefore(m_lines[later.back()]));
+        // Two starts fewer than 9 ms apart (milliseconds read from a source): never end before the start.
+        if (l.end().totalMs() < start) l.setEnd(l.start());
+        later.push_back(i);
     }
-    if (lineCount < 1) return;
-    TimedLine& last = m_lines[lineCount];
-    const qint64 total = qint64(last.startMs) + lastLineMs;
-    last.endMs = int(total % 1000);
-    const qint64 sec = last.startSec + total / 1000;
-    last.endMin = int(last.startMin + sec / 60);
-    last.endSec = int(sec % 60);
 }
 
 void SubtitleDocument::sortByStart() {

@@ -91,8 +91,9 @@ class SubtitleDocument {
     // The writer contract: writeFailed, then the message.
     void failWrite(const QString& message);
 
-    // Derived end times: each line ends where the next starts (stored start minus the 9 ms that
-    // mark a start read from hundredths); the last lasts lastLineMs, normalised.
+    // Derived end times: each line ends where the first later start after it begins (that start
+    // minus the 9 ms that mark a start read from hundredths); a line with no later start after it
+    // lasts lastLineMs, normalised. No end lies before its start or before 0:00.
     void deriveEndTimes();
     // Orders lines 1..lineCount as three exchange passes on (minutes, seconds, milliseconds) do.
     void sortByStart();

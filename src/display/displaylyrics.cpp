@@ -24,6 +24,7 @@ const DisplayEntry kEmptyEntry;
 
 bool DisplayLyrics::openLRC(const QString& path) {
     const TextFile::ReadResult r = TextFile::read(path);
+    m_refusal = TextFile::refusalMessage(r.failure);
     return r.ok && load(r.lines);
 }
 

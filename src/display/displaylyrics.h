@@ -19,8 +19,11 @@ class DisplayLyrics {
     static constexpr int kMaxEntries = 4998;
 
     // Loads the file; false (and nothing loaded) when it cannot be read, a tag field is not a
-    // number, or it holds more than kMaxEntries time tags.
+    // number, or it holds more than kMaxEntries time tags. Lines end at CR LF, CR or LF.
     bool openLRC(const QString& path);
+    // After openLRC failed: the message for a file refused unread (larger than 64 MB, not a
+    // regular file), empty for every other failure.
+    const QString& refusal() const { return m_refusal; }
     // The same from lines already read (tests, and callers that hold the text).
     bool load(const QStringList& lines);
 
@@ -32,6 +35,7 @@ class DisplayLyrics {
   private:
     std::vector<DisplayEntry> m_entries;  // index 0 unused
     int m_count = 0;
+    QString m_refusal;
 };
 
 // Which line is current at a time, and the three texts shown (previous, current, next).

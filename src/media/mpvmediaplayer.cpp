@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
+#include <clocale>
+#include <cstring>
 
 #include <mpv/client.h>
 
@@ -16,6 +18,16 @@ namespace {
 enum ObservedProperty : uint64_t { kEofReached = 1 };
 constexpr qint64 kSeekGraceMs = 1500;
 
+// libmpv refuses to start unless the C library's numeric locale is "C", and QApplication sets every
+// category from the environment (zh_CN.UTF-8 on our users' desktops). Nothing in the program reads
+// or writes numbers through the C library's locale, so the player puts it back.
+void useCNumericLocale() {
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (!numeric || std::strcmp(numeric, "C") != 0) std::setlocale(LC_NUMERIC, "C");
+}
+
+const QString kInitFailed = QStringLiteral("无法初始化媒体播放组件。");
+
 void setOption(mpv_handle* mpv, const char* name, const char* value) {
     mpv_set_option_string(mpv, name, value);
 }
@@ -24,9 +36,10 @@ void setOption(mpv_handle* mpv, const char* name, const char* value) {
 
 MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& options)
     : m_mode(mode), m_options(options) {
+    useCNumericLocale();
     m_mpv = mpv_create();
     if (!m_mpv) {
-        m_error = QStringLiteral("无法初始化媒体播放组件。");
+        m_initError = m_error = kInitFailed + QStringLiteral("（libmpv 无法创建播放器）");
         return;
     }
     // A private, quiet instance: no user configuration, scripts, key bindings or on-screen
@@ -62,10 +75,11 @@ MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& opt
         // on once the picture's GL context exists.
         setOption(m_mpv, "vid", "no");
     }
-    if (mpv_initialize(m_mpv) < 0) {
+    if (const int status = mpv_initialize(m_mpv); status < 0) {
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;
-        m_error = QStringLiteral("无法初始化媒体播放组件。");
+        m_initError = m_error = kInitFailed + QStringLiteral("（") +
+                                QString::fromUtf8(mpv_error_string(status)) + QStringLiteral("）");
         return;
     }
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
@@ -126,7 +140,7 @@ QString MpvMediaPlayer::mediaForPath(const QString& path, QString* error) {
 bool MpvMediaPlayer::setUrl(const QString& path) {
     m_url = path;
     m_error.clear();
-    if (!m_mpv) return fail(QStringLiteral("无法初始化媒体播放组件。"));
+    if (!m_mpv) return fail(m_initError);
 
     QString previousMedia;
     if (char* playing = mpv_get_property_string(m_mpv, "path")) {

@@ -62,6 +62,7 @@ class MpvMediaPlayer : public MediaPlayer {
 
     QString m_url;
     QString m_error;
+    QString m_initError;  // why mpv could not start; kept for every later call
     State m_state = State::Stopped;
     bool m_loaded = false;
     double m_rate = 1.0;

@@ -72,7 +72,7 @@ LrcToolOutcome runLrcDivide(const LrcDivideParams& p) {
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);
 
     const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::All, kMaxEntries);
-    if (!table.ok) return LrcToolOutcome::failed(kFailure);
+    if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(kFailure));
 
     LrcToolOutcome outcome;
     const MinSec length = segmentLength(p);

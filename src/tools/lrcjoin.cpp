@@ -18,7 +18,7 @@ LrcToolOutcome runLrcJoin(const LrcJoinParams& p) {
     const QString failure = QStringLiteral("非法LRC文件或磁盘写入错误!");
 
     const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries);
-    if (!table.ok) return LrcToolOutcome::failed(failure);
+    if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(failure));
 
     const QList<LrcTags::Entry>& e = table.entries;
     QStringList lines;

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMaxEntries = 5000;
 
+const QString kNothingMerged = QStringLiteral("所有文件合并时均出错，未写入TXT文件！");
+
 // The merge keeps a tag's fields as found and compares and prints their numeric values, so a
 // field that is not a number reads as 0 instead of failing the file.
 struct MergeEntry {
@@ -48,16 +50,18 @@ struct MergeFile {
     bool ok = false;
     QList<MergeEntry> entries;
     QStringList headerItems;
+    QString refusal;  // why the file was refused unread, if it was
 };
 
 MergeFile readMergeFile(const QString& path, bool wantHeader) {
     MergeFile file;
     const TextFile::ReadResult read = TextFile::read(path);
-    if (!read.ok) return file;
+    if (!read.ok) {
+        file.refusal = TextFile::refusalMessage(read.failure);
+        return file;
+    }
     LrcTags::LineScanner scanner(LrcTags::Layouts::All);  // the short layout starts off for every file
     for (QString line : read.lines) {
-        // Only a leading LF goes (what is left of a LF CR line end); LF inside the text stays.
-        if (line.startsWith(u'\n')) line.remove(0, 1);
         if (wantHeader) {
             const QString item = headerItem(line);
             if (!item.isNull()) {
@@ -72,6 +76,8 @@ MergeFile readMergeFile(const QString& path, bool wantHeader) {
                                  Numbers::leadingNumber(tag.hundredths), scanned.text});
         }
     }
+    // Not a lyric file at all (a binary file, a renamed MP3): nothing of it is merged.
+    if (file.entries.isEmpty()) return MergeFile{};
     // Keys in thousandths keep the order of fields such as ".5" that are not whole numbers.
     auto key = [](double v) { return qint64(std::llround(v * 1000)); };
     LrcTags::exchangeSort(file.entries, [&](const MergeEntry& e) {
@@ -116,8 +122,10 @@ QString LrcMerge::mergeNext() {
     const MergeFile file = readMergeFile(path, m_options.keepHeader);
     if (!file.ok) {
         ++m_failed;
-        return QStringLiteral("第") + QString::number(k + 1) +
-               QStringLiteral("个文件合并时出错！\r\n（文件路径：") + path + QStringLiteral("）");
+        // A refused file says why between the two lines of the usual message.
+        const QString reason = file.refusal.isEmpty() ? QString() : file.refusal + QStringLiteral("\r\n");
+        return QStringLiteral("第") + QString::number(k + 1) + QStringLiteral("个文件合并时出错！\r\n") +
+               reason + QStringLiteral("（文件路径：") + path + QStringLiteral("）");
     }
     if (m_options.keepPath) m_lines << path;
     if (m_options.keepHeader) appendGroup(m_lines, file.headerItems, m_options.lineBreak);
@@ -139,6 +147,8 @@ QString LrcMerge::mergeNext() {
 }
 
 LrcToolOutcome LrcMerge::finish() {
+    // Every file failed: an output holding nothing would only replace what was there.
+    if (m_failed == m_sources.size()) return LrcToolOutcome::failed(kNothingMerged);
     const TextFile::WriteResult w = TextFile::write(m_outputPath, m_lines, m_encoding);
     if (!w.ok) return LrcToolOutcome::failed(QStringLiteral("写入TXT文件时磁盘错误！"));
     const QString message = m_failed > 0

@@ -33,12 +33,15 @@ class LrcMerge {
     int count() const { return int(m_sources.size()); }
     int progressPercent() const { return m_sources.isEmpty() ? 0 : int(100 * m_next / m_sources.size()); }
 
-    // Merges the next file. Returns empty, or the message for a file that could not be merged:
-    // "第" k "个文件合并时出错！" CR LF "（文件路径：" path "）". The run goes on either way.
+    // Merges the next file. Returns empty, or the message for a file that could not be merged
+    // (unreadable, no time tag at all, too many tags): "第" k "个文件合并时出错！" CR LF
+    // "（文件路径：" path "）", with the reason on a line between them for a file refused unread.
+    // The run goes on either way.
     QString mergeNext();
 
     // Writes the output. Succeeded: n + "个文件全部合并成功" or, when a file failed,
-    // "转换完成，但部分文件转换出错"; Failed: "写入TXT文件时磁盘错误！".
+    // "转换完成，但部分文件转换出错"; Failed, nothing written: "所有文件合并时均出错，未写入TXT文件！"
+    // when no file could be merged, "写入TXT文件时磁盘错误！" when the write failed.
     LrcToolOutcome finish();
 
     // The lines merged so far.

@@ -54,7 +54,7 @@ LrcToolOutcome runLrcSplit(const LrcSplitParams& p) {
     const QString failure = QStringLiteral("非法LRC文件或磁盘写入错误!");
 
     const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries);
-    if (!table.ok) return LrcToolOutcome::failed(failure);
+    if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(failure));
     // A fractional maximum such as 2.5 allows what fits: 2 characters.
     const qint64 maximum = qint64(std::floor(qMin(p.maxLength, 1e15)));
 

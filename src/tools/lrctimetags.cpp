@@ -124,6 +124,7 @@ Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntri
             table.entries.append(std::move(e));
         }
     }
+    if (table.entries.isEmpty()) return Table{};
     sortEntries(table.entries);
     table.ok = true;
     return table;
@@ -131,7 +132,11 @@ Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntri
 
 Table readTable(const QString& path, Layouts layouts, int maxEntries) {
     const TextFile::ReadResult file = TextFile::read(path);
-    if (!file.ok) return Table{};
+    if (!file.ok) {
+        Table refused;
+        refused.refusal = TextFile::refusalMessage(file.failure);
+        return refused;
+    }
     return readTableFromLines(file.lines, layouts, maxEntries);
 }
 

@@ -58,11 +58,18 @@ struct Entry {
 struct Table {
     bool ok = false;
     QList<Entry> entries;  // in time order when ok
+    QString refusal;       // the message for a source refused unread (too large, not a file)
+
+    // What a tool reports when the read failed: the refusal, or the tool's own message.
+    QString failureMessage(const QString& toolMessage) const {
+        return refusal.isEmpty() ? toolMessage : refusal;
+    }
 };
 
 // Reads a whole LRC file the way the divide, join and split tools do: every LF removed, tags
 // scanned, seconds and hundredths that are not whole numbers fail the read, more than maxEntries
-// tags fail it, then the table is sorted by sortEntries.
+// tags fail it, and so does a file without a single time tag (a binary file, a renamed MP3):
+// there is nothing to write. Then the table is sorted by sortEntries.
 Table readTable(const QString& path, Layouts layouts, int maxEntries);
 // The same on lines already in memory.
 Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntries);

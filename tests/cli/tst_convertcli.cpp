@@ -1,8 +1,10 @@
+#include <sys/stat.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "cli/convertcli.h"
+#include "support/edgefiles.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -27,6 +29,11 @@ class TstConvertCli : public QObject {
     void convertsABatchWithNewNames();
     void badInputFailsAndKeepsFiles_data();
     void badInputFailsAndKeepsFiles();
+    void refusesHostileSources_data();
+    void refusesHostileSources();
+    void writesToStandardOutput_data();
+    void writesToStandardOutput();
+    void deviceOutputStaysADevice();
 
   private:
     QTemporaryDir* m_dir = nullptr;
@@ -132,6 +139,72 @@ void TstConvertCli::badInputFailsAndKeepsFiles() {
     QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
     QVERIFY(r.err.endsWith(QStringLiteral("转换失败！\n")));
     QCOMPARE(TestSupport::readBytes(out), QByteArray("precious"));
+}
+
+void TstConvertCli::refusesHostileSources_data() {
+    EdgeFiles::refusedSourceRows();
+}
+
+void TstConvertCli::refusesHostileSources() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString source = path("song.lrc");
+    QVERIFY(EdgeFiles::make(source, kind));
+    CliRun r = run({"-t", "srt", "-o", path("out.srt"), source});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, message + u'\n');
+    QVERIFY(!QFile::exists(path("out.srt")));
+
+    const QString good = put("good.lrc", "[00:01.00]a\r\n");
+    r = run({"-t", "srt", "-d", path("out"), source, good});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("在转换文件 ") + source + QStringLiteral(" 时，出现以下错误：") +
+                            message),
+             qPrintable(r.err));
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList{"good.srt"});
+}
+
+void TstConvertCli::writesToStandardOutput_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("bytes");  // empty: those of the same run into a file
+    QTest::newRow("lrc in gb18030") << QStringList{"-t", "lrc", "--no-header"}
+                                    << QByteArray("[00:01.00]\xB8\xE8\r\n[00:02.00]b\r\n");
+    QTest::newRow("srt in utf-8") << QStringList{"-t", "srt", "--encoding", "utf-8"} << QByteArray();
+    QTest::newRow("ssa") << QStringList{"-t", "ssa"} << QByteArray();
+}
+
+void TstConvertCli::writesToStandardOutput() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, bytes);
+    // Lone LF line ends, as most files on Linux have them.
+    const QString source = put("song.lrc", "[ti:x]\n[00:02.00]b\n[00:01.00]\xB8\xE8\n");
+    const EdgeFiles::PipeRun r =
+        EdgeFiles::runIntoPipe(runConvertCli, options + QStringList{"-o", "-", source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QStringLiteral("转换成功！ （标准输出）\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"song.lrc"});
+    if (!bytes.isEmpty()) QCOMPARE(r.data, bytes);
+    QCOMPARE(run(options + QStringList{"-o", path("file.out"), source}).status, 0);
+    QCOMPARE(r.data, TestSupport::readBytes(path("file.out")));
+    QVERIFY(!r.data.isEmpty());
+
+    // A failed run puts nothing on the pipe.
+    const EdgeFiles::PipeRun failed =
+        EdgeFiles::runIntoPipe(runConvertCli, options + QStringList{"-o", "-", put("bad.lrc", "")});
+    QCOMPARE(failed.status, 1);
+    QVERIFY(failed.data.isEmpty());
+}
+
+void TstConvertCli::deviceOutputStaysADevice() {
+    const QString source = put("a.lrc", "[00:01.00]a\r\n");
+    const QString out = path("out.lrc");
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), out));
+    const CliRun r = run({"-t", "lrc", "--force", "-o", out, source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QFileInfo(out).symLinkTarget(), QStringLiteral("/dev/null"));
+    struct stat device;
+    QCOMPARE(::stat("/dev/null", &device), 0);
+    QVERIFY(S_ISCHR(device.st_mode));
 }
 
 QTEST_APPLESS_MAIN(TstConvertCli)

@@ -1,12 +1,21 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/textfile.h"
+#include "support/edgefiles.h"
 #include "support/testsupport.h"
 
 using TestSupport::dataPath;
+
+Q_DECLARE_METATYPE(TextFile::ReadFailure)
+Q_DECLARE_METATYPE(QStringConverter::Encoding)
 
 class TstTextFile : public QObject {
     Q_OBJECT
@@ -18,6 +27,13 @@ class TstTextFile : public QObject {
     void tellsUtf8FromLegacyBytes();
     void splitsLines_data();
     void splitsLines();
+    void readsUtf32WithBom_data();
+    void readsUtf32WithBom();
+    void refusesHostileSources_data();
+    void refusesHostileSources();
+    void readsUpToTheSizeLimit();
+    void writesDevicesAndPipesInPlace_data();
+    void writesDevicesAndPipesInPlace();
     void writesCrLfInGb18030AndUtf8();
     void failedWriteKeepsOldFile();
     void missingFileIsAnError();
@@ -84,9 +100,15 @@ void TstTextFile::splitsLines_data() {
     QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"};
     QTest::newRow("no final break") << "a\r\nb" << QStringList{"a", "b"};
     QTest::newRow("cr only") << "a\rb\r" << QStringList{"a", "b"};
-    QTest::newRow("lone lf stays") << "a\nb\n" << QStringList{"a\nb\n"};
+    QTest::newRow("lf only") << "a\nb\n" << QStringList{"a", "b"};
     QTest::newRow("blank lines") << "a\r\n\r\n\r\nb" << QStringList{"a", "", "", "b"};
+    QTest::newRow("blank lines, lf") << "a\n\n\nb" << QStringList{"a", "", "", "b"};
+    QTest::newRow("blank lines, cr") << "a\r\r\rb" << QStringList{"a", "", "", "b"};
     QTest::newRow("cr then lf then cr") << "a\r\n\rb" << QStringList{"a", "", "b"};
+    // LF CR is two line ends, not one: the second line is empty.
+    QTest::newRow("lf then cr") << "a\n\rb" << QStringList{"a", "", "b"};
+    QTest::newRow("mixed in one file") << "a\nb\r\nc\rd" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("lf then crlf") << "a\n\r\n" << QStringList{"a", ""};
     QTest::newRow("empty") << "" << QStringList{};
 }
 
@@ -99,6 +121,127 @@ void TstTextFile::splitsLines() {
     const QString path = dir.filePath("x.txt");
     TestSupport::writeBytes(path, text.toUtf8());
     QCOMPARE(TextFile::read(path).lines, lines);
+}
+
+void TstTextFile::readsUtf32WithBom_data() {
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("le") << QStringConverter::Utf32LE << QByteArray("UTF-32LE");
+    QTest::newRow("be") << QStringConverter::Utf32BE << QByteArray("UTF-32BE");
+}
+
+void TstTextFile::readsUtf32WithBom() {
+    QFETCH(QStringConverter::Encoding, encoding);
+    QFETCH(QByteArray, name);
+    // The LE mark FF FE 00 00 starts like the UTF-16 one; read as UTF-16 the text would be NULs.
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    const QByteArray bytes = encoder.encode(QStringLiteral("[00:01.00]歌😀\n[00:02.00]b\n"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("u32.lrc");
+    TestSupport::writeBytes(path, bytes);
+    const TextFile::ReadResult r = TextFile::read(path);
+    QVERIFY(r.ok);
+    QCOMPARE(r.encoding, name);
+    QVERIFY(!r.lossy);
+    QCOMPARE(r.lines, (QStringList{QStringLiteral("[00:01.00]歌😀"), QStringLiteral("[00:02.00]b")}));
+}
+
+void TstTextFile::refusesHostileSources_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<TextFile::ReadFailure>("failure");
+    QTest::addColumn<QString>("message");
+    const QString notRegular = EdgeFiles::notRegularMessage();
+    const QString tooLarge = EdgeFiles::tooLargeMessage();
+    // Without the test first, a FIFO blocks the open until a writer comes, forever.
+    QTest::newRow("fifo") << "fifo" << TextFile::ReadFailure::NotRegular << notRegular;
+    QTest::newRow("folder") << "folder" << TextFile::ReadFailure::NotRegular << notRegular;
+    // Read to the end, /dev/zero never ends: the memory runs out first.
+    QTest::newRow("link to /dev/zero") << "zero" << TextFile::ReadFailure::NotRegular << notRegular;
+    QTest::newRow("65 MB") << "large" << TextFile::ReadFailure::TooLarge << tooLarge;
+    QTest::newRow("link to 65 MB") << "large link" << TextFile::ReadFailure::TooLarge << tooLarge;
+    QTest::newRow("missing") << "missing" << TextFile::ReadFailure::CannotOpen << QString();
+}
+
+void TstTextFile::refusesHostileSources() {
+    QFETCH(QString, kind);
+    QFETCH(TextFile::ReadFailure, failure);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("source.lrc");
+    QVERIFY(EdgeFiles::make(path, kind));
+    QCOMPARE(TextFile::checkSource(path), failure);
+    const TextFile::ReadResult r = TextFile::read(path);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.failure, failure);
+    QVERIFY(r.lines.isEmpty());
+    QCOMPARE(TextFile::refusalMessage(r.failure), message);
+}
+
+void TstTextFile::readsUpToTheSizeLimit() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("edge.lrc");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(TextFile::kMaxSourceBytes));
+    file.close();
+    TextFile::SourceBytes r = TextFile::readSource(path);
+    QCOMPARE(r.failure, TextFile::ReadFailure::None);
+    QCOMPARE(r.bytes.size(), TextFile::kMaxSourceBytes);
+    QVERIFY(file.resize(TextFile::kMaxSourceBytes + 1));
+    QCOMPARE(TextFile::readSource(path).failure, TextFile::ReadFailure::TooLarge);
+}
+
+void TstTextFile::writesDevicesAndPipesInPlace_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("link to /dev/null") << "null" << true;
+    QTest::newRow("link to /dev/full: the write fails") << "full" << false;
+    QTest::newRow("fifo with a reader") << "fifo reader" << true;
+    // Waiting for a reader would hang the program: the write fails at once instead.
+    QTest::newRow("fifo without a reader") << "fifo" << false;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void TstTextFile::writesDevicesAndPipesInPlace() {
+    QFETCH(QString, kind);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.lrc");
+    const QByteArray name = QFile::encodeName(path);
+    int reader = -1;
+    if (kind == u"null" || kind == u"full") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/") + kind, path));
+    } else if (kind.startsWith(u"fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        if (kind == u"fifo reader") reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    struct stat before;
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+
+    const TextFile::WriteResult r =
+        TextFile::write(path, {QStringLiteral("歌")}, TextFile::OutputEncoding::Utf8);
+    QCOMPARE(r.ok, ok);
+    QCOMPARE(r.error.isEmpty(), ok);
+    if (reader >= 0) {
+        char got[16] = {};
+        const ssize_t n = ::read(reader, got, sizeof got);
+        ::close(reader);
+        QCOMPARE(QByteArray(got, int(qMax<ssize_t>(n, 0))), QByteArray("\xE6\xAD\x8C\r\n"));
+    }
+    // Whatever was behind the path is still there, as it was: nothing was renamed over it.
+    struct stat after;
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"out.lrc"});
+    if (kind == u"null" || kind == u"full") {
+        struct stat device;
+        QCOMPARE(::stat(QFile::encodeName(QStringLiteral("/dev/") + kind).constData(), &device), 0);
+        QVERIFY(S_ISCHR(device.st_mode));
+    }
 }
 
 void TstTextFile::writesCrLfInGb18030AndUtf8() {

@@ -151,9 +151,11 @@ void TstDriver::preparesLoneLineFeeds_data() {
 void TstDriver::preparesLoneLineFeeds() {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, prepared);
-    const QString path = file(QStringLiteral("prep.lrc"), lines.join(QStringLiteral("\r\n")).toUtf8());
+    // The text-file unit already ends lines at every LF; lines that still carry one reach the
+    // preparation only from memory.
     SubtitleDocument doc;
-    SourceFile source(path);
+    SourceFile source(QStringLiteral("prep.lrc"));
+    source.setLines(lines);
     check10(doc, source);
     QCOMPARE(source.lines(), prepared);
     QCOMPARE(source.prepared(), prepared != lines);

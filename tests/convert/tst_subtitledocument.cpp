@@ -26,6 +26,25 @@ void TstSubtitleDocument::derivesEndTimes_data() {
         << QList<TimeCode>{{0, 10, 9}, {0, 12, 509}} << 5000 << QList<TimeCode>{{0, 12, 500}, {0, 17, 509}};
     // Unnormalised starts (0:75) are carried into the end.
     QTest::newRow("seconds beyond 59") << QList<TimeCode>{{0, 75, 9}} << 1000 << QList<TimeCode>{{1, 16, 9}};
+    // Lines sharing a start share one end, so both show together.
+    QTest::newRow("shared start") << QList<TimeCode>{{0, 6, 249}, {0, 6, 249}, {0, 8, 9}} << 5000
+                                  << QList<TimeCode>{{0, 8, 0}, {0, 8, 0}, {0, 13, 9}};
+    QTest::newRow("shared last start") << QList<TimeCode>{{0, 1, 9}, {0, 6, 249}, {0, 6, 249}} << 1000
+                                       << QList<TimeCode>{{0, 6, 240}, {0, 7, 249}, {0, 7, 249}};
+    // Starts read with milliseconds may lie fewer than 9 ms into their second.
+    QTest::newRow("borrows from the seconds")
+        << QList<TimeCode>{{0, 0, 500}, {0, 1, 5}} << 0 << QList<TimeCode>{{0, 0, 996}, {0, 1, 5}};
+    QTest::newRow("borrows from the minutes")
+        << QList<TimeCode>{{0, 30, 9}, {1, 0, 3}} << 0 << QList<TimeCode>{{0, 59, 994}, {1, 0, 3}};
+    QTest::newRow("never before 0:00")
+        << QList<TimeCode>{{0, 0, 0}, {0, 0, 4}} << 0 << QList<TimeCode>{{0, 0, 0}, {0, 0, 4}};
+    QTest::newRow("never before the start")
+        << QList<TimeCode>{{0, 1, 500}, {0, 1, 505}} << 0 << QList<TimeCode>{{0, 1, 500}, {0, 1, 505}};
+    // In file order (KRC, QLY, SNC): an earlier start after a line does not end it.
+    QTest::newRow("earlier start after") << QList<TimeCode>{{0, 10, 9}, {0, 5, 9}, {0, 12, 9}} << 1000
+                                         << QList<TimeCode>{{0, 12, 0}, {0, 12, 0}, {0, 13, 9}};
+    QTest::newRow("descending") << QList<TimeCode>{{0, 10, 9}, {0, 5, 9}} << 1000
+                                << QList<TimeCode>{{0, 11, 9}, {0, 6, 9}};
 }
 
 void TstSubtitleDocument::derivesEndTimes() {

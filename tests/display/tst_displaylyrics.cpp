@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "display/displaylyrics.h"
+#include "support/edgefiles.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ class TstDisplayLyrics : public QObject {
     void loads();
     void refuses_data();
     void refuses();
+    void readsEveryLineEnd_data();
+    void readsEveryLineEnd();
+    void refusesHostileFiles_data();
+    void refusesHostileFiles();
     void ticksOneLinePerTick();
     void resyncsAfterSeeks();
     void formatsTimeAndCountdown();
@@ -81,6 +86,48 @@ void TstDisplayLyrics::refuses() {
     DisplayLyrics lyrics;
     QVERIFY(!lyrics.load(lines));
     QVERIFY(!lyrics.openLRC(QStringLiteral("/nonexistent/x.lrc")));
+}
+
+void TstDisplayLyrics::readsEveryLineEnd_data() {
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("lf") << QByteArray("\n");
+    QTest::newRow("cr") << QByteArray("\r");
+    QTest::newRow("cr lf") << QByteArray("\r\n");
+}
+
+void TstDisplayLyrics::readsEveryLineEnd() {
+    QFETCH(QByteArray, lineEnd);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.lrc");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const char* line :
+         {"[ti:\xE6\xAD\x8C]", "[offset:500]", "[00:09.00]c", "", "[00:01.00]a", "[00:05.00]b"})
+        file.write(QByteArray(line) + lineEnd);
+    file.close();
+    DisplayLyrics lyrics;
+    QVERIFY(lyrics.openLRC(path));
+    QStringList got;
+    for (int i = 1; i <= lyrics.entryCount(); ++i)
+        got << QString::number(lyrics.entry(i).timeSec) + u'=' + lyrics.text(i);
+    QCOMPARE(got, (QStringList{"1.5=a", "5.5=b", "9.5=c"}));
+}
+
+void TstDisplayLyrics::refusesHostileFiles_data() {
+    EdgeFiles::refusedSourceRows();
+    QTest::newRow("missing: no reason of its own") << "missing" << QString();
+}
+
+void TstDisplayLyrics::refusesHostileFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.lrc");
+    QVERIFY(EdgeFiles::make(path, kind));
+    DisplayLyrics lyrics;
+    QVERIFY(!lyrics.openLRC(path));
+    QCOMPARE(lyrics.refusal(), message);
+    QCOMPARE(lyrics.entryCount(), 0);
 }
 
 void TstDisplayLyrics::ticksOneLinePerTick() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/textfile.h"
 #include "support/testsupport.h"
@@ -23,6 +24,39 @@ inline QStringList readLines(const QString& path) {
     if (bytes.isEmpty()) return {};
     if (!bytes.endsWith("\r\n")) return {QStringLiteral("<no CR LF at the end>")};
     return TextFile::splitLines(QString::fromUtf8(bytes));
+}
+
+inline QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    TestSupport::writeBytes(path, bytes);
+    return path;
+}
+
+// Rows of sources without a single time tag, as users pick them by mistake: every tool must fail
+// on them and write nothing.
+inline void noTimedLineRows() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("binary") << QByteArray("\x00\x01\x7F\xFF\xFE[\r\n]\x00\x10\n[x", 14);
+    // An MP3 renamed .lrc: ID3 header, then the first frame's header and its (silent) data.
+    QTest::newRow("renamed mp3") << QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00\xFF\xFB\x90\x64", 14) +
+                                        QByteArray(400, '\0');
+    QTest::newRow("headers and text only") << QByteArray("[ti:Song]\r\n[ar:Singer]\r\nwords\r\n");
+}
+
+// The same lyrics with each kind of line end: LF (Linux), CR (old Mac), CR LF (Windows).
+inline void lineEndRows() {
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("lf") << QByteArray("\n");
+    QTest::newRow("cr") << QByteArray("\r");
+    QTest::newRow("cr lf") << QByteArray("\r\n");
+}
+
+inline QByteArray withLineEnds(const QStringList& lines, const QByteArray& lineEnd) {
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += l.toUtf8() + lineEnd;
+    return bytes;
 }
 
 // n lines of one tag each, minutes 0 to 99 over and over.

@@ -41,7 +41,6 @@ class TestLrcDivide : public QObject {
         // [01:75.00] is still in minute 1 and so before the 2:00 boundary; its time is then carried.
         QTest::newRow("fields compared as they stand")
             << QStringList{"[01:75.00]A"} << 2.0 << 0.0 << Files{{"[02:15.00]A"}};
-        QTest::newRow("no tags: one empty file") << QStringList{"[ti:x]", "text"} << 30.0 << 0.0 << Files{{}};
     }
     void segments() {
         QFETCH(QStringList, input);
@@ -63,6 +62,18 @@ class TestLrcDivide : public QObject {
             QCOMPARE(ToolFixture::readLines(path), files[n - 1]);
         }
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("part%1.lrc").arg(files.size() + 1))));
+    }
+
+    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLineFails() {
+        QFETCH(QByteArray, source);
+        QTemporaryDir dir;
+        const LrcToolOutcome outcome =
+            runLrcDivide(params(dir, ToolFixture::writeBytes(dir, "talk.lrc", source)));
+        QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
+        QCOMPARE(outcome.message, QStringLiteral("非法LRC文件/磁盘写入错误!"));
+        QVERIFY(outcome.writtenFiles.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.lrc"});
     }
 
     void checks_data() {

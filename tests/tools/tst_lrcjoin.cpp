@@ -25,7 +25,6 @@ class TestLrcJoin : public QObject {
             << QStringList{"[00:12.34]一 二"};
         QTest::newRow("short layout")
             << QStringList{"[00:02]甲", "[00:04]乙"} << true << QStringList{"[00:04.00]甲 乙"};
-        QTest::newRow("no tags, empty output") << QStringList{"[ti:x]", "plain"} << false << QStringList{};
     }
     void join() {
         QFETCH(QStringList, input);
@@ -39,6 +38,18 @@ class TestLrcJoin : public QObject {
         QVERIFY(outcome.succeeded());
         QCOMPARE(outcome.message, QStringLiteral("转换成功"));
         QCOMPARE(ToolFixture::readLines(out), output);
+    }
+
+    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLineFails() {
+        QFETCH(QByteArray, source);
+        QTemporaryDir dir;
+        const QString out = ToolFixture::writeLines(dir, "out.lrc", {"something old"});
+        const LrcToolOutcome outcome = runLrcJoin(
+            {ToolFixture::writeBytes(dir, "in.lrc", source), out, false, TextFile::OutputEncoding::Utf8});
+        QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
+        QCOMPARE(outcome.message, QStringLiteral("非法LRC文件或磁盘写入错误!"));
+        QCOMPARE(ToolFixture::readLines(out), QStringList{"something old"});
     }
 
     void sameFileInAndOut() {

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "support/edgefiles.h"
 #include "toolfixture.h"
 #include "tools/lrcmerge.h"
 
@@ -41,19 +42,21 @@ class TestLrcMerge : public QObject {
             << one << two << options(true, false, true, false, "-----")
             << QStringList{"$1", "A", "B", "", "-----", "", "$2", "乙", "甲", "", "-----", ""};
         QTest::newRow("chorus twice in time order")
-            << QStringList{"[00:10.00][00:30.00]Chorus", "[00:20.00]Verse"} << QStringList{}
+            << QStringList{"[00:10.00][00:30.00]Chorus", "[00:20.00]Verse"} << QStringList{"[09:00.00]z"}
             << options(true, false, false, true)
-            << QStringList{"[00:10.00]Chorus", "[00:20.00]Verse", "[00:30.00]Chorus", "", ""};
+            << QStringList{"[00:10.00]Chorus", "[00:20.00]Verse", "[00:30.00]Chorus", "", "[09:00.00]z", ""};
         // The short layout of the first file does not carry over into the second.
         QTest::newRow("short layout starts off per file")
             << QStringList{"[00:05]a"} << QStringList{"[00:07.50]b"} << options(true, false, false, true)
             << QStringList{"[00:05.00]a", "", "[00:07.50]b", ""};
         QTest::newRow("fields that are not numbers read as their leading number")
-            << QStringList{"[00:1a.00]x", "[00:00.50]y"} << QStringList{} << options(true, false, false, true)
-            << QStringList{"[00:00.50]y", "[00:01.00]x", "", ""};
+            << QStringList{"[00:1a.00]x", "[00:00.50]y"} << QStringList{"[09:00.00]z"}
+            << options(true, false, false, true)
+            << QStringList{"[00:00.50]y", "[00:01.00]x", "", "[09:00.00]z", ""};
         QTest::newRow("hour layout, three-digit minutes")
-            << QStringList{"[01:02:03.45]h", "[100:00.00]m"} << QStringList{}
-            << options(true, false, false, true) << QStringList{"[62:03.45]h", "[100:00.00]m", "", ""};
+            << QStringList{"[01:02:03.45]h", "[100:00.00]m"} << QStringList{"[09:00.00]z"}
+            << options(true, false, false, true)
+            << QStringList{"[62:03.45]h", "[100:00.00]m", "", "[09:00.00]z", ""};
     }
     void merge() {
         QFETCH(QStringList, first);
@@ -72,14 +75,63 @@ class TestLrcMerge : public QObject {
         QCOMPARE(ToolFixture::readLines(out), output);
     }
 
-    void onlyLeadingLfRemoved() {
+    // A lone LF ends a line like CR LF: "b" is a line of its own without a tag, not part of "a".
+    void lfEndsALine() {
         QTemporaryDir dir;
         const QString a = dir.filePath("a.lrc");
         TestSupport::writeBytes(a, "[00:02.00]x\r\n\n[00:01.00]a\nb\r\n");
         const QString out = dir.filePath("o.txt");
         QVERIFY(runLrcMerge(out, {a}, options(true, false, false, false), TextFile::OutputEncoding::Utf8, {})
                     .succeeded());
-        QCOMPARE(TestSupport::readBytes(out), QByteArray("a\nb\r\nx\r\n\r\n"));
+        QCOMPARE(TestSupport::readBytes(out), QByteArray("a\r\nx\r\n\r\n"));
+    }
+
+    void readsEveryLineEnd_data() { ToolFixture::lineEndRows(); }
+    void readsEveryLineEnd() {
+        QFETCH(QByteArray, lineEnd);
+        QTemporaryDir dir;
+        const QString a = ToolFixture::writeBytes(
+            dir, "a.lrc", ToolFixture::withLineEnds({"[ti:歌]", "[00:03.00]B", "", "[00:01.00]A"}, lineEnd));
+        const QString out = dir.filePath("o.txt");
+        QVERIFY(runLrcMerge(out, {a}, options(true, true, false, true), TextFile::OutputEncoding::Utf8, {})
+                    .succeeded());
+        QCOMPARE(ToolFixture::readLines(out), (QStringList{"歌名：歌", "[00:01.00]A", "[00:03.00]B", ""}));
+    }
+
+    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLineFails() {
+        QFETCH(QByteArray, source);
+        QTemporaryDir dir;
+        const QString bad = ToolFixture::writeBytes(dir, "bad.lrc", source);
+        const QString good = ToolFixture::writeLines(dir, "good.lrc", {"[00:01.00]A"});
+        const QString out = ToolFixture::writeLines(dir, "o.txt", {"old"});
+        // Alone, nothing is merged: the old output stays.
+        QStringList messages;
+        LrcToolOutcome outcome =
+            runLrcMerge(out, {bad}, options(true, true, true, true), TextFile::OutputEncoding::Utf8,
+                        [&](const QString& m) { messages << m; });
+        QCOMPARE(messages, QStringList{QStringLiteral("第1个文件合并时出错！\r\n（文件路径：") + bad + "）"});
+        QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
+        QCOMPARE(outcome.message, QStringLiteral("所有文件合并时均出错，未写入TXT文件！"));
+        QCOMPARE(ToolFixture::readLines(out), QStringList{"old"});
+        // With a good file, that one is merged and the bad one reported.
+        outcome = runLrcMerge(out, {good, bad}, options(true, true, true, false),
+                              TextFile::OutputEncoding::Utf8, {});
+        QVERIFY(outcome.succeeded());
+        QCOMPARE(outcome.failedFiles, 1);
+        QCOMPARE(outcome.message, QStringLiteral("转换完成，但部分文件转换出错"));
+        QCOMPARE(ToolFixture::readLines(out), (QStringList{good, "A", ""}));
+    }
+
+    void refusedFileSaysWhy() {
+        QTemporaryDir dir;
+        const QString big = dir.filePath("big.lrc");
+        QVERIFY(EdgeFiles::make(big, "large"));
+        LrcMerge merge(dir.filePath("o.txt"), {big}, options(false, false, false, false),
+                       TextFile::OutputEncoding::Utf8);
+        QCOMPARE(merge.mergeNext(), QStringLiteral("第1个文件合并时出错！\r\n") +
+                                        EdgeFiles::tooLargeMessage() + QStringLiteral("\r\n（文件路径：") +
+                                        big + "）");
     }
 
     void failedFileReportedOthersMerged() {

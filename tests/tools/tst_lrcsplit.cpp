@@ -61,6 +61,18 @@ class TestLrcSplit : public QObject {
         QCOMPARE(ToolFixture::readLines(out), output);
     }
 
+    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLineFails() {
+        QFETCH(QByteArray, source);
+        QTemporaryDir dir;
+        const QString out = dir.filePath("out.lrc");
+        const LrcToolOutcome outcome = runLrcSplit(
+            {ToolFixture::writeBytes(dir, "in.lrc", source), out, 15, TextFile::OutputEncoding::Utf8});
+        QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
+        QCOMPARE(outcome.message, QStringLiteral("非法LRC文件或磁盘写入错误!"));
+        QVERIFY(!QFile::exists(out));
+    }
+
     void checks_data() {
         QTest::addColumn<QString>("out");
         QTest::addColumn<double>("length");

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "support/edgefiles.h"
 #include "toolfixture.h"
 #include "tools/lrctimetags.h"
 
@@ -33,7 +34,11 @@ class TestLrcTimeTags : public QObject {
         QTest::newRow("hh:mm:ss.xx") << all << QStringList{"[01:02:03.45]Hi"} << QStringList{"62:3.45|Hi"};
         QTest::newRow("mmm:ss") << all << QStringList{"[123:05]Hi"} << QStringList{"123:5.0|Hi"};
         QTest::newRow("hh:mm:ss") << all << QStringList{"[01:02:03]Hi"} << QStringList{"62:3.0|Hi"};
-        QTest::newRow("three-digit fraction skipped") << all << QStringList{"[00:12.345]x"} << QStringList{};
+        QTest::newRow("three-digit fraction skipped")
+            << all << QStringList{"[00:12.345]x", "[00:13.00]y"} << QStringList{"0:13.0|y"};
+        // Nothing timed to work on: a tool would write an empty file and call it a success.
+        QTest::newRow("three-digit fractions only")
+            << all << QStringList{"[00:12.345]x"} << QStringList{"<failed>"};
         QTest::newRow("three-digit fraction, two layouts")
             << two << QStringList{"[00:12.345]x"} << QStringList{"0:12.34|x"};
         QTest::newRow("hour tag, two layouts")
@@ -61,7 +66,8 @@ class TestLrcTimeTags : public QObject {
         // The second tag is cut with the first one's layout and runs into the text.
         QTest::newRow("mixed layouts on one line")
             << all << QStringList{"[00:01.00][00:02]x"} << QStringList{"<failed>"};
-        QTest::newRow("no tags") << all << QStringList{"[ar:Someone]"} << QStringList{};
+        QTest::newRow("no tags") << all << QStringList{"[ar:Someone]", "text"} << QStringList{"<failed>"};
+        QTest::newRow("no lines") << all << QStringList{} << QStringList{"<failed>"};
     }
     void read() {
         QFETCH(Layouts, layouts);
@@ -76,6 +82,31 @@ class TestLrcTimeTags : public QObject {
         QCOMPARE(describe(LrcTags::readTable(path, Layouts::All, 5000)),
                  (QStringList{"0:1.0|一", "0:5.0|二"}));
         QVERIFY(!LrcTags::readTable(dir.filePath("missing.lrc"), Layouts::All, 5000).ok);
+    }
+
+    // The one reader of the divide, join and split tools, on the same lyrics with each line end.
+    void readsEveryLineEnd_data() { ToolFixture::lineEndRows(); }
+    void readsEveryLineEnd() {
+        QFETCH(QByteArray, lineEnd);
+        QTemporaryDir dir;
+        const QString path = ToolFixture::writeBytes(
+            dir, "a.lrc",
+            ToolFixture::withLineEnds({"[ti:歌]", "[00:05]二", "", "[00:01]一", "[00:03.50]半"}, lineEnd));
+        for (Layouts layouts : {Layouts::All, Layouts::Two})
+            QCOMPARE(describe(LrcTags::readTable(path, layouts, 5000)),
+                     (QStringList{"0:1.0|一", "0:3.0|半", "0:5.0|二"}));
+    }
+
+    void refusedSourceSaysWhy() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("fifo.lrc");
+        QVERIFY(EdgeFiles::make(fifo, "fifo"));
+        LrcTags::Table t = LrcTags::readTable(fifo, Layouts::All, 5000);
+        QVERIFY(!t.ok);
+        QCOMPARE(t.failureMessage("tool"), EdgeFiles::notRegularMessage());
+        t = LrcTags::readTable(dir.filePath("missing.lrc"), Layouts::All, 5000);
+        QVERIFY(!t.ok);
+        QCOMPARE(t.failureMessage("tool"), QStringLiteral("tool"));
     }
 
     void entryLimit_data() {

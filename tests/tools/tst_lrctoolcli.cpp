@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+#include <QBuffer>
 #include <QTest>
 
 #include "cli/lrctoolcli.h"
+#include "support/edgefiles.h"
 #include "support/testsupport.h"
 #include "toolfixture.h"
 
@@ -81,6 +84,131 @@ class TestLrcToolCli : public QObject {
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err, message + u'\n');
         QVERIFY(r.out.isEmpty());
+    }
+
+    // Every tool on the same lyrics with LF, CR and CR LF line ends gives the same files.
+    void everyToolReadsEveryLineEnd_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<QStringList>("output");
+        const QList<std::pair<const char*, QStringList>> commands = {
+            {"divide", {"[00:01.00]一二三", "[00:05.00]四"}},
+            {"join", {"[00:01.00]一二三 四"}},
+            {"split", {"[00:01.00]一二", "[00:03.00]三", "[00:05.00]四"}},
+            {"merge", {"一二三", "四", ""}},
+        };
+        const QList<std::pair<const char*, QByteArray>> ends = {
+            {"lf", "\n"}, {"cr", "\r"}, {"cr lf", "\r\n"}};
+        for (const auto& [command, output] : commands)
+            for (const auto& [end, bytes] : ends)
+                QTest::addRow("%s, %s", command, end) << command << bytes << output;
+    }
+    void everyToolReadsEveryLineEnd() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(QStringList, output);
+        QTemporaryDir dir;
+        const QString source = ToolFixture::writeBytes(
+            dir, "song.lrc",
+            ToolFixture::withLineEnds({"[ti:歌]", "[00:05.00]四", "", "[00:01.00]一二三"}, lineEnd));
+        const QString out = dir.filePath(command == u"merge" ? "out.txt" : "out.lrc");
+        QStringList args{command, "--encoding", "utf-8"};
+        if (command == u"divide")
+            args << "-d" << dir.path() << "-p"
+                 << "out";
+        else
+            args << "-o" << out;
+        if (command == u"split")
+            args << "--length"
+                 << "2";
+        if (command == u"merge") args << "--line-break";
+        const Run r = run(args << source);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(ToolFixture::readLines(command == u"divide" ? dir.filePath("out1.lrc") : out), output);
+    }
+
+    // A source without a single time tag: the tool's failure message, status 1, nothing written.
+    void noTimedLineFails_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("divide") << "divide"
+                                << "非法LRC文件/磁盘写入错误!";
+        QTest::newRow("join") << "join"
+                              << "非法LRC文件或磁盘写入错误!";
+        QTest::newRow("split") << "split"
+                               << "非法LRC文件或磁盘写入错误!";
+        QTest::newRow("merge") << "merge"
+                               << "所有文件合并时均出错，未写入TXT文件！";
+    }
+    void noTimedLineFails() {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        // An MP3 renamed .lrc.
+        const QString source =
+            ToolFixture::writeBytes(dir, "song.lrc", QByteArray("ID3\x04\0\0\0\0\0\0\xFF\xFB\x90\x64", 14));
+        const QStringList target =
+            command == u"divide"
+                ? QStringList{"-d", dir.path(), "-p", "out"}
+                : QStringList{"-o", dir.filePath(command == u"merge" ? "out.txt" : "out.lrc")};
+        const Run r = run(QStringList{command} + target + QStringList{source});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.endsWith(message + u'\n'), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.lrc"});
+    }
+
+    void refusesHostileSources_data() { EdgeFiles::refusedSourceRows(); }
+    void refusesHostileSources() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("song.lrc");
+        QVERIFY(EdgeFiles::make(source, kind));
+        for (const char* command : {"join", "split"}) {
+            const Run r = run({command, "-o", dir.filePath("out.lrc"), source});
+            QCOMPARE(r.status, 1);
+            QCOMPARE(r.err, message + u'\n');
+        }
+        const Run r = run({"divide", "-d", dir.path(), "-p", "out", source});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, message + u'\n');
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList{"song.lrc"});
+    }
+
+    // "-o -": the result's bytes on standard output, what would be said there on standard error.
+    void writesToStandardOutput_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("join") << QStringList{"join"} << QByteArray("[00:01.00]\xD2\xBB B\r\n[31:00.00]C\r\n")
+                              << "转换成功\n";
+        QTest::newRow("split") << QStringList{"split", "--length", "3"}
+                               << QByteArray("[00:01.00]\xD2\xBB\r\n[00:03.00]B\r\n[31:00.00]C\r\n")
+                               << "转换成功！\n";
+        QTest::newRow("merge, one file lost")
+            << QStringList{"merge", "/nonexistent/x.lrc"} << QByteArray("\xD2\xBB  B  C  \r\n\r\n")
+            << "第1个文件合并时出错！\n（文件路径：/nonexistent/x.lrc）\n转换完成，但部分文件转换出错\n";
+    }
+    void writesToStandardOutput() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString source =
+            ToolFixture::writeLines(dir, "a.lrc", {"[00:03.00]B", "[00:01.00]一", "[31:00.00]C"});
+        const EdgeFiles::PipeRun r =
+            EdgeFiles::runIntoPipe(runLrcToolCli, args + QStringList{"-o", "-", source});
+        QCOMPARE(r.status, args.first() == u"merge" ? 1 : 0);
+        QCOMPARE(r.data, bytes);
+        QCOMPARE(r.err, said);
+        QVERIFY(!QFile::exists("-"));
+        // A failed run puts nothing on the pipe.
+        const QString empty = ToolFixture::writeBytes(dir, "e.lrc", QByteArray());
+        const EdgeFiles::PipeRun failed =
+            EdgeFiles::runIntoPipe(runLrcToolCli, args + QStringList{"-o", "-", empty});
+        QCOMPARE(failed.status, 1);
+        QVERIFY(failed.data.isEmpty());
     }
 
     void divideWithDefaults() {

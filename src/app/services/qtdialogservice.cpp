@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "app/textviewer.h"
+
 namespace {
 
 const QString& programTitle() {
@@ -133,6 +135,12 @@ QString QtDialogService::inputBox(QWidget* owner, const QString& prompt, const Q
     return ok ? typed : QString();
 }
 
+QtDesktop::QtDesktop(Launcher launcher) : m_launcher(std::move(launcher)) {
+    if (!m_launcher) m_launcher = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
 bool QtDesktop::openUrl(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    if (m_launcher(url)) return true;
+    if (!url.isLocalFile()) return false;
+    return TextViewer::showFile(url.toLocalFile()) != nullptr;
 }

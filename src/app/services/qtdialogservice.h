@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "uikit/services/desktop.h"
 #include "uikit/services/dialogservice.h"
 
@@ -27,7 +29,14 @@ QString qtFileFilter(const QString& pairs);
 quint32 bgrFromRgb(int red, int green, int blue);
 void rgbFromBgr(quint32 bgr, int* red, int* green, int* blue);
 
+// Hands documents and pages to the desktop. A local file that no desktop program takes (a fresh
+// machine may have no handler for HTML or text) is shown in the program's own viewer instead.
 class QtDesktop : public Desktop {
   public:
+    using Launcher = std::function<bool(const QUrl&)>;
+    explicit QtDesktop(Launcher launcher = {});
     bool openUrl(const QUrl& url) override;
+
+  private:
+    Launcher m_launcher;
 };

@@ -35,9 +35,7 @@ void appendLrcText(QString& line, const QString& text) {
     }
 }
 
-}  // namespace
-
-LrcTagTime parseLrcTag(QStringView content) {
+LrcTagTime parseTimeTag(QStringView content) {
     LrcTagTime t;
     double fields[4] = {0, 0, 0, 0};
     int n = 0;
@@ -86,6 +84,22 @@ LrcTagTime parseLrcTag(QStringView content) {
     t.ms = ms;
     t.ok = true;
     return t;
+}
+
+}  // namespace
+
+LrcTagTime parseLrcTag(QStringView content) {
+    const LrcTagTime t = parseTimeTag(content);
+    if (t.ok) return t;
+    // A tag whose first field is no number is not a time tag but one this reader does not know
+    // ("[total:128463]" from music services): like "[la:zh]" it starts at 0:00 whatever its
+    // value, and never fails the file.
+    qsizetype end = 0;
+    while (end < content.size() && content[end] != u':' && content[end] != u'.')
+        ++end;
+    bool number = false;
+    Numbers::leadingNumber(content.left(end), &number);
+    return number ? t : LrcTagTime{true, 0, 0, msFromHundredths(0)};
 }
 
 void readLRC(SubtitleDocument& doc, SourceFile& source) {

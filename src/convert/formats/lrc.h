@@ -11,7 +11,8 @@ void readLRC(SubtitleDocument& doc, SourceFile& source);
 void writeLRC(SubtitleDocument& doc, const QString& path);
 
 // One time tag's content (without the brackets) as a start time. Fails on a fourth separator
-// or a number beyond the widths the document stores.
+// or a number beyond the widths the document stores; a tag that does not begin with a number
+// ("[la:zh]", "[total:128463]") never fails and starts at 0:00.
 struct LrcTagTime {
     bool ok = false;
     int min = 0;

@@ -29,8 +29,22 @@ bool syncTime(double t, TimeCode* out) {
     return true;
 }
 
-bool isSyncLine(const QString& line) {
-    return line.size() >= 18 && line.mid(1, 10).toLower() == u"sync start";
+const QString kSyncTag = QStringLiteral("<sync start");
+
+// Where the SYNC tag of a line begins, or -1. The tag may follow blanks or tabs, or other tags
+// on the same line ("<BODY><SYNC Start=0>"); as a first SYNC it must leave at least 18
+// characters on its line.
+qsizetype syncTagIn(const QString& line) {
+    const qsizetype at = line.indexOf(kSyncTag, 0, Qt::CaseInsensitive);
+    return at >= 0 && line.size() - at >= 18 ? at : -1;
+}
+
+// Blanks and tabs that indent a line of markup (not those of a text that goes on).
+QStringView withoutIndent(const QString& line) {
+    qsizetype from = 0;
+    while (from < line.size() && (line[from] == u' ' || line[from] == u'\t'))
+        ++from;
+    return from < line.size() && line[from] == u'<' ? QStringView(line).mid(from) : QStringView(line);
 }
 
 // The first of two spellings of a tag (the format knows only these two cases).
@@ -46,9 +60,9 @@ qsizetype bodyEnd(const QString& line) {
     return firstOf(line, QStringLiteral("</body>"), QStringLiteral("</BODY>"));
 }
 
-// The body from the first SYNC line up to "</body>", kept in memory.
-QStringList copyBody(const QStringList& lines, qsizetype first) {
-    QStringList body{lines[first]};
+// The body from the first SYNC tag up to "</body>", kept in memory.
+QStringList copyBody(const QStringList& lines, qsizetype first, qsizetype tag) {
+    QStringList body{lines[first].mid(tag)};
     for (qsizetype i = first + 1; i < lines.size(); ++i) {
         const qsizetype end = bodyEnd(lines[i]);
         if (end < 0) {
@@ -80,32 +94,77 @@ qsizetype firstBreak(const QString& line) {
     return firstOf(line, QStringLiteral("<br>"), QStringLiteral("<BR>"));
 }
 
-// Two-row karaoke files as this program writes them: odd lines sit in the top row and even
-// lines in the bottom row, and SYNC k shows line k lit in its own row while the other row
-// waits with the line to come. Line k is therefore the text of SYNC k's own row. (Merging the
-// rows as a stream of sightings instead loses a line that repeats the line two before it, as
-// choruses do, and shifts every later text.)
-bool readTwoRowLayout(const QStringList& body, std::vector<Sync>* syncs) {
+bool readGeneralLayout(const QStringList& body, std::vector<Sync>* syncs);
+
+// The shape of a two-row karaoke SYNC: two <font> rows around one <br>. A caption that merely
+// has a line break is no karaoke row pair.
+bool isKaraokeShape(const QString& line) {
+    const qsizetype br = firstBreak(line);
+    if (br < 0 || firstBreak(line.mid(br + 4)) >= 0) return false;
+    const QString font = QStringLiteral("<font");
+    return line.left(br).contains(font, Qt::CaseInsensitive) &&
+           line.mid(br).contains(font, Qt::CaseInsensitive);
+}
+
+struct RowPair {
+    TimeCode start;
+    QString top;
+    QString bottom;
+};
+
+bool readRowPairs(const QStringList& body, std::vector<RowPair>* pairs) {
     for (const QString& line : body) {
         // A blank line is no SYNC: counting it would add a caption at 0:00 with no text.
         if (line.trimmed().isEmpty()) continue;
-        const qsizetype gt = line.indexOf(u'>');
-        if (gt < 12) return false;
-        Sync s;
-        if (!syncTime(Numbers::leadingNumber(QStringView(line).mid(12, gt - 12)), &s.start)) return false;
+        const qsizetype tag = line.indexOf(kSyncTag, 0, Qt::CaseInsensitive);
+        if (tag < 0) return false;
+        const qsizetype value = tag + kSyncTag.size() + 1;  // after "<sync start="
+        const qsizetype gt = line.indexOf(u'>', tag);
+        if (gt < value) return false;
+        RowPair r;
+        if (!syncTime(Numbers::leadingNumber(QStringView(line).mid(value, gt - value)), &r.start))
+            return false;
         const qsizetype br = firstBreak(line);
         const qsizetype len = line.size();
-        const bool top = syncs->size() % 2 == 0;
-        s.text = top ? rowText(line, 0, br >= 0 ? br : len) : br >= 0 ? rowText(line, br, len) : QString();
-        s.text.replace(kNbsp, QStringLiteral(" "));
-        syncs->push_back(s);
+        r.top = rowText(line, tag, br >= 0 ? br : len).replace(kNbsp, QStringLiteral(" "));
+        if (br >= 0) r.bottom = rowText(line, br, len).replace(kNbsp, QStringLiteral(" "));
+        pairs->push_back(r);
+    }
+    return true;
+}
+
+// Two-row karaoke files. SYNC k shows line k lit and line k + 1 waiting, in one of two ways:
+// - as this program writes them, odd lines in the top row and even lines in the bottom row,
+//   so line k is the text of SYNC k's own row and the waiting line keeps its row when lit;
+// - scrolling, the lit line always in the top row and the waiting line moving up to it.
+// The rows tell which: a file that follows neither pattern (two rows in two languages, say) is
+// read in the general layout. (Merging the rows as a stream of sightings instead loses a line
+// that repeats the line two before it, as choruses do, and shifts every later text.)
+bool readTwoRowLayout(const QStringList& body, std::vector<Sync>* syncs) {
+    std::vector<RowPair> pairs;
+    if (!readRowPairs(body, &pairs)) return false;
+    // The last SYNC only ends the line before it: its rows do not count.
+    bool ownRows = true, scrolling = true;
+    for (size_t k = 1; k + 1 < pairs.size(); ++k) {
+        // Counted from 0, an odd k is an even-numbered SYNC: its lit line kept the bottom row.
+        const bool litInBottom = k % 2 == 1;
+        if (litInBottom ? pairs[k].bottom != pairs[k - 1].bottom : pairs[k].top != pairs[k - 1].top)
+            ownRows = false;
+        if (pairs[k].top != pairs[k - 1].bottom) scrolling = false;
+    }
+    if (!ownRows && !scrolling) return readGeneralLayout(body, syncs);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        const bool litInTop = (scrolling && !ownRows) || k % 2 == 0;
+        syncs->push_back({pairs[k].start, litInTop ? pairs[k].top : pairs[k].bottom});
     }
     return true;
 }
 
 // Any other layout: the body is one stream of tags and text, line ends counting for nothing.
 bool readGeneralLayout(const QStringList& body, std::vector<Sync>* syncs) {
-    const QString stream = body.join(QString());
+    QString stream;
+    for (const QString& line : body)
+        stream += withoutIndent(line);
     QString collected;
     auto closeSync = [&] {
         if (!syncs->empty()) {
@@ -147,13 +206,13 @@ void readSMI(SubtitleDocument& doc, SourceFile& source) {
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
     qsizetype first = 0;
-    while (first < lines.size() && !isSyncLine(lines[first]))
+    qsizetype tag = -1;
+    while (first < lines.size() && (tag = syncTagIn(lines[first])) < 0)
         ++first;
-    if (first == lines.size()) return fail();
+    if (tag < 0) return fail();
 
-    const QString& firstSync = lines[first];
-    const bool twoRows = firstBreak(firstSync) >= 0;
-    const QStringList body = copyBody(lines, first);
+    const QStringList body = copyBody(lines, first, tag);
+    const bool twoRows = isKaraokeShape(body.front());
     std::vector<Sync> syncs;
     const bool ok = twoRows ? readTwoRowLayout(body, &syncs) : readGeneralLayout(body, &syncs);
     if (!ok) return fail();
@@ -196,10 +255,11 @@ void writeSMI(SubtitleDocument& doc, const QString& path, int mode, const SmiSet
     out.append(QStringLiteral("</head>"));
     out.append(QStringLiteral("<body>"));
 
-    // Hundredth readers mark every start with 9 ms; SAMI times drop the mark again.
+    // Hundredth readers mark every start with 9 ms; SAMI times drop the mark again. A start at
+    // 0:00.000 from a millisecond source stays at 0 rather than becoming -9.
     auto startOf = [&](int j) {
         const TimedLine& l = doc.line(j);
-        return (qint64(l.startMin) * 60 + l.startSec) * 1000 + (l.startMs - 9);
+        return std::max<qint64>(0, (qint64(l.startMin) * 60 + l.startSec) * 1000 + (l.startMs - 9));
     };
     auto textOf = [&](int j) {
         return j <= doc.lineCount ? QString(doc.line(j).text).replace(kBreak, QStringLiteral(" "))

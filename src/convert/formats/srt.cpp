@@ -20,12 +20,35 @@ bool isBlank(const QString& line) {
     return true;
 }
 
+bool isNumberLine(const QString& line) {
+    const QStringView digits = QStringView(line).trimmed();
+    if (digits.isEmpty()) return false;
+    for (QChar c : digits) {
+        if (!c.isDigit()) return false;
+    }
+    return true;
+}
+
 // One side of the time line: blanks around it go, and anything after the time itself
 // (position coordinates after the end time) is cut at the first space.
 QStringView timeText(QStringView side) {
     side = side.trimmed();
     const qsizetype space = side.indexOf(u' ');
     return space < 0 ? side : side.left(space);
+}
+
+// Both times of a time line; false when the line has no arrow or a time this format refuses.
+bool parseTimeLine(const QString& line, int frameRate, SrtTime* start, SrtTime* end) {
+    const qsizetype arrow = line.indexOf(kArrow);
+    if (arrow < 0) return false;
+    *start = parseSrtTime(timeText(QStringView(line).left(arrow)), frameRate);
+    *end = parseSrtTime(timeText(QStringView(line).mid(arrow + kArrow.size())), frameRate);
+    return start->ok && end->ok;
+}
+
+bool isTimeLine(const QString& line, int frameRate) {
+    SrtTime start, end;
+    return parseTimeLine(line, frameRate, &start, &end);
 }
 
 QString timeLine(const QString& start, const QString& end) {
@@ -39,12 +62,17 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
     int skipped = 0;
     for (int i = 1; i <= doc.lineCount; ++i) {
         const TimedLine& l = doc.line(i);
+        // An empty line inside a block (from "\N\N" or "<br><br>") ends the block early for
+        // many readers: blank pieces of a broken text are left out.
+        QStringList pieces = l.text.split(kBreak);
+        if (pieces.size() > 1) pieces.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
+        const bool noText = pieces.isEmpty() || (pieces.size() == 1 && pieces.front().isEmpty());
         if (frames) {
             out.append(QString::number(i));
             out.append(timeLine(formatSrtFrameTime(l.startMin, l.startSec, l.startMs, doc.frameRate),
                                 formatSrtFrameTime(l.endMin, l.endSec, l.endMs, doc.frameRate)));
         } else {
-            if (l.text.isEmpty()) {
+            if (noText) {
                 ++skipped;
                 continue;
             }
@@ -52,7 +80,8 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
             out.append(timeLine(formatSrtTime(l.startMin, l.startSec, l.startMs),
                                 formatSrtTime(l.endMin, l.endSec, l.endMs)));
         }
-        out.append(l.text.split(kBreak));
+        // A frame-counted block without text keeps one empty text line.
+        out.append(pieces.isEmpty() ? QStringList{QString()} : pieces);
         out.append(QString());
     }
     writeDocumentLines(doc, path, out, kFormat);
@@ -119,38 +148,58 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
     const qsizetype count = lines.size();
+    const int frameRate = doc.frameRate;
+    auto hasArrow = [&](qsizetype p) { return p < count && lines[p].contains(kArrow); };
+    // Where the time line of a block starting at p is, or -1 when no block starts there. A line
+    // that reads as a time line starts a block (files without block numbers); so does a number
+    // line followed by a time line. After a blank line (or at the top) the line before a time
+    // line is its block number whatever it holds. Anything else belongs to the cue before: real
+    // files put blank lines inside cues.
+    auto blockAt = [&](qsizetype p, bool afterBlank) -> qsizetype {
+        if (isTimeLine(lines[p], frameRate)) return p;
+        if (hasArrow(p + 1) && (afterBlank || isNumberLine(lines[p]))) return p + 1;
+        return -1;
+    };
     qsizetype next = 0;
-    int i = 0;
-    while (true) {
-        while (next < count && isBlank(lines[next]))
-            ++next;
-        if (next >= count) break;
-        ++next;  // the block number: never examined, blocks keep the order of the file
-        if (next >= count) break;
-        const QString& times = lines[next++];
-        const qsizetype arrow = times.indexOf(kArrow);
-        if (arrow < 0) {
-            // Not a block after all: the text of the line before it goes on (a subtitle with
-            // a blank line inside). Before the first block there is nothing to add it to.
-            QString more = kBreak + times;
-            while (next < count && !isBlank(lines[next]))
-                more += kBreak + lines[next++];
-            if (i > 0) doc.line(i).text += more;
+    qsizetype times = -1;
+    // Before the first block nothing belongs to a cue.
+    for (bool afterBlank = true; next < count && times < 0; ++next) {
+        if (isBlank(lines[next])) {
+            afterBlank = true;
             continue;
         }
-        const SrtTime start = parseSrtTime(timeText(QStringView(times).left(arrow)), doc.frameRate);
-        const SrtTime end =
-            parseSrtTime(timeText(QStringView(times).mid(arrow + kArrow.size())), doc.frameRate);
-        if (!start.ok || !end.ok) return fail();
+        times = blockAt(next, afterBlank);
+        afterBlank = false;
+    }
+    int i = 0;
+    while (times >= 0) {
+        SrtTime start, end;
+        if (!parseTimeLine(lines[times], frameRate, &start, &end)) return fail();
         if (++i > SubtitleDocument::kMaxLines) return fail();
         TimedLine& l = doc.line(i);
         l.setStart({start.min, start.sec, start.ms});
         l.setEnd({end.min, end.sec, end.ms});
+        next = times + 1;
+        times = -1;
         // The first text line is taken whatever it holds, even when blank.
-        QString text = next < count ? lines[next++] : QString();
-        while (next < count && !isBlank(lines[next]))
-            text += kBreak + lines[next++];
-        if (next < count) ++next;  // the blank line that ends the block
+        QString text;
+        bool afterBlank = false;
+        if (next < count && blockAt(next, false) < 0) {
+            text = lines[next];
+            afterBlank = isBlank(text);
+            ++next;
+        }
+        // Up to the next block; blank lines between are not text.
+        for (; next < count; ++next) {
+            if (isBlank(lines[next])) {
+                afterBlank = true;
+                continue;
+            }
+            times = blockAt(next, afterBlank);
+            if (times >= 0) break;
+            text += kBreak + lines[next];
+            afterBlank = false;
+        }
         l.text = text;
     }
     doc.lineCount = i;

@@ -69,19 +69,33 @@ EventFields byColumns(const QString& line, const Columns& columns) {
     return e;
 }
 
-// "Dialogue: Marked=0,0:00:01.00,0:00:03.00,Default,NTP,0000,0000,0000,!Effect,Hello"
+// "Dialogue: Marked=0,0:00:01.00,0:00:03.00,Default,NTP,0000,0000,0000,!Effect,Hello". The text
+// follows "!Effect,"; when the effect field holds something else or nothing ("...,0000,,Hello")
+// it is the tenth field, as the Format line of this layout names it.
 EventFields byOldLayout(const QString& line) {
     EventFields e;
     const qsizetype marked = line.indexOf(QStringLiteral("Marked="));
     if (marked < 0) return e;
     const qsizetype firstComma = line.indexOf(u',', marked);
     if (firstComma < 0) return e;
-    e.start = line.mid(firstComma + 1, 10);
+    // A time is ten characters ("0:00:01.00"), or up to its comma when the hours have more digits.
+    auto timeAfter = [&](qsizetype comma) {
+        const qsizetype next = line.indexOf(u',', comma + 1);
+        return next - comma - 1 > 10 ? line.mid(comma + 1, next - comma - 1) : line.mid(comma + 1, 10);
+    };
+    e.start = timeAfter(firstComma);
     const qsizetype secondComma = line.indexOf(u',', firstComma + 1);
-    if (secondComma >= 0) e.end = line.mid(secondComma + 1, 10);
+    if (secondComma >= 0) e.end = timeAfter(secondComma);
     const QString effect = QStringLiteral("!Effect,");
     const qsizetype text = line.indexOf(effect, firstComma + 1);
-    if (text >= 0) e.text = line.mid(text + effect.size());
+    if (text >= 0) {
+        e.text = line.mid(text + effect.size());
+        return e;
+    }
+    qsizetype comma = firstComma;
+    for (int n = 1; n < 9 && comma >= 0; ++n)
+        comma = line.indexOf(u',', comma + 1);
+    if (comma >= 0) e.text = line.mid(comma + 1);
     return e;
 }
 
@@ -89,14 +103,25 @@ int pieceValue(QStringView s, qsizetype from, qsizetype count) {
     return int(Numbers::roundHalfEven(Numbers::leadingNumber(s.mid(from, count))));
 }
 
-// "h:mm:ss.cc" by character position, as "0:00:01.50" -> "00:00:01,500" reads.
+// "h:mm:ss.cc" by character position, as "0:00:01.50" -> "00:00:01,500" reads. Hours come
+// with any number of digits ("00:01:39.00" from several tools): they are read up to the first
+// ":" and the rest by position as after a one-digit hour.
 bool parseSsaTime(const QString& text, TimeCode* out) {
     if (text.size() < 8) return false;
-    const QString t = u'0' + text.left(7) + u',' + text.mid(8) + u'0';
+    double hours = 0;
+    QString rest = text;
+    const qsizetype colon = text.indexOf(u':');
+    if (colon > 1) {
+        hours = Numbers::roundHalfEven(Numbers::leadingNumber(QStringView(text).left(colon)));
+        rest = u'0' + text.mid(colon);
+        if (rest.size() < 8) return false;
+    }
+    const QString t = u'0' + rest.left(7) + u',' + rest.mid(8) + u'0';
     // Pieces of two or three characters: only a three-character one can leave the 16 bits.
     const double ms = Numbers::roundHalfEven(Numbers::leadingNumber(QStringView(t).mid(9, 3)));
-    if (!Digits::fitsInt16(ms)) return false;
-    out->min = pieceValue(t, 0, 2) * 60 + pieceValue(t, 3, 2);
+    const double minutes = (hours + pieceValue(t, 0, 2)) * 60 + pieceValue(t, 3, 2);
+    if (!Digits::fitsInt16(ms) || !Digits::fitsInt16(minutes)) return false;
+    out->min = int(minutes);
     out->sec = pieceValue(t, 6, 2);
     out->ms = int(ms);
     return true;
@@ -135,20 +160,32 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
     const qsizetype count = lines.size();
-    if (count == 0) return fail();
+    const QString dialogue = QStringLiteral("Dialogue:");
+
+    // Lines may be indented.
+    auto unindented = [&](qsizetype at) {
+        const QString& line = lines[at];
+        qsizetype from = 0;
+        while (from < line.size() && (line[from] == u' ' || line[from] == u'\t'))
+            ++from;
+        return from == 0 ? line : line.mid(from);
+    };
 
     Columns columns;
     qsizetype at = 0;
-    for (;; ++at) {
-        const QString& line = lines[at];
-        if (line.startsWith(QStringLiteral("Dialogue:"))) break;
+    for (; at < count; ++at) {
+        const QString line = unindented(at);
+        if (line.startsWith(dialogue)) break;
         if (line.left(6).toLower() == u"format") readFormatLine(line, columns);
-        if (at == count - 1) break;
     }
 
     int d = 0;
-    while (true) {
-        const QString& line = lines[at];
+    for (; at < count; ++at) {
+        const QString line = unindented(at);
+        // A later section ([Fonts], [Graphics], [Aegisub Extradata]) ends the events. Comment:
+        // events are shown by no player; ";" comments and anything else are not events either.
+        if (line.startsWith(u'[')) break;
+        if (!line.startsWith(dialogue)) continue;
         const EventFields e = columns.seen ? byColumns(line, columns) : byOldLayout(line);
         TimeCode start, end;
         if (!parseSsaTime(e.start, &start) || !parseSsaTime(e.end, &end)) return fail();
@@ -158,18 +195,18 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         l.setEnd(end);
         l.text = eventText(e.text);
         doc.lineCount = d;
-        // Whatever the next non-empty line begins with, it is read as an event (Comment: too).
-        do {
-            ++at;
-        } while (at < count && lines[at].isEmpty());
-        if (at >= count) break;
     }
     doc.lineCount = d;
+    if (d == 0) fail();
 }
 
 void writeSSA(SubtitleDocument& doc, const QString& path) {
+    // ffmpeg and mpv recognise a script only by "[Script Info]" on its first line.
     QStringList out = {
+        QStringLiteral("[Script Info]"),
         QStringLiteral("!Tonvelle created file (") + QString::fromUtf8(BuildConfig::kWebPage) + u')',
+        QStringLiteral("ScriptType: v4.00+"),
+        QString(),
         QStringLiteral("[V4+ Styles]"),
         QStringLiteral("Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
                        "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "

@@ -1,6 +1,12 @@
 #include <QtTest>
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/qtchinese.h"
 #include "app/services/qtdialogservice.h"
+#include "app/textviewer.h"
 #include "support/ui/scripteddialogs.h"
 
 class TestDialogService : public QObject {
@@ -30,6 +36,44 @@ class TestDialogService : public QObject {
         int r = 0, g = 0, b = 0;
         rgbFromBgr(0xE08868u, &r, &g, &b);
         QCOMPARE((QList<int>{r, g, b}), (QList<int>{0x68, 0x88, 0xE0}));
+    }
+
+    void standardButtonsSpeakChinese() {
+        QVERIFY(installQtChinese(*qApp));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("p"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QVERIFY2(box.button(QMessageBox::Yes)->text().contains(u'是'),
+                 qPrintable(box.button(QMessageBox::Yes)->text()));
+        QVERIFY2(box.button(QMessageBox::No)->text().contains(u'否'),
+                 qPrintable(box.button(QMessageBox::No)->text()));
+    }
+
+    // A fresh desktop may have no program for .log or .html files: the program shows them itself.
+    void fileNoDesktopProgramTakesOpensInOwnViewer() {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("批量 转换.log"));
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xb5\xda\xd2\xbb\xd0\xd0\r\n\xb5\xda\xb6\xfe\xd0\xd0\r\n"));  // GBK 第一行 第二行
+        f.close();
+        QList<QUrl> asked;
+        QtDesktop desktop([&asked](const QUrl& url) {
+            asked << url;
+            return false;
+        });
+        QVERIFY(desktop.openUrl(QUrl::fromLocalFile(log)));
+        QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(log)});
+        TextViewer* viewer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<TextViewer*>(w); v && v->isVisible()) viewer = v;
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), log);
+        QCOMPARE(viewer->toPlainText(), QStringLiteral("第一行\n第二行"));
+        QVERIFY(viewer->isReadOnly());
+        viewer->close();
+        // A web page, or a file that is not there, stays refused.
+        QVERIFY(!desktop.openUrl(QUrl(QStringLiteral("https://example.com/"))));
+        QVERIFY(!desktop.openUrl(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html")))));
     }
 
     void scriptedAnswersInOrder() {

@@ -109,9 +109,9 @@ class TestFrmOptions : public QObject {
         QCOMPARE(readIni(f.settings, SettingsKeys::ClipOutOpt), QStringLiteral("2"));
         QCOMPARE(readIni(f.settings, SettingsKeys::MusicFile), QStringLiteral("None"));
         QCOMPARE(readIni(f.settings, SettingsKeys::OutputEncoding), QStringLiteral("UTF-8"));
-        // Read again after the window was unloaded: loaded hidden from the stored values.
+        // Read again after the window was unloaded: straight from the stored values, no window.
         QCOMPARE(shell->ownOutputFolder(), QStringLiteral("/out/"));
-        QVERIFY(shell->optionsLoaded() && !shell->options().isVisible());
+        QVERIFY(!shell->optionsLoaded());
         QCOMPARE(shell->outputEncoding(), TextFile::OutputEncoding::Utf8);
     }
 
@@ -129,7 +129,7 @@ class TestFrmOptions : public QObject {
         auto shell = f.makeShell();
         shell->options().showOptions();
         child<QRadioButton>(shell->options(), "OptB2")->setChecked(true);
-        QVERIFY(!shell->copyToClipboard());  // live while the window is open
+        QVERIFY(shell->copyToClipboard());  // an edit counts once it is stored by "确定"
         click(shell->options(), "CmdCancel");
         QVERIFY(!shell->optionsLoaded());
         QVERIFY(shell->copyToClipboard());

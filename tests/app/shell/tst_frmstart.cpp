@@ -61,7 +61,9 @@ class TestFrmStart : public QObject {
         splash.runStartup();
         QCOMPARE(f.dialogs.messages(),
                  QStringList{QStringLiteral("提示：\n软件所在文件夹不可写，这会使部分功能无法正常使用。\n"
-                                            "建议您将软件拷贝到可读写的文件夹内后再运行。")});
+                                            "建议您将软件拷贝到可读写的文件夹内后再运行。\n"
+                                            "不可写的文件夹：") +
+                             blocked});
         QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Warning);
         QVERIFY(shell.main()->isVisible());
     }

@@ -28,6 +28,24 @@ inline void readFile(SubtitleDocument& doc, ReaderFn reader, const QString& path
     reader(doc, source);
 }
 
+// Reads a fixture under tests/data; returns what the reader reported (nothing when it read).
+inline QStringList readFixture(SubtitleDocument& doc, ReaderFn reader, const QString& name) {
+    QStringList messages;
+    TestSupport::collectReports(doc, &messages);
+    readFile(doc, reader, TestSupport::dataPath(name));
+    doc.errHandler = {};
+    return messages;
+}
+
+// Writes doc with writer and reads the file back with reader into again.
+inline void writeAndReadBack(SubtitleDocument& doc, WriterFn writer, ReaderFn reader,
+                             SubtitleDocument& again) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("again"));
+    writer(doc, path);
+    readFile(again, reader, path);
+}
+
 // Runs writer into a fresh file and returns what it wrote.
 inline QByteArray written(SubtitleDocument& doc, WriterFn writer) {
     QTemporaryDir dir;

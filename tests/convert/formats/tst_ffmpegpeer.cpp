@@ -35,11 +35,12 @@ qint64 hundredths(const TimeCode& t) {
     return (qint64(t.min) * 60 + t.sec) * 100 + t.ms / 10;
 }
 
-// Packets as ffprobe lists them: "pts_time,duration_time" in seconds.
-QList<Event> probe(const QString& ffprobe, const QString& format, const QString& path, QString* error) {
+// Packets as ffprobe lists them: "pts_time,duration_time" in seconds. The format is left for
+// ffprobe to recognise, as players do.
+QList<Event> probe(const QString& ffprobe, const QString& path, QString* error) {
     QProcess p;
-    p.start(ffprobe, {"-v", "error", "-f", format, "-show_entries", "packet=pts_time,duration_time", "-of",
-                      "csv=p=0", path});
+    p.start(ffprobe,
+            {"-v", "error", "-show_entries", "packet=pts_time,duration_time", "-of", "csv=p=0", path});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         *error = QString::fromUtf8(p.readAllStandardError());
         return {};
@@ -68,7 +69,7 @@ void TstFfmpegPeer::initTestCase() {
 void TstFfmpegPeer::peerReadsOurFiles_data() {
     QTest::addColumn<QString>("format");
     QTest::newRow("srt") << "srt";
-    QTest::newRow("ssa") << "ass";
+    QTest::newRow("ssa") << "ssa";
 }
 
 void TstFfmpegPeer::peerReadsOurFiles() {
@@ -94,7 +95,7 @@ void TstFfmpegPeer::peerReadsOurFiles() {
     std::sort(expected.begin(), expected.end());
 
     QString error;
-    const QList<Event> events = probe(m_ffprobe, format, path, &error);
+    const QList<Event> events = probe(m_ffprobe, path, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(events.size(), expected.size());
     for (qsizetype i = 0; i < events.size(); ++i) {

@@ -11,6 +11,8 @@ class TstFormats1Cli : public QObject {
   private Q_SLOTS:
     void convertsSrtSource_data();
     void convertsSrtSource();
+    void derivedEndsBorrowFromTheSeconds_data();
+    void derivedEndsBorrowFromTheSeconds();
 };
 
 void TstFormats1Cli::convertsSrtSource_data() {
@@ -30,8 +32,8 @@ void TstFormats1Cli::convertsSrtSource_data() {
                               << "1"
                               << "01:02:03,11 --> 01:02:05,00";
     QTest::newRow("ssa") << "ssa"
-                         << "!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")"
-                         << "[V4+ Styles]";
+                         << "[Script Info]"
+                         << "!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")";
     QTest::newRow("ksc") << "ksc"
                          << "karaoke := CreateKaraokeObject;"
                          << "karaoke.rows := 2;";
@@ -52,6 +54,41 @@ void TstFormats1Cli::convertsSrtSource() {
     QVERIFY(lines.size() > 2);
     QCOMPARE(lines[0], firstLine);
     QCOMPARE(lines[1], secondLine);
+}
+
+// An LRC start fewer than 9 ms into its second (milliseconds written by some tools) ends the line
+// before it: that end borrows from the seconds and minutes, with or without the offset step.
+void TstFormats1Cli::derivedEndsBorrowFromTheSeconds_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("offset");
+    QTest::addColumn<QByteArray>("expected");
+    const std::pair<const char*, const char*> writers[] = {
+        {"srt", "00:00:59,500 --> 00:00:59,996\r\n"},
+        {"srtframe", "00:00:59,12 --> 00:00:59,24\r\n"},
+        {"ssa", "0:00:59.50,0:00:59.99,"},
+        {"ksc", "karaoke.add('000:59.500', '000:59.996', '[a]', '496');"},
+    };
+    for (const auto& [type, expected] : writers) {
+        QTest::addRow("%s", type) << type << true << QByteArray(expected);
+        QTest::addRow("%s --no-offset", type) << type << false << QByteArray(expected);
+    }
+}
+
+void TstFormats1Cli::derivedEndsBorrowFromTheSeconds() {
+    QFETCH(QString, type);
+    QFETCH(bool, offset);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("in.lrc");
+    TestSupport::writeBytes(source, "[00:59.500]a\r\n[01:00.005]b\r\n");
+    const QString output = dir.filePath("out." + type);
+    QStringList args{"-t", type, "--encoding", "utf-8", "-o", output, source};
+    if (!offset) args.prepend("--no-offset");
+    const TestSupport::CliRun run = TestSupport::runCli(runConvertCli, args);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QByteArray written = TestSupport::readBytes(output);
+    QVERIFY2(written.contains(expected), written.constData());
+    QVERIFY(!written.contains(",-") && !written.contains(".-"));
 }
 
 QTEST_APPLESS_MAIN(TstFormats1Cli)

@@ -31,6 +31,7 @@ class TstLrc : public QObject {
     void sortsTagsAndSharesText();
     void keepsTheExchangeOrderOfEqualTimes();
     void readsHeaders();
+    void readsFilesOfOtherTools();
     void refusesBrokenFiles_data();
     void refusesBrokenFiles();
     void writesExactBytes();
@@ -53,6 +54,9 @@ void TstLrc::parsesTags_data() {
     QTest::newRow("empty fraction") << "01:02." << true << TimeCode{1, 2, 9};
     QTest::newRow("fourth separator") << "1:2:3:4" << false << TimeCode{};
     QTest::newRow("minutes beyond 16 bits") << "40000:00.00" << false << TimeCode{};
+    // Tags that are no times never fail, whatever their value.
+    QTest::newRow("unknown tag, large value") << "total:128463" << true << TimeCode{0, 0, 9};
+    QTest::newRow("unknown tag, many fields") << "url:http://x.y:80/a" << true << TimeCode{0, 0, 9};
 }
 
 void TstLrc::parsesTags() {
@@ -103,6 +107,32 @@ void TstLrc::readsHeaders() {
     QCOMPARE(doc.lineCount, 2);
     QCOMPARE(doc.line(1).start(), (TimeCode{0, 0, 9}));
     QCOMPARE(doc.line(1).text, QString());
+}
+
+void TstLrc::readsFilesOfOtherTools() {
+    SubtitleDocument doc;
+    QStringList reports;
+    TestSupport::collectReports(doc, &reports);
+    doc.lastLineMs = 5000;
+    doc.reset();
+    SourceFile tags(TestSupport::dataPath("lrc/unknown-tags.lrc"));
+    readLRC(doc, tags);
+    QVERIFY(reports.isEmpty());
+    QCOMPARE(doc.lineCount, 4);
+    QCOMPARE(doc.line(3).text, QStringLiteral("one"));
+    QCOMPARE(doc.line(4).text, QStringLiteral("two"));
+
+    // An original and its translation share a start: both show until the next later start.
+    doc.reset();
+    SourceFile shared(TestSupport::dataPath("lrc/shared-stamps.lrc"));
+    readLRC(doc, shared);
+    QVERIFY(reports.isEmpty());
+    QCOMPARE(doc.lineCount, 6);
+    const TimeCode ends[] = {{0, 6, 250}, {0, 6, 250}, {0, 9, 500}, {0, 9, 500}, {0, 14, 509}, {0, 14, 509}};
+    for (int i = 1; i <= 6; ++i) {
+        QCOMPARE(doc.line(i).end(), ends[i - 1]);
+        QVERIFY(doc.line(i).end().totalMs() >= doc.line(i).start().totalMs());
+    }
 }
 
 void TstLrc::refusesBrokenFiles_data() {

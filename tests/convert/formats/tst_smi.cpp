@@ -75,6 +75,17 @@ class TestSmi : public QObject {
                  TestSupport::readBytes(TestSupport::dataPath("smi/header-single.smi")));
     }
 
+    // Written times never go below 0, also for a start at 0:00.000 from a millisecond source.
+    void startAtZeroIsNotWrittenNegative() {
+        setLine(m_doc, 1, 0, 0, 0, QStringLiteral("x"));
+        setLine(m_doc, 2, 0, 1, 9, QStringLiteral("y"));
+        const QString path = m_dir.filePath(QStringLiteral("zero.smi"));
+        writeSMI(m_doc, path, 1, SmiSettings());
+        const QByteArray bytes = TestSupport::readBytes(path);
+        QVERIFY(bytes.contains("<sync start=0><p class=HRBK><font color=#FFFFFF>x\r\n"));
+        QVERIFY(!bytes.contains("start=-"));
+    }
+
     void headerBlock_data() {
         QTest::addColumn<bool>("keepHeader");
         QTest::addColumn<QString>("album");
@@ -189,18 +200,73 @@ class TestSmi : public QObject {
             QCOMPARE(m_doc.line(i + 1).text, texts[i]);
     }
 
-    // The first SYNC line alone decides the layout: read as one stream, line 1 would be
-    // "one\\ntwo " and line 2 "three ".
-    void firstSyncLineDecidesLayout() {
+    // Only the two <font> rows around one <br> of a karaoke file choose the two-row layout: a
+    // caption with a line break is read as one stream (before, "three" came back as "thre").
+    void plainLineBreakKeepsGeneralLayout() {
         readBytes(m_doc, m_dir,
                   crlf({"<SYNC Start=1000><P>one<br>two</P>", "", "<SYNC Start=2000><P>three</P>",
                         "<SYNC Start=3000><P>&nbsp;</P>"}),
                   readSMI);
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, 2);
-        QCOMPARE(m_doc.line(1).text, QStringLiteral("one"));
-        QCOMPARE(m_doc.line(2).text, QString());
+        QCOMPARE(m_doc.line(1).text, QStringLiteral("one\\ntwo "));
+        QCOMPARE(m_doc.line(2).text, QStringLiteral("three "));
         QCOMPARE(m_doc.line(2).start(), (TimeCode{0, 2, 9}));
+    }
+
+    void readsFilesOfOtherTools_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("line break in the first caption")
+            << "smi/generic-break.smi" << QStringList{"one a\\none b ", "  ", "two ", "three "};
+        // Two <font> rows that are two languages, not a karaoke pair.
+        QTest::newRow("two rows in two languages")
+            << "smi/bilingual-rows.smi" << QStringList{"Hello\\n안녕 ", "Bye\\n잘 가 "};
+        // The lit line always in the top row, the next one moving up to it.
+        QTest::newRow("scrolling karaoke") << "smi/scrolling.smi" << QStringList{"A", "B", "C"};
+        QTest::newRow("first SYNC after <BODY>, indented SYNCs")
+            << "smi/body-sync-indented.smi" << QStringList{"first ", "second ", "third "};
+    }
+    void readsFilesOfOtherTools() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, texts);
+        readFile(m_doc, TestSupport::dataPath(file), readSMI);
+        QVERIFY(!m_doc.readFailed);
+        QStringList read;
+        for (int i = 1; i <= m_doc.lineCount; ++i) {
+            read.append(m_doc.line(i).text);
+            QCOMPARE(m_doc.line(i).start(), (TimeCode{0, i, 9}));
+            QCOMPARE(m_doc.line(i).end(), (TimeCode{0, i + 1, 9}));
+        }
+        QCOMPARE(read, texts);
+    }
+
+    // Our own two-row files with their SYNC lines moved about by an editor.
+    void readsTwoRowFileLaidOutAnew_data() {
+        QTest::addColumn<QString>("indent");
+        QTest::addColumn<bool>("onBodyLine");
+        QTest::newRow("tab") << "\t" << false;
+        QTest::newRow("blanks") << "   " << false;
+        QTest::newRow("first SYNC on the body line") << "" << true;
+    }
+    void readsTwoRowFileLaidOutAnew() {
+        QFETCH(QString, indent);
+        QFETCH(bool, onBodyLine);
+        const QStringList written =
+            QString::fromUtf8(TestSupport::readBytes(TestSupport::dataPath("smi/abc-double.smi")))
+                .split("\r\n");
+        QStringList lines;
+        for (const QString& line : written) {
+            if (onBodyLine && line.startsWith("<sync start=1000>"))
+                lines.last() += line;
+            else
+                lines.append(line.startsWith("<sync") ? indent + line : line);
+        }
+        readBytes(m_doc, m_dir, lines.join("\r\n").toUtf8(), readSMI);
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, 3);
+        QCOMPARE(m_doc.line(1).text + m_doc.line(2).text + m_doc.line(3).text, QStringLiteral("ABC"));
+        QCOMPARE(m_doc.line(3).end(), (TimeCode{0, 9, 9}));
     }
 
     void timeSplitsIntoHundredths() {
@@ -215,8 +281,9 @@ class TestSmi : public QObject {
         QTest::newRow("one SYNC") << QStringList{"<SAMI>", "<BODY>", "<SYNC Start=1000><P>text", "</BODY>"};
         QTest::newRow("SYNC lines too short to be seen") << QStringList{"<SYNC Start=1>x", "<SYNC Start=2>y"};
         QTest::newRow("time too large") << QStringList{"<SYNC Start=99999999999>a", "<SYNC Start=1>b"};
-        QTest::newRow("two-row line without its time")
-            << QStringList{"<sync start=1000><p>a<br>b", "<p>x</p>", "<sync start=2000><p>c<br>d"};
+        QTest::newRow("two-row line without its time") << QStringList{
+            "<sync start=1000><p><font color=#FFFFFF>a</font><br><font color=#6888E0>b</font>", "<p>x</p>",
+            "<sync start=2000><p><font color=#6888E0>c</font><br><font color=#FFFFFF>b</font>"};
         QTest::newRow("empty") << QStringList{};
     }
     void refusesBrokenInput() {

@@ -14,12 +14,17 @@ class TstSrt : public QObject {
     void parseTime_data();
     void parseTime();
     void readsBlocksFromFile();
-    void textWithoutTimeLineContinuesPreviousLine();
+    void linesUpToTheNextBlockBelongToTheCue_data();
+    void linesUpToTheNextBlockBelongToTheCue();
+    void readsFilesOfOtherTools_data();
+    void readsFilesOfOtherTools();
     void refusesBrokenInput_data();
     void refusesBrokenInput();
     void refusesMoreThan5000Blocks();
     void writesMilliseconds();
     void writesFrames();
+    void writesNoEmptyLineInsideABlock_data();
+    void writesNoEmptyLineInsideABlock();
     void lrcStartsAreWrittenWithTheirNineMilliseconds();
     void roundTrip();
     void writeFailureIsReported();
@@ -77,22 +82,72 @@ void TstSrt::readsBlocksFromFile() {
     QVERIFY(doc.title.isEmpty());
 }
 
-void TstSrt::textWithoutTimeLineContinuesPreviousLine() {
-    SubtitleDocument doc;
-    readLines(doc, readSRT,
-              {"1", "00:00:01,000 --> 00:00:02,000", "First", "", "2", "Orphan", "tail", "", "3",
-               "00:00:03,000 --> 00:00:04,000", "Last", "", "4", "End text"});
-    QVERIFY(!doc.readFailed);
-    QCOMPARE(doc.lineCount, 2);
-    QCOMPARE(doc.line(1).text, QStringLiteral("First\\nOrphan\\ntail"));
-    // The file's last line is kept too.
-    QCOMPARE(doc.line(2).text, QStringLiteral("Last\\nEnd text"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{0, 3, 0}));
-
+void TstSrt::linesUpToTheNextBlockBelongToTheCue_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("texts");
+    const QString t1 = "00:00:01,000 --> 00:00:02,000", t2 = "00:00:03,000 --> 00:00:04,000";
+    // Before, "Line two" read as a block number and the whole next block as text.
+    QTest::newRow("blank line inside a cue")
+        << QStringList{"1", t1, "Line one", "", "Line two", "", "2", t2, "Second"}
+        << QStringList{"Line one\\nLine two", "Second"};
+    QTest::newRow("lines of spaces inside a cue")
+        << QStringList{"1", t1, "A", "   ", "B", "", "2", t2, "C"} << QStringList{"A\\nB", "C"};
+    QTest::newRow("number without a time line is text")
+        << QStringList{"1", t1, "First", "", "2", "Orphan", "tail", "", "3", t2, "Last", "", "4", "End text"}
+        << QStringList{"First\\n2\\nOrphan\\ntail", "Last\\n4\\nEnd text"};
+    QTest::newRow("next block without a blank line before it")
+        << QStringList{"1", t1, "One", "2", t2, "Two"} << QStringList{"One", "Two"};
+    QTest::newRow("text line before a time line without number")
+        << QStringList{"1", t1, "One", "tail", t2, "Two"} << QStringList{"One\\ntail", "Two"};
+    QTest::newRow("arrow in a text is text")
+        << QStringList{"1", t1, "a --> b", "", "c --> d", "", "2", t2, "C"}
+        << QStringList{"a --> b\\nc --> d", "C"};
+    QTest::newRow("empty cue") << QStringList{"1", t1, "", "", "2", t2, "B"} << QStringList{"", "B"};
+    QTest::newRow("empty cue right before the next block")
+        << QStringList{"1", t1, "2", t2, "B"} << QStringList{"", "B"};
     // Before the first block there is nothing to continue: dropped.
-    readLines(doc, readSRT, {"x", "no time here", "", "1", "00:00:01,000 --> 00:00:02,000", "A"});
-    QCOMPARE(doc.lineCount, 1);
-    QCOMPARE(doc.line(1).text, QStringLiteral("A"));
+    QTest::newRow("lines before the first block")
+        << QStringList{"x", "no time here", "", "1", t1, "A"} << QStringList{"A"};
+    QTest::newRow("blocks without numbers")
+        << QStringList{t1, "One", "", t2, "Two", "more"} << QStringList{"One", "Two\\nmore"};
+    QTest::newRow("no numbers and no blank lines")
+        << QStringList{t1, "One", t2, "Two"} << QStringList{"One", "Two"};
+}
+
+void TstSrt::linesUpToTheNextBlockBelongToTheCue() {
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, texts);
+    SubtitleDocument doc;
+    readLines(doc, readSRT, lines);
+    QVERIFY(!doc.readFailed);
+    QStringList read;
+    for (int i = 1; i <= doc.lineCount; ++i)
+        read.append(doc.line(i).text);
+    QCOMPARE(read, texts);
+    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 0}));
+}
+
+void TstSrt::readsFilesOfOtherTools_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("blank line inside a cue")
+        << "srt/blank-inside.srt" << QStringList{"Line one\\nLine two", "Second", "Third"};
+    QTest::newRow("no block numbers") << "srt/no-numbers.srt" << QStringList{"One", "Two\\nTwo b", "Three"};
+    QTest::newRow("paragraphs") << "srt/continued.srt"
+                                << QStringList{"First\\nSecond paragraph\\nmore", "Last"};
+}
+
+void TstSrt::readsFilesOfOtherTools() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, texts);
+    SubtitleDocument doc;
+    QCOMPARE(readFixture(doc, readSRT, file), QStringList());
+    QCOMPARE(doc.lineCount, texts.size());
+    for (int i = 1; i <= doc.lineCount; ++i) {
+        QCOMPARE(doc.line(i).text, texts[i - 1]);
+        QCOMPARE(doc.line(i).start(), (TimeCode{0, 2 * i - 1, 0}));
+        QCOMPARE(doc.line(i).end(), (TimeCode{0, 2 * i, 0}));
+    }
 }
 
 void TstSrt::refusesBrokenInput_data() {
@@ -133,7 +188,7 @@ void TstSrt::writesMilliseconds() {
     addLine(doc, {62, 6, 0}, {62, 7, 0}, "");
     addLine(doc, {100, 0, 5}, {100, 1, 0}, "C\\n");
     QCOMPARE(written(doc, writeSRT), crlf({"1", "01:02:03,456 --> 01:02:05,000", "Hello", "World", "", "2",
-                                           "01:40:00,005 --> 01:40:01,000", "C", "", ""}));
+                                           "01:40:00,005 --> 01:40:01,000", "C", ""}));
     // The UTF target writes the same text.
     QVERIFY(writerForTarget(6) == &writeSRT);
     QVERIFY(writerForTarget(2) == &writeSRT);
@@ -150,6 +205,37 @@ void TstSrt::writesFrames() {
              crlf({"1", "00:00:01,08 --> 00:00:02,24", "A", "", "2", "00:00:03,00 --> 00:00:04,01", "", "",
                    "3", "01:01:00,00 --> 01:01:01,00", "C", ""}));
     QVERIFY(writerForTarget(11) == &writeSRTframe);
+}
+
+// A blank text line would end the block for other readers (and lose the rest of the cue).
+void TstSrt::writesNoEmptyLineInsideABlock_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("textLines");
+    QTest::newRow("two breaks in a row") << "A\\n\\nB" << QStringList{"A", "B"};
+    QTest::newRow("break at the start") << "\\nA" << QStringList{"A"};
+    QTest::newRow("break at the end") << "A\\n" << QStringList{"A"};
+    QTest::newRow("spaces between breaks") << "A\\n  \\nB" << QStringList{"A", "B"};
+    QTest::newRow("one line of spaces stays") << "  " << QStringList{"  "};
+}
+
+void TstSrt::writesNoEmptyLineInsideABlock() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, textLines);
+    SubtitleDocument doc;
+    prepare(doc);
+    doc.frameRate = 25;
+    addLine(doc, {0, 1, 0}, {0, 2, 0}, text);
+    addLine(doc, {0, 3, 0}, {0, 4, 0}, "next");
+    QCOMPARE(written(doc, writeSRT), crlf(QStringList{"1", "00:00:01,000 --> 00:00:02,000"} + textLines +
+                                          QStringList{"", "2", "00:00:03,000 --> 00:00:04,000", "next", ""}));
+    QCOMPARE(written(doc, writeSRTframe),
+             crlf(QStringList{"1", "00:00:01,00 --> 00:00:02,00"} + textLines +
+                  QStringList{"", "2", "00:00:03,00 --> 00:00:04,00", "next", ""}));
+    // Read back, the cue is one cue.
+    SubtitleDocument again;
+    writeAndReadBack(doc, writeSRT, readSRT, again);
+    QCOMPARE(again.lineCount, 2);
+    QCOMPARE(again.line(1).text, textLines.join("\\n"));
 }
 
 void TstSrt::lrcStartsAreWrittenWithTheirNineMilliseconds() {

@@ -15,6 +15,11 @@ class TstSsa : public QObject {
     void readsColumnsByFormatLine();
     void readsFileWithCommentsAndBlankLines();
     void readsOldLayout();
+    void readsFilesOfOtherTools();
+    void readsOldLayoutWithAnyEffect();
+    void eventLines_data();
+    void eventLines();
+    void readsWhatWeWroteBefore();
     void eventText_data();
     void eventText();
     void times_data();
@@ -80,14 +85,12 @@ void TstSsa::readsFileWithCommentsAndBlankLines() {
     TestSupport::collectReports(doc, &messages);
     readFile(doc, readSSA, TestSupport::dataPath(QStringLiteral("ssa/v4plus.ass")));
     QVERIFY(messages.isEmpty());
-    QCOMPARE(doc.lineCount, 3);
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello, world"));
     QCOMPARE(doc.line(2).start(), (TimeCode{83, 45, 670}));
     QCOMPARE(doc.line(2).end(), (TimeCode{83, 47, 0}));
     QCOMPARE(doc.line(2).text, QStringLiteral("Hi there\\nNext"));
-    // A Comment: line after the first Dialogue: line is read as an event too.
-    QCOMPARE(doc.line(3).start(), (TimeCode{0, 5, 0}));
-    QCOMPARE(doc.line(3).text, QStringLiteral("note"));
+    // No player shows a Comment: event.
+    QCOMPARE(doc.lineCount, 2);
 }
 
 void TstSsa::readsOldLayout() {
@@ -104,6 +107,80 @@ void TstSsa::readsOldLayout() {
     readFile(doc, readSSA, TestSupport::dataPath(QStringLiteral("ssa/v4marked.ssa")));
     QCOMPARE(doc.lineCount, 1);
     QCOMPARE(doc.line(1).text, QStringLiteral("One\\nTwo"));
+}
+
+void TstSsa::readsFilesOfOtherTools() {
+    SubtitleDocument doc;
+    QCOMPARE(readFixture(doc, readSSA, "ssa/other-tools.ass"), QStringList());
+    QCOMPARE(doc.lineCount, 3);
+    // Hours of two and three digits; Comment:, ";" and Picture: lines are no subtitles.
+    QCOMPARE(doc.line(1).start(), (TimeCode{1, 39, 0}));
+    QCOMPARE(doc.line(1).end(), (TimeCode{1, 41, 500}));
+    QCOMPARE(doc.line(1).text, QStringLiteral("Two-digit hours"));
+    QCOMPARE(doc.line(2).start(), (TimeCode{62, 3, 40}));
+    QCOMPARE(doc.line(2).text, QStringLiteral("Indented"));
+    QCOMPARE(doc.line(3).start(), (TimeCode{6000, 0, 0}));
+    QCOMPARE(doc.line(3).end(), (TimeCode{6000, 1, 0}));
+    // The sections after the events end them.
+    QCOMPARE(doc.line(3).text, QStringLiteral("Three-digit hours\\n\\nafter a blank"));
+}
+
+// The old layout with an effect field that is empty or holds another effect than "!Effect".
+void TstSsa::readsOldLayoutWithAnyEffect() {
+    SubtitleDocument doc;
+    QCOMPARE(readFixture(doc, readSSA, "ssa/old-empty-effect.ssa"), QStringList());
+    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 0}));
+    QCOMPARE(doc.line(1).end(), (TimeCode{0, 3, 0}));
+    QCOMPARE(doc.line(1).text, QStringLiteral("Hello, world"));
+    QCOMPARE(doc.line(2).text, QStringLiteral("With an effect"));
+    QCOMPARE(doc.line(3).text, QStringLiteral("Classic"));
+}
+
+// Which lines after the first event are events: texts read, or "<failed>".
+void TstSsa::eventLines_data() {
+    const QString a = "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a";
+    const QString b = "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,b";
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("comment event") << QStringList{a, "Comment: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,c", b}
+                                   << QStringList{"a", "b"};
+    QTest::newRow("comment first") << QStringList{"Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,c", a}
+                                   << QStringList{"a"};
+    QTest::newRow("semicolon line") << QStringList{a, "; Dialogue: 0,x", b} << QStringList{"a", "b"};
+    QTest::newRow("other event kinds")
+        << QStringList{a, "Sound: 0,0:00:01.00,0:00:02.00,,,0,0,0,,s.wav", b} << QStringList{"a", "b"};
+    QTest::newRow("blanks and tabs before events")
+        << QStringList{"  " + a, "\t" + b} << QStringList{"a", "b"};
+    QTest::newRow("later section") << QStringList{a, "[Fonts]", "fontname: x.ttf", "Dialogue: y"}
+                                   << QStringList{"a"};
+    QTest::newRow("extradata") << QStringList{a, b, "", "[Aegisub Extradata]", "Data: 1,x,y"}
+                               << QStringList{"a", "b"};
+    QTest::newRow("only comments") << QStringList{"Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,c"}
+                                   << QStringList{"<failed>"};
+}
+
+void TstSsa::eventLines() {
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, texts);
+    SubtitleDocument doc;
+    readLines(doc, readSSA, events(kV4Plus, lines));
+    QStringList read;
+    for (int i = 1; i <= doc.lineCount; ++i)
+        read.append(doc.line(i).text);
+    QCOMPARE(doc.readFailed ? QStringList{"<failed>"} : read, texts);
+}
+
+// Files this program wrote before "[Script Info]" came first.
+void TstSsa::readsWhatWeWroteBefore() {
+    SubtitleDocument doc;
+    QCOMPARE(readFixture(doc, readSSA, "ssa/written-before.ssa"), QStringList());
+    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 340}));
+    QCOMPARE(doc.line(1).end(), (TimeCode{0, 2, 0}));
+    QCOMPARE(doc.line(1).text, QStringLiteral("One\\nTwo"));
+    QCOMPARE(doc.line(2).start(), (TimeCode{83, 5, 40}));
+    QCOMPARE(doc.line(2).text, QStringLiteral("第二行"));
 }
 
 void TstSsa::eventText_data() {
@@ -142,6 +219,9 @@ void TstSsa::times_data() {
     QTest::newRow("hours") << "1:23:45.67" << TimeCode{83, 45, 670};
     QTest::newRow("eight characters") << "0:00:07." << TimeCode{0, 7, 0};
     QTest::newRow("three fraction digits") << "0:00:07.123" << TimeCode{0, 7, 123};
+    QTest::newRow("two hour digits") << "00:01:39.00" << TimeCode{1, 39, 0};
+    QTest::newRow("two hour digits past an hour") << "12:34:56.78" << TimeCode{754, 56, 780};
+    QTest::newRow("three hour digits") << "100:00:01.50" << TimeCode{6000, 1, 500};
 }
 
 void TstSsa::times() {
@@ -159,8 +239,8 @@ void TstSsa::refusesBrokenInput_data() {
     QTest::newRow("empty file") << QStringList{};
     QTest::newRow("short time") << events(kV4Plus, {"Dialogue: 0,0:00:01,0:00:02.00,Default,,0,0,0,,x"});
     QTest::newRow("no events") << events(kV4Plus, {});
-    QTest::newRow("later section") << events(
-        kV4Plus, {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,x", "[Fonts]"});
+    QTest::newRow("hours beyond the minute field")
+        << events(kV4Plus, {"Dialogue: 0,546:08:00.00,546:08:01.00,Default,,0,0,0,,x"});
     QTest::newRow("old layout without Marked") << QStringList{"Dialogue: 0,0:00:01.00,0:00:02.00,x"};
     QTest::newRow("format without start") << events("Format: Layer, End, Text", {"Dialogue: 0,0:00:02.00,x"});
 }
@@ -180,7 +260,8 @@ void TstSsa::writesFixedHeaderAndEvents() {
     addLine(doc, {0, 1, 678}, {0, 2, 9}, "a,{b}");
     QCOMPARE(
         written(doc, writeSSA),
-        crlf({"!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")", "[V4+ Styles]",
+        crlf({"[Script Info]", "!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")",
+              "ScriptType: v4.00+", "", "[V4+ Styles]",
               "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
               "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
               "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding",
@@ -197,11 +278,8 @@ void TstSsa::roundTripTruncatesToHundredths() {
     prepare(doc);
     addLine(doc, {0, 1, 678}, {0, 2, 0}, "Line\\none");
     addLine(doc, {125, 59, 990}, {126, 0, 0}, "第二行");
-    QTemporaryDir dir;
-    const QString path = dir.filePath("again.ssa");
-    writeSSA(doc, path);
     SubtitleDocument again;
-    readFile(again, readSSA, path);
+    writeAndReadBack(doc, writeSSA, readSSA, again);
     QCOMPARE(again.lineCount, 2);
     QCOMPARE(again.line(1).start(), (TimeCode{0, 1, 670}));
     QCOMPARE(again.line(1).text, doc.line(1).text);
