@@ -81,7 +81,7 @@ void FrmSrtMake_2::build() {
         picture->setObjectName(QStringLiteral("MediaPlayer1"));
         picture->setGeometry(twipsRect(120, 120, 6000, 4440));
     }
-    label("LblSpeedTip", QStringLiteral("播放速度"), twipsRect(120, 4740, 900, 300));
+    label("LblSpeedTip", QStringLiteral("播放速度"), twipsRect(120, 4740, 960, 300));
     int left = 1080;
     for (const Speed& s : kSpeeds) {
         QPushButton* b = button(s.name, QString::fromLatin1(s.caption), twipsRect(left, 4680, 780, 420));
@@ -132,10 +132,9 @@ void FrmSrtMake_2::build() {
     m_txtEnd->setFont(large);
     m_cmdEnd = button("CmdEnd", QStringLiteral("本句结束F10"), twipsRect(9360, 2880, 1800, 600));
 
-    QLabel* brTip = label("LblBrTip", QStringLiteral("按 Enter 键等同于单击“本句完成”，换行请按 Ctrl+Enter"),
-                          twipsRect(6360, 3660, 4800, 300), 9);
-    brTip->setWordWrap(true);
-    m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(6360, 3990, 4800, 1200));
+    label("LblBrTip", QStringLiteral("按 Enter 键等同于单击“本句完成”，换行请按 Ctrl+Enter"),
+          twipsRect(6360, 3540, 4800, 300), 9);
+    m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(6360, 4020, 4800, 1140));
     m_txtLyric->setFont(QFont(QStringLiteral("宋体"), 12));
     m_txtLyric->setTabChangesFocus(true);
     m_txtLyric->installEventFilter(this);

@@ -60,8 +60,11 @@ void SrtWindow::resizeEvent(QResizeEvent* event) {
 
 QLabel* SrtWindow::label(const char* name, const QString& text, QRect rect, double points) {
     QLabel* l = Kit::addLabel(this, name, text, rect, QFont(QStringLiteral("宋体"), points));
-    if (!rect.size().isEmpty() && QFontMetrics(l->font()).horizontalAdvance(text) > rect.width())
+    if (!rect.size().isEmpty() && QFontMetrics(l->font()).horizontalAdvance(text) > rect.width()) {
+        // Wrapped, and tall enough for every line it wraps into.
         l->setWordWrap(true);
+        l->resize(rect.width(), std::max(rect.height(), l->heightForWidth(rect.width())));
+    }
     return l;
 }
 
