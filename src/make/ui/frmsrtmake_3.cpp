@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/programfolder.h"
+#include "convert/subtitledocument.h"
 #include "make/makefiles.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
@@ -49,7 +50,7 @@ void FrmSrtMake_3::finish() {
     const QString error = m_work.saveAs(target, m_services.prefs.outputEncoding());
     if (!error.isEmpty()) {
         // The work file is still there: the user may choose another place.
-        m_services.dialogs.warn(this, withLineBreaks(error));
+        m_services.dialogs.warn(this, messageText(error));
         return;
     }
     m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,

@@ -92,8 +92,3 @@ void SrtWindow::closeSoon() {
 void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
-
-QString withLineBreaks(const QString& message) {
-    QString s = message;
-    return s.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
-}

@@ -47,6 +47,3 @@ class SrtWindow : public QWidget {
 
 // Colours a label's or button's text.
 void setTextColour(QWidget* widget, const QColor& colour);
-
-// "/\" in a message from the core is a line break.
-QString withLineBreaks(const QString& message);
