@@ -41,6 +41,7 @@ void copyOptions(SubtitleDocument& doc, const ConversionOptions& options) {
     doc.keepHeader = options.keepHeader;
     doc.keepOffset = options.keepOffset;
     doc.outputEncoding = options.encoding;
+    doc.smi = options.smi;
 }
 
 QString validateOptions(const SubtitleDocument& doc) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/textfile.h"
+#include "convert/smisettings.h"
 
 class SubtitleDocument;
 class SourceFile;
@@ -20,6 +21,7 @@ struct ConversionOptions {
     bool keepHeader = true;
     bool keepOffset = true;
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    SmiSettings smi;  // as chosen in the SMI settings window (user.ini)
 };
 
 // Copies the options into the document: lastLineMs = floor(leading number × 1000),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/textfile.h"
+#include "convert/smisettings.h"
 
 // One (minutes, seconds, milliseconds) time as a line stores it. Hours are folded into the
 // minutes. Readers store what the source says without normalising (0:75 keeps 75 seconds).
@@ -64,6 +65,7 @@ class SubtitleDocument {
     int targetType = -1;
     bool targetChosen = false;
     TextFile::OutputEncoding outputEncoding = TextFile::OutputEncoding::GB18030;
+    SmiSettings smi;  // the font and colours SMI files are written with
 
     // Conversion state.
     QString errorMessage;
