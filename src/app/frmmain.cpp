@@ -9,12 +9,12 @@
 #include <QUrl>
 
 #include "app/frmabout.h"
+#include "buildconfig.h"
 #include "uikit/services/desktop.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
-#include "buildconfig.h"
 
 namespace {
 
@@ -114,6 +114,28 @@ void FrmMain::registerTool(const QString& buttonName, std::function<QWidget*()> 
     connect(button, &QPushButton::clicked, this, [this, open = std::move(open)] {
         if (QWidget* tool = open()) openTool(tool);
     });
+}
+
+void FrmMain::registerProgressLoader(const QString& buttonName,
+                                     std::function<QWidget*(const QString&, QString*)> load) {
+    registerTool(buttonName, [this, load = std::move(load)]() -> QWidget* {
+        loadProgress(load);
+        return nullptr;
+    });
+}
+
+void FrmMain::loadProgress(const std::function<QWidget*(const QString&, QString*)>& load) {
+    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开进度文件"),
+                                                     QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
+    if (path.isEmpty()) return;
+    setStatus(QStringLiteral("2"));
+    QString message;
+    if (QWidget* window = load(path, &message)) {
+        openTool(window);
+        m_services.dialogs.messageBox(window, message, DialogService::Icon::Information,
+                                      DialogService::Buttons::Ok);
+    }
+    setStatus(QStringLiteral("none"));
 }
 
 void FrmMain::openTool(QWidget* tool) {

@@ -25,6 +25,13 @@ class FrmMain : public QWidget {
     // A wizard that opens its next step through here before closing keeps the main window hidden.
     void openTool(QWidget* tool);
 
+    // 读取制作进度: enables buttonName; a click asks for a progress file and passes it to load, which
+    // returns the window that goes on with the work (nullptr: nothing to open; load reported any
+    // problem itself) and the message to show once that window is up. TxtStatus reads "2" while
+    // the file is loaded.
+    void registerProgressLoader(const QString& buttonName,
+                                std::function<QWidget*(const QString& path, QString* message)> load);
+
     // The hidden status text shared with the subtitle-making windows ("none" after start-up).
     QString status() const;
     void setStatus(const QString& text);
@@ -45,6 +52,7 @@ class FrmMain : public QWidget {
     void showAbout();
     void openHelp();
     void toolGone(QObject* tool);
+    void loadProgress(const std::function<QWidget*(const QString&, QString*)>& load);
 
     Services& m_services;
     QString m_helpFile;

@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QStandardPaths>
 #include <clocale>
+#include <cstdio>
+#include <memory>
 
 #include "app/appshell.h"
 #include "app/fonts.h"
@@ -12,6 +15,7 @@
 #include "app/services/eventfilterkeystate.h"
 #include "app/services/mpvfactory.h"
 #include "app/services/qtdialogservice.h"
+#include "app/services/x11keystate.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "uikit/services/clock.h"
@@ -27,6 +31,18 @@ QString helpFileLocation(const ProgramFolder& folder, const QString& exeDir) {
     for (const QString& path : candidates)
         if (QFileInfo::exists(path)) return QDir::cleanPath(path);
     return candidates.first();
+}
+
+// F9 / F10 from the whole X11 desktop where there is one; elsewhere (Wayland, offscreen) only
+// while one of our windows has the focus, which the user is told once.
+std::unique_ptr<KeyState> makeKeyState() {
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (auto keys = X11KeyState::forDisplay(x11->display())) return keys;
+    std::fputs(
+        "Tonvelle: no X11 display with XInput 2; F9 and F10 count only while a Tonvelle window "
+        "has the focus.\n",
+        stderr);
+    return std::make_unique<EventFilterKeyState>();
 }
 
 }  // namespace
@@ -52,7 +68,8 @@ int main(int argc, char** argv) {
     QtDesktop desktop;
     SystemClock clock;
     MpvMediaPlayerFactory media;
-    EventFilterKeyState keys;
+    const std::unique_ptr<KeyState> keyState = makeKeyState();
+    KeyState& keys = *keyState;
 
     AppShell shell(dialogs, media, settings, folder, clock, desktop, keys, helpFileLocation(folder, exeDir));
     {

@@ -8,6 +8,7 @@
 #include "display/ui/frmlrcshow.h"
 #include "make/ui/frmlrc_1.h"
 #include "make/ui/frmlrcmake_1.h"
+#include "make/ui/frmsrtmake_2.h"
 #include "tools/ui/frmlrcadjust.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "tools/ui/frmlrcsplit.h"
@@ -28,5 +29,8 @@ void registerToolWindows(FrmMain& main, Services& services) {
     });
     main.registerTool(QStringLiteral("CmdLrcMode1"), [&services, &main] { return new FrmLrc_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
     main.registerTool(QStringLiteral("CmdLrcMode2"), [&services, &main] { return new FrmLrcMake_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
+    main.registerTool(QStringLiteral("CmdSrtMode1"), [&services, &main] { return new FrmLrc_1(services, MakeKind::Srt, [&main](QWidget* step) { main.openTool(step); }); });
+    main.registerTool(QStringLiteral("CmdSrtMode2"), [&services, &main] { return new FrmLrcMake_1(services, MakeKind::Srt, [&main](QWidget* step) { main.openTool(step); }); });
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
+    main.registerProgressLoader(QStringLiteral("CmdSrtLoad"), [&services, &main](const QString& path, QString* message) { return FrmSrtMake_2::resume(services, path, message, &main, [&main](QWidget* step) { main.openTool(step); }); });
 }

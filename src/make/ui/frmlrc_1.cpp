@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "make/ui/frmlrc_2.h"
+#include "make/ui/frmsrt_2.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
@@ -124,8 +125,7 @@ QWidget* FrmLrc_1::createStep2() {
         case MakeKind::Lrc:
             return new FrmLrc_2(m_services, m_opener);
         case MakeKind::Srt:
-            // FrmSrt_2 goes here once it exists; the main window keeps 字幕制作 disabled until then.
-            return nullptr;
+            return new FrmSrt_2(m_services);
     }
     return nullptr;
 }

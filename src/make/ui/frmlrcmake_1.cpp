@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "make/ui/frmlrcmake_2.h"
+#include "make/ui/frmsrtmake_2.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
@@ -95,8 +96,7 @@ QWidget* FrmLrcMake_1::createStep2(const QString& mediaPath) {
         case MakeKind::Lrc:
             return new FrmLrcMake_2(m_services, mediaPath, m_opener);
         case MakeKind::Srt:
-            // FrmSrtMake_2 goes here once it exists; the main window keeps SRT边听边做 disabled until then.
-            return nullptr;
+            return new FrmSrtMake_2(m_services, mediaPath, m_opener);
     }
     return nullptr;
 }

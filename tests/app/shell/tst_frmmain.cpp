@@ -25,9 +25,9 @@ class TestFrmMain : public QObject {
         row("CmdConvert", "单个文件转换",
             "在LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT等10种歌词字幕格式间进行转换", true);
         row("CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", true);
-        row("CmdSrtMode1", "SRT字幕制作", "进行SRT字幕制作，适用于已有字幕文本的情况", false);
-        row("CmdSrtMode2", "SRT边听边做", "边看视频边进行SRT字幕制作，适用于没有字幕文本的情况", false);
-        row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", false);
+        row("CmdSrtMode1", "SRT字幕制作", "进行SRT字幕制作，适用于已有字幕文本的情况", true);
+        row("CmdSrtMode2", "SRT边听边做", "边看视频边进行SRT字幕制作，适用于没有字幕文本的情况", true);
+        row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", true);
         row("CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", true);
         row("CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", true);
         row("CmdSrtSync", "字幕调校", "", true);
@@ -134,12 +134,67 @@ class TestFrmMain : public QObject {
         QTRY_VERIFY(main.isVisible());
     }
 
+    // 读取制作进度: the open dialog, TxtStatus "2" while loading, then the window that goes on
+    // with the work in place of the main window, and the loader's message over it.
+    void progressLoaderOpensWindowThenMessage() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        main.show();
+        QPointer<QWidget> step2;
+        QStringList seen;
+        main.registerProgressLoader(QStringLiteral("CmdSrtSync"), [&](const QString& path, QString* message) {
+            seen << path << main.status();
+            *message = QStringLiteral("进度读取完成！");
+            step2 = new QWidget;
+            step2->setAttribute(Qt::WA_DeleteOnClose);
+            return step2.data();
+        });
+        f.dialogs.answerOpenFile(QString());  // a cancel loads nothing
+        f.dialogs.answerOpenFile(QStringLiteral("/p/进度.hb"));
+        f.dialogs.answerMessage();
+        auto* button = main.findChild<QPushButton*>(QStringLiteral("CmdSrtSync"));
+        button->click();
+        QVERIFY(seen.isEmpty());
+        button->click();
+        QCOMPARE(seen, QStringList({QStringLiteral("/p/进度.hb"), QStringLiteral("2")}));
+        QCOMPARE(f.dialogs.prompts().first().text, QStringLiteral("打开进度文件"));
+        QCOMPARE(f.dialogs.prompts().first().filter, QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("进度读取完成！")});
+        QCOMPARE(main.status(), QStringLiteral("none"));
+        QVERIFY(step2 && step2->isVisible());
+        QVERIFY(!main.isVisible());
+        step2->close();
+        QTRY_VERIFY(main.isVisible());
+    }
+
+    // The shell's own 读取制作进度: a bad file is said so and the main window stays.
+    void progressFileFormatError() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        main.show();
+        const QString path = f.folder.filePath(QStringLiteral("坏.hb"));
+        QFile bad(path);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(" 2\r\nonly two lines\r\n");
+        bad.close();
+        f.dialogs.answerOpenFile(path);
+        f.dialogs.answerMessage();
+        main.findChild<QPushButton*>(QStringLiteral("CmdSrtLoad"))->click();
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("进度文件格式错误！")});
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.status(), QStringLiteral("none"));
+    }
+
     void lrcWizardKeepsMainHiddenBetweenSteps_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("step1");
         QTest::addColumn<QString>("step2");
         QTest::newRow("LRC歌词制作") << "CmdLrcMode1" << "FrmLrc_1" << "FrmLrc_2";
         QTest::newRow("LRC边听边做") << "CmdLrcMode2" << "FrmLrcMake_1" << "FrmLrcMake_2";
+        QTest::newRow("SRT字幕制作") << "CmdSrtMode1" << "FrmSrt_1" << "FrmSrt_2";
+        QTest::newRow("SRT边听边做") << "CmdSrtMode2" << "FrmSrtMake_1" << "FrmSrtMake_2";
     }
     void lrcWizardKeepsMainHiddenBetweenSteps() {
         QFETCH(QString, button);

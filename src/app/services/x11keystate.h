@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+#include "uikit/services/keystate.h"
+
+struct _XDisplay;
+
+// F9 / F10 on an X11 desktop, whichever window has the focus: XInput2 raw key events from the
+// root window, read on a connection of our own. Raw events reach every client that asks for
+// them, so nothing is grabbed and the focused program still gets its keys. A press and release
+// that both fall between two polls is latched and reported by the next poll; polling the keymap
+// instead loses most such taps.
+class X11KeyState : public KeyState {
+  public:
+    // A connection to the server of display (Qt's own); nullptr when it cannot be opened or the
+    // server lacks XInput 2.
+    static std::unique_ptr<X11KeyState> forDisplay(_XDisplay* display);
+    // The same by display name ("" for $DISPLAY).
+    static std::unique_ptr<X11KeyState> open(const QByteArray& displayName);
+    ~X11KeyState() override;
+
+    bool poll(Key key) override;
+
+  private:
+    struct Private;
+    explicit X11KeyState(std::unique_ptr<Private> d);
+    // Reads every event queued on the connection into the key states.
+    void drain();
+
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+
+#include "make/srttiming.h"
+#include "make/ui/srtwindow.h"
+
+class MediaPlayer;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// Step 2 of SRT making: the lines handed over by Step 1 ("makesrt.tmp") are marked with a start
+// (F9) and an end (F10) while the media plays, then 完成 writes the SRT file.
+class FrmSrt_2 : public SrtWindow {
+    Q_OBJECT
+  public:
+    explicit FrmSrt_2(Services& services, QWidget* parent = nullptr);
+    ~FrmSrt_2() override;
+
+    const SrtTimingSession& session() const { return m_session; }
+
+  public Q_SLOTS:
+    void timer1Tick();  // position
+    void timer2Tick();  // follow the player's own buttons
+    void timerHotkeyTick();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void showLines();
+    void openMedia();
+    void startOrContinue();
+    void pause();
+    void stop();
+    void playFailed();
+    void refreshClock();
+    void markStart();
+    void markEnd();
+    void forward();
+    void backward();
+    void pauseBeforeEditing();
+    void insertLine();
+    void deleteNextLine();
+    void chooseFont();
+    void finish();
+
+    SrtTimingSession m_session;
+    std::unique_ptr<MediaPlayer> m_player;
+    QString m_mediaPath;
+    bool m_mediaLoaded = false;
+    bool m_handOver = false;
+    double m_lastSeen = 0;
+
+    QLabel* m_lines[3] = {};
+    QLabel* m_lblNow = nullptr;
+    QPushButton* m_cmdOpenMedia = nullptr;
+    QPushButton* m_cmdAdd = nullptr;
+    QPushButton* m_cmdAdd2 = nullptr;
+    QPushButton* m_cmdStart = nullptr;
+    QPushButton* m_cmdPause = nullptr;
+    QPushButton* m_cmdStop = nullptr;
+    QPushButton* m_cmdForward = nullptr;
+    QPushButton* m_cmdBackward = nullptr;
+    QPushButton* m_cmdFinish = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    QTimer* m_timerHotkey = nullptr;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include "make/srtlisten.h"
+#include "make/ui/srtwindow.h"
+
+class MediaPlayer;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+// Step 2 of SRT listen-and-make: mark a span, let it repeat while the subtitle is typed, and
+// append each finished subtitle to the work file "srt.tmp" at once. Resumable from a progress
+// file (resume()).
+class FrmSrtMake_2 : public SrtWindow {
+    Q_OBJECT
+  public:
+    // New work on Step 1's media path: the work file starts empty.
+    FrmSrtMake_2(Services& services, const QString& mediaPath, SrtStepOpener opener = {},
+                 QWidget* parent = nullptr);
+    ~FrmSrtMake_2() override;
+
+    // 读取制作进度 with the chosen progress file: Step 2 ready to go on, paused at the saved
+    // position, or nullptr when there is nothing to open (a kind-1 file; a file that is not a
+    // progress file, which was reported; a moved media file the user did not find again).
+    // message: what to show once the window is up.
+    static FrmSrtMake_2* resume(Services& services, const QString& progressPath, QString* message,
+                                QWidget* owner = nullptr, SrtStepOpener opener = {});
+
+    const SrtListenSession& session() const { return m_session; }
+
+  public Q_SLOTS:
+    void timer1Tick();  // clock
+    void timer2Tick();  // repeat
+    void timerHotkeyTick();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Resuming {};
+    FrmSrtMake_2(Services& services, Resuming, SrtStepOpener opener);
+    void build();
+
+    double position() const;
+    void seek(double seconds);
+    void markStart();
+    void markEnd();
+    void finishSubtitle();
+    void cancelSubtitle();
+    // After 本句完成 / 取消本句: the next span begins where the player now is.
+    void restartSpan(double at, QPushButton* focus);
+    void waitingForStart();
+    void saveProgress();
+    void goToStep3();
+
+    SrtStepOpener m_opener;
+    std::unique_ptr<MediaPlayer> m_player;
+    SrtListenSession m_session;
+    SrtWorkFile m_work;
+    bool m_handOver = false;
+
+    QLabel* m_lblTime = nullptr;
+    QLineEdit* m_txtStart = nullptr;
+    QLineEdit* m_txtEnd = nullptr;
+    QPushButton* m_cmdStart = nullptr;
+    QPushButton* m_cmdEnd = nullptr;
+    QPushButton* m_cmdLyricOK = nullptr;
+    QPlainTextEdit* m_txtLyric = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    QTimer* m_timerHotkey = nullptr;
+};

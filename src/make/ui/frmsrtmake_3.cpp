@@ -1,0 +1,71 @@
+#include "make/ui/frmsrtmake_3.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/programfolder.h"
+#include "convert/subtitledocument.h"
+#include "make/makefiles.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
+
+FrmSrtMake_3::FrmSrtMake_3(Services& services, QWidget* parent)
+    : SrtWindow(services, QStringLiteral("FrmSrtMake_3"), QStringLiteral("SRT边听边做 - Step 3 - Tonvelle"),
+                6600, 2400, false, parent),
+      m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
+    label("LblTip", QStringLiteral("请选择SRT字幕文件存放位置"), twipsRect(360, 360, 5880, 300), 12);
+    m_txtFile = Kit::addControl<QLineEdit>(this, "TxtFile", twipsRect(360, 900, 4680, 375));
+    QPushButton* browse = button("CmdBrowse", QStringLiteral("浏览..."), twipsRect(5160, 870, 1080, 435));
+    QPushButton* finish = button("CmdFinish", QStringLiteral("完成"), twipsRect(5160, 1620, 1080, 495));
+    connect(browse, &QPushButton::clicked, this, &FrmSrtMake_3::browse);
+    connect(finish, &QPushButton::clicked, this, &FrmSrtMake_3::finish);
+}
+
+void FrmSrtMake_3::browse() {
+    const QString path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
+                                                     QStringLiteral("SRT字幕文件 (*.srt)|*.srt"));
+    if (path.isEmpty()) return;
+    m_txtFile->setText(path);
+    // The end of a long path in view.
+    m_txtFile->setCursorPosition(int(path.size()) - 1);
+}
+
+void FrmSrtMake_3::finish() {
+    const QString target = m_txtFile->text();
+    if (target.isEmpty()) {
+        m_services.dialogs.warn(this, QStringLiteral("请选择SRT文件保存位置！"));
+        return;
+    }
+    if (QFileInfo::exists(target) &&
+        m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
+                                      DialogService::Icon::Warning,
+                                      DialogService::Buttons::YesNo) != DialogService::Yes)
+        return;
+    const QString error = m_work.saveAs(target, m_services.prefs.outputEncoding());
+    if (!error.isEmpty()) {
+        // The work file is still there: the user may choose another place.
+        m_services.dialogs.warn(this, messageText(error));
+        return;
+    }
+    m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
+                                  DialogService::Buttons::Ok);
+    m_handOver = true;
+    close();
+}
+
+void FrmSrtMake_3::closeEvent(QCloseEvent* event) {
+    if (!m_handOver &&
+        m_services.dialogs.messageBox(
+            this, QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"),
+            DialogService::Icon::Warning, DialogService::Buttons::YesNo) != DialogService::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

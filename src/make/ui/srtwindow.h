@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+struct Services;
+
+// Shows the next step of a wizard. The shell passes one that hands the window to the main window
+// (so that it stays hidden while the wizard runs); an empty one just shows the window.
+using SrtStepOpener = std::function<void(QWidget*)>;
+void openSrtStep(const SrtStepOpener& opener, QWidget* step);
+
+// What the SRT making windows share: a window on the sky background, deleted when it closes,
+// opened centred on the screen and wholly inside its available area, with controls placed in
+// twips. Resizable windows scale their controls with the proportional layout.
+class SrtWindow : public QWidget {
+    Q_OBJECT
+  public:
+    SrtWindow(Services& services, const QString& name, const QString& caption, int clientWidth,
+              int clientHeight, bool resizable, QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // A white label in "宋体"; a caption wider than rect wraps.
+    QLabel* label(const char* name, const QString& text, QRect rect, double points = 10.5);
+    QPushButton* button(const char* name, const QString& text, QRect rect);
+    // A 50 ms timer named name, calling tick; stopped until started.
+    QTimer* timer(const char* name, std::function<void()> tick);
+    // Closes the window after the event that asked for it (a constructor cannot close it at once).
+    void closeSoon();
+
+    Services& m_services;
+
+  private:
+    bool m_placed = false;
+    bool m_resizable;
+};
+
+// Colours a label's or button's text.
+void setTextColour(QWidget* widget, const QColor& colour);

@@ -1,0 +1,451 @@
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "make/makefiles.h"
+#include "make/srtlisten.h"
+#include "make/ui/frmsrtmake_2.h"
+#include "make/ui/frmsrtmake_3.h"
+#include "srtmakefixture.h"
+
+using namespace SrtTest;
+using Key = KeyState::Key;
+
+namespace {
+
+const QString kGiveUp = QStringLiteral("您确认要放弃制作字幕么？");
+
+// Players that cannot load anything.
+struct NothingLoads : FakeMediaPlayerFactory {
+    std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode mode, QWidget* parent) override {
+        auto player = FakeMediaPlayerFactory::create(mode, parent);
+        static_cast<FakeMediaPlayer*>(player.get())->setLoadFailure(QStringLiteral("cannot open"));
+        return player;
+    }
+};
+
+struct ListenFixture {
+    WindowFixture f;
+    std::unique_ptr<Window<FrmSrtMake_2>> window;
+    FakeMediaPlayer* player = nullptr;
+    QPointer<QWidget> step3;
+
+    ListenFixture() { f.media.setDuration(95.5); }
+    void open(FrmSrtMake_2* w) {
+        window = std::make_unique<Window<FrmSrtMake_2>>(w);
+        player = f.media.last();
+    }
+    void openNew(const QString& media = QStringLiteral("/影片/第一集.mkv")) {
+        open(new FrmSrtMake_2(f.services, media, opener()));
+    }
+    SrtStepOpener opener() {
+        return [this](QWidget* next) {
+            step3 = next;
+            next->show();
+        };
+    }
+    FrmSrtMake_2& w() { return **window; }
+    void at(double p) {
+        player->setPosition(p);
+        w().timer1Tick();
+    }
+    void press(Key key) {
+        f.keys.tap(key);
+        w().timerHotkeyTick();
+    }
+    QString box(const char* name) { return edit(w(), name)->text(); }
+    QPlainTextEdit* lyric() { return child<QPlainTextEdit>(w(), "TxtLyric"); }
+    void type(const QString& text) {
+        lyric()->moveCursor(QTextCursor::End);
+        lyric()->insertPlainText(text);
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(lyric(), Qt::Key(k), mods);
+    }
+    // One subtitle from start to end, typed and finished with Enter.
+    void subtitle(double start, double end, const QString& text) {
+        at(start);
+        press(Key::F9);
+        at(end);
+        press(Key::F10);
+        type(text);
+        key(Qt::Key_Return);
+    }
+    QString work() { return QString::fromUtf8(readBytes(f.folder.filePath(MakeFiles::kSrtWork))); }
+};
+
+}  // namespace
+
+class TstFrmSrtMake : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void loadsMediaAndEmptyWorkFile();
+    void wholePathWritesSrt();
+    void finishGoesOnFromEndAndRepeats();
+    void endAtMediaEndTakesDuration();
+    void holdingF9MarksStartEveryTick();
+    void enterBeforeEndWritesNothing();
+    void nudges_data();
+    void nudges();
+    void speeds();
+    void resumeContinuesNumbering();
+    void resumeRefusals_data();
+    void resumeRefusals();
+    void resumeFindsMovedMedia();
+    void saveProgressCancelledWritesNothing();
+    void step3Refusals();
+    void closingAsks();
+};
+
+void TstFrmSrtMake::loadsMediaAndEmptyWorkFile() {
+    ListenFixture s;
+    s.f.write(MakeFiles::kSrtWork, "old blocks");
+    s.openNew();
+    QCOMPARE(s.w().windowTitle(), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"));
+    QCOMPARE(s.player->mode(), MediaPlayer::Mode::Visible);
+    QCOMPARE(s.player->calls(),
+             QStringList({QStringLiteral("setUrl /影片/第一集.mkv"), QStringLiteral("stop")}));
+    QVERIFY(QFile::exists(s.f.folder.filePath(MakeFiles::kSrtWork)));
+    QCOMPARE(s.work(), QString());
+    QVERIFY(timer(s.w(), "Timer1")->isActive());
+    QVERIFY(!timer(s.w(), "Timer2")->isActive());
+    QVERIFY(timer(s.w(), "Timer_Hotkey")->isActive());
+    QVERIFY(!child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:00.000"));
+    QCOMPARE(text(s.w(), "LblTime"), QStringLiteral("00:00:00.000"));
+}
+
+void TstFrmSrtMake::wholePathWritesSrt() {
+    ListenFixture s;
+    s.openNew();
+    s.at(10);
+    s.press(Key::F9);
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:10.000"));
+    s.at(12.5);
+    s.press(Key::F10);
+    QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:12.500"));
+    QVERIFY(child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
+    QVERIFY(!child<QPushButton>(s.w(), "CmdStart")->isEnabled());
+    QVERIFY(timer(s.w(), "Timer2")->isActive());
+    // Two lines: Ctrl+Enter breaks the line, Enter finishes.
+    s.type(QStringLiteral("第一行"));
+    s.key(Qt::Key_Return, Qt::ControlModifier);
+    s.type(QStringLiteral("第二行"));
+    s.key(Qt::Key_Enter);
+    QCOMPARE(s.work(), QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"));
+    QCOMPARE(s.lyric()->toPlainText(), QString());
+
+    // A cancelled subtitle in between leaves no gap.
+    s.at(20);
+    click(s.w(), "CmdStart");
+    s.at(21);
+    click(s.w(), "CmdEnd");
+    click(s.w(), "CmdCancel");
+    QCOMPARE(s.w().session().blockNumber(), 1);
+    QVERIFY(child<QPushButton>(s.w(), "CmdEnd")->isEnabled());
+    s.subtitle(22, 3725.25, QStringLiteral("第二句，好"));
+    QCOMPARE(s.work(), QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
+                                      "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
+
+    s.f.dialogs.answerMessage(DialogService::Yes);
+    click(s.w(), "CmdNext");
+    QCOMPARE(s.f.dialogs.prompts().last().icon, DialogService::Icon::Question);
+    QVERIFY(s.window->closed());
+    QVERIFY(s.step3);
+    auto* step3 = qobject_cast<FrmSrtMake_3*>(s.step3.data());
+    QVERIFY(step3);
+    Window<FrmSrtMake_3> owner(step3);
+    QCOMPARE(step3->windowTitle(), QStringLiteral("SRT边听边做 - Step 3 - Tonvelle"));
+    const QString out = s.f.path(QStringLiteral("字幕.srt"));
+    s.f.dialogs.answerSaveFile(out);
+    click(*step3, "CmdBrowse");
+    QCOMPARE(edit(*step3, "TxtFile")->text(), out);
+    QCOMPARE(edit(*step3, "TxtFile")->cursorPosition(), int(out.size()) - 1);
+    s.f.dialogs.answerMessage();
+    click(*step3, "CmdFinish");
+    QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
+    QCOMPARE(gb18030(readBytes(out)),
+             QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
+                            "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
+    QVERIFY(!QFile::exists(s.f.folder.filePath(MakeFiles::kSrtWork)));
+    QVERIFY(owner.closed());
+    QVERIFY(s.f.dialogs.allAnswered());
+}
+
+void TstFrmSrtMake::finishGoesOnFromEndAndRepeats() {
+    ListenFixture s;
+    s.openNew();
+    s.at(25);
+    s.press(Key::F9);
+    s.at(30);
+    s.press(Key::F10);
+    // The span repeats while the text is typed.
+    s.player->setPosition(30.2);
+    s.w().timer2Tick();
+    QCOMPARE(lastSeek(*s.player), 25.0);
+    s.player->setPosition(29.9);
+    s.player->clearCalls();
+    s.w().timer2Tick();
+    QVERIFY(s.player->calls().isEmpty());
+
+    s.type(QStringLiteral("字"));
+    click(s.w(), "CmdLyricOK");
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:30.000"));
+    QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:00.000"));
+    QCOMPARE(s.w().session().span().start, 30.0);
+    QCOMPARE(lastSeek(*s.player), 28.0);
+    QVERIFY(!timer(s.w(), "Timer2")->isActive());
+    QVERIFY(child<QPushButton>(s.w(), "CmdStart")->isEnabled());
+}
+
+void TstFrmSrtMake::endAtMediaEndTakesDuration() {
+    ListenFixture s;
+    s.openNew();
+    s.at(90);
+    s.press(Key::F9);
+    s.at(0);  // played to the end
+    s.press(Key::F10);
+    QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:01:35.500"));
+    QCOMPARE(s.w().session().span().end, 95.5);
+}
+
+void TstFrmSrtMake::holdingF9MarksStartEveryTick() {
+    ListenFixture s;
+    s.openNew();
+    s.f.keys.hold(Key::F9);
+    s.at(1);
+    s.w().timerHotkeyTick();
+    s.at(1.25);
+    s.w().timerHotkeyTick();
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:01.250"));
+    QCOMPARE(s.w().session().span().start, 1.25);
+}
+
+void TstFrmSrtMake::enterBeforeEndWritesNothing() {
+    ListenFixture s;
+    s.openNew();
+    s.at(3);
+    s.press(Key::F9);
+    s.type(QStringLiteral("早了"));
+    s.key(Qt::Key_Return);
+    QCOMPARE(s.work(), QString());
+    QCOMPARE(s.w().session().blockNumber(), 0);
+    // The Enter was swallowed: no line break in the text.
+    QCOMPARE(s.lyric()->toPlainText(), QStringLiteral("早了"));
+}
+
+void TstFrmSrtMake::nudges_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("endText");
+    QTest::addColumn<double>("seek");
+    // Span 0.5 … 10.
+    QTest::newRow("start -1s stops at 0") << "CmdBack1"
+                                          << "00:00:00.000"
+                                          << "00:00:10.000" << 0.0;
+    QTest::newRow("start -0.1s") << "CmdBack2"
+                                 << "00:00:00.400"
+                                 << "00:00:10.000" << 0.4;
+    QTest::newRow("start +0.1s") << "CmdForward1"
+                                 << "00:00:00.600"
+                                 << "00:00:10.000" << 0.6;
+    QTest::newRow("start +1s") << "CmdForward2"
+                               << "00:00:01.500"
+                               << "00:00:10.000" << 1.5;
+    QTest::newRow("end -1s") << "CmdBack3"
+                             << "00:00:00.500"
+                             << "00:00:09.000" << 7.0;
+    QTest::newRow("end -0.1s") << "CmdBack4"
+                               << "00:00:00.500"
+                               << "00:00:09.900" << 7.9;
+    QTest::newRow("end +0.1s") << "CmdForward3"
+                               << "00:00:00.500"
+                               << "00:00:10.100" << 8.1;
+    QTest::newRow("end +1s") << "CmdForward4"
+                             << "00:00:00.500"
+                             << "00:00:11.000" << 9.0;
+}
+
+void TstFrmSrtMake::nudges() {
+    QFETCH(QString, button);
+    QFETCH(QString, startText);
+    QFETCH(QString, endText);
+    QFETCH(double, seek);
+    ListenFixture s;
+    s.openNew();
+    s.at(0.5);
+    s.press(Key::F9);
+    s.at(10);
+    s.press(Key::F10);
+    click(s.w(), button.toLatin1().constData());
+    QCOMPARE(s.box("TxtStart"), startText);
+    QCOMPARE(s.box("TxtEnd"), endText);
+    QCOMPARE(lastSeek(*s.player), seek);
+}
+
+void TstFrmSrtMake::speeds() {
+    ListenFixture s;
+    s.openNew();
+    const char* names[] = {"CmdSpeed05", "CmdSpeed06", "CmdSpeed08", "CmdSpeed1", "CmdSpeed2", "CmdSpeed4"};
+    const double rates[] = {0.5, 0.6, 0.8, 1, 2, 4};
+    for (int i = 0; i < 6; ++i) {
+        click(s.w(), names[i]);
+        QCOMPARE(s.player->rate(), rates[i]);
+    }
+}
+
+void TstFrmSrtMake::resumeContinuesNumbering() {
+    ListenFixture s;
+    s.openNew(QStringLiteral("/片, 逗号/a.mkv"));
+    s.subtitle(1, 2, QStringLiteral("一"));
+    s.subtitle(3, 4.25, QStringLiteral("二"));
+    s.player->setPosition(6.5);
+    const QString progress = s.f.path(QStringLiteral("进度.hb"));
+    s.f.dialogs.answerSaveFile(progress);
+    s.f.dialogs.answerMessage();
+    click(s.w(), "CmdSave");
+    QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).filter,
+             QStringLiteral("Subvelle 进度文件 (*.hb)|*.hb"));
+    QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("进度文件保存成功！"));
+    QVERIFY(s.player->calls().contains(QStringLiteral("pause")));
+    // The progress file: GB18030, CR LF, the head and then the blocks.
+    const QString saved = gb18030(readBytes(progress));
+    QVERIFY2(saved.startsWith(QStringLiteral(" 2\r\n/片, 逗号/a.mkv\r\n0\r\n2\r\n6.5")), qPrintable(saved));
+    QVERIFY(saved.endsWith(
+        QStringLiteral("\r\n\r\n# Subtitle Info\r\n1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"
+                       "2\r\n00:00:03,000 --> 00:00:04,250\r\n二\r\n\r\n")));
+    // The work goes on after saving.
+    s.subtitle(7, 8, QStringLiteral("三"));
+    s.f.dialogs.answerMessage(DialogService::Yes);
+    s.w().close();
+    QVERIFY(s.window->closed());
+
+    // 读取制作进度 in another session.
+    ListenFixture r;
+    QFile::copy(progress, r.f.path(QStringLiteral("进度.hb")));
+    QString message;
+    FrmSrtMake_2* step2 = FrmSrtMake_2::resume(r.f.services, r.f.path(QStringLiteral("进度.hb")), &message);
+    QVERIFY(step2);
+    r.open(step2);
+    QCOMPARE(message, QStringLiteral("进度读取完成！\n读入的最后一行字幕是：二"));
+    QCOMPARE(r.player->url(), QStringLiteral("/片, 逗号/a.mkv"));
+    QCOMPARE(r.player->calls().mid(1),
+             QStringList({QStringLiteral("pause"), QStringLiteral("seek 6.5"), QStringLiteral("pause")}));
+    QCOMPARE(r.box("TxtStart"), QStringLiteral("00:00:06.500"));
+    QCOMPARE(r.w().session().span().start, 6.5);
+    r.subtitle(9, 10, QStringLiteral("四"));
+    QCOMPARE(r.work(), QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"
+                                      "2\r\n00:00:03,000 --> 00:00:04,250\r\n二\r\n\r\n"
+                                      "3\r\n00:00:09,000 --> 00:00:10,000\r\n四\r\n\r\n"));
+    QVERIFY(r.f.dialogs.allAnswered());
+}
+
+void TstFrmSrtMake::resumeRefusals_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("formatError");
+    QTest::newRow("kind 1 loads quietly")
+        << QByteArray(" 1\r\n/a.mp3\r\n0\r\n3\r\n1.5\r\n\r\n# Lyric Info\r\n") << false;
+    QTest::newRow("kind 3") << QByteArray(" 3\r\n/a.mkv\r\n0\r\n3\r\n1.5\r\n\r\n# Subtitle Info\r\n") << true;
+    QTest::newRow("wrong item 7") << QByteArray(" 2\r\n/a.mkv\r\n0\r\n3\r\n1.5\r\n\r\n# Lyric Info\r\n")
+                                  << true;
+    QTest::newRow("cut short") << QByteArray(" 2\r\n/a.mkv\r\n0\r\n") << true;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << true;
+    QTest::newRow("empty") << QByteArray() << true;
+}
+
+void TstFrmSrtMake::resumeRefusals() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, formatError);
+    ListenFixture s;
+    s.f.write(MakeFiles::kSrtWork, "unfinished");
+    const QString path = s.f.write(QStringLiteral("p.hb"), bytes);
+    if (formatError) s.f.dialogs.answerMessage();
+    QString message;
+    QVERIFY(!FrmSrtMake_2::resume(s.f.services, path, &message));
+    QCOMPARE(s.f.dialogs.messages(),
+             formatError ? QStringList{QStringLiteral("进度文件格式错误！")} : QStringList());
+    QCOMPARE(readBytes(s.f.folder.filePath(MakeFiles::kSrtWork)), QByteArray("unfinished"));
+    QVERIFY(s.f.media.created().isEmpty() || !s.f.media.last());
+}
+
+void TstFrmSrtMake::resumeFindsMovedMedia() {
+    WindowFixtureOf<NothingLoads> f;
+    f.write(MakeFiles::kSrtWork, "unfinished");
+    const QString path =
+        f.write(QStringLiteral("p.hb"), " 2\r\n/gone.mkv\r\n0\r\n7\r\n3\r\n\r\n# Subtitle Info\r\n1\r\n");
+    // Not found, the dialog offered, another bad file, then a cancel: back to the main window
+    // with nothing touched.
+    f.dialogs.answerMessage();
+    f.dialogs.answerOpenFile(QStringLiteral("/also/bad.mkv"));
+    f.dialogs.answerMessage();
+    f.dialogs.answerOpenFile(QString());
+    QVERIFY(!FrmSrtMake_2::resume(f.services, path, nullptr));
+    QCOMPARE(f.dialogs.messages(), QStringList(2, QStringLiteral("非法视频/音频文件!")));
+    QCOMPARE(f.dialogs.prompts().at(1).filter, QStringLiteral("所有文件|*.*"));
+    QCOMPARE(readBytes(f.folder.filePath(MakeFiles::kSrtWork)), QByteArray("unfinished"));
+    QVERIFY(f.dialogs.allAnswered());
+}
+
+void TstFrmSrtMake::saveProgressCancelledWritesNothing() {
+    ListenFixture s;
+    s.openNew();
+    s.f.dialogs.answerSaveFile(QString());
+    click(s.w(), "CmdSave");
+    QCOMPARE(s.f.dialogs.prompts().last().text, QStringLiteral("请选择进度文件保存位置"));
+    QCOMPARE(s.f.dialogs.prompts().last().filter, QStringLiteral("Subvelle 进度文件 (*.hb)|*.hb"));
+    QVERIFY(s.f.dialogs.messages().isEmpty());
+    QVERIFY(!s.window->closed());
+}
+
+void TstFrmSrtMake::step3Refusals() {
+    WindowFixture f;
+    f.write(MakeFiles::kSrtWork, "1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n");
+    Window<FrmSrtMake_3> w(new FrmSrtMake_3(f.services));
+    f.dialogs.answerMessage();
+    click(*w, "CmdFinish");
+    QCOMPARE(f.dialogs.messages().last(), QStringLiteral("请选择SRT文件保存位置！"));
+    // An existing file: No keeps it.
+    const QString old = f.write(QStringLiteral("旧.srt"), "old");
+    edit(*w, "TxtFile")->setText(old);
+    f.dialogs.answerMessage(DialogService::No);
+    click(*w, "CmdFinish");
+    QCOMPARE(f.dialogs.messages().last(), QStringLiteral("目标文件已存在，是否覆盖？"));
+    QCOMPARE(readBytes(old), QByteArray("old"));
+    // A place that cannot be written: said so, the work file stays.
+    edit(*w, "TxtFile")->setText(f.path(QStringLiteral("无处/a.srt")));
+    f.dialogs.answerMessage();
+    click(*w, "CmdFinish");
+    QCOMPARE(f.dialogs.messages().last(), QStringLiteral("SRT文件写入错误！"));
+    QVERIFY(QFile::exists(f.folder.filePath(MakeFiles::kSrtWork)));
+    QVERIFY(!w.closed());
+    // Closing asks.
+    f.dialogs.answerMessage(DialogService::No);
+    w->close();
+    QCOMPARE(f.dialogs.messages().last(),
+             QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"));
+    QVERIFY(!w.closed());
+    // A missing work file is said so.
+    QFile::remove(f.folder.filePath(MakeFiles::kSrtWork));
+    edit(*w, "TxtFile")->setText(f.path(QStringLiteral("新.srt")));
+    f.dialogs.answerMessage();
+    click(*w, "CmdFinish");
+    QCOMPARE(f.dialogs.messages().last(), kSrtWorkFileMissing);
+    QVERIFY(!w.closed());
+    QVERIFY(f.dialogs.allAnswered());
+}
+
+void TstFrmSrtMake::closingAsks() {
+    ListenFixture s;
+    s.openNew();
+    s.f.dialogs.answerMessage(DialogService::No);
+    s.w().close();
+    QCOMPARE(s.f.dialogs.messages().last(), kGiveUp);
+    QVERIFY(!s.window->closed());
+    s.f.dialogs.answerMessage(DialogService::Yes);
+    s.w().close();
+    QVERIFY(s.window->closed());
+}
+
+QTEST_MAIN(TstFrmSrtMake)
+#include "tst_frmsrtmake.moc"
