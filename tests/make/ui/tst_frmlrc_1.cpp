@@ -7,6 +7,7 @@
 #include "make/makefiles.h"
 #include "make/ui/frmlrc_1.h"
 #include "make/ui/frmlrc_2.h"
+#include "make/ui/frmsrt_2.h"
 #include "makeuifixture.h"
 
 using namespace MakeUi;
@@ -242,10 +243,13 @@ void TstFrmLrc_1::fewestItems() {
         std::unique_ptr<FrmLrc_2> step2(openWindow<FrmLrc_2>());
         QVERIFY(step2);
         QCOMPARE(step2->session().table().lines(), lines);
-        QVERIFY(!QFile::exists(f.folder.filePath(handOver)));
     } else {
-        QCOMPARE(readBytes(f.folder.filePath(handOver)), crlf(lines));
+        std::unique_ptr<FrmSrt_2> step2(openWindow<FrmSrt_2>());
+        QVERIFY(step2);
+        QCOMPARE(step2->session().table().lines(), lines);
     }
+    // Step 2 took the hand-over file.
+    QVERIFY(!QFile::exists(f.folder.filePath(handOver)));
     QVERIFY(!QFile::exists(f.folder.filePath(kind == MakeKind::Lrc ? "makelrc.sav" : "makesrt.sav")));
     settle();
 }
