@@ -34,7 +34,6 @@ class FrmConvert : public QWidget, private SingleConversionHost {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     bool confirmOverwrite(const QString& outputPath) override;
@@ -49,7 +48,6 @@ class FrmConvert : public QWidget, private SingleConversionHost {
     void showError(SubtitleDocument& doc);
 
     Services& m_services;
-    QWidget* m_owner;
     SubtitleDocument m_doc;
     QList<QLabel*> m_lblType;
     QLineEdit* m_txtIn;
@@ -61,5 +59,4 @@ class FrmConvert : public QWidget, private SingleConversionHost {
     QPushButton* m_chkOffset;
     ConvertControls::OptionControls m_options;
     QString m_saveDialogName;  // what the save dialog returned last time
-    bool m_placed = false;
 };
