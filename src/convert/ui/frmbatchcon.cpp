@@ -231,10 +231,8 @@ bool FrmBatchCon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmBatchCon::showValidation(const QString& message) {
-    QString text = message;
-    text.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
-    m_services.dialogs.messageBox(this, text, DialogService::Icon::Warning, DialogService::Buttons::Ok,
-                                  kTitle);
+    m_services.dialogs.messageBox(this, messageText(message), DialogService::Icon::Warning,
+                                  DialogService::Buttons::Ok, kTitle);
 }
 
 void FrmBatchCon::startBatch() {
@@ -245,6 +243,7 @@ void FrmBatchCon::startBatch() {
     options.keepHeader = m_chkHeader->isChecked();
     options.keepOffset = m_chkOffset->isChecked();
     options.encoding = m_services.prefs.outputEncoding();
+    options.smi = FrmSmiSettings::valuesInForce(m_services);
     copyOptions(*m_doc, options);
     if (const QString message = validateBatch(*m_doc, m_listIn->count()); !message.isEmpty()) {
         showValidation(message);

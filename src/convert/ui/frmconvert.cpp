@@ -145,7 +145,6 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     connect(start, &QPushButton::clicked, this, &FrmConvert::startConversion);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
-    m_doc.errHandler = [this](SubtitleDocument& doc) { showError(doc); };
     m_doc.targetType = -1;
     m_doc.targetChosen = false;
     readSettings();
@@ -160,11 +159,9 @@ void FrmConvert::writeSettings() {
     saveConvertSettings(m_services.settings, m_options.settings());
 }
 
-void FrmConvert::showError(SubtitleDocument& doc) {
-    QString message = doc.errorMessage;
-    message.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
-    m_services.dialogs.messageBox(this, message, DialogService::Icon::Warning, DialogService::Buttons::Ok,
-                                  QStringLiteral("错误！"));
+void FrmConvert::showError(const QString& message) {
+    m_services.dialogs.messageBox(this, messageText(message), DialogService::Icon::Warning,
+                                  DialogService::Buttons::Ok, QStringLiteral("错误！"));
 }
 
 void FrmConvert::showTip(int targetType) {
@@ -178,7 +175,7 @@ void FrmConvert::copyOutputToClipboard() {
 void FrmConvert::chooseTarget(int index) {
     if (index < 0 || index >= TargetTypes::kCount) return;
     if (m_txtIn->text().isEmpty()) {
-        m_doc.report(QStringLiteral("请先选择源文件！"));
+        showError(QStringLiteral("请先选择源文件！"));
         return;
     }
     for (int i = 0; i < m_lblType.size(); ++i) {
@@ -237,16 +234,15 @@ void FrmConvert::startConversion() {
     job.options.keepHeader = m_chkHeader->isChecked();
     job.options.keepOffset = m_chkOffset->isChecked();
     job.options.encoding = m_services.prefs.outputEncoding();
-    runSingleConversion(m_doc, job, *this);
-}
-
-bool FrmConvert::confirmOverwrite(const QString&) {
-    return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
-                                         DialogService::Icon::Question, DialogService::Buttons::YesNo,
-                                         QStringLiteral("是否覆盖？")) == DialogService::Yes;
-}
-
-void FrmConvert::conversionSucceeded(const QString&) {
+    job.options.smi = FrmSmiSettings::valuesInForce(m_services);
+    const ConversionOutcome outcome = runSingleConversion(m_doc, job, [this](const QString&) {
+        return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
+                                             DialogService::Icon::Question, DialogService::Buttons::YesNo,
+                                             QStringLiteral("是否覆盖？")) == DialogService::Yes;
+    });
+    for (const QString& message : outcome.messages)
+        showError(message);
+    if (outcome.result != ConversionResult::Succeeded) return;
     m_services.dialogs.messageBox(this, QStringLiteral("转换成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok, QStringLiteral("信息"));
     copyOutputToClipboard();

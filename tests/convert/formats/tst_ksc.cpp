@@ -82,10 +82,8 @@ void TstKsc::parseTime() {
 
 void TstKsc::readsCaptionLines() {
     SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
     readFile(doc, readKSC, TestSupport::dataPath("ksc/sample.ksc"));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(doc.messages.isEmpty());
     QCOMPARE(doc.lineCount, 2);
     QCOMPARE(doc.line(1).start(), (TimeCode{1, 2, 345}));
     QCOMPARE(doc.line(1).end(), (TimeCode{1, 4, 0}));
