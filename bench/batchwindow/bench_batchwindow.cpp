@@ -35,9 +35,9 @@ class QuietDialogs : public DialogService {
     qint64 endNs = 0;
     QString lastMessage;
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QStringList openFiles(QWidget*, const QString&, const QString&) override { return {}; }
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString browseForFolder(QWidget*, const QString&) override { return {}; }
+    QString browseForFolder(QWidget*, const QString&, const QString&) override { return {}; }
     Font chooseFont(QWidget*, const Font& preset, bool) override { return preset; }
     quint32 chooseColor(QWidget*, quint32 preset) override { return preset; }
     int messageBox(QWidget*, const QString& prompt, Icon, Buttons, const QString&) override {

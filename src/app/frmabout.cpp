@@ -4,16 +4,18 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "buildconfig.h"
 #include "uikit/services/desktop.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
-#include "buildconfig.h"
+#include "uikit/widgets/placement.h"
 
 FrmAbout::FrmAbout(Services& services, QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("关于 Tonvelle"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twips(5400), twips(2700));
+    Kit::centreOnFirstShow(this, owner);
 
     auto* name = new QLabel(QStringLiteral("Tonvelle 3.1"), this);
     name->setObjectName(QStringLiteral("LblName"));

@@ -15,6 +15,8 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
+#include "uikit/widgets/controls.h"
+#include "uikit/widgets/placement.h"
 
 namespace {
 
@@ -67,8 +69,9 @@ FrmMain::FrmMain(Services& services, QString helpFile, QWidget* parent)
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Tonvelle 3.1"));
     setFixedSize(twips(7470), twips(7455));
+    Kit::centreOnFirstShow(this);
 
-    const QFont font(QStringLiteral("宋体"), 10.5);
+    const QFont font = Kit::font(QStringLiteral("宋体"), 10.5);
     for (const ButtonRow& row : kButtons) {
         auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
         button->setObjectName(QString::fromUtf8(row.name));
@@ -140,6 +143,8 @@ void FrmMain::loadProgress(const std::function<QWidget*(const QString&, QString*
 
 void FrmMain::openTool(QWidget* tool) {
     m_tools.append(tool);
+    // A window that places itself when shown moves again then; one that does not opens over this one.
+    Kit::centreWindow(tool, this);
     tool->installEventFilter(this);
     connect(tool, &QObject::destroyed, this, &FrmMain::toolGone);
     tool->show();
@@ -197,7 +202,7 @@ void FrmMain::paintEvent(QPaintEvent*) {
     QFont title(QStringLiteral("黑体"), 22, QFont::Bold);
     painter.setFont(title);
     painter.drawText(QRect(0, twips(300), width(), twips(700)), Qt::AlignCenter, QStringLiteral("Tonvelle"));
-    QFont heading(QStringLiteral("宋体"), 10.5, QFont::Bold);
+    QFont heading = Kit::font(QStringLiteral("宋体"), 10.5, QFont::Bold);
     painter.setFont(heading);
     const int left = twips(915);
     painter.drawText(left, twips(1700), QStringLiteral("歌词字幕格式转换"));

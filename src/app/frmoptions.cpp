@@ -13,6 +13,9 @@
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
+#include "uikit/widgets/placement.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ T* place(QWidget* parent, const char* name, const QString& text, QRect rect) {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
     auto* l = place<QLabel>(parent, name, text, twipsRect(left, top, width, 300));
-    l->setFont(QFont(QStringLiteral("宋体"), 10.5, QFont::Bold));
+    l->setFont(Kit::font(QStringLiteral("宋体"), 10.5, QFont::Bold));
     return l;
 }
 
@@ -46,6 +49,8 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
     setWindowTitle(QStringLiteral("选项设置 - Tonvelle"));
     // One more row than the classic window: the output encoding.
     setFixedSize(twips(5535), twips(4905));
+    // Centred on the main window the first time; later showings keep where the user left it.
+    Kit::centreOnFirstShow(this, owner);
 
     label(this, "Lbl1", QStringLiteral("文件输出路径"), 240, 360, 3000);
     m_optA1 =
@@ -80,6 +85,9 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
     m_optC1 = place<QRadioButton>(this, "OptC1", QStringLiteral("GB18030（兼容GBK）"),
                                   twipsRect(1800, 3600, 2100, 300));
     m_optC2 = place<QRadioButton>(this, "OptC2", QStringLiteral("UTF-8"), twipsRect(4080, 3600, 1200, 300));
+    // The closing bracket of GB18030's caption needs a little more than the given width.
+    Kit::widenToFit(m_optC1);
+    Kit::keepClear(m_optC1, m_optC2, 6, true);
     auto* groupC = new QButtonGroup(this);
     groupC->addButton(m_optC1);
     groupC->addButton(m_optC2);
@@ -132,7 +140,6 @@ TextFile::OutputEncoding FrmOptions::outputEncoding() const {
 }
 
 void FrmOptions::showOptions() {
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     show();
     raise();
     activateWindow();
@@ -140,7 +147,8 @@ void FrmOptions::showOptions() {
 
 void FrmOptions::browseFolder() {
     m_optA2->setChecked(true);
-    QString folder = m_services.dialogs.browseForFolder(this, QStringLiteral("请选择文件输出目录..."));
+    QString folder = Kit::FileDialogs(m_services, this, SettingsKeys::FolderOutput)
+                         .browseForFolder(QStringLiteral("请选择文件输出目录..."), m_txtOutPath->text());
     if (folder.isEmpty()) return;
     if (!folder.endsWith(u'/')) folder += u'/';
     m_txtOutPath->setText(folder);
@@ -148,7 +156,8 @@ void FrmOptions::browseFolder() {
 
 void FrmOptions::browseMusic() {
     const QString file =
-        m_services.dialogs.openFile(this, QStringLiteral("打开"), QStringLiteral("所有音频文件|*.*"));
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
+            .openFile(QStringLiteral("打开"), QStringLiteral("所有音频文件|*.*"), m_txtMusic->text());
     if (!file.isEmpty()) m_txtMusic->setText(file);
 }
 

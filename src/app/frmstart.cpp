@@ -16,6 +16,7 @@
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/placement.h"
 
 FrmStart::FrmStart(AppShell& shell)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool), m_shell(shell) {
@@ -42,8 +43,7 @@ void FrmStart::runStartup() {
     Services& services = m_shell.services();
     const double t0 = services.clock.monotonicSeconds();
     setStage(QStringLiteral("用户配置文件"));
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Kit::centreWindow(this);
     show();
     QCoreApplication::processEvents();
 
@@ -70,8 +70,7 @@ void FrmStart::runStartup() {
         QThread::msleep(5);
     }
     close();
-    if (const QScreen* screen = QApplication::primaryScreen())
-        main.move(screen->availableGeometry().center() - main.rect().center());
+    Kit::centreWindow(&main);
     main.show();
 }
 

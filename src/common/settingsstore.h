@@ -67,6 +67,11 @@ inline constexpr Key MultiLrcLineBreak{"MultiLRC", "LineBreak"};  // only 1 tick
 inline constexpr Key MultiLrcKeepHeader{"MultiLRC", "KeepHeader"};
 inline constexpr Key MultiLrcKeepPath{"MultiLRC", "KeepPath"};
 inline constexpr Key MultiLrcKeepLabel{"MultiLRC", "KeepLabel"};
+// The folder a file dialog last took a file of that kind from; dialogs start there when their
+// box holds no path.
+inline constexpr Key FolderLyrics{"Folders", "Lyrics"};  // lyric and subtitle files
+inline constexpr Key FolderMedia{"Folders", "Media"};    // songs and videos
+inline constexpr Key FolderOutput{"Folders", "Output"};  // folders chosen for output
 
 inline constexpr const char* kMusicNone = "None";
 inline constexpr const char* kFlagOn = "1";

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -66,24 +67,31 @@ void rgbFromBgr(quint32 bgr, int* red, int* green, int* blue) {
     *blue = int((bgr >> 16) & 0xFF);
 }
 
-QString QtDialogService::openFile(QWidget* owner, const QString& title, const QString& filter,
-                                  const QString& fileName) {
-    return QFileDialog::getOpenFileName(owner, title, fileName, qtFileFilter(filter));
+// An empty start would open Qt's dialogs in the working directory, which means nothing to the user.
+static QString startOrHome(const QString& start) {
+    return start.isEmpty() ? QDir::homePath() : start;
 }
 
-QStringList QtDialogService::openFiles(QWidget* owner, const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileNames(owner, title, {}, qtFileFilter(filter));
+QString QtDialogService::openFile(QWidget* owner, const QString& title, const QString& filter,
+                                  const QString& fileName) {
+    return QFileDialog::getOpenFileName(owner, title, startOrHome(fileName), qtFileFilter(filter));
+}
+
+QStringList QtDialogService::openFiles(QWidget* owner, const QString& title, const QString& filter,
+                                       const QString& startIn) {
+    return QFileDialog::getOpenFileNames(owner, title, startOrHome(startIn), qtFileFilter(filter));
 }
 
 QString QtDialogService::saveFile(QWidget* owner, const QString& title, const QString& filter,
                                   const QString& fileName, bool confirmOverwrite) {
     const QFileDialog::Options options =
         confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(owner, title, fileName, qtFileFilter(filter), nullptr, options);
+    return QFileDialog::getSaveFileName(owner, title, startOrHome(fileName), qtFileFilter(filter), nullptr,
+                                        options);
 }
 
-QString QtDialogService::browseForFolder(QWidget* owner, const QString& prompt) {
-    return QFileDialog::getExistingDirectory(owner, prompt);
+QString QtDialogService::browseForFolder(QWidget* owner, const QString& prompt, const QString& startIn) {
+    return QFileDialog::getExistingDirectory(owner, prompt, startOrHome(startIn));
 }
 
 DialogService::Font QtDialogService::chooseFont(QWidget* owner, const Font& preset, bool mustExist) {

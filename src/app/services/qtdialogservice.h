@@ -10,10 +10,11 @@ class QtDialogService : public DialogService {
   public:
     QString openFile(QWidget* owner, const QString& title, const QString& filter,
                      const QString& fileName = {}) override;
-    QStringList openFiles(QWidget* owner, const QString& title, const QString& filter) override;
+    QStringList openFiles(QWidget* owner, const QString& title, const QString& filter,
+                          const QString& startIn = {}) override;
     QString saveFile(QWidget* owner, const QString& title, const QString& filter,
                      const QString& fileName = {}, bool confirmOverwrite = false) override;
-    QString browseForFolder(QWidget* owner, const QString& prompt) override;
+    QString browseForFolder(QWidget* owner, const QString& prompt, const QString& startIn = {}) override;
     Font chooseFont(QWidget* owner, const Font& preset, bool mustExist = false) override;
     quint32 chooseColor(QWidget* owner, quint32 preset) override;
     int messageBox(QWidget* owner, const QString& prompt, Icon icon, Buttons buttons,

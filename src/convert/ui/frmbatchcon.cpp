@@ -25,6 +25,9 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
+#include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
+#include "uikit/widgets/placement.h"
 
 namespace {
 
@@ -34,8 +37,9 @@ using Kit::addControl;
 
 const QString kTitle = QStringLiteral("歌词字幕格式转换");
 const QColor kChosen(255, 128, 0);
-// The dark band of the background picture, behind the white target labels.
-const int kBandBottom = twips(1850);
+// The dark band of the background picture, behind the white target labels; it reaches below the
+// second line of the last, two-line label.
+const int kBandBottom = twips(1395 + 615);
 
 // Label positions as the grid reads them, left to right: the row order is not the index order.
 constexpr int kLefts[] = {360, 2475, 4605, 6720};
@@ -75,14 +79,17 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 4; ++col) {
             const int index = kGrid[row][col];
-            auto* l = new QLabel(TargetTypes::caption(index), this);
-            l->setObjectName(QStringLiteral("LblType"));
+            auto* l = Kit::addChoiceLabel(this, "LblType", TargetTypes::caption(index),
+                                          index == 11 ? twipsRect(kLefts[col], kRowTops[row], 1785, 615)
+                                                      : twipsRect(kLefts[col], kRowTops[row], 1800, 255),
+                                          [this, index] { chooseTarget(index); });
             l->setProperty("controlIndex", index);
-            l->setGeometry(index == 11 ? twipsRect(kLefts[col], kRowTops[row], 1785, 615)
-                                       : twipsRect(kLefts[col], kRowTops[row], 1800, 255));
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             l->setWordWrap(true);
-            l->setFont(QFont(QStringLiteral("Tahoma"), 10.5));
+            l->setFont(Kit::font(QStringLiteral("Tahoma"), 10.5));
+            // The given 17 pixels are one short of a line of this face at 10.5 points.
+            const int lineHeight = QFontMetrics(l->font()).size(Qt::TextShowMnemonic, l->text()).height();
+            l->resize(l->width(), qMax(l->height(), lineHeight));
             l->setStyleSheet(QStringLiteral("color: white"));
             l->setCursor(Qt::PointingHandCursor);
             l->installEventFilter(this);
@@ -154,7 +161,7 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     m_doc->targetChosen = false;
     m_doc->errorLog.clear();
     readSettings();
-    if (owner) move(owner->geometry().center() - rect().center());
+    Kit::centreOnFirstShow(this, owner);
 }
 
 FrmBatchCon::~FrmBatchCon() = default;
@@ -180,7 +187,9 @@ void FrmBatchCon::chooseTarget(int index) {
 }
 
 void FrmBatchCon::addFiles() {
-    const QStringList files = m_services.dialogs.openFiles(this, QStringLiteral("打开"), kSourceFilter);
+    const QString inList = m_listIn->count() ? m_listIn->item(m_listIn->count() - 1)->text() : QString();
+    const QStringList files = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                                  .openFiles(QStringLiteral("打开"), kSourceFilter, inList);
     if (files.isEmpty()) return;
     m_listIn->addItems(files);
     // The folder of the last file chosen; one dialog always returns files of one folder.
@@ -195,7 +204,9 @@ void FrmBatchCon::removeSelected() {
 }
 
 void FrmBatchCon::browseSaveFolder() {
-    const QString folder = m_services.dialogs.browseForFolder(this, QStringLiteral("请选择文件保存目录..."));
+    const QString folder =
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderOutput)
+            .browseForFolder(QStringLiteral("请选择文件保存目录..."), m_txtSavePath->text());
     if (folder.isEmpty()) return;
     m_txtSavePath->setText(withTrailingSeparator(folder));
 }
@@ -204,6 +215,8 @@ bool FrmBatchCon::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonRelease) {
         auto* label = qobject_cast<QLabel*>(watched);
+        // A run disables the labels; a click that still reaches them changes nothing.
+        if (label && !label->isEnabled()) return true;
         if (label && label->objectName() == QLatin1String("LblSmiOptions")) {
             FrmSmiSettings::showBeside(m_services, this);
             return true;
@@ -250,6 +263,8 @@ void FrmBatchCon::startBatch() {
 void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     m_running = true;
     WaitCursor wait;
+    // The run lets events through to repaint; nothing typed or clicked may change its settings.
+    Kit::InputLock lock(this, {m_progress, m_listInShow});
     m_doc->hadError = false;
     m_doc->errorLog.clear();
     m_listInShow->clear();

@@ -1,13 +1,11 @@
 #include "convert/ui/frmconvert.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "common/settingsstore.h"
 #include "convert/targettypes.h"
@@ -19,6 +17,8 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
+#include "uikit/widgets/filedialogs.h"
+#include "uikit/widgets/placement.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ int targetFromPath(const QString& path) {
 FrmConvert::FrmConvert(Services& services, QWidget* owner)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_services(services),
-      m_owner(owner) {
+      m_services(services) {
     setObjectName(QStringLiteral("FrmConvert"));
     setWindowTitle(QStringLiteral("歌词字幕格式转换 - Tonvelle"));
     setFixedSize(twips(9930), twips(5955));
@@ -94,11 +93,15 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     constexpr int kTops[] = {2100, 2550, 3000, 3450};
     constexpr int kLefts[] = {720, 2760, 4800};
     for (int index = 0; index < TargetTypes::kCount; ++index) {
-        auto* l = new QLabel(TargetTypes::caption(index), this);
-        l->setObjectName(QStringLiteral("LblType"));
+        auto* l = Kit::addChoiceLabel(this, "LblType", TargetTypes::caption(index),
+                                      index == 11 ? twipsRect(720, 3900, 3735, 330)
+                                                  : twipsRect(kLefts[index % 3], kTops[index / 3], 1935, 330),
+                                      [this, index] { chooseTarget(index); });
         l->setProperty("controlIndex", index);
-        l->setGeometry(index == 11 ? twipsRect(720, 3900, 3735, 330)
-                                   : twipsRect(kLefts[index % 3], kTops[index / 3], 1935, 330));
+        l->setFont(QFont(QStringLiteral("Tahoma"), 12));
+        QPalette white = l->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(white);
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->setMouseTracking(true);
         l->setCursor(Qt::PointingHandCursor);
@@ -145,6 +148,7 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     m_doc.targetType = -1;
     m_doc.targetChosen = false;
     readSettings();
+    Kit::centreOnFirstShow(this, owner);
 }
 
 void FrmConvert::readSettings() {
@@ -194,7 +198,8 @@ void FrmConvert::chooseTarget(int index) {
 }
 
 void FrmConvert::browseSource() {
-    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"), kSourceFilter);
+    const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                             .openFile(QStringLiteral("打开"), kSourceFilter, m_txtIn->text());
     if (path.isEmpty()) return;
     m_txtIn->setText(path);
     m_txtOut->clear();
@@ -204,7 +209,10 @@ void FrmConvert::browseSource() {
 void FrmConvert::browseOutput() {
     // The dialog opens on the name it returned last time, without its extension.
     const QString preset = m_saveDialogName.chopped(qMin<qsizetype>(4, m_saveDialogName.size()));
-    const QString path = m_services.dialogs.saveFile(this, QStringLiteral("另存为"), kOutputFilter, preset);
+    const QString inBox = m_txtOut->text().isEmpty() ? m_txtIn->text() : m_txtOut->text();
+    const QString path =
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+            .saveFile(QStringLiteral("另存为"), kOutputFilter, inBox, preset.section(u'/', -1));
     if (path.isEmpty()) return;
     m_saveDialogName = path;
     if (m_doc.targetChosen) {
@@ -264,17 +272,6 @@ bool FrmConvert::eventFilter(QObject* watched, QEvent* event) {
             chooseTarget(index);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmConvert::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        QWidget* owner = m_owner ? m_owner : QApplication::activeWindow();
-        QRect around = owner && owner != this ? owner->frameGeometry() : QRect();
-        if (around.isEmpty() && screen()) around = screen()->availableGeometry();
-        if (!around.isEmpty()) move(around.center() - rect().center());
-    }
-    QWidget::showEvent(event);
 }
 
 void FrmConvert::closeEvent(QCloseEvent* event) {

@@ -34,7 +34,6 @@ class FrmConvert : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void browseSource();
@@ -46,7 +45,6 @@ class FrmConvert : public QWidget {
     void showError(const QString& message);
 
     Services& m_services;
-    QWidget* m_owner;
     SubtitleDocument m_doc;
     QList<QLabel*> m_lblType;
     QLineEdit* m_txtIn;
@@ -58,5 +56,4 @@ class FrmConvert : public QWidget {
     QPushButton* m_chkOffset;
     ConvertControls::OptionControls m_options;
     QString m_saveDialogName;  // what the save dialog returned last time
-    bool m_placed = false;
 };

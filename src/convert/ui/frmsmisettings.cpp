@@ -12,6 +12,8 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
+#include "uikit/widgets/controls.h"
+#include "uikit/widgets/placement.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ T* place(QWidget* parent, const char* name, const QString& text, QRect rect) {
     auto* w = new T(text, parent);
     w->setObjectName(QString::fromUtf8(name));
     w->setGeometry(rect);
-    w->setFont(QFont(QStringLiteral("宋体"), 10.5));
+    w->setFont(Kit::font(QStringLiteral("宋体"), 10.5));
     return w;
 }
 
@@ -102,7 +104,9 @@ FrmSmiSettings* FrmSmiSettings::showBeside(Services& services, QWidget* owner) {
     QPointer<FrmSmiSettings>& window = shared();
     if (!window) {
         window = new FrmSmiSettings(services);
-        if (owner) window->move(owner->frameGeometry().topRight() + QPoint(8, 0));
+        window->show();
+        // Once shown, its frame is known, and it fits the screen frame and all.
+        Kit::placeBeside(window, owner);
     } else {
         window->loadValues();
     }

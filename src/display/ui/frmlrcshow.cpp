@@ -1,12 +1,14 @@
 #include "display/ui/frmlrcshow.h"
 
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
 
+#include "common/numbers.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
@@ -14,7 +16,9 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
-#include "common/numbers.h"
+#include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
+#include "uikit/widgets/placement.h"
 
 namespace {
 
@@ -125,6 +129,8 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
     connect(m_player.get(), &MediaPlayer::errorOccurred, this, [this] {
         if (m_mediaLoaded) playerFailed();
     });
+    connect(m_player.get(), &MediaPlayer::stateChanged, this, &FrmLrcShow::playerStateChanged);
+    Kit::centreOnFirstShow(this, parent);
 }
 
 FrmLrcShow::~FrmLrcShow() = default;
@@ -133,7 +139,7 @@ QPushButton* FrmLrcShow::button(const char* name, const QString& caption, int le
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(twipsRect(left, top, width, 495));
-    b->setFont(QFont(QStringLiteral("宋体"), 10.5));
+    b->setFont(Kit::font(QStringLiteral("宋体"), 10.5));
     m_buttons.append(b);
     return b;
 }
@@ -151,12 +157,15 @@ double FrmLrcShow::now() const {
 }
 
 bool FrmLrcShow::openLRC(const QString& path) {
-    m_cmdOpenLrc->hide();  // one lyric file per opening of the window
-    if (!m_lyrics.openLRC(path)) {
-        m_services.dialogs.warn(this, kBadLyrics);
-        close();
+    DisplayLyrics lyrics;
+    // A file without a single time tag (an empty or binary one) is no lyric either.
+    if (!lyrics.openLRC(path) || lyrics.entryCount() == 0) {
+        const QString message = lyrics.refusal().isEmpty() ? kBadLyrics : lyrics.refusal();
+        m_services.dialogs.warn(this, message);
         return false;
     }
+    m_lyrics = std::move(lyrics);
+    m_cmdOpenLrc->hide();  // one lyric file per opening of the window
     m_sync.rewind();
     showLines();
     m_cmdStart->setEnabled(true);
@@ -183,8 +192,9 @@ void FrmLrcShow::playerFailed() {
 }
 
 void FrmLrcShow::cmdOpenLrcClick() {
-    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开歌词"),
-                                                     QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
+    const QString path =
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+            .openFile(QStringLiteral("打开歌词"), QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"), m_mediaPath);
     if (path.isEmpty() || !openLRC(path) || m_cmdOpenMedia->isHidden()) return;
     const QString song =
         companionFile(path, {QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")});
@@ -196,10 +206,10 @@ void FrmLrcShow::cmdOpenLrcClick() {
 }
 
 void FrmLrcShow::cmdOpenMediaClick() {
-    const QString path = m_services.dialogs.openFile(
-        this, QStringLiteral("打开音频"),
-        QStringLiteral(
-            "所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
+    const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
+                             .openFile(QStringLiteral("打开音频"),
+                                       QStringLiteral("所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|"
+                                                      "WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
     if (path.isEmpty() || !loadSong(path) || m_cmdOpenLrc->isHidden()) return;
     const QString lyrics = companionFile(path, {QStringLiteral("lrc")});
     if (!lyrics.isEmpty()) openLRC(lyrics);
@@ -211,20 +221,23 @@ void FrmLrcShow::setWaitingButtons(bool enabled) {
 }
 
 void FrmLrcShow::cmdStartClick() {
-    if (m_delay.waiting()) return;  // one start at a time
-    if (!m_cmdOpenLrc->isHidden()) {
+    if (m_state == State::Delaying) return;  // one start at a time
+    if (m_lyrics.entryCount() == 0) {
         m_services.dialogs.warn(this, QStringLiteral("请先选择歌词文件！"));
         return;
     }
+    const bool resume = m_state == State::Paused;
     const QString prompt =
-        m_cmdStart->text() == kStartCaption
+        !resume
             ? QStringLiteral("请输入延迟时间（0-1000 秒），歌词同步显示将于此后开始。（此功能用于翻唱对照）")
             : QStringLiteral("请输入延迟时间（0-1000 秒），歌词将于此后继续。");
     const double delay = Numbers::leadingNumber(m_services.dialogs.inputBox(this, prompt, QString()));
     if (!(delay > 0)) {
-        beginRunning();
+        beginRunning(resume);
         return;
     }
+    m_state = State::Delaying;
+    m_resumeAfterDelay = resume;
     // The wait is a state: Timer3 counts down and ends it, while the window goes on handling
     // events (seeks, the jump, the font and the return button stay usable).
     setWaitingButtons(false);
@@ -255,23 +268,29 @@ void FrmLrcShow::timer3Tick() {
     if (!m_delay.over(t)) return;
     m_timer3->stop();
     m_delay.end();
-    beginRunning();
+    beginRunning(m_resumeAfterDelay);
 }
 
-void FrmLrcShow::beginRunning() {
+void FrmLrcShow::beginRunning(bool resume) {
     setWaitingButtons(true);
     if (m_mediaLoaded) {
         m_timer1->stop();
-        if (m_cmdStart->text() == kStartCaption && !m_player->setUrl(m_mediaPath)) return playerFailed();
+        // Set before the player moves, so that its state changes read as ours, not as the end.
+        m_state = State::Playing;
+        if (!resume) {
+            // A start from the top: after the end the lines still show the last ones.
+            m_sync.rewind();
+            showLines();
+            if (!m_player->setUrl(m_mediaPath)) return playerFailed();
+        }
         if (!m_player->play()) return playerFailed();
         m_timer1->start();
-        m_cmdStart->setText(kResumeCaption);
     } else {
-        const bool resume = m_cmdStart->text() == kResumeCaption;
         m_clock.start(now(), resume);
-        m_cmdStart->setText(kResumeCaption);
+        m_state = State::Playing;
         m_timer2->start();
     }
+    m_cmdStart->setText(kResumeCaption);
     m_cmdStart->hide();
     m_cmdPause->show();
     m_cmdPause->setEnabled(true);
@@ -279,6 +298,7 @@ void FrmLrcShow::beginRunning() {
 }
 
 void FrmLrcShow::cmdPauseClick() {
+    m_state = State::Paused;
     if (m_mediaLoaded) {
         // Timer1 keeps running and shows the held position.
         if (!m_player->pause()) return playerFailed();
@@ -291,16 +311,28 @@ void FrmLrcShow::cmdPauseClick() {
 }
 
 void FrmLrcShow::cmdStopClick() {
+    m_state = State::Stopped;  // before the player reports its stop, which is no end of the song
     if (m_mediaLoaded)
         m_player->stop();
     else {
         m_timer2->stop();
         m_clock.stop();
     }
-    showStopped();
+    showStopped(State::Stopped);
 }
 
-void FrmLrcShow::showStopped() {
+void FrmLrcShow::playerStateChanged() {
+    if (m_mediaLoaded && m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped)
+        showEnded();
+}
+
+void FrmLrcShow::showEnded() {
+    m_timer1->stop();
+    showStopped(State::Ended);
+}
+
+void FrmLrcShow::showStopped(State state) {
+    m_state = state;
     m_cmdStop->setEnabled(false);
     m_cmdPause->hide();
     m_cmdStart->setText(kStartCaption);
@@ -318,6 +350,8 @@ void FrmLrcShow::showLines() {
 }
 
 void FrmLrcShow::timer1Tick() {
+    // The end of the song may come between ticks without a state report reaching us first.
+    if (m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped) return showEnded();
     const double t = m_player->currentPosition();
     m_lblNow->setText(formatDisplayTime(t));
     if (m_sync.tick(t)) showLines();
@@ -349,15 +383,21 @@ void FrmLrcShow::seek(double step) {
 void FrmLrcShow::cmdJumpClick() {
     const QString answer = m_services.dialogs.inputBox(
         this, QStringLiteral("请输入您要跳转到的时间，单位为秒(s)"), QStringLiteral("请输入跳转到的位置"));
+    // Taken at single precision on purpose: 12.3 becomes 12.30000019, a hair past the typed time,
+    // so that a line tagged [00:12.30] counts as reached rather than as the next one.
     const double t = float(Numbers::leadingNumber(answer));
     if (!(t > 0)) return;  // a jump to 0 is made with Stop
     if (m_mediaLoaded) {
         m_player->setCurrentPosition(t);
+        // Forward and back again lands on t, but through seek(), which resynchronises the lines
+        // from the target instead of from a position the player may not report yet.
         seek(1);
         seek(-1);
         timer1Tick();
     } else {
         m_clock.jumpTo(t, now());
+        // As above: the step back is what brings the lines to t (a step forward alone leaves
+        // them to the ticks).
         seek(1);
         seek(-1);
         timer2Tick();
@@ -365,14 +405,17 @@ void FrmLrcShow::cmdJumpClick() {
 }
 
 void FrmLrcShow::cmdFontClick() {
-    const QFont current = m_lines[1]->font();
-    const DialogService::Font chosen =
-        m_services.dialogs.chooseFont(this, {current.family(), current.pointSizeF(), false, false});
+    // The face actually drawn: "楷体_GB2312" is only a substitution name, which the dialog does
+    // not list and would replace with its default face.
+    const QFont current = m_lines[0]->font();
+    const DialogService::Font chosen = m_services.dialogs.chooseFont(
+        this, {QFontInfo(current).family(), current.pointSizeF(), current.bold(), current.italic()});
     for (QLabel* l : m_lines) {
         QFont font = l->font();
         if (!chosen.name.isEmpty()) font.setFamily(chosen.name);
         if (chosen.size > 0) font.setPointSizeF(chosen.size);
-        font.setBold(chosen.bold);
+        // The current line stays bold whatever is chosen: it is how it stands out.
+        font.setBold(chosen.bold || l == m_lines[1]);
         font.setItalic(chosen.italic);
         l->setFont(font);
     }
@@ -396,6 +439,7 @@ void FrmLrcShow::closeEvent(QCloseEvent* event) {
     m_timer1->stop();
     m_timer2->stop();
     m_timer3->stop();
+    m_state = State::Stopped;
     if (m_player) m_player->stop();
     event->accept();
 }

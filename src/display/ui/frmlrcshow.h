@@ -16,15 +16,21 @@ struct Services;
 class FrmLrcShow : public QWidget {
     Q_OBJECT
   public:
+    // Idle: no lyrics yet, or none started. Delaying: the start delay counts down. Paused: the
+    // start button resumes. Stopped and Ended (the song ran out): it starts again from the top.
+    enum class State { Idle, Delaying, Playing, Paused, Stopped, Ended };
+
     explicit FrmLrcShow(Services& services, QWidget* parent = nullptr);
     ~FrmLrcShow() override;
 
-    // Loads the lyrics; on failure the window says so and closes.
+    // Loads the lyrics; a file that holds none is refused with a message, and the window stays
+    // as it was before, ready for another file.
     bool openLRC(const QString& path);
 
     bool mediaLoaded() const { return m_mediaLoaded; }
     bool waiting() const { return m_delay.waiting(); }
     int currentLine() const { return m_sync.currentLine(); }
+    State state() const { return m_state; }
     MediaPlayer* mediaPlayer1() const { return m_player.get(); }
 
   public Q_SLOTS:
@@ -50,10 +56,12 @@ class FrmLrcShow : public QWidget {
     QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
     double now() const;
     bool loadSong(const QString& path);
-    void beginRunning();
+    void beginRunning(bool resume);
+    void playerStateChanged();
+    void showEnded();
     void seek(double step);
     void showLines();
-    void showStopped();
+    void showStopped(State state);
     void setWaitingButtons(bool enabled);
     void playerFailed();
 
@@ -65,6 +73,8 @@ class FrmLrcShow : public QWidget {
     QString m_mediaPath;
     bool m_mediaLoaded = false;
     std::unique_ptr<MediaPlayer> m_player;
+    State m_state = State::Idle;
+    bool m_resumeAfterDelay = false;  // what the running start delay ends in
 
     QWidget* m_image1 = nullptr;
     QLabel* m_lblNow = nullptr;

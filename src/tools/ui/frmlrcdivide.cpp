@@ -4,14 +4,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/numbers.h"
+#include "common/settingsstore.h"
+#include "tools/lrcdivide.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
-#include "common/numbers.h"
-#include "common/settingsstore.h"
-#include "tools/lrcdivide.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -34,15 +35,15 @@ FrmLrcDivide::FrmLrcDivide(Services& services, std::function<void()> endProgram,
     m_prefix = lineEdit("TxtNamePrefix", twipsRect(1680, 2900, 6015, 375));
     label("LblOpt", QStringLiteral("目标分割时长 （即每段文件的长度）"), twipsRect(240, 3480, 0, 0), 12);
 
-    const QFont numberFont(QStringLiteral("宋体"), 10.5, QFont::Bold);
+    const QFont numberFont = Kit::font(QStringLiteral("宋体"), 10.5, QFont::Bold);
     auto timeBox = [&](const char* name, const char* unitName, const QString& unit, const QString& value,
                        int left) {
         QLineEdit* box = numberBox(name, twipsRect(left, 3420, 495, 375));
         box->setText(value);
         box->setAlignment(Qt::AlignRight);
         box->setFont(numberFont);
-        QLabel* u = label(unitName, unit, twipsRect(left + 510, 3480, 0, 0));
-        u->setStyleSheet(QStringLiteral("color: black;"));
+        // White like the other labels: black cannot be read on the dark picture.
+        label(unitName, unit, twipsRect(left + 510, 3480, 0, 0));
         return box;
     };
     m_hour = timeBox("TxtHour", "LblHour", QStringLiteral("小时"), QStringLiteral("0"), 4320);
@@ -89,12 +90,14 @@ void FrmLrcDivide::inputChanged(const QString& text) {
 }
 
 void FrmLrcDivide::browseInput() {
-    const QString file = m_services.dialogs.openFile(this, QStringLiteral("打开"), kLrcFilter);
+    const QString file = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                             .openFile(QStringLiteral("打开"), kLrcFilter, m_text1->text());
     if (!file.isEmpty()) m_text1->setText(file);
 }
 
 void FrmLrcDivide::browseFolder() {
-    const QString folder = m_services.dialogs.browseForFolder(this, QStringLiteral("请选择文件保存目录..."));
+    const QString folder = Kit::FileDialogs(m_services, this, SettingsKeys::FolderOutput)
+                               .browseForFolder(QStringLiteral("请选择文件保存目录..."), m_savePath->text());
     if (folder.isEmpty()) return;
     m_savePath->setText(folder.endsWith(u'/') ? folder : folder + u'/');
 }

@@ -3,12 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "uikit/services/preferences.h"
-#include "uikit/services/services.h"
-#include "uikit/twips.h"
 #include "common/numbers.h"
 #include "common/settingsstore.h"
 #include "tools/lrcsplit.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ FrmLrcSplit::FrmLrcSplit(Services& services, QWidget* parent)
     m_length = numberBox("TxtLength", twipsRect(4080, 2070, 615, 375));
     m_length->setText(QStringLiteral("15"));
     m_length->setAlignment(Qt::AlignCenter);
-    m_length->setFont(QFont(QStringLiteral("Times New Roman"), 10.5));
+    m_length->setFont(Kit::font(QStringLiteral("Times New Roman"), 10.5));
     m_length->setToolTip(QStringLiteral("每个汉字、英文均视作一个字，不分全、半角"));
 
     const int stored = readFlag(m_services.settings, SettingsKeys::Lrc1to2Length);

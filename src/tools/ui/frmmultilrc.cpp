@@ -6,14 +6,16 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <optional>
 
+#include "common/settingsstore.h"
+#include "tools/lrcmerge.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
-#include "common/settingsstore.h"
-#include "tools/lrcmerge.h"
+#include "uikit/widgets/filedialogs.h"
 
 FrmMultiLrc::FrmMultiLrc(Services& services, QWidget* parent)
     : LrcToolWindow(services, QStringLiteral("FrmMultiLrc"), QStringLiteral("多个LRC合并为TXT - Tonvelle"),
@@ -42,8 +44,9 @@ FrmMultiLrc::FrmMultiLrc(Services& services, QWidget* parent)
     m_chkTime = toggle("ChkTime", QStringLiteral("不保留LRC中的时间标签"),
                        QStringLiteral("保留LRC中的时间标签"), twipsRect(3840, 4480, 3135, 375));
 
-    label("LblOption", QStringLiteral("歌词文件之间填充字符"), twipsRect(360, 5085, 0, 0));
+    QLabel* lineTip = label("LblOption", QStringLiteral("歌词文件之间填充字符"), twipsRect(360, 5085, 0, 0));
     m_txtLine = lineEdit("TxtLine", twipsRect(2280, 5040, 4695, 270));
+    Kit::keepClear(lineTip, m_txtLine);
     label("LblOut", QStringLiteral("输出路径"), twipsRect(360, 5490, 0, 0));
     m_savePath = lineEdit("TxtSavePath", twipsRect(1200, 5445, 4815, 270));
     auto* saveBrowse = button("CmdSaveBrowse", QStringLiteral("浏览"), twipsRect(6240, 5385, 735, 375));
@@ -89,8 +92,10 @@ void FrmMultiLrc::saveSettings() {
 }
 
 void FrmMultiLrc::addFiles() {
-    m_listIn->addItems(m_services.dialogs.openFiles(this, QStringLiteral("打开"),
-                                                    QStringLiteral("LRC歌词文件 (*.lrc)|*.lrc")));
+    const QString inList = m_listIn->count() ? m_listIn->item(m_listIn->count() - 1)->text() : QString();
+    m_listIn->addItems(
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+            .openFiles(QStringLiteral("打开"), QStringLiteral("LRC歌词文件 (*.lrc)|*.lrc"), inList));
 }
 
 void FrmMultiLrc::removeFile() {
@@ -100,8 +105,9 @@ void FrmMultiLrc::removeFile() {
 }
 
 void FrmMultiLrc::browseOutput() {
-    const QString file = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
-                                                     QStringLiteral("TXT文本文件 (*.txt)|*.txt"), {}, true);
+    const QString file = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                             .saveFile(QStringLiteral("保存"), QStringLiteral("TXT文本文件 (*.txt)|*.txt"),
+                                       m_savePath->text(), {}, true);
     if (!file.isEmpty()) m_savePath->setText(file);
 }
 
@@ -127,6 +133,8 @@ void FrmMultiLrc::start() {
 
     m_running = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The run lets events through to repaint; nothing clicked may change what it merges.
+    std::optional<Kit::InputLock> lock(std::in_place, this, QList<QWidget*>{m_progress, m_listInShow});
     m_listInShow->clear();
     m_listInShow->addItems(sources);
     m_listIn->hide();
@@ -139,6 +147,7 @@ void FrmMultiLrc::start() {
         QCoreApplication::processEvents();
     }
     const LrcToolOutcome outcome = merge.finish();
+    lock.reset();
     QApplication::restoreOverrideCursor();
     m_running = false;
 

@@ -5,12 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "convert/driver.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
-#include "convert/driver.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void LrcInOutWindow::inputChanged(const QString& text) {
 
 void LrcInOutWindow::browseInput() {
     m_lblTip->clear();
-    const QString file = m_services.dialogs.openFile(this, QStringLiteral("打开"), kLrcFilter);
+    const QString file = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                             .openFile(QStringLiteral("打开"), kLrcFilter, m_text1->text());
     if (file.isEmpty()) return;
     m_text1->setText(file);
     // The browse button always proposes the output beside the input, whatever the options say.
@@ -77,8 +79,11 @@ void LrcInOutWindow::browseInput() {
 void LrcInOutWindow::browseOutput() {
     DialogService& dialogs = m_services.dialogs;
     for (;;) {
-        const QString file = dialogs.saveFile(this, QStringLiteral("另存为"), kLrcFilter,
-                                              LrcToolPaths::newLrcPath(m_text1->text()));
+        // Proposes the new name beside the input, in the folder of the output already chosen.
+        const QString proposed = QFileInfo(LrcToolPaths::newLrcPath(m_text1->text())).fileName();
+        const QString inBox = m_text2->text().isEmpty() ? m_text1->text() : m_text2->text();
+        const QString file = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                                 .saveFile(QStringLiteral("另存为"), kLrcFilter, inBox, proposed);
         if (file.isEmpty()) return;
         if (QFileInfo::exists(file) &&
             dialogs.messageBox(this, QStringLiteral("文件已存在，是否覆盖？"), DialogService::Icon::Warning,

@@ -11,6 +11,7 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/placement.h"
 
 LrcToolWindow::LrcToolWindow(Services& services, const QString& name, const QString& caption, int clientWidth,
                              int clientHeight, QWidget* parent)
@@ -21,6 +22,7 @@ LrcToolWindow::LrcToolWindow(Services& services, const QString& name, const QStr
     setWindowTitle(caption);
     setFixedSize(twips(clientWidth), twips(clientHeight));
     setAttribute(Qt::WA_DeleteOnClose);
+    Kit::centreOnFirstShow(this, parent);
 }
 
 void LrcToolWindow::closeEvent(QCloseEvent* event) {
@@ -38,7 +40,7 @@ void LrcToolWindow::paintEvent(QPaintEvent*) {
 }
 
 QLabel* LrcToolWindow::label(const char* name, const QString& text, QRect rect, double points) {
-    return Kit::addLabel(this, name, text, rect, QFont(QStringLiteral("宋体"), points));
+    return Kit::addLabel(this, name, text, rect, Kit::font(QStringLiteral("宋体"), points));
 }
 
 QLabel* LrcToolWindow::title(const QString& text, QRect rect, double points, bool bold) {

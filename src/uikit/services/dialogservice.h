@@ -27,16 +27,19 @@ class DialogService {
 
     virtual ~DialogService() = default;
 
+    // File and folder dialogs open in fileName's folder (or on fileName) or startIn; windows get
+    // those from Kit::FileDialogs, which never leaves them empty.
     // One existing file; "" on cancel.
     virtual QString openFile(QWidget* owner, const QString& title, const QString& filter,
                              const QString& fileName = {}) = 0;
     // Several existing files as full paths; empty on cancel.
-    virtual QStringList openFiles(QWidget* owner, const QString& title, const QString& filter) = 0;
+    virtual QStringList openFiles(QWidget* owner, const QString& title, const QString& filter,
+                                  const QString& startIn = {}) = 0;
     // A file to write; "" on cancel. confirmOverwrite asks before an existing file is chosen.
     virtual QString saveFile(QWidget* owner, const QString& title, const QString& filter,
                              const QString& fileName = {}, bool confirmOverwrite = false) = 0;
     // A folder, without a trailing separator added; "" on cancel. Callers add the separator.
-    virtual QString browseForFolder(QWidget* owner, const QString& prompt) = 0;
+    virtual QString browseForFolder(QWidget* owner, const QString& prompt, const QString& startIn = {}) = 0;
     // The chosen font; the preset on cancel. mustExist: only installed fonts may be chosen.
     virtual Font chooseFont(QWidget* owner, const Font& preset, bool mustExist = false) = 0;
     // A colour as 0x00BBGGRR, opened on the preset; the preset on cancel.

@@ -6,9 +6,17 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 namespace Kit {
+
+QFont font(const QString& family, double points, QFont::Weight weight) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setWeight(weight);
+    return f;
+}
 
 QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect rect) {
     auto* b = addControl<QPushButton>(parent, name, rect);
@@ -78,6 +86,36 @@ QStringList localFiles(const QMimeData* mime) {
     return files;
 }
 
+class ChoiceLabel : public QLabel {
+  public:
+    ChoiceLabel(const QString& text, QWidget* parent, std::function<void()> chosen)
+        : QLabel(text, parent), m_chosen(std::move(chosen)) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !(event->modifiers() & ~Qt::KeypadModifier)) {
+            event->accept();
+            if (m_chosen) m_chosen();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+  private:
+    std::function<void()> m_chosen;
+};
+
 class FileDropFilter : public QObject {
   public:
     FileDropFilter(QObject* parent, std::function<bool(const QStringList&)> dropped)
@@ -128,6 +166,40 @@ void acceptFileDrops(QWidget* target, std::function<bool(const QStringList&)> dr
         area->viewport()->setAcceptDrops(true);
         area->viewport()->installEventFilter(filter);
     }
+}
+
+QLabel* addChoiceLabel(QWidget* parent, const char* name, const QString& text, QRect rect,
+                       std::function<void()> chosen) {
+    auto* l = new ChoiceLabel(text, parent, std::move(chosen));
+    l->setObjectName(QString::fromUtf8(name));
+    l->setGeometry(rect);
+    return l;
+}
+
+int widenToFit(QWidget* w) {
+    if (w->width() < w->sizeHint().width()) w->resize(w->sizeHint().width(), w->height());
+    return w->x() + w->width();
+}
+
+void keepClear(const QWidget* previous, QWidget* next, int gap, bool keepWidth) {
+    const int left = previous->x() + previous->width() + gap;
+    if (next->x() >= left) return;
+    const int right = next->x() + next->width();
+    next->setGeometry(left, next->y(), keepWidth ? next->width() : qMax(1, right - left), next->height());
+}
+
+InputLock::InputLock(QWidget* window, const QList<QWidget*>& keep) {
+    const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : children) {
+        if (!w->isEnabled() || w->isWindow() || keep.contains(w)) continue;
+        w->setEnabled(false);
+        m_disabled.append(w);
+    }
+}
+
+InputLock::~InputLock() {
+    for (const QPointer<QWidget>& w : std::as_const(m_disabled))
+        if (w) w->setEnabled(true);
 }
 
 void copyToClipboard(const QString& text) {

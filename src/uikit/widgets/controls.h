@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -19,6 +21,10 @@ T* addControl(QWidget* parent, const char* name, QRect rect) {
     w->setGeometry(rect);
     return w;
 }
+
+// A font at a size in points that may have a fraction: QFont's own constructor takes whole
+// points, so "宋体" 10.5 would come out as 10.
+QFont font(const QString& family, double points, QFont::Weight weight = QFont::Normal);
 
 QPushButton* addButton(QWidget* parent, const char* name, const QString& text, QRect rect);
 
@@ -40,6 +46,34 @@ bool refusedInNumberBox(const QKeyEvent& key);
 // Lets target take files dropped from the desktop: dropped gets their local paths, in order, and
 // returns whether it took them. For a list, call it on the list (its viewport is watched too).
 void acceptFileDrops(QWidget* target, std::function<bool(const QStringList&)> dropped);
+
+// A label chosen with the mouse (the window watches its clicks) or, once Tab has brought the
+// focus to it, with Space or Enter, which call chosen. A dotted frame in the text colour marks
+// the focus. Tab reaches such labels in the order they were created.
+QLabel* addChoiceLabel(QWidget* parent, const char* name, const QString& text, QRect rect,
+                       std::function<void()> chosen);
+
+// Widens w to the width its caption needs at its font, keeping its left edge; a control that
+// is wide enough stays as it is. Returns the control's right edge plus one.
+int widenToFit(QWidget* w);
+
+// Moves next right until it starts gap pixels after previous ends, keeping next's right edge
+// where it was (a box that shrinks) or, when keepWidth, its width.
+void keepClear(const QWidget* previous, QWidget* next, int gap = 6, bool keepWidth = false);
+
+// Disables every enabled input of window (its child widgets, but not keep) while it lives, so
+// that the events a long run lets through cannot change what the run works on; afterwards the
+// same widgets are enabled again.
+class InputLock {
+  public:
+    explicit InputLock(QWidget* window, const QList<QWidget*>& keep = {});
+    ~InputLock();
+    InputLock(const InputLock&) = delete;
+    InputLock& operator=(const InputLock&) = delete;
+
+  private:
+    QList<QPointer<QWidget>> m_disabled;
+};
 
 // Puts text on the clipboard, replacing what was there.
 void copyToClipboard(const QString& text);

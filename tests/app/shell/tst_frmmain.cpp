@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,10 @@ class TestFrmMain : public QObject {
         auto* button = main.findChild<QPushButton*>(name);
         QVERIFY(button);
         QTEST(button->text(), "caption");
+        // One face for every button, tool or not.
+        QCOMPARE(button->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(button->font().pointSizeF(), 10.5);
+        QCOMPARE(QFontInfo(button->font()).family(), QFontInfo(QFont(QStringLiteral("宋体"), 10.5)).family());
         // A tool whose window is not built yet waits, disabled, with a notice; registering it
         // enables it with its own tip.
         QCOMPARE(button->isEnabled(), built);

@@ -1,11 +1,15 @@
+#include <QClipboard>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "uikit/services/services.h"
@@ -149,6 +153,59 @@ class TestFrmBatchCon : public QObject {
         QVERIFY(f.desktop.opened.isEmpty());
         QVERIFY(f.closed());
         QCOMPARE(readIni(f.settings, SettingsKeys::ConvertFrame), QStringLiteral("25"));
+    }
+
+    void runTakesNoInput() {
+        Fixture f;
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("s1.lrc"), f.file("s2.lrc"), f.file("s3.lrc")});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        f.chooseTarget(0);
+        // Between files the run lets events through: try to change the target then.
+        QStringList enabledDuringRun;
+        int progressDuringRun = -1;
+        QTimer::singleShot(0, f.window, [&] {
+            for (QWidget* c : f.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (c->isEnabled() && c->isVisible()) enabledDuringRun << c->objectName();
+            progressDuringRun = f.child<QProgressBar>("ProgressBar1")->value();
+            QTest::mouseClick(f.target(2), Qt::LeftButton);
+            QTest::keyClick(f.target(2), Qt::Key_Space);
+            QTest::mouseClick(f.child<QLabel>("LblSmiOptions"), Qt::LeftButton);
+        });
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        enabledDuringRun.sort();
+        QCOMPARE(enabledDuringRun, (QStringList{"ListInShow", "ProgressBar1"}));
+        QVERIFY(progressDuringRun > 0);
+        for (const char* name : {"out/s1.txt", "out/s2.txt", "out/s3.txt"})
+            QVERIFY2(QFile::exists(f.path(name)), name);
+        QVERIFY(!QFile::exists(f.path("out/s2.srt")) && !QFile::exists(f.path("out/s3.srt")));
+    }
+
+    void keyboardReachesTargetsAndNumberBoxes() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        f.target(0)->setFocus();
+        QTRY_VERIFY(f.target(0)->hasFocus());
+        QTest::keyClick(f.target(0), Qt::Key_Tab);
+        QVERIFY(f.target(1)->hasFocus());
+        QTest::keyClick(f.target(1), Qt::Key_Return);
+        // Chosen: the label turns orange and bold.
+        QVERIFY(f.target(1)->font().bold());
+        QVERIFY(!f.target(0)->font().bold());
+
+        auto* lastLine = f.child<QLineEdit>("TxtLastline");
+        lastLine->setFocus();
+        QTRY_VERIFY(lastLine->hasFocus());
+        QTest::keyClick(lastLine, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(lastLine->selectedText(), QStringLiteral("5"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("7.5"));
+        QTest::keyClick(lastLine, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(lastLine->text(), QStringLiteral("7.5"));
+        QTest::keyClick(lastLine, Qt::Key_X);
+        QCOMPARE(lastLine->text(), QStringLiteral("7.5"));
+        QTest::keyClick(lastLine, Qt::Key_Tab);
+        QVERIFY(!lastLine->hasFocus());
     }
 
     void validationStopsTheRun_data() {

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 #include <memory>
@@ -133,6 +135,63 @@ class TestFrmConvert : public QObject {
         QCOMPARE(child<QLabel>(*w, "LblTip")->text(), ConvertTips::forTarget(target));
     }
 
+    void targetLabelsWhiteTahomaFromTheStart() {
+        open();
+        for (int i = 0; i < 12; ++i) {
+            QLabel* l = typeLabel(*w, i);
+            QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::white));
+            QCOMPARE(l->font().family(), QStringLiteral("Tahoma"));
+            QCOMPARE(l->font().pointSizeF(), 12.0);
+        }
+    }
+
+    void targetLabelsChosenWithKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("enter") << int(Qt::Key_Return);
+    }
+    void targetLabelsChosenWithKeyboard() {
+        QFETCH(int, key);
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        setIn(f->path("a.lrc"));
+        // Tab walks the labels in their order.
+        typeLabel(*w, 0)->setFocus();
+        QTRY_VERIFY(typeLabel(*w, 0)->hasFocus());
+        for (int i = 1; i <= 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(typeLabel(*w, i)->hasFocus());
+        }
+        QTest::keyClick(typeLabel(*w, 4), Qt::Key(key));
+        QCOMPARE(w->targetType(), 4);
+        QCOMPARE(text(*w, "TxtOut"), f->path("a.ksc"));
+        // The focus mark is drawn: a focused label does not look like an unfocused one.
+        const QImage focused = typeLabel(*w, 4)->grab().toImage();
+        typeLabel(*w, 5)->setFocus();
+        QVERIFY(typeLabel(*w, 4)->grab().toImage() != focused);
+    }
+
+    void dialogsStartWhereTheUserIs() {
+        QTemporaryDir songs, remembered;
+        open();
+        // The box's folder first.
+        setIn(songs.filePath(QStringLiteral("a.lrc")));
+        f->dialogs.answerOpenFile(remembered.filePath(QStringLiteral("b.lrc")));
+        click(child<QPushButton>(*w, "CmdFile1"));
+        QCOMPARE(f->dialogs.prompts().last().fileName, songs.path());
+        // The folder chosen is remembered for an empty box.
+        setIn(QString());
+        f->dialogs.answerOpenFile(QString());
+        click(child<QPushButton>(*w, "CmdFile1"));
+        QCOMPARE(f->dialogs.prompts().last().fileName, remembered.path());
+        QCOMPARE(f->settings.readIni(QStringLiteral("Folders"), QStringLiteral("Lyrics")), remembered.path());
+        // A relative path says nothing about where the user is.
+        setIn(QStringLiteral("a.lrc"));
+        f->dialogs.answerOpenFile(QString());
+        click(child<QPushButton>(*w, "CmdFile1"));
+        QCOMPARE(f->dialogs.prompts().last().fileName, remembered.path());
+    }
+
     void highlightsChosenLabel() {
         open();
         setIn(f->path("a.lrc"));
@@ -227,14 +286,15 @@ class TestFrmConvert : public QObject {
         QVERIFY(
             first.filter.startsWith(QStringLiteral("TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|")));
         QVERIFY(first.filter.endsWith(QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly")));
-        QCOMPARE(first.fileName, QString());
+        // Neither the box's folder nor a remembered one exists: the home folder.
+        QCOMPARE(first.fileName, QDir::homePath());
         QCOMPARE(w->targetType(), 9);
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/out.smi"));
 
         // With a target: the extension follows the target; the dialog opens on the last name cut by four.
         f->dialogs.answerSaveFile(QStringLiteral("/d/x/next.txt"));
         click(child<QPushButton>(*w, "CmdFile2"));
-        QCOMPARE(f->dialogs.prompts().last().fileName, QStringLiteral("/d/x/out"));
+        QCOMPARE(f->dialogs.prompts().last().fileName, QDir::homePath() + QStringLiteral("/out"));
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/next.smi"));
 
         click(typeLabel(*w, 11));

@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QTest>
 
 #include "lrcshowfixture.h"
@@ -29,6 +30,10 @@ class TstFrmLrcShow : public QObject {
     void pauseAndStopLeaveUsableStart();
     void playerFailureClosesWindow();
     void fontDialogAppliesToAllLines();
+    void songEndShowsEndedState();
+    void nonLyricFileKeepsWindowUsable_data();
+    void nonLyricFileKeepsWindowUsable();
+    void fontDialogOpensOnLyricFont();
 };
 
 void TstFrmLrcShow::controlsAndFonts() {
@@ -338,7 +343,8 @@ void TstFrmLrcShow::tagLimit() {
     } else {
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法LRC文件或磁盘写入错误!")});
         QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Warning);
-        QTRY_VERIFY(f.window.isNull());
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.cmd("CmdOpenLrc")->isHidden());
     }
 }
 
@@ -359,10 +365,13 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
         f.openLyrics(f.dir.filePath(QStringLiteral("song.lrc")));
     }
     FakeMediaPlayer* player = f.media.last();
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Idle);
     f.start(QStringLiteral("1"));
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Delaying);
     f.clock.advance(2);
     f.window->timer3Tick();
     QVERIFY(!f.window->waiting());
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Playing);
 
     f.clock.advance(1.5);
     player->setPosition(1.5);
@@ -371,6 +380,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     QVERIFY(f.cmd("CmdPause")->isHidden());
     QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
     QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("继续"));
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Paused);
     QCOMPARE(f.timer("Timer1")->isActive(), media);  // media mode keeps showing the held position
     QVERIFY(!f.timer("Timer2")->isActive());
     if (media) QCOMPARE(player->calls().last(), QStringLiteral("pause"));
@@ -388,6 +398,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     }
 
     f.cmd("CmdStop")->click();
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Stopped);  // the player's stop is no end of the song
     QVERIFY(!f.cmd("CmdStop")->isEnabled());
     QVERIFY(f.cmd("CmdPause")->isHidden());
     QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
@@ -428,6 +439,85 @@ void TstFrmLrcShow::fontDialogAppliesToAllLines() {
         QCOMPARE(font.pointSizeF(), 20.0);
         QVERIFY(font.bold() && font.italic());
         QCOMPARE(font.family(), QStringLiteral("宋体"));
+    }
+}
+
+void TstFrmLrcShow::songEndShowsEndedState() {
+    LrcShowFixture f;
+    f.file(QStringLiteral("song.lrc"), secondLines(3));
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("song.mp3")));
+    f.cmd("CmdOpenMedia")->click();
+    FakeMediaPlayer* player = f.media.last();
+    f.start();
+    player->setPosition(3.2);
+    for (int tick = 0; tick < 4; ++tick)  // one line a tick
+        f.window->timer1Tick();
+    QCOMPARE(f.lines(), (QStringList{QStringLiteral("L2"), QStringLiteral("L3"), {}}));
+
+    // The song runs out: the player reads 0 and reports that it stopped.
+    player->setPosition(0);
+    player->setState(MediaPlayer::State::Stopped);
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Ended);
+    QVERIFY(f.cmd("CmdPause")->isHidden());
+    QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
+    QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("开始"));
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:00.00"));
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
+    QVERIFY(!f.timer("Timer1")->isActive());
+
+    // 开始 plays the song again from the top.
+    player->clearCalls();
+    f.start();
+    QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
+    QCOMPARE(player->calls(),
+             (QStringList{QStringLiteral("setUrl ") + f.dir.filePath(QStringLiteral("song.mp3")),
+                          QStringLiteral("play")}));
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Playing);
+    player->setPosition(1.1);
+    f.window->timer1Tick();
+    QCOMPARE(f.lines(), (QStringList{{}, QStringLiteral("L1"), QStringLiteral("L2")}));
+}
+
+void TstFrmLrcShow::nonLyricFileKeepsWindowUsable_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[\0", 18);
+    QTest::newRow("text without times") << QByteArray("[ti:song]\r\njust words\r\n");
+}
+
+void TstFrmLrcShow::nonLyricFileKeepsWindowUsable() {
+    QFETCH(QByteArray, bytes);
+    LrcShowFixture f;
+    f.window->show();
+    f.dialogs.answerOpenFile(f.write(QStringLiteral("not.lrc"), bytes));
+    f.dialogs.answerMessage();
+    f.cmd("CmdOpenLrc")->click();
+    QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法LRC文件或磁盘写入错误!")});
+    QVERIFY(f.window->isVisible());
+    QVERIFY(!f.cmd("CmdOpenLrc")->isHidden() && f.cmd("CmdOpenLrc")->isEnabled());
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Idle);
+
+    // The next file is taken as usual.
+    f.openLyrics(f.file(QStringLiteral("song.lrc"), secondLines(2)));
+    QCOMPARE(f.dialogs.messages().size(), 1);
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
+    QVERIFY(f.cmd("CmdOpenLrc")->isHidden());
+}
+
+void TstFrmLrcShow::fontDialogOpensOnLyricFont() {
+    LrcShowFixture f;
+    f.window->show();
+    const QString face = QFontInfo(f.lbl("Label2")->font()).family();
+    QCOMPARE(face, QFontInfo(QFont(QStringLiteral("楷体_GB2312"))).family());
+    f.dialogs.answerFont(DialogService::Font{QStringLiteral("宋体"), 30, false, false});
+    f.cmd("CmdFont")->click();
+    QCOMPARE(f.dialogs.prompts().last().text, face);
+    QVERIFY(f.lbl("Label2")->font().bold());
+    QVERIFY(!f.lbl("Label1")->font().bold() && !f.lbl("Label3")->font().bold());
+    // Resizing sets new sizes; the current line stays bold at each.
+    for (const QSize size : {QSize(300, 170), QSize(1200, 680), QSize(605, 336)}) {
+        f.window->resize(size);
+        QVERIFY(f.lbl("Label2")->font().bold());
     }
 }
 

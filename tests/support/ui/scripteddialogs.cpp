@@ -89,8 +89,9 @@ QString ScriptedDialogs::openFile(QWidget*, const QString& title, const QString&
     return take(prompt(Kind::OpenFile, title, title, filter, fileName)).toString();
 }
 
-QStringList ScriptedDialogs::openFiles(QWidget*, const QString& title, const QString& filter) {
-    return take(prompt(Kind::OpenFiles, title, title, filter)).toStringList();
+QStringList ScriptedDialogs::openFiles(QWidget*, const QString& title, const QString& filter,
+                                       const QString& startIn) {
+    return take(prompt(Kind::OpenFiles, title, title, filter, startIn)).toStringList();
 }
 
 QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString& filter,
@@ -100,8 +101,8 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& title, const QString&
     return take(p).toString();
 }
 
-QString ScriptedDialogs::browseForFolder(QWidget*, const QString& text) {
-    return take(prompt(Kind::Folder, text)).toString();
+QString ScriptedDialogs::browseForFolder(QWidget*, const QString& text, const QString& startIn) {
+    return take(prompt(Kind::Folder, text, {}, {}, startIn)).toString();
 }
 
 DialogService::Font ScriptedDialogs::chooseFont(QWidget*, const Font& preset, bool) {

@@ -18,7 +18,7 @@ class ScriptedDialogs : public DialogService {
         QString text;  // message or prompt; for file dialogs the title
         QString title;
         QString filter;
-        QString fileName;
+        QString fileName;  // for file and folder dialogs: the proposed name or the start folder
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         bool confirmOverwrite = false;
@@ -42,10 +42,11 @@ class ScriptedDialogs : public DialogService {
 
     QString openFile(QWidget* owner, const QString& title, const QString& filter,
                      const QString& fileName = {}) override;
-    QStringList openFiles(QWidget* owner, const QString& title, const QString& filter) override;
+    QStringList openFiles(QWidget* owner, const QString& title, const QString& filter,
+                          const QString& startIn = {}) override;
     QString saveFile(QWidget* owner, const QString& title, const QString& filter,
                      const QString& fileName = {}, bool confirmOverwrite = false) override;
-    QString browseForFolder(QWidget* owner, const QString& prompt) override;
+    QString browseForFolder(QWidget* owner, const QString& prompt, const QString& startIn = {}) override;
     Font chooseFont(QWidget* owner, const Font& preset, bool mustExist = false) override;
     quint32 chooseColor(QWidget* owner, quint32 preset) override;
     int messageBox(QWidget* owner, const QString& prompt, Icon icon, Buttons buttons,

@@ -1,6 +1,6 @@
+#include <QDir>
 #include <QtTest>
 
-#include "uikit/twips.h"
 #include "tools/ui/frmlrcadjust.h"
 #include "toolsuifixture.h"
 
@@ -17,7 +17,7 @@ class TestFrmLrcAdjust : public QObject {
         QCOMPARE(child<QLabel>(*w, "LblTitle")->text(), QStringLiteral("LRC调整工具 - 双行合一"));
         QCOMPARE(child<QPushButton>(*w, "CmdStart")->text(), QStringLiteral("开始"));
         QCOMPARE(child<QLabel>(*w, "LblTip")->text(), QString());
-        QCOMPARE(edit(*w, "Text2")->geometry(), twipsRect(1440, 1500, 4575, 375));
+        QCOMPARE(edit(*w, "Text2")->geometry(), QRect(96, 100, 305, 25));
         QPushButton* chkbl = child<QPushButton>(*w, "Chkbl");
         QVERIFY(!chkbl->isChecked());
         QCOMPARE(chkbl->text(), QStringLiteral("以奇数行为基准合并"));
@@ -85,7 +85,8 @@ class TestFrmLrcAdjust : public QObject {
         const auto& p = f.dialogs.prompts();
         QCOMPARE(p.size(), 5);
         QCOMPARE(p[1].text, QStringLiteral("另存为"));
-        QCOMPARE(p[1].fileName, QStringLiteral("/a/talk-new.lrc"));
+        // The proposed name, in the home folder: the input's folder /a does not exist here.
+        QCOMPARE(p[1].fileName, QDir::homePath() + QStringLiteral("/talk-new.lrc"));
         QCOMPARE(p[2].text, QStringLiteral("文件已存在，是否覆盖？"));
         QCOMPARE(p[2].buttons, DialogService::Buttons::YesNo);
         QCOMPARE(p[2].icon, DialogService::Icon::Warning);

@@ -3,7 +3,6 @@
 
 #include "../../app/shell/shellfixture.h"
 #include "app/frmmain.h"
-#include "uikit/twips.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "toolsuifixture.h"
 
@@ -29,8 +28,8 @@ class TestFrmLrcDivide : public QObject {
         QCOMPARE(edit(*w, "TxtHour")->text(), QStringLiteral("0"));
         QCOMPARE(edit(*w, "TxtMin")->text(), QStringLiteral("30"));
         QCOMPARE(edit(*w, "TxtSec")->text(), QStringLiteral("0"));
-        QCOMPARE(edit(*w, "Text1")->geometry(), twipsRect(720, 1320, 6015, 375));
-        QCOMPARE(w->size(), QSize(twips(8235), twips(4860)));
+        QCOMPARE(edit(*w, "Text1")->geometry(), QRect(48, 88, 401, 25));
+        QCOMPARE(w->size(), QSize(549, 324));
     }
 
     void inputFillsFolderAndPrefix_data() {

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "uikit/twips.h"
 #include "tools/ui/frmlrcsplit.h"
 #include "toolsuifixture.h"
 
@@ -19,8 +18,8 @@ class TestFrmLrcSplit : public QObject {
         QLineEdit* length = edit(*w, "TxtLength");
         QCOMPARE(length->text(), QStringLiteral("15"));
         QCOMPARE(length->toolTip(), QStringLiteral("每个汉字、英文均视作一个字，不分全、半角"));
-        QCOMPARE(length->geometry(), twipsRect(4080, 2070, 615, 375));
-        QCOMPARE(w->size(), QSize(twips(8295), twips(3360)));
+        QCOMPARE(length->geometry(), QRect(272, 138, 41, 25));
+        QCOMPARE(w->size(), QSize(553, 224));
     }
 
     void storedLength_data() {

@@ -2,7 +2,6 @@
 #include <QProgressBar>
 #include <QtTest>
 
-#include "uikit/twips.h"
 #include "tools/ui/frmmultilrc.h"
 #include "toolsuifixture.h"
 
@@ -80,10 +79,10 @@ class TestFrmMultiLrc : public QObject {
         QCOMPARE(child<QPushButton>(*w, "CmdOpen")->text(), QStringLiteral("添加文件"));
         QCOMPARE(child<QPushButton>(*w, "CmdRemove")->text(), QStringLiteral("移出列表"));
         QCOMPARE(child<QPushButton>(*w, "CmdSaveBrowse")->text(), QStringLiteral("浏览"));
-        QCOMPARE(child<QListWidget>(*w, "ListIn")->geometry(), twipsRect(360, 1200, 5295, 2760));
+        QCOMPARE(child<QListWidget>(*w, "ListIn")->geometry(), QRect(24, 80, 353, 184));
         QVERIFY(child<QListWidget>(*w, "ListIn")->isVisible());
         QVERIFY(!child<QListWidget>(*w, "ListInShow")->isVisible());
-        QCOMPARE(w->size(), QSize(twips(7245), twips(7095)));
+        QCOMPARE(w->size(), QSize(483, 473));
     }
 
     void listAndOutputPath() {
