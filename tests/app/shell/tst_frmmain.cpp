@@ -144,7 +144,8 @@ class TestFrmMain : public QObject {
     void progressLoaderOpensWindowThenMessage() {
         ShellFixture f;
         auto shell = f.makeShell();
-        FrmMain& main = shell->loadMain();
+        // A main window without the program's own tools, so that the button opens only this loader.
+        FrmMain main(shell->services(), f.helpFile);
         main.show();
         QPointer<QWidget> step2;
         QStringList seen;
