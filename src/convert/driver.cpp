@@ -41,6 +41,8 @@ void copyOptions(SubtitleDocument& doc, const ConversionOptions& options) {
     doc.keepHeader = options.keepHeader;
     doc.keepOffset = options.keepOffset;
     doc.outputEncoding = options.encoding;
+    doc.sourceEncoding = options.sourceEncoding;
+    doc.chineseConversion = options.chinese;
 }
 
 QString validateOptions(const SubtitleDocument& doc) {
@@ -107,8 +109,9 @@ enum class Stage { Done, NoReader, ReadFailed, NoWriter, WriteFailed };
 Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& outputPath) {
     const ReaderFn reader = readerForSource(source.path());
     if (!reader) return Stage::NoReader;
+    doc.sourceEncodingUsed = source.encoding();
     reader(doc, source);
-    if (doc.readFailed) return Stage::ReadFailed;
+    if (doc.readFailed || !convertChineseTexts(doc)) return Stage::ReadFailed;
     if (doc.keepOffset) doOffset(doc, doc.offsetMs);
     const WriterFn writer = writerForTarget(doc.targetType);
     if (!writer) return Stage::NoWriter;
@@ -132,7 +135,7 @@ ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversi
     if (QFileInfo::exists(job.outputPath) && !host.confirmOverwrite(job.outputPath))
         return ConversionResult::Cancelled;
 
-    SourceFile source(job.sourcePath);
+    SourceFile source(job.sourcePath, doc.sourceEncoding);
     check10(doc, source);
     doc.reset();
     switch (readOffsetWrite(doc, source, job.outputPath)) {
@@ -183,7 +186,7 @@ QString BatchConversion::convert(const QString& sourcePath) {
         m_doc.hadError = true;
     }
     m_doc.reset();
-    SourceFile source(sourcePath);
+    SourceFile source(sourcePath, m_doc.sourceEncoding);
     check10(m_doc, source);
     switch (readOffsetWrite(m_doc, source, output)) {
         case Stage::NoReader:

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/chineseconversion.h"
 #include "common/textfile.h"
 
 class SubtitleDocument;
@@ -19,6 +20,8 @@ struct ConversionOptions {
     bool keepHeader = true;
     bool keepOffset = true;
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
+    ChineseConversion chinese = ChineseConversion::None;
 };
 
 // Copies the options into the document: lastLineMs = floor(leading number × 1000),
