@@ -1,21 +1,32 @@
 #include "common/chineseconversion.h"
 
-#include <opencc.h>
+#include <opencc/Config.hpp>
+#include <opencc/Conversion.hpp>
+#include <opencc/ConversionChain.hpp>
+#include <opencc/Converter.hpp>
+#include <opencc/DictGroup.hpp>
+#include <opencc/Lexicon.hpp>
+#include <opencc/MaxMatchSegmentation.hpp>
 
 #include <array>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Chinese {
 namespace {
 
-struct Profile {
+struct ProfileName {
     ChineseConversion conversion;
     const char16_t* name;
     const char16_t* label;
     const char* file;
 };
 
-constexpr Profile kProfiles[] = {
+constexpr ProfileName kProfiles[] = {
     {ChineseConversion::None, u"none", u"不转换", nullptr},
     {ChineseConversion::S2T, u"s2t", u"简→繁", "s2t.json"},
     {ChineseConversion::T2S, u"t2s", u"繁→简", "t2s.json"},
@@ -24,54 +35,187 @@ constexpr Profile kProfiles[] = {
     {ChineseConversion::S2HK, u"s2hk", u"简→繁（香港）", "s2hk.json"},
 };
 
-const Profile& profileOf(ChineseConversion conversion) {
-    for (const Profile& p : kProfiles)
+const ProfileName& profileOf(ChineseConversion conversion) {
+    for (const ProfileName& p : kProfiles)
         if (p.conversion == conversion) return p;
     return kProfiles[0];
 }
 
-// Loading a profile reads its dictionaries (tens of milliseconds), so each is opened once per
-// process and kept; a batch of a thousand files pays for it once.
-class Converters {
+// OpenCC's own converter segments and looks up through its on-disk tries and spends about as
+// long on a 60-line lyric as the rest of a conversion five times over. The same dictionaries,
+// loaded once into hash tables, convert with OpenCC's rules (longest match; in a group the first
+// dictionary that matches; the segmentation dictionary cuts the text, every conversion of the
+// chain converts each piece) several times faster.
+class FlatDict {
   public:
-    ~Converters() {
-        for (opencc_t h : m_handles)
-            if (h && h != kFailed) opencc_close(h);
+    explicit FlatDict(const opencc::Dict& dict) : m_first(0x10000, kNone) {
+        const opencc::LexiconPtr lexicon = dict.GetLexicon();
+        for (const auto& entry : *lexicon) {
+            const QString key = QString::fromStdString(entry->Key());
+            if (key.isEmpty()) continue;
+            quint32 node = child(kNone, key.at(0).unicode(), true);
+            for (qsizetype i = 1; i < key.size(); ++i)
+                node = child(node, key.at(i).unicode(), true);
+            if (m_nodeValue[node] < 0) {
+                m_nodeValue[node] = qint32(m_values.size());
+                m_values << QString::fromStdString(entry->GetDefault());
+            }
+        }
     }
 
-    // Converts UTF-8 text; false with error when the profile cannot be opened.
-    bool convert(ChineseConversion conversion, const QByteArray& in, QByteArray* out, QString* error) {
-        std::lock_guard lock(m_mutex);
-        const auto index = std::size_t(conversion);
-        if (!m_handles[index]) {
-            m_handles[index] = opencc_open(profileOf(conversion).file);
-            if (m_handles[index] == kFailed) m_errors[index] = QString::fromUtf8(opencc_error());
+    // The longest key at text[pos..end); its length, 0 when none.
+    qsizetype match(const QChar* text, qsizetype pos, qsizetype end, const QString** value) const {
+        qsizetype best = 0;
+        quint32 node = m_first[text[pos].unicode()];
+        for (qsizetype i = pos + 1; node != kNone; ++i) {
+            if (m_nodeValue[node] >= 0) {
+                best = i - pos;
+                *value = &m_values[m_nodeValue[node]];
+            }
+            if (i >= end) break;
+            node = child(node, text[i].unicode());
         }
-        if (m_handles[index] == kFailed) {
-            if (error)
-                *error = QStringLiteral("无法载入简繁转换配置 %1：%2")
-                             .arg(QString::fromLatin1(profileOf(conversion).file), m_errors[index]);
-            return false;
-        }
-        char* converted = opencc_convert_utf8(m_handles[index], in.constData(), std::size_t(in.size()));
-        if (!converted) {
-            if (error) *error = QString::fromUtf8(opencc_error());
-            return false;
-        }
-        *out = QByteArray(converted);
-        opencc_convert_utf8_free(converted);
-        return true;
+        return best;
     }
 
   private:
-    static inline const opencc_t kFailed = reinterpret_cast<opencc_t>(-1);
+    static constexpr quint32 kNone = 0xFFFFFFFF;
+
+    // The trie: the first character through a table, the following ones through one hash of
+    // (node, character).
+    quint32 child(quint32 node, char16_t c) const {
+        const auto it = m_children.find((quint64(node) << 16) | c);
+        return it == m_children.end() ? kNone : it->second;
+    }
+    quint32 child(quint32 node, char16_t c, bool) {
+        quint32& slot = node == kNone ? m_first[c]
+                                      : m_children.try_emplace((quint64(node) << 16) | c, kNone).first->second;
+        if (slot == kNone) {
+            slot = quint32(m_nodeValue.size());
+            m_nodeValue.push_back(-1);
+        }
+        return slot;
+    }
+
+    std::vector<quint32> m_first;
+    std::unordered_map<quint64, quint32> m_children;
+    std::vector<qint32> m_nodeValue;
+    QStringList m_values;
+};
+
+// A dictionary group matches with its first member that matches.
+using DictList = std::vector<std::shared_ptr<const FlatDict>>;
+
+void flatten(const opencc::DictPtr& dict, DictList* out) {
+    if (const auto* group = dynamic_cast<const opencc::DictGroup*>(dict.get())) {
+        for (const opencc::DictPtr& member : group->GetDicts())
+            flatten(member, out);
+        return;
+    }
+    out->push_back(std::make_shared<const FlatDict>(*dict));
+}
+
+qsizetype matchIn(const DictList& dicts, const QChar* text, qsizetype pos, qsizetype end, const QString** value) {
+    for (const auto& d : dicts)
+        if (const qsizetype len = d->match(text, pos, end, value)) return len;
+    return 0;
+}
+
+qsizetype unitLength(const QChar* text, qsizetype pos, qsizetype end) {
+    return text[pos].isHighSurrogate() && pos + 1 < end && text[pos + 1].isLowSurrogate() ? 2 : 1;
+}
+
+class Profile {
+  public:
+    explicit Profile(const char* file) {
+        opencc::Config config;
+        const opencc::ConverterPtr converter = config.NewFromFile(file);
+        const auto* segmentation = dynamic_cast<const opencc::MaxMatchSegmentation*>(
+            converter->GetSegmentation().get());
+        if (!segmentation) throw std::runtime_error("unsupported segmentation");
+        flatten(segmentation->GetDict(), &m_segmentation);
+        for (const opencc::ConversionPtr& conversion : converter->GetConversionChain()->GetConversions()) {
+            m_chain.emplace_back();
+            flatten(conversion->GetDict(), &m_chain.back());
+        }
+    }
+
+    QString convert(const QString& text) const {
+        // Segments: matched phrases alone, unmatched runs together.
+        QStringList segments;
+        const QChar* p = text.constData();
+        const qsizetype n = text.size();
+        qsizetype runStart = 0;
+        for (qsizetype pos = 0; pos < n;) {
+            const QString* value = nullptr;
+            const qsizetype len = matchIn(m_segmentation, p, pos, n, &value);
+            if (len == 0) {
+                pos += unitLength(p, pos, n);
+                continue;
+            }
+            if (pos > runStart) segments << text.mid(runStart, pos - runStart);
+            segments << text.mid(pos, len);
+            pos += len;
+            runStart = pos;
+        }
+        if (runStart < n) segments << text.mid(runStart);
+        for (const DictList& dicts : m_chain) {
+            for (QString& segment : segments) {
+                QString out;
+                out.reserve(segment.size());
+                const QChar* s = segment.constData();
+                const qsizetype end = segment.size();
+                for (qsizetype pos = 0; pos < end;) {
+                    const QString* value = nullptr;
+                    qsizetype len = matchIn(dicts, s, pos, end, &value);
+                    if (len > 0) {
+                        out += *value;
+                    } else {
+                        len = unitLength(s, pos, end);
+                        out.append(s + pos, len);
+                    }
+                    pos += len;
+                }
+                segment = std::move(out);
+            }
+        }
+        return segments.join(QString());
+    }
+
+  private:
+    DictList m_segmentation;
+    std::vector<DictList> m_chain;
+};
+
+// Loading a profile reads its dictionaries (tens of milliseconds), so each is loaded once per
+// process and kept; a batch of a thousand files pays for it once.
+class Profiles {
+  public:
+    // The loaded profile, or null with error when it cannot be loaded.
+    const Profile* get(ChineseConversion conversion, QString* error) {
+        std::lock_guard lock(m_mutex);
+        const auto index = std::size_t(conversion);
+        if (!m_profiles[index] && m_errors[index].isEmpty()) {
+            try {
+                m_profiles[index] = std::make_unique<Profile>(profileOf(conversion).file);
+            } catch (const std::exception& e) {
+                m_errors[index] = QStringLiteral("无法载入简繁转换配置 %1：%2")
+                                      .arg(QString::fromLatin1(profileOf(conversion).file),
+                                           QString::fromLocal8Bit(e.what()));
+            }
+        }
+        if (!m_profiles[index] && error) *error = m_errors[index];
+        return m_profiles[index].get();
+    }
+
+  private:
     std::mutex m_mutex;
-    std::array<opencc_t, std::size(kProfiles)> m_handles{};
+    std::array<std::unique_ptr<Profile>, std::size(kProfiles)> m_profiles;
     std::array<QString, std::size(kProfiles)> m_errors;
 };
 
-Converters& converters() {
-    static Converters instance;
+Profiles& profiles() {
+    static Profiles instance;
     return instance;
 }
 
@@ -85,9 +229,9 @@ qsizetype characterCount(const QString& s) {
 // The texts joined by line breaks, which no text holds (documents keep a break as the two
 // characters "\n") and no dictionary phrase spans, so one call converts them all.
 bool convertJoined(ChineseConversion conversion, const QStringList& parts, QStringList* out, QString* error) {
-    QByteArray converted;
-    if (!converters().convert(conversion, parts.join(u'\n').toUtf8(), &converted, error)) return false;
-    *out = QString::fromUtf8(converted).split(u'\n');
+    const Profile* profile = profiles().get(conversion, error);
+    if (!profile) return false;
+    *out = profile->convert(parts.join(u'\n')).split(u'\n');
     if (out->size() != parts.size()) {
         if (error) *error = QStringLiteral("简繁转换改变了行数");
         return false;
@@ -117,7 +261,7 @@ QString convertEachCharacter(ChineseConversion conversion, const QString& text) 
 
 bool parseConversionName(const QString& name, ChineseConversion* out) {
     const QString n = name.trimmed().toLower();
-    for (const Profile& p : kProfiles) {
+    for (const ProfileName& p : kProfiles) {
         if (n == QStringView(p.name)) {
             *out = p.conversion;
             return true;
@@ -153,9 +297,8 @@ bool convertTexts(ChineseConversion conversion, const QList<QString*>& texts, QS
 
 QString convert(ChineseConversion conversion, const QString& text) {
     if (conversion == ChineseConversion::None) return text;
-    QByteArray converted;
-    if (!converters().convert(conversion, text.toUtf8(), &converted, nullptr)) return text;
-    return QString::fromUtf8(converted);
+    const Profile* profile = profiles().get(conversion, nullptr);
+    return profile ? profile->convert(text) : text;
 }
 
 }  // namespace Chinese

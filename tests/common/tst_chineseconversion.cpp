@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <opencc.h>
+
 #include "common/chineseconversion.h"
 #include "lyriccorpus.h"
 
@@ -36,6 +38,8 @@ class TstChineseConversion : public QObject {
     void convertsWithEachProfile_data();
     void convertsWithEachProfile();
     void roundTripsLyrics();
+    void matchesOpenccsOwnConverter_data();
+    void matchesOpenccsOwnConverter();
     void keepsEveryTextsCharacterCount_data();
     void keepsEveryTextsCharacterCount();
     void leavesTextAloneWithoutConversion();
@@ -77,6 +81,35 @@ void TstChineseConversion::roundTripsLyrics() {
     QCOMPARE(traditional.value(0), QStringLiteral("謝謝你"));
     QCOMPARE(traditional.value(3), QStringLiteral("你問我愛你有多深"));
     QCOMPARE(converted(ChineseConversion::T2S, traditional), simplified);
+}
+
+void TstChineseConversion::matchesOpenccsOwnConverter_data() {
+    QTest::addColumn<ChineseConversion>("conversion");
+    QTest::addColumn<QString>("profile");
+    for (ChineseConversion c : {ChineseConversion::S2T, ChineseConversion::T2S, ChineseConversion::S2TW,
+                                ChineseConversion::TW2S, ChineseConversion::S2HK})
+        QTest::newRow(qPrintable(Chinese::conversionName(c))) << c << Chinese::conversionName(c) + QStringLiteral(".json");
+}
+
+// The in-memory tables follow OpenCC's own rules: the library's converter gives the same text.
+void TstChineseConversion::matchesOpenccsOwnConverter() {
+    QFETCH(ChineseConversion, conversion);
+    QFETCH(QString, profile);
+    opencc_t handle = opencc_open(profile.toUtf8().constData());
+    QVERIFY(handle != reinterpret_cast<opencc_t>(-1));
+    QStringList lines = corpus(std::begin(LyricCorpus::kSimplified), std::end(LyricCorpus::kSimplified)) +
+                        corpus(std::begin(LyricCorpus::kTraditional), std::end(LyricCorpus::kTraditional));
+    lines << QStringLiteral("头发很长 后来 干净 为什么 一只台湾的软件 着急 里面 鼠标和硬盘 信息 打印机")
+          << QStringLiteral("頭髮 爲什麼 為什麼 裡面 裏面 後來 著急 滑鼠 資訊 印表機 乾淨 一隻")
+          << QStringLiteral("𠀀头发😀 ABC 123 「你好」，再见！");
+    for (const QString& line : lines) {
+        const QByteArray utf8 = line.toUtf8();
+        char* expected = opencc_convert_utf8(handle, utf8.constData(), std::size_t(utf8.size()));
+        const QString opencc = QString::fromUtf8(expected);
+        opencc_convert_utf8_free(expected);
+        QCOMPARE(Chinese::convert(conversion, line), opencc);
+    }
+    opencc_close(handle);
 }
 
 void TstChineseConversion::keepsEveryTextsCharacterCount_data() {
