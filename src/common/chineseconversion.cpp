@@ -46,6 +46,58 @@ const ProfileName& profileOf(ChineseConversion conversion) {
 // loaded once into hash tables, convert with OpenCC's rules (longest match; in a group the first
 // dictionary that matches; the segmentation dictionary cuts the text, every conversion of the
 // chain converts each piece) several times faster.
+// (node, character) -> child node, open addressing: a dictionary of fifty thousand phrases is
+// loaded in a few milliseconds and looked up without following pointers.
+class ChildTable {
+  public:
+    static constexpr quint32 kNone = 0xFFFFFFFF;
+
+    quint32 find(quint64 key) const {
+        if (m_keys.empty()) return kNone;
+        for (std::size_t i = slotOf(key);; i = (i + 1) & m_mask) {
+            if (m_keys[i] == key + 1) return m_values[i];
+            if (m_keys[i] == 0) return kNone;
+        }
+    }
+    // The child stored under key, or a new one numbered next.
+    quint32 findOrAdd(quint64 key, quint32 next) {
+        if ((m_count + 1) * 2 > m_keys.size()) grow();
+        std::size_t i = slotOf(key);
+        for (; m_keys[i] != 0; i = (i + 1) & m_mask)
+            if (m_keys[i] == key + 1) return m_values[i];
+        m_keys[i] = key + 1;
+        m_values[i] = next;
+        ++m_count;
+        return next;
+    }
+
+  private:
+    std::size_t slotOf(quint64 key) const {
+        return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask;
+    }
+    void grow() {
+        std::vector<quint64> keys = std::move(m_keys);
+        std::vector<quint32> values = std::move(m_values);
+        const std::size_t size = std::max<std::size_t>(1024, keys.size() * 2);
+        m_keys.assign(size, 0);
+        m_values.assign(size, 0);
+        m_mask = size - 1;
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            if (keys[j] == 0) continue;
+            std::size_t i = slotOf(keys[j] - 1);
+            while (m_keys[i] != 0)
+                i = (i + 1) & m_mask;
+            m_keys[i] = keys[j];
+            m_values[i] = values[j];
+        }
+    }
+
+    std::vector<quint64> m_keys;  // key + 1; 0 marks an empty slot
+    std::vector<quint32> m_values;
+    std::size_t m_mask = 0;
+    std::size_t m_count = 0;
+};
+
 class FlatDict {
   public:
     explicit FlatDict(const opencc::Dict& dict) : m_first(0x10000, kNone) {
@@ -83,22 +135,22 @@ class FlatDict {
 
     // The trie: the first character through a table, the following ones through one hash of
     // (node, character).
-    quint32 child(quint32 node, char16_t c) const {
-        const auto it = m_children.find((quint64(node) << 16) | c);
-        return it == m_children.end() ? kNone : it->second;
-    }
+    quint32 child(quint32 node, char16_t c) const { return m_children.find((quint64(node) << 16) | c); }
     quint32 child(quint32 node, char16_t c, bool) {
-        quint32& slot = node == kNone ? m_first[c]
-                                      : m_children.try_emplace((quint64(node) << 16) | c, kNone).first->second;
-        if (slot == kNone) {
-            slot = quint32(m_nodeValue.size());
-            m_nodeValue.push_back(-1);
+        const auto next = quint32(m_nodeValue.size());
+        quint32 found;
+        if (node == kNone) {
+            if (m_first[c] == kNone) m_first[c] = next;
+            found = m_first[c];
+        } else {
+            found = m_children.findOrAdd((quint64(node) << 16) | c, next);
         }
-        return slot;
+        if (found == next) m_nodeValue.push_back(-1);
+        return found;
     }
 
     std::vector<quint32> m_first;
-    std::unordered_map<quint64, quint32> m_children;
+    ChildTable m_children;
     std::vector<qint32> m_nodeValue;
     QStringList m_values;
 };
@@ -106,16 +158,23 @@ class FlatDict {
 // A dictionary group matches with its first member that matches.
 using DictList = std::vector<std::shared_ptr<const FlatDict>>;
 
-void flatten(const opencc::DictPtr& dict, DictList* out) {
+// Profiles name one dictionary file several times (segmentation and conversion): OpenCC loads
+// it once, and so is its table built once.
+using FlatCache = std::unordered_map<const opencc::Dict*, std::shared_ptr<const FlatDict>>;
+
+void flatten(const opencc::DictPtr& dict, DictList* out, FlatCache* cache) {
     if (const auto* group = dynamic_cast<const opencc::DictGroup*>(dict.get())) {
         for (const opencc::DictPtr& member : group->GetDicts())
-            flatten(member, out);
+            flatten(member, out, cache);
         return;
     }
-    out->push_back(std::make_shared<const FlatDict>(*dict));
+    std::shared_ptr<const FlatDict>& flat = (*cache)[dict.get()];
+    if (!flat) flat = std::make_shared<const FlatDict>(*dict);
+    out->push_back(flat);
 }
 
-qsizetype matchIn(const DictList& dicts, const QChar* text, qsizetype pos, qsizetype end, const QString** value) {
+qsizetype matchIn(const DictList& dicts, const QChar* text, qsizetype pos, qsizetype end,
+                  const QString** value) {
     for (const auto& d : dicts)
         if (const qsizetype len = d->match(text, pos, end, value)) return len;
     return 0;
@@ -130,21 +189,24 @@ class Profile {
     explicit Profile(const char* file) {
         opencc::Config config;
         const opencc::ConverterPtr converter = config.NewFromFile(file);
-        const auto* segmentation = dynamic_cast<const opencc::MaxMatchSegmentation*>(
-            converter->GetSegmentation().get());
+        const auto* segmentation =
+            dynamic_cast<const opencc::MaxMatchSegmentation*>(converter->GetSegmentation().get());
         if (!segmentation) throw std::runtime_error("unsupported segmentation");
-        flatten(segmentation->GetDict(), &m_segmentation);
+        FlatCache cache;
+        flatten(segmentation->GetDict(), &m_segmentation, &cache);
         for (const opencc::ConversionPtr& conversion : converter->GetConversionChain()->GetConversions()) {
             m_chain.emplace_back();
-            flatten(conversion->GetDict(), &m_chain.back());
+            flatten(conversion->GetDict(), &m_chain.back(), &cache);
         }
     }
 
     QString convert(const QString& text) const {
-        // Segments: matched phrases alone, unmatched runs together.
-        QStringList segments;
+        QString out;
+        out.reserve(text.size() + 16);
         const QChar* p = text.constData();
         const qsizetype n = text.size();
+        // Segments: a matched phrase alone, an unmatched run together; each goes through the
+        // whole chain on its own.
         qsizetype runStart = 0;
         for (qsizetype pos = 0; pos < n;) {
             const QString* value = nullptr;
@@ -153,36 +215,45 @@ class Profile {
                 pos += unitLength(p, pos, n);
                 continue;
             }
-            if (pos > runStart) segments << text.mid(runStart, pos - runStart);
-            segments << text.mid(pos, len);
+            if (pos > runStart) convertSegment(p + runStart, pos - runStart, &out);
+            convertSegment(p + pos, len, &out);
             pos += len;
             runStart = pos;
         }
-        if (runStart < n) segments << text.mid(runStart);
-        for (const DictList& dicts : m_chain) {
-            for (QString& segment : segments) {
-                QString out;
-                out.reserve(segment.size());
-                const QChar* s = segment.constData();
-                const qsizetype end = segment.size();
-                for (qsizetype pos = 0; pos < end;) {
-                    const QString* value = nullptr;
-                    qsizetype len = matchIn(dicts, s, pos, end, &value);
-                    if (len > 0) {
-                        out += *value;
-                    } else {
-                        len = unitLength(s, pos, end);
-                        out.append(s + pos, len);
-                    }
-                    pos += len;
-                }
-                segment = std::move(out);
-            }
-        }
-        return segments.join(QString());
+        if (runStart < n) convertSegment(p + runStart, n - runStart, &out);
+        return out;
     }
 
   private:
+    static void convertStage(const DictList& dicts, const QChar* s, qsizetype end, QString* out) {
+        for (qsizetype pos = 0; pos < end;) {
+            const QString* value = nullptr;
+            qsizetype len = matchIn(dicts, s, pos, end, &value);
+            if (len > 0) {
+                out->append(*value);
+            } else {
+                len = unitLength(s, pos, end);
+                out->append(s + pos, len);
+            }
+            pos += len;
+        }
+    }
+
+    void convertSegment(const QChar* s, qsizetype length, QString* out) const {
+        if (m_chain.size() == 1) {
+            convertStage(m_chain.front(), s, length, out);
+            return;
+        }
+        QString current(s, length);
+        for (const DictList& dicts : m_chain) {
+            QString next;
+            next.reserve(current.size());
+            convertStage(dicts, current.constData(), current.size(), &next);
+            current = std::move(next);
+        }
+        out->append(current);
+    }
+
     DictList m_segmentation;
     std::vector<DictList> m_chain;
 };

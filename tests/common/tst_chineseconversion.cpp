@@ -88,7 +88,8 @@ void TstChineseConversion::matchesOpenccsOwnConverter_data() {
     QTest::addColumn<QString>("profile");
     for (ChineseConversion c : {ChineseConversion::S2T, ChineseConversion::T2S, ChineseConversion::S2TW,
                                 ChineseConversion::TW2S, ChineseConversion::S2HK})
-        QTest::newRow(qPrintable(Chinese::conversionName(c))) << c << Chinese::conversionName(c) + QStringLiteral(".json");
+        QTest::newRow(qPrintable(Chinese::conversionName(c)))
+            << c << Chinese::conversionName(c) + QStringLiteral(".json");
 }
 
 // The in-memory tables follow OpenCC's own rules: the library's converter gives the same text.
