@@ -27,36 +27,6 @@ QString usageText() {
            types.join(u' ') + u'\n';
 }
 
-// Failures reach the terminal as they happen; success is told by the caller.
-class TerminalHost : public SingleConversionHost {
-  public:
-    // shownOutput: what the success line names instead of the path written, when set.
-    TerminalHost(QTextStream& out, QTextStream& err, bool force, QString shownOutput = QString())
-        : m_out(out), m_err(err), m_force(force), m_shownOutput(std::move(shownOutput)) {}
-    bool confirmOverwrite(const QString& outputPath) override {
-        if (m_force) return true;
-        m_err << QStringLiteral("目标文件已存在：") << outputPath
-              << QStringLiteral("（使用 --force 覆盖）\n");
-        return false;
-    }
-    void conversionSucceeded(const QString& outputPath) override {
-        m_out << QStringLiteral("转换成功！") << u' '
-              << (m_shownOutput.isEmpty() ? outputPath : m_shownOutput) << u'\n';
-    }
-
-  private:
-    QTextStream& m_out;
-    QTextStream& m_err;
-    bool m_force;
-    QString m_shownOutput;
-};
-
-// The driver reads through the same test, but says only that the source could not be read;
-// a refused source is named here with the reason.
-QString sourceRefusal(const QString& source) {
-    return TextFile::refusalMessage(TextFile::checkSource(source));
-}
-
 void warnUnencodable(qsizetype count, QTextStream& err) {
     if (count > 0) err << TextFile::unencodableNotice(count) << u'\n';
 }
@@ -64,8 +34,7 @@ void warnUnencodable(qsizetype count, QTextStream& err) {
 }  // namespace
 
 QString messageForTerminal(const QString& message) {
-    QString m = message;
-    return m.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
+    return messageText(message);
 }
 
 int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -137,13 +106,7 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     doc.targetChosen = true;
 
     if (sources.size() == 1 && !parser.isSet(dirOpt)) {
-        doc.errHandler = [&err](SubtitleDocument& d) { err << messageForTerminal(d.errorMessage) << u'\n'; };
         const QString source = sources.first();
-        const QString refusal = sourceRefusal(source);
-        if (!refusal.isEmpty()) {
-            err << refusal << u'\n';
-            return 1;
-        }
         std::optional<StandardOutput> pipe;
         if (StandardOutput::requested(parser.value(outputOpt))) pipe.emplace();
         const QString pipeName = QStringLiteral("stdout.") + TargetTypes::extension(type);
@@ -151,11 +114,21 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
                                : parser.isSet(outputOpt)
                                    ? parser.value(outputOpt)
                                    : proposeOutputPath(source, QString(), TargetTypes::extension(type));
-        TerminalHost host(pipe ? err : out, err, parser.isSet(forceOpt),
-                          pipe ? QStringLiteral("（标准输出）") : QString());
-        const ConversionResult result = runSingleConversion(doc, {source, output, options}, host);
+        const bool force = parser.isSet(forceOpt);
+        const ConversionOutcome outcome =
+            runSingleConversion(doc, {source, output, options}, [&err, force](const QString& existing) {
+                if (!force)
+                    err << QStringLiteral("目标文件已存在：") << existing
+                        << QStringLiteral("（使用 --force 覆盖）\n");
+                return force;
+            });
+        for (const QString& message : outcome.messages)
+            err << messageForTerminal(message) << u'\n';
         warnUnencodable(doc.unencodableChars, err);
-        if (result != ConversionResult::Succeeded) return 1;
+        if (outcome.result != ConversionResult::Succeeded) return 1;
+        // With -o - the result goes to standard output, so the success line goes to the errors.
+        (pipe ? err : out) << QStringLiteral("转换成功！") << u' '
+                           << (pipe ? QStringLiteral("（标准输出）") : output) << u'\n';
         return !pipe || pipe->deliver(pipeName, out, err) ? 0 : 1;
     }
 
@@ -176,14 +149,6 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     {
         BatchConversion batch(doc, folder);
         for (const QString& source : sources) {
-            const QString refusal = sourceRefusal(source);
-            if (!refusal.isEmpty()) {
-                doc.errorLog += QStringLiteral("\n在转换文件 ") + source +
-                                QStringLiteral(" 时，出现以下错误：") + refusal;
-                doc.hadError = true;
-                ++failed;
-                continue;
-            }
             if (batch.convert(source).isEmpty()) ++failed;
             unencodable += doc.unencodableChars;
         }

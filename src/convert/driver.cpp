@@ -54,10 +54,14 @@ QString validateOptions(const SubtitleDocument& doc) {
     return QString();
 }
 
-void check10(SubtitleDocument& doc, SourceFile& source) {
+bool check10(SubtitleDocument& doc, SourceFile& source) {
     if (!source.load()) {
+        if (!source.refusal().isEmpty()) {
+            doc.failRead(source.refusal());
+            return false;
+        }
         doc.failRead(QStringLiteral("源文件读取错误！"));
-        return;
+        return true;
     }
     bool foundLf = false;
     for (const QString& line : source.lines()) {
@@ -66,7 +70,7 @@ void check10(SubtitleDocument& doc, SourceFile& source) {
             break;
         }
     }
-    if (!foundLf) return;
+    if (!foundLf) return true;
 
     QStringList prepared;
     prepared.reserve(source.lines().size());
@@ -88,6 +92,7 @@ void check10(SubtitleDocument& doc, SourceFile& source) {
         }
     }
     source.setPreparedLines(std::move(prepared));
+    return true;
 }
 
 void doOffset(SubtitleDocument& doc, double offsetMs) {
@@ -121,8 +126,12 @@ Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& 
 
 }  // namespace
 
-ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversion& job,
-                                     SingleConversionHost& host) {
+ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConversion& job,
+                                      const ConfirmOverwrite& confirmOverwrite) {
+    doc.messages.clear();
+    const auto finish = [&doc](ConversionResult result) {
+        return ConversionOutcome{result, doc.takeMessages()};
+    };
     copyOptions(doc, job.options);
     QString problem = validateOptions(doc);
     if (problem.isEmpty() && job.sourcePath.isEmpty()) problem = QStringLiteral("请先选择源文件！");
@@ -130,49 +139,47 @@ ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversi
         problem = QStringLiteral("源文件未找到，请重新选择！");
     if (!problem.isEmpty()) {
         doc.report(problem);
-        return ConversionResult::Failed;
+        return finish(ConversionResult::Failed);
     }
-    if (QFileInfo::exists(job.outputPath) && !host.confirmOverwrite(job.outputPath))
-        return ConversionResult::Cancelled;
+    if (QFileInfo::exists(job.outputPath) && !confirmOverwrite(job.outputPath))
+        return finish(ConversionResult::Cancelled);
 
     SourceFile source(job.sourcePath, doc.sourceEncoding);
-    check10(doc, source);
+    if (!check10(doc, source)) {
+        doc.report(kConversionFailed);
+        return finish(ConversionResult::Failed);
+    }
     doc.reset();
     switch (readOffsetWrite(doc, source, job.outputPath)) {
         case Stage::NoReader:
             doc.report(QStringLiteral("不支持的源文件类型！"));
-            return ConversionResult::Failed;
+            return finish(ConversionResult::Failed);
         case Stage::NoWriter:
             doc.report(QStringLiteral("不支持的输出类型！"));
-            return ConversionResult::Failed;
+            return finish(ConversionResult::Failed);
         case Stage::ReadFailed:
         case Stage::WriteFailed:
             doc.report(kConversionFailed);
-            return ConversionResult::Failed;
+            return finish(ConversionResult::Failed);
         case Stage::Done:
             break;
     }
-    host.conversionSucceeded(job.outputPath);
-    return ConversionResult::Succeeded;
+    return finish(ConversionResult::Succeeded);
 }
 
 BatchConversion::BatchConversion(SubtitleDocument& doc, QString outputFolder)
-    : m_doc(doc), m_folder(std::move(outputFolder)) {
-    m_doc.errHandler = [this](SubtitleDocument& d) {
-        QString message = d.errorMessage;
-        message.replace(QStringLiteral("/\\"), QStringLiteral(" "));
-        d.errorLog +=
-            QStringLiteral("\n在转换文件 ") + m_source + QStringLiteral(" 时，出现以下错误：") + message;
-        d.hadError = true;
-    };
-}
+    : m_doc(doc), m_folder(std::move(outputFolder)) {}
 
-BatchConversion::~BatchConversion() {
-    m_doc.errHandler = nullptr;
+void BatchConversion::logMessages(const QString& sourcePath) {
+    for (const QString& message : m_doc.takeMessages()) {
+        m_doc.errorLog += QStringLiteral("\n在转换文件 ") + sourcePath +
+                          QStringLiteral(" 时，出现以下错误：") + messageText(message, QStringLiteral(" "));
+        m_doc.hadError = true;
+    }
 }
 
 QString BatchConversion::convert(const QString& sourcePath) {
-    m_source = sourcePath;
+    m_doc.messages.clear();
     if (!fileExists(sourcePath)) {
         m_doc.errorLog += QStringLiteral("\n源文件未找到：") + sourcePath;
         m_doc.hadError = true;
@@ -187,24 +194,26 @@ QString BatchConversion::convert(const QString& sourcePath) {
     }
     m_doc.reset();
     SourceFile source(sourcePath, m_doc.sourceEncoding);
-    check10(m_doc, source);
-    switch (readOffsetWrite(m_doc, source, output)) {
+    Stage stage = Stage::ReadFailed;
+    if (check10(m_doc, source)) stage = readOffsetWrite(m_doc, source, output);
+    switch (stage) {
         case Stage::NoReader:
             m_doc.report(QStringLiteral("不支持的源文件类型！"));
-            return QString();
+            break;
         case Stage::ReadFailed:
             m_doc.report(QStringLiteral("源文件读取错误造成转换失败！"));
-            return QString();
+            break;
         case Stage::NoWriter:
             m_doc.report(QStringLiteral("不支持的输出类型！"));
-            return QString();
+            break;
         case Stage::WriteFailed:
             m_doc.report(QStringLiteral("目标文件写入错误造成转换失败！"));
-            return QString();
+            break;
         case Stage::Done:
             break;
     }
-    return output;
+    logMessages(sourcePath);
+    return stage == Stage::Done ? output : QString();
 }
 
 QString validateBatch(const SubtitleDocument& doc, int listSize) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
@@ -34,23 +35,19 @@ QString validateOptions(const SubtitleDocument& doc);
 
 // Source preparation: a source whose lines carry lone LFs is re-split so that each LF ends a
 // line. The prepared lines stay in memory. A source that cannot be read reports
-// "源文件读取错误！" (the reader that follows reports its own failure too).
-void check10(SubtitleDocument& doc, SourceFile& source);
+// "源文件读取错误！" (the reader that follows reports its own failure too) and returns true; a
+// source refused unread (not a regular file, too large) reports why and returns false: the run
+// ends there.
+bool check10(SubtitleDocument& doc, SourceFile& source);
 
 // Shifts every line by offsetMs (signed, may have a fraction). Times moved before 0:00 start at
 // exactly 0:00.000; start times end normalised. End times move by the same amount, so lines
 // keep their lengths.
 void doOffset(SubtitleDocument& doc, double offsetMs);
 
-// What a window must do for a single-file conversion beyond reporting failures.
-class SingleConversionHost {
-  public:
-    virtual ~SingleConversionHost() = default;
-    // "目标文件已存在，是否覆盖？": true goes on, false ends the run silently.
-    virtual bool confirmOverwrite(const QString& outputPath) = 0;
-    // "转换成功！", and the clipboard when the preference says so.
-    virtual void conversionSucceeded(const QString& outputPath) = 0;
-};
+// The question a single-file run may ask: "目标文件已存在，是否覆盖？". true goes on, false ends
+// the run silently.
+using ConfirmOverwrite = std::function<bool(const QString& outputPath)>;
 
 struct SingleConversion {
     QString sourcePath;
@@ -60,19 +57,23 @@ struct SingleConversion {
 
 enum class ConversionResult { Succeeded, Failed, Cancelled };
 
+struct ConversionOutcome {
+    ConversionResult result = ConversionResult::Failed;
+    // What went wrong, in the order it happened, for the caller to show one by one (messageText()
+    // turns their "/\\" marks into line breaks). Empty on success and on a silent cancel.
+    QStringList messages;
+};
+
 // The single-file run: validation, overwrite question, preparation, reset, read, offset, write.
-// Failures go through the document's reporter; "转换失败！" follows a reader's or writer's own
-// message.
-ConversionResult runSingleConversion(SubtitleDocument& doc, const SingleConversion& job,
-                                     SingleConversionHost& host);
+// "转换失败！" follows a reader's or writer's own message.
+ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConversion& job,
+                                      const ConfirmOverwrite& confirmOverwrite);
 
 // The batch run of one list, file by file. Never asks; failures are collected into
 // doc.errorLog (which the caller clears before a run) and set doc.hadError.
 class BatchConversion {
   public:
-    // Installs the batch reporter on doc for as long as this object lives.
     BatchConversion(SubtitleDocument& doc, QString outputFolder);
-    ~BatchConversion();
     BatchConversion(const BatchConversion&) = delete;
     BatchConversion& operator=(const BatchConversion&) = delete;
 
@@ -81,9 +82,11 @@ class BatchConversion {
     QString convert(const QString& sourcePath);
 
   private:
+    // Moves the messages of the file just converted into the log.
+    void logMessages(const QString& sourcePath);
+
     SubtitleDocument& m_doc;
     QString m_folder;
-    QString m_source;
 };
 
 // "请添加文件到列表后再转换！" when the list is empty, then the option checks.

@@ -25,7 +25,12 @@ void SubtitleDocument::reset() {
 
 void SubtitleDocument::report(const QString& message) {
     errorMessage = message;
-    if (errHandler) errHandler(*this);
+    messages.append(message);
+}
+
+QString messageText(const QString& message, const QString& lineBreak) {
+    QString text = message;
+    return text.replace(QStringLiteral("/\\"), lineBreak);
 }
 
 bool SubtitleDocument::failRead(const QString& message) {

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <utility>
 #include <vector>
 
 #include "common/chineseconversion.h"
@@ -35,10 +35,6 @@ struct TimedLine {
     void setStart(const TimeCode& t) { startMin = t.min, startSec = t.sec, startMs = t.ms; }
     void setEnd(const TimeCode& t) { endMin = t.min, endSec = t.sec, endMs = t.ms; }
 };
-
-class SubtitleDocument;
-// Reports doc.errorMessage the way the owning window or program reports failures.
-using ErrorReporter = std::function<void(SubtitleDocument&)>;
 
 // The converter's in-memory lyric or subtitle file. One per conversion window (or command-line
 // run), reused for every conversion: the driver resets it before each read.
@@ -86,13 +82,16 @@ class SubtitleDocument {
     // The encoding the last source was read with ("GB18030", "Big5"...), for the windows' caption.
     QByteArray sourceEncodingUsed;
 
-    ErrorReporter errHandler;
+    // Every message reported since the last takeMessages(), in order. Messages mark line breaks
+    // with "/\\" (see messageText()).
+    QStringList messages;
 
     // Empties header, lines and failure flags; options are left alone.
     void reset();
 
-    // Sets errorMessage and hands it to the reporter.
+    // Sets errorMessage and adds it to messages.
     void report(const QString& message);
+    QStringList takeMessages() { return std::exchange(messages, {}); }
     // The reader contract: readFailed, then the message. Returns false for "return fail(...)".
     bool failRead(const QString& message);
     // The writer contract: writeFailed, then the message.
@@ -108,6 +107,9 @@ class SubtitleDocument {
   private:
     std::vector<TimedLine> m_lines;
 };
+
+// A reported message as it is shown: each "/\\" mark becomes lineBreak.
+QString messageText(const QString& message, const QString& lineBreak = QStringLiteral("\n"));
 
 // "<format>源文件格式错误！/\如果您确信<format>源文件格式正确，/\请将该文件发送给<address>。谢谢！"
 QString readFailureMessage(const QString& formatName);

@@ -157,7 +157,8 @@ void TstConvertCli::refusesHostileSources() {
     QVERIFY(EdgeFiles::make(source, kind));
     CliRun r = run({"-t", "srt", "-o", path("out.srt"), source});
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.err, message + u'\n');
+    // The reason, then the run's own end as for any source that cannot be read.
+    QCOMPARE(r.err, message + QStringLiteral("\n转换失败！\n"));
     QVERIFY(!QFile::exists(path("out.srt")));
 
     const QString good = put("good.lrc", "[00:01.00]a\r\n");

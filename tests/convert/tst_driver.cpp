@@ -12,16 +12,11 @@ Q_DECLARE_METATYPE(TimeCode)
 
 namespace {
 
-class Host : public SingleConversionHost {
-  public:
+// The caller's side of a run: its answer to the overwrite question, and what it saw.
+struct Host {
     bool answer = true;
     QStringList asked;
     QStringList succeeded;
-    bool confirmOverwrite(const QString& path) override {
-        asked << path;
-        return answer;
-    }
-    void conversionSucceeded(const QString& path) override { succeeded << path; }
 };
 
 // One conversion through the single-file run, reports collected.
@@ -30,12 +25,18 @@ struct Run {
     QStringList reports;
     Host host;
     Run() {
-        TestSupport::collectReports(doc, &reports);
         doc.targetChosen = true;
         doc.targetType = 1;
     }
     ConversionResult convert(const QString& source, const QString& output, ConversionOptions options = {}) {
-        return runSingleConversion(doc, {source, output, options}, host);
+        const ConversionOutcome outcome =
+            runSingleConversion(doc, {source, output, options}, [this](const QString& path) {
+                host.asked << path;
+                return host.answer;
+            });
+        reports += outcome.messages;
+        if (outcome.result == ConversionResult::Succeeded) host.succeeded << output;
+        return outcome.result;
     }
 };
 

@@ -90,16 +90,14 @@ void TstSubtitleDocument::resetEmptiesEverythingButOptions() {
 
 void TstSubtitleDocument::failureMessages() {
     SubtitleDocument doc;
-    QStringList seen;
-    doc.errHandler = [&seen](SubtitleDocument& d) { seen << d.errorMessage; };
     doc.failRead(readFailureMessage(QStringLiteral("LRC")));
     QVERIFY(doc.readFailed);
-    QVERIFY(seen.value(0).startsWith(
+    QVERIFY(doc.messages.value(0).startsWith(
         QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\请将该文件发送给")));
-    QVERIFY(seen.value(0).endsWith(QStringLiteral("。谢谢！")));
+    QVERIFY(doc.messages.value(0).endsWith(QStringLiteral("。谢谢！")));
     doc.failWrite(writeFailureMessage(QStringLiteral("SRT")));
     QVERIFY(doc.writeFailed);
-    QCOMPARE(seen.value(1), QStringLiteral("写入SRT文件时磁盘错误！"));
+    QCOMPARE(doc.messages.value(1), QStringLiteral("写入SRT文件时磁盘错误！"));
 }
 
 QTEST_APPLESS_MAIN(TstSubtitleDocument)

@@ -26,10 +26,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-void collectReports(SubtitleDocument& doc, QStringList* messages) {
-    doc.errHandler = [messages](SubtitleDocument& d) { messages->append(d.errorMessage); };
-}
-
 CliRun runCli(const CliEntry& entry, const QStringList& args) {
     CliRun r;
     QTextStream out(&r.out);

@@ -15,8 +15,6 @@ QString dataPath(const QString& relative);
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 
-// Every message the document reports, in order; install with collect(doc, &messages).
-void collectReports(SubtitleDocument& doc, QStringList* messages);
 
 // One in-process run of a command-line entry point (args without the program name).
 struct CliRun {

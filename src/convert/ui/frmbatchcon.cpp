@@ -218,10 +218,8 @@ bool FrmBatchCon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmBatchCon::showValidation(const QString& message) {
-    QString text = message;
-    text.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
-    m_services.dialogs.messageBox(this, text, DialogService::Icon::Warning, DialogService::Buttons::Ok,
-                                  kTitle);
+    m_services.dialogs.messageBox(this, messageText(message), DialogService::Icon::Warning,
+                                  DialogService::Buttons::Ok, kTitle);
 }
 
 void FrmBatchCon::startBatch() {

@@ -142,7 +142,6 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     connect(start, &QPushButton::clicked, this, &FrmConvert::startConversion);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
-    m_doc.errHandler = [this](SubtitleDocument& doc) { showError(doc); };
     m_doc.targetType = -1;
     m_doc.targetChosen = false;
     readSettings();
@@ -156,11 +155,9 @@ void FrmConvert::writeSettings() {
     saveConvertSettings(m_services.settings, m_options.settings());
 }
 
-void FrmConvert::showError(SubtitleDocument& doc) {
-    QString message = doc.errorMessage;
-    message.replace(QStringLiteral("/\\"), QStringLiteral("\n"));
-    m_services.dialogs.messageBox(this, message, DialogService::Icon::Warning, DialogService::Buttons::Ok,
-                                  QStringLiteral("错误！"));
+void FrmConvert::showError(const QString& message) {
+    m_services.dialogs.messageBox(this, messageText(message), DialogService::Icon::Warning,
+                                  DialogService::Buttons::Ok, QStringLiteral("错误！"));
 }
 
 void FrmConvert::showTip(int targetType) {
@@ -229,16 +226,14 @@ void FrmConvert::startConversion() {
     job.options.keepHeader = m_chkHeader->isChecked();
     job.options.keepOffset = m_chkOffset->isChecked();
     job.options.encoding = m_services.prefs.outputEncoding();
-    runSingleConversion(m_doc, job, *this);
-}
-
-bool FrmConvert::confirmOverwrite(const QString&) {
-    return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
-                                         DialogService::Icon::Question, DialogService::Buttons::YesNo,
-                                         QStringLiteral("是否覆盖？")) == DialogService::Yes;
-}
-
-void FrmConvert::conversionSucceeded(const QString&) {
+    const ConversionOutcome outcome = runSingleConversion(m_doc, job, [this](const QString&) {
+        return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
+                                             DialogService::Icon::Question, DialogService::Buttons::YesNo,
+                                             QStringLiteral("是否覆盖？")) == DialogService::Yes;
+    });
+    for (const QString& message : outcome.messages)
+        showError(message);
+    if (outcome.result != ConversionResult::Succeeded) return;
     m_services.dialogs.messageBox(this, QStringLiteral("转换成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok, QStringLiteral("信息"));
     copyOutputToClipboard();

@@ -15,7 +15,7 @@ struct Services;
 // Converts one lyric or subtitle file into another format. The user picks a source, clicks one
 // of the twelve target labels (which proposes the output path) and presses "开始转换". Closing
 // the window keeps the options in user.ini.
-class FrmConvert : public QWidget, private SingleConversionHost {
+class FrmConvert : public QWidget {
     Q_OBJECT
   public:
     // owner: the window this one is centred on when shown (the main window); not a parent, so
@@ -37,16 +37,13 @@ class FrmConvert : public QWidget, private SingleConversionHost {
     void showEvent(QShowEvent* event) override;
 
   private:
-    bool confirmOverwrite(const QString& outputPath) override;
-    void conversionSucceeded(const QString& outputPath) override;
-
     void browseSource();
     void browseOutput();
     void showTip(int targetType);
     void copyOutputToClipboard();
     void readSettings();
     void writeSettings();
-    void showError(SubtitleDocument& doc);
+    void showError(const QString& message);
 
     Services& m_services;
     QWidget* m_owner;

@@ -17,11 +17,11 @@ inline QByteArray crlf(const QStringList& lines) {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-// A fresh document as the driver leaves it before a read, reporting into messages.
-inline void prepare(SubtitleDocument& doc, QStringList* messages) {
+// A fresh document as the driver leaves it before a read, with no message reported yet.
+inline void prepare(SubtitleDocument& doc) {
     doc.reset();
     doc.errorMessage.clear();
-    TestSupport::collectReports(doc, messages);
+    doc.messages.clear();
 }
 
 template <typename Reader>
@@ -53,9 +53,8 @@ inline QString unwritablePath(const QTemporaryDir& dir) {
 }
 
 // Before each test: a reset document with the options the format tests assume.
-inline void startTest(SubtitleDocument& doc, QStringList* messages) {
-    prepare(doc, messages);
-    messages->clear();
+inline void startTest(SubtitleDocument& doc) {
+    prepare(doc);
     doc.keepHeader = true;
     doc.lastLineMs = 5000;
     doc.outputEncoding = TextFile::OutputEncoding::Utf8;
@@ -63,21 +62,21 @@ inline void startTest(SubtitleDocument& doc, QStringList* messages) {
 
 // A broken source is refused with the format's message, reported once.
 template <typename Reader>
-void checkRefused(SubtitleDocument& doc, const QStringList& messages, const QTemporaryDir& dir,
-                  const QStringList& lines, Reader reader, const QString& message) {
+void checkRefused(SubtitleDocument& doc, const QTemporaryDir& dir, const QStringList& lines, Reader reader,
+                  const QString& message) {
     readBytes(doc, dir, lines.isEmpty() ? QByteArray() : crlf(lines), reader);
     QVERIFY(doc.readFailed);
-    QCOMPARE(messages, QStringList{message});
+    QCOMPARE(doc.messages, QStringList{message});
 }
 
 // A write into a folder that does not exist fails with the format's disk message, once.
 template <typename Writer>
-void checkFailedWrite(SubtitleDocument& doc, const QStringList& messages, const QTemporaryDir& dir,
-                      Writer writer, const QString& message) {
+void checkFailedWrite(SubtitleDocument& doc, const QTemporaryDir& dir, Writer writer,
+                      const QString& message) {
     setLine(doc, 1, 0, 1, 9, QStringLiteral("x"));
     writer(doc, unwritablePath(dir));
     QVERIFY(doc.writeFailed);
-    QCOMPARE(messages, QStringList{message});
+    QCOMPARE(doc.messages, QStringList{message});
 }
 
 // One more entry than the document holds is refused.

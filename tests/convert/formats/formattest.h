@@ -30,11 +30,9 @@ inline void readFile(SubtitleDocument& doc, ReaderFn reader, const QString& path
 
 // Reads a fixture under tests/data; returns what the reader reported (nothing when it read).
 inline QStringList readFixture(SubtitleDocument& doc, ReaderFn reader, const QString& name) {
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
+    doc.messages.clear();
     readFile(doc, reader, TestSupport::dataPath(name));
-    doc.errHandler = {};
-    return messages;
+    return doc.takeMessages();
 }
 
 // Writes doc with writer and reads the file back with reader into again.
@@ -78,10 +76,8 @@ inline void prepare(SubtitleDocument& doc) {
 // What a reader reports for the given lines; "<not failed>" when it did not set readFailed.
 inline QStringList readFailureMessages(ReaderFn reader, const QStringList& lines) {
     SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
     readLines(doc, reader, lines);
-    return doc.readFailed ? messages : QStringList{QStringLiteral("<not failed>")};
+    return doc.readFailed ? doc.messages : QStringList{QStringLiteral("<not failed>")};
 }
 
 // The end of every read-failure message.
@@ -95,11 +91,9 @@ inline QString sendItToUs() {
 inline QStringList writeFailureMessages(WriterFn writer) {
     SubtitleDocument doc;
     prepare(doc);
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
     addLine(doc, {0, 1, 0}, {0, 2, 0}, QStringLiteral("x"));
     writer(doc, QStringLiteral("/nonexistent-folder-tonvelle/out"));
-    return doc.writeFailed ? messages : QStringList{QStringLiteral("<not failed>")};
+    return doc.writeFailed ? doc.messages : QStringList{QStringLiteral("<not failed>")};
 }
 
 }  // namespace FormatTest

@@ -26,12 +26,11 @@ class TestKrc : public QObject {
   private:
     QTemporaryDir m_dir;
     SubtitleDocument m_doc;
-    QStringList m_messages;
 
     void readLines(const QStringList& lines) { readBytes(m_doc, m_dir, crlf(lines), readKRC); }
 
   private Q_SLOTS:
-    void init() { startTest(m_doc, &m_messages); }
+    void init() { startTest(m_doc); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.KRC")) == &readKRC);
@@ -135,8 +134,7 @@ class TestKrc : public QObject {
         const QString path = m_dir.filePath(QStringLiteral("round.krc"));
         writeKRC(m_doc, path);
         SubtitleDocument back;
-        QStringList messages;
-        prepare(back, &messages);
+        prepare(back);
         readFile(back, path, readKRC);
         QVERIFY(!back.readFailed);
         QCOMPARE(back.title, m_doc.title);
@@ -170,7 +168,7 @@ class TestKrc : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        checkRefused(m_doc, m_messages, m_dir, lines, readKRC, krcMessage());
+        checkRefused(m_doc, m_dir, lines, readKRC, krcMessage());
     }
 
     void refusesMoreLinesThanTheDocumentHolds() {
@@ -178,7 +176,7 @@ class TestKrc : public QObject {
     }
 
     void failedWriteReportsDiskError() {
-        checkFailedWrite(m_doc, m_messages, m_dir, writeKRC, QStringLiteral("写入KRC文件时磁盘错误！"));
+        checkFailedWrite(m_doc, m_dir, writeKRC, QStringLiteral("写入KRC文件时磁盘错误！"));
     }
 };
 

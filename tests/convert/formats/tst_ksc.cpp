@@ -88,10 +88,8 @@ void TstKsc::parseTime() {
 
 void TstKsc::readsCaptionLines() {
     SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
     readFile(doc, readKSC, TestSupport::dataPath("ksc/sample.ksc"));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(doc.messages.isEmpty());
     QCOMPARE(doc.lineCount, 2);
     QCOMPARE(doc.line(1).start(), (TimeCode{1, 2, 345}));
     QCOMPARE(doc.line(1).end(), (TimeCode{1, 4, 0}));
@@ -213,16 +211,6 @@ void TstKsc::writeFailureIsReported() {
     QCOMPARE(writeFailureMessages(writeKSC), expected);
 }
 
-namespace {
-
-class QuietHost : public SingleConversionHost {
-  public:
-    bool confirmOverwrite(const QString&) override { return true; }
-    void conversionSucceeded(const QString&) override {}
-};
-
-}  // namespace
-
 // KSC gives each character its own duration, so Simplified -> Traditional must not change how
 // many characters a caption has. 头发 becomes 頭髮 and 干净 乾淨 through phrases, one for one.
 void TstKsc::durationsMatchCharactersAfterS2t() {
@@ -237,9 +225,10 @@ void TstKsc::durationsMatchCharactersAfterS2t() {
     ConversionOptions options;
     options.encoding = TextFile::OutputEncoding::Utf8;
     options.chinese = ChineseConversion::S2T;
-    QuietHost host;
     const QString output = dir.filePath(QStringLiteral("song.ksc"));
-    QCOMPARE(runSingleConversion(doc, {source, output, options}, host), ConversionResult::Succeeded);
+    const ConversionOutcome outcome =
+        runSingleConversion(doc, {source, output, options}, [](const QString&) { return true; });
+    QCOMPARE(outcome.result, ConversionResult::Succeeded);
     QCOMPARE(doc.sourceEncodingUsed, QByteArray("GB18030"));
     QCOMPARE(doc.title, QStringLiteral("後來"));
 

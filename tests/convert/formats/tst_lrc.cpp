@@ -11,9 +11,8 @@ Q_DECLARE_METATYPE(TimeCode)
 namespace {
 
 // Reads lines given in memory as an LRC source.
-bool readLines(SubtitleDocument& doc, const QStringList& lines, QStringList* reports = nullptr) {
-    QStringList ignored;
-    TestSupport::collectReports(doc, reports ? reports : &ignored);
+bool readLines(SubtitleDocument& doc, const QStringList& lines) {
+    doc.messages.clear();
     doc.reset();
     SourceFile source(QStringLiteral("in.lrc"));
     source.setPreparedLines(lines);
@@ -111,13 +110,11 @@ void TstLrc::readsHeaders() {
 
 void TstLrc::readsFilesOfOtherTools() {
     SubtitleDocument doc;
-    QStringList reports;
-    TestSupport::collectReports(doc, &reports);
     doc.lastLineMs = 5000;
     doc.reset();
     SourceFile tags(TestSupport::dataPath("lrc/unknown-tags.lrc"));
     readLRC(doc, tags);
-    QVERIFY(reports.isEmpty());
+    QVERIFY(doc.messages.isEmpty());
     QCOMPARE(doc.lineCount, 4);
     QCOMPARE(doc.line(3).text, QStringLiteral("one"));
     QCOMPARE(doc.line(4).text, QStringLiteral("two"));
@@ -126,7 +123,7 @@ void TstLrc::readsFilesOfOtherTools() {
     doc.reset();
     SourceFile shared(TestSupport::dataPath("lrc/shared-stamps.lrc"));
     readLRC(doc, shared);
-    QVERIFY(reports.isEmpty());
+    QVERIFY(doc.messages.isEmpty());
     QCOMPARE(doc.lineCount, 6);
     const TimeCode ends[] = {{0, 6, 250}, {0, 6, 250}, {0, 9, 500}, {0, 9, 500}, {0, 14, 509}, {0, 14, 509}};
     for (int i = 1; i <= 6; ++i) {
@@ -153,10 +150,9 @@ void TstLrc::refusesBrokenFiles_data() {
 void TstLrc::refusesBrokenFiles() {
     QFETCH(QStringList, lines);
     SubtitleDocument doc;
-    QStringList reports;
-    QVERIFY(!readLines(doc, lines, &reports));
-    QCOMPARE(reports.size(), 1);
-    QVERIFY(reports[0].startsWith(QStringLiteral("LRC源文件格式错误！")));
+    QVERIFY(!readLines(doc, lines));
+    QCOMPARE(doc.messages.size(), 1);
+    QVERIFY(doc.messages[0].startsWith(QStringLiteral("LRC源文件格式错误！")));
 }
 
 void TstLrc::writesExactBytes() {
@@ -183,12 +179,10 @@ void TstLrc::writesExactBytes() {
 
 void TstLrc::failedWriteIsReported() {
     SubtitleDocument doc;
-    QStringList reports;
-    TestSupport::collectReports(doc, &reports);
     doc.lineCount = 1;
     writeLRC(doc, QStringLiteral("/nonexistent-folder/out.lrc"));
     QVERIFY(doc.writeFailed);
-    QCOMPARE(reports, QStringList{QStringLiteral("写入LRC文件时磁盘错误！")});
+    QCOMPARE(doc.messages, QStringList{QStringLiteral("写入LRC文件时磁盘错误！")});
 }
 
 QTEST_APPLESS_MAIN(TstLrc)

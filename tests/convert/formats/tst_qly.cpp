@@ -13,10 +13,9 @@ class TestQly : public QObject {
   private:
     QTemporaryDir m_dir;
     SubtitleDocument m_doc;
-    QStringList m_messages;
 
   private Q_SLOTS:
-    void init() { startTest(m_doc, &m_messages); }
+    void init() { startTest(m_doc); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.QLY")) == &readQLY);
@@ -114,8 +113,7 @@ class TestQly : public QObject {
         const QString path = m_dir.filePath(QStringLiteral("round.qly"));
         writeQLY(m_doc, path);
         SubtitleDocument back;
-        QStringList messages;
-        prepare(back, &messages);
+        prepare(back);
         readFile(back, path, readQLY);
         QVERIFY(!back.readFailed);
         QCOMPARE(back.lineCount, texts.size());
@@ -133,8 +131,8 @@ class TestQly : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        checkRefused(m_doc, m_messages, m_dir, lines, readQLY, readFailureMessage(QStringLiteral("QLY")));
-        QVERIFY(m_messages.front().startsWith(
+        checkRefused(m_doc, m_dir, lines, readQLY, readFailureMessage(QStringLiteral("QLY")));
+        QVERIFY(m_doc.messages.front().startsWith(
             QStringLiteral("QLY源文件格式错误！/\\如果您确信QLY源文件格式正确，/\\请将该文件发送给")));
     }
 
@@ -143,7 +141,7 @@ class TestQly : public QObject {
     }
 
     void failedWriteReportsDiskError() {
-        checkFailedWrite(m_doc, m_messages, m_dir, writeQLY, QStringLiteral("写入QLY文件时磁盘错误！"));
+        checkFailedWrite(m_doc, m_dir, writeQLY, QStringLiteral("写入QLY文件时磁盘错误！"));
     }
 };
 

@@ -14,7 +14,6 @@ class TestSmi : public QObject {
   private:
     QTemporaryDir m_dir;
     SubtitleDocument m_doc;
-    QStringList m_messages;
 
     void abc() {
         setLine(m_doc, 1, 0, 1, 9, QStringLiteral("A"));
@@ -24,13 +23,13 @@ class TestSmi : public QObject {
     QString writeAndReadBack(int mode) {
         const QString path = m_dir.filePath(QStringLiteral("round.smi"));
         writeSMI(m_doc, path, mode, SmiSettings());
-        prepare(m_doc, &m_messages);
+        prepare(m_doc);
         readFile(m_doc, path, readSMI);
         return path;
     }
 
   private Q_SLOTS:
-    void init() { startTest(m_doc, &m_messages); }
+    void init() { startTest(m_doc); }
 
     // Target 9 is the one-row layout, 10 the two-row one, both with the settings in force.
     void registered() {
@@ -288,8 +287,8 @@ class TestSmi : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        checkRefused(m_doc, m_messages, m_dir, lines, readSMI, readFailureMessage(QStringLiteral("SMI")));
-        QVERIFY(m_messages.front().startsWith(
+        checkRefused(m_doc, m_dir, lines, readSMI, readFailureMessage(QStringLiteral("SMI")));
+        QVERIFY(m_doc.messages.front().startsWith(
             QStringLiteral("SMI源文件格式错误！/\\如果您确信SMI源文件格式正确，/\\请将该文件发送给")));
     }
 
@@ -300,7 +299,7 @@ class TestSmi : public QObject {
         readBytes(m_doc, m_dir, crlf(lines), readSMI);
         QVERIFY(m_doc.readFailed);
         lines.removeLast();
-        prepare(m_doc, &m_messages);
+        prepare(m_doc);
         readBytes(m_doc, m_dir, crlf(lines), readSMI);
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, SubtitleDocument::kMaxLines);
@@ -310,7 +309,7 @@ class TestSmi : public QObject {
         auto write = [](SubtitleDocument& doc, const QString& path) {
             writeSMI(doc, path, 2, SmiSettings());
         };
-        checkFailedWrite(m_doc, m_messages, m_dir, write, QStringLiteral("写入SMI文件时磁盘错误！"));
+        checkFailedWrite(m_doc, m_dir, write, QStringLiteral("写入SMI文件时磁盘错误！"));
     }
 
     // Without explicit settings the writer uses the values in force, loaded on first use.

@@ -13,10 +13,9 @@ class TestSnc : public QObject {
   private:
     QTemporaryDir m_dir;
     SubtitleDocument m_doc;
-    QStringList m_messages;
 
   private Q_SLOTS:
-    void init() { startTest(m_doc, &m_messages); }
+    void init() { startTest(m_doc); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.SNC")) == &readSNC);
@@ -57,8 +56,7 @@ class TestSnc : public QObject {
         const QString path = m_dir.filePath(QStringLiteral("round.snc"));
         writeSNC(m_doc, path);
         SubtitleDocument back;
-        QStringList messages;
-        prepare(back, &messages);
+        prepare(back);
         readFile(back, path, readSNC);
         QVERIFY(!back.readFailed);
         QCOMPARE(back.lineCount, 3);
@@ -76,8 +74,8 @@ class TestSnc : public QObject {
     }
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        checkRefused(m_doc, m_messages, m_dir, lines, readSNC, readFailureMessage(QStringLiteral("SNC")));
-        QVERIFY(m_messages.front().startsWith(
+        checkRefused(m_doc, m_dir, lines, readSNC, readFailureMessage(QStringLiteral("SNC")));
+        QVERIFY(m_doc.messages.front().startsWith(
             QStringLiteral("SNC源文件格式错误！/\\如果您确信SNC源文件格式正确，/\\请将该文件发送给")));
     }
 
@@ -86,7 +84,7 @@ class TestSnc : public QObject {
     }
 
     void failedWriteReportsDiskError() {
-        checkFailedWrite(m_doc, m_messages, m_dir, writeSNC, QStringLiteral("写入SNC文件时磁盘错误！"));
+        checkFailedWrite(m_doc, m_dir, writeSNC, QStringLiteral("写入SNC文件时磁盘错误！"));
     }
 };
 

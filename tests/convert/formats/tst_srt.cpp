@@ -62,10 +62,8 @@ void TstSrt::parseTime() {
 
 void TstSrt::readsBlocksFromFile() {
     SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
     readFile(doc, readSRT, TestSupport::dataPath(QStringLiteral("srt/sample.srt")));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(doc.messages.isEmpty());
     QCOMPARE(doc.lineCount, 3);
     // Block number 7 changes nothing.
     QCOMPARE(doc.line(1).start(), (TimeCode{62, 3, 456}));

@@ -81,10 +81,8 @@ void TstSsa::readsColumnsByFormatLine() {
 
 void TstSsa::readsFileWithCommentsAndBlankLines() {
     SubtitleDocument doc;
-    QStringList messages;
-    TestSupport::collectReports(doc, &messages);
     readFile(doc, readSSA, TestSupport::dataPath(QStringLiteral("ssa/v4plus.ass")));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(doc.messages.isEmpty());
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello, world"));
     QCOMPARE(doc.line(2).start(), (TimeCode{83, 45, 670}));
     QCOMPARE(doc.line(2).end(), (TimeCode{83, 47, 0}));
