@@ -14,7 +14,6 @@
 #include "app/services/qtdialogservice.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
-#include "convert/smisettings.h"
 #include "uikit/services/clock.h"
 
 namespace {
@@ -49,8 +48,6 @@ int main(int argc, char** argv) {
     const ProgramFolder folder =
         ProgramFolder::resolve(exeDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     SettingsStore settings(folder.filePath(QStringLiteral("user.ini")));
-    SmiSettingsInForce::setReader(
-        [&settings](const QString& section, const QString& key) { return settings.readIni(section, key); });
     QtDialogService dialogs;
     QtDesktop desktop;
     SystemClock clock;

@@ -5,6 +5,8 @@
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
 #include "display/ui/frmlrcshow.h"
+#include "make/ui/frmlrc_1.h"
+#include "make/ui/frmlrcmake_1.h"
 #include "tools/ui/frmlrcadjust.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "tools/ui/frmlrcsplit.h"
@@ -20,5 +22,7 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdLrcAdjust"), [&services] { return new FrmLrcAdjust(services); });
     main.registerTool(QStringLiteral("CmdLrcSplit"), [&services] { return new FrmLrcSplit(services); });
     main.registerTool(QStringLiteral("CmdMultiLrc"), [&services] { return new FrmMultiLrc(services); });
+    main.registerTool(QStringLiteral("CmdLrcMode1"), [&services, &main] { return new FrmLrc_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
+    main.registerTool(QStringLiteral("CmdLrcMode2"), [&services, &main] { return new FrmLrcMake_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
 }

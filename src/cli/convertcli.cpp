@@ -38,6 +38,10 @@ QString messageForTerminal(const QString& message) {
 }
 
 int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+    return runConvertCliWith(args, out, err, SmiSettings());
+}
+
+int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& err, const SmiSettings& smi) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption typeOpt({QStringLiteral("t"), QStringLiteral("type")}, QString(),
@@ -100,6 +104,7 @@ int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     options.frameText = parser.value(frameOpt);
     options.keepHeader = !parser.isSet(noHeaderOpt);
     options.keepOffset = !parser.isSet(noOffsetOpt);
+    options.smi = smi;
 
     SubtitleDocument doc;
     doc.targetType = type;

@@ -43,6 +43,7 @@ void copyOptions(SubtitleDocument& doc, const ConversionOptions& options) {
     doc.outputEncoding = options.encoding;
     doc.sourceEncoding = options.sourceEncoding;
     doc.chineseConversion = options.chinese;
+    doc.smi = options.smi;
 }
 
 QString validateOptions(const SubtitleDocument& doc) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/numbers.h"
+#include "common/settingsstore.h"
 
 namespace {
 
@@ -97,32 +98,13 @@ QString FormatNumberString(const QString& colour) {
     return QString::number(red + 256 * green + 65536 * blue);
 }
 
-namespace SmiSettingsInForce {
-
-void setReader(SettingsReader reader) {
-    state().reader = std::move(reader);
+SmiSettings loadSmiSettings(const SettingsStore& store) {
+    return loadSmiSettings(
+        [&store](const QString& section, const QString& key) { return store.readIni(section, key); });
 }
 
-const SmiSettings& get() {
-    State& s = state();
-    if (!s.loaded) {
-        s.settings = loadSmiSettings(s.reader);
-        s.loaded = true;
-    }
-    return s.settings;
+void saveSmiSettings(const SmiSettings& settings, SettingsStore& store) {
+    saveSmiSettings(settings, [&store](const QString& section, const QString& key, const QString& value) {
+        store.writeIni(section, key, value);
+    });
 }
-
-void set(const SmiSettings& settings) {
-    state().settings = settings;
-    state().loaded = true;
-}
-
-void unload() {
-    state().loaded = false;
-}
-
-bool loaded() {
-    return state().loaded;
-}
-
-}  // namespace SmiSettingsInForce

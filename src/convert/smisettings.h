@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class SettingsStore;
+
 // The font and colours that every SMI file is written with, held as the texts the settings
 // file stores (section "SMIOptions" of user.ini).
 struct SmiSettings {
@@ -44,24 +46,12 @@ QString singleText(double value);
 
 // Reads the seven values; anything missing or unusable takes its default.
 SmiSettings loadSmiSettings(const SettingsReader& read);
+SmiSettings loadSmiSettings(const SettingsStore& store);
 // Writes the seven values in the order FontName, FontSize, FontBold, FontItalic, Color1..3.
 void saveSmiSettings(const SmiSettings& settings, const SettingsWriter& write);
+void saveSmiSettings(const SmiSettings& settings, SettingsStore& store);
 
 // Colour number 0x00BBGGRR -> "#RRGGBB" (upper case). Bits beyond 24 are ignored.
 QString FormatRGBString(qint64 colour);
 // "#RRGGBB" -> the decimal text of the colour number red + 256 × green + 65536 × blue.
 QString FormatNumberString(const QString& colour);
-
-// The values in force for this run. Loaded from the settings file the first time anything
-// asks (the SMI writer may ask before the settings window was ever shown); the window changes
-// them with set() and, when it is closed, calls unload() after saving so that the next use
-// reads the file again.
-namespace SmiSettingsInForce {
-// Where loading reads from; the program wires this to the settings store at start-up.
-// Without a reader (or with an empty one) loading yields the defaults.
-void setReader(SettingsReader reader);
-const SmiSettings& get();
-void set(const SmiSettings& settings);
-void unload();
-bool loaded();
-}  // namespace SmiSettingsInForce

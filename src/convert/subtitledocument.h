@@ -7,6 +7,7 @@
 
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
+#include "convert/smisettings.h"
 
 // One (minutes, seconds, milliseconds) time as a line stores it. Hours are folded into the
 // minutes. Readers store what the source says without normalising (0:75 keeps 75 seconds).
@@ -69,6 +70,7 @@ class SubtitleDocument {
     // Traditional conversion applied between reading and writing.
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chineseConversion = ChineseConversion::None;
+    SmiSettings smi;  // the font and colours SMI files are written with
 
     // Conversion state.
     QString errorMessage;

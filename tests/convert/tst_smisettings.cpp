@@ -1,6 +1,8 @@
 #include <QHash>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "common/settingsstore.h"
 #include "convert/smisettings.h"
 
 namespace {
@@ -28,11 +30,6 @@ class TestSmiSettings : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
-    void cleanup() {
-        SmiSettingsInForce::setReader({});
-        SmiSettingsInForce::unload();
-    }
-
     void defaultsWithoutSection() {
         FakeFile file;
         const SmiSettings s = loadSmiSettings(file.reader());
@@ -172,34 +169,18 @@ class TestSmiSettings : public QObject {
         QCOMPARE(loadSmiSettings(file.reader()), s);
     }
 
-    // Loaded on first use, whether or not the window was ever shown; changes stay for the run;
-    // after unload (the window was closed and saved) the file is read again.
-    void valuesInForce() {
-        FakeFile file;
-        file.values.insert(QStringLiteral("Color1"), QStringLiteral("#FF0000"));
-        SmiSettingsInForce::setReader(file.reader());
-        SmiSettingsInForce::unload();
-        QVERIFY(!SmiSettingsInForce::loaded());
-        QCOMPARE(SmiSettingsInForce::get().color1, QStringLiteral("#FF0000"));
-        QVERIFY(SmiSettingsInForce::loaded());
-
-        file.values.insert(QStringLiteral("Color1"), QStringLiteral("#00FF00"));
-        QCOMPARE(SmiSettingsInForce::get().color1, QStringLiteral("#FF0000"));  // read once
-
-        SmiSettings changed = SmiSettingsInForce::get();
-        changed.color2 = QStringLiteral("#123456");
-        SmiSettingsInForce::set(changed);
-        QCOMPARE(SmiSettingsInForce::get().color2, QStringLiteral("#123456"));
-
-        SmiSettingsInForce::unload();
-        QCOMPARE(SmiSettingsInForce::get().color1, QStringLiteral("#00FF00"));
-        QCOMPARE(SmiSettingsInForce::get().color2, QStringLiteral("#6888E0"));
-    }
-
-    void defaultsWithoutReader() {
-        SmiSettingsInForce::setReader({});
-        SmiSettingsInForce::unload();
-        QCOMPARE(SmiSettingsInForce::get(), SmiSettings());
+    // The settings store holds them in its own file, section SMIOptions.
+    void storeRoundTrip() {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath(QStringLiteral("user.ini")));
+        SmiSettings s;
+        s.fontName = QStringLiteral("黑体");
+        s.fontSize = QStringLiteral("10.5");
+        s.color2 = QStringLiteral("#123456");
+        saveSmiSettings(s, store);
+        QCOMPARE(store.readIni(QStringLiteral("SMIOptions"), QStringLiteral("Color2")),
+                 QStringLiteral("#123456"));
+        QCOMPARE(loadSmiSettings(SettingsStore(dir.filePath(QStringLiteral("user.ini")))), s);
     }
 };
 

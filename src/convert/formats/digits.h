@@ -7,21 +7,25 @@ namespace Digits {
 
 // value with leading zeros up to width digits; a minus sign goes before the zeros.
 // Written by hand: QString::arg is several times slower, and writers print thousands of these.
-inline QString zeroPadded(qint64 value, int width) {
+// Appending in place saves the allocation of a string per field.
+inline void appendZeroPadded(QString& out, qint64 value, int width) {
     char16_t buf[24];
-    int n = 0;
+    int n = 24;
     const bool negative = value < 0;
     quint64 u = negative ? 0 - quint64(value) : quint64(value);
     do {
-        buf[n++] = char16_t(u'0' + u % 10);
+        buf[--n] = char16_t(u'0' + u % 10);
         u /= 10;
     } while (u != 0);
-    while (n < width - (negative ? 1 : 0) && n < 23)
-        buf[n++] = u'0';
-    if (negative) buf[n++] = u'-';
-    QString out(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        out[i] = QChar(buf[n - 1 - i]);
+    while (24 - n < width - (negative ? 1 : 0) && n > 1)
+        buf[--n] = u'0';
+    if (negative) buf[--n] = u'-';
+    out.append(reinterpret_cast<const QChar*>(buf + n), 24 - n);
+}
+
+inline QString zeroPadded(qint64 value, int width) {
+    QString out;
+    appendZeroPadded(out, value, width);
     return out;
 }
 

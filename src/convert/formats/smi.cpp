@@ -296,5 +296,5 @@ void writeSMI(SubtitleDocument& doc, const QString& path, int mode, const SmiSet
 }
 
 void writeSMI(SubtitleDocument& doc, const QString& path, int mode) {
-    writeSMI(doc, path, mode, SmiSettingsInForce::get());
+    writeSMI(doc, path, mode, doc.smi);
 }

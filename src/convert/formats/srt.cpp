@@ -130,17 +130,31 @@ SrtTime parseSrtTime(QStringView text, int frameRate) {
     return t;
 }
 
-QString formatSrtTime(int min, int sec, int ms) {
+namespace {
+
+// hh:mm:ss,<fraction> with the fraction's own width.
+QString srtClock(int min, int sec, qint64 fraction, int fractionWidth) {
     const qint64 hours = Digits::floorDiv(min, 60);
-    return Digits::zeroPadded(hours, 2) + u':' + Digits::zeroPadded(min - hours * 60, 2) + u':' +
-           Digits::zeroPadded(sec, 2) + u',' + Digits::zeroPadded(ms, 3);
+    QString out;
+    out.reserve(16);
+    Digits::appendZeroPadded(out, hours, 2);
+    out.append(u':');
+    Digits::appendZeroPadded(out, min - hours * 60, 2);
+    out.append(u':');
+    Digits::appendZeroPadded(out, sec, 2);
+    out.append(u',');
+    Digits::appendZeroPadded(out, fraction, fractionWidth);
+    return out;
+}
+
+}  // namespace
+
+QString formatSrtTime(int min, int sec, int ms) {
+    return srtClock(min, sec, ms, 3);
 }
 
 QString formatSrtFrameTime(int min, int sec, int ms, int frameRate) {
-    const qint64 hours = Digits::floorDiv(min, 60);
-    const qint64 frame = Digits::floorDiv(qint64(ms) * frameRate, 1000);
-    return Digits::zeroPadded(hours, 2) + u':' + Digits::zeroPadded(min - hours * 60, 2) + u':' +
-           Digits::zeroPadded(sec, 2) + u',' + Digits::zeroPadded(frame, 2);
+    return srtClock(min, sec, Digits::floorDiv(qint64(ms) * frameRate, 1000), 2);
 }
 
 void readSRT(SubtitleDocument& doc, SourceFile& source) {

@@ -230,6 +230,7 @@ void FrmBatchCon::startBatch() {
     options.keepHeader = m_chkHeader->isChecked();
     options.keepOffset = m_chkOffset->isChecked();
     options.encoding = m_services.prefs.outputEncoding();
+    options.smi = FrmSmiSettings::valuesInForce(m_services);
     copyOptions(*m_doc, options);
     if (const QString message = validateBatch(*m_doc, m_listIn->count()); !message.isEmpty()) {
         showValidation(message);

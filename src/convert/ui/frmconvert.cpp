@@ -171,7 +171,7 @@ void FrmConvert::copyOutputToClipboard() {
 void FrmConvert::chooseTarget(int index) {
     if (index < 0 || index >= TargetTypes::kCount) return;
     if (m_txtIn->text().isEmpty()) {
-        m_doc.report(QStringLiteral("请先选择源文件！"));
+        showError(QStringLiteral("请先选择源文件！"));
         return;
     }
     for (int i = 0; i < m_lblType.size(); ++i) {
@@ -226,6 +226,7 @@ void FrmConvert::startConversion() {
     job.options.keepHeader = m_chkHeader->isChecked();
     job.options.keepOffset = m_chkOffset->isChecked();
     job.options.encoding = m_services.prefs.outputEncoding();
+    job.options.smi = FrmSmiSettings::valuesInForce(m_services);
     const ConversionOutcome outcome = runSingleConversion(m_doc, job, [this](const QString&) {
         return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
                                              DialogService::Icon::Question, DialogService::Buttons::YesNo,

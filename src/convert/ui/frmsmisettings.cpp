@@ -6,12 +6,12 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "common/settingsstore.h"
+#include "convert/smisettings.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
-#include "common/settingsstore.h"
-#include "convert/smisettings.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ QString SmiSettings::*const kColours[3] = {&SmiSettings::color1, &SmiSettings::c
 // The platform colour number 0x00BBGGRR as a colour.
 QColor faceColour(qint64 bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-SettingsWriter writerTo(SettingsStore& store) {
-    return [&store](const QString& section, const QString& key, const QString& value) {
-        store.writeIni(section, key, value);
-    };
 }
 
 void setFace(QPushButton* button, const QColor& colour) {
@@ -53,7 +47,8 @@ T* place(QWidget* parent, const char* name, const QString& text, QRect rect) {
 FrmSmiSettings::FrmSmiSettings(Services& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_services(services) {
+      m_services(services),
+      m_values(loadSmiSettings(services.settings)) {
     setObjectName(QStringLiteral("FrmSmiSettings"));
     setWindowTitle(QStringLiteral("SMI格式设置 - Tonvelle"));
     setFixedSize(twips(5865), twips(3465));
@@ -122,14 +117,14 @@ FrmSmiSettings* FrmSmiSettings::current() {
 }
 
 void FrmSmiSettings::loadValues() {
-    const SmiSettings& s = SmiSettingsInForce::get();
+    const SmiSettings& s = m_values;
     m_lblFont->setText(s.fontSummary());
     for (int i = 0; i < 3; ++i)
         setFace(m_cmdColor[i], faceColour(FormatNumberString(s.*kColours[i]).toLongLong()));
 }
 
 void FrmSmiSettings::chooseFont() {
-    SmiSettings s = SmiSettingsInForce::get();
+    SmiSettings& s = m_values;
     const DialogService::Font preset{s.fontName, s.fontSize.toDouble(), s.bold(), s.italic()};
     // A cancel hands the preset back, which leaves everything as it was.
     const DialogService::Font chosen = m_services.dialogs.chooseFont(this, preset, true);
@@ -138,29 +133,31 @@ void FrmSmiSettings::chooseFont() {
     s.fontSize = singleText(chosen.size);
     s.fontBold = chosen.bold ? QStringLiteral("1") : QStringLiteral("0");
     s.fontItalic = chosen.italic ? QStringLiteral("1") : QStringLiteral("0");
-    SmiSettingsInForce::set(s);
     m_lblFont->setText(s.fontSummary());
 }
 
 void FrmSmiSettings::chooseColor(int which) {
-    SmiSettings s = SmiSettingsInForce::get();
+    SmiSettings& s = m_values;
     const quint32 preset = quint32(FormatNumberString(s.*kColours[which]).toLongLong());
     const quint32 chosen = m_services.dialogs.chooseColor(this, preset);
     s.*kColours[which] = FormatRGBString(chosen);
-    SmiSettingsInForce::set(s);
     setFace(m_cmdColor[which], faceColour(chosen));
 }
 
 void FrmSmiSettings::reset() {
-    saveSmiSettings(SmiSettings(), writerTo(m_services.settings));
-    SmiSettingsInForce::unload();
+    m_values = SmiSettings();
+    saveSmiSettings(m_values, m_services.settings);
     loadValues();
 }
 
+SmiSettings FrmSmiSettings::valuesInForce(const Services& services) {
+    if (const FrmSmiSettings* window = shared()) return window->m_values;
+    return loadSmiSettings(services.settings);
+}
+
 void FrmSmiSettings::closeEvent(QCloseEvent* event) {
-    saveSmiSettings(SmiSettingsInForce::get(), writerTo(m_services.settings));
     // The next use reads user.ini again.
-    SmiSettingsInForce::unload();
+    saveSmiSettings(m_values, m_services.settings);
     event->accept();
 }
 

@@ -2,14 +2,15 @@
 
 #include <QWidget>
 
+#include "convert/smisettings.h"
+
 class QLabel;
 class QPushButton;
 struct Services;
 
-// The font and the three colours every SMI file is written with. The values themselves live in
-// SmiSettingsInForce, so the SMI writer finds them whether or not this window was ever opened;
-// the window shows and changes them. "确定" only hides it; its close box writes the values to
-// user.ini and lets the next use read them again.
+// The font and the three colours every SMI file is written with. While the window exists (open,
+// or hidden by "确定") its values are the ones in force; its close box writes them to user.ini,
+// and the next use reads them from there again.
 class FrmSmiSettings : public QWidget {
     Q_OBJECT
   public:
@@ -25,6 +26,10 @@ class FrmSmiSettings : public QWidget {
     // Shows the values in force.
     void loadValues();
 
+    // What the next SMI file is written with: the window's values while it exists, else
+    // user.ini's.
+    static SmiSettings valuesInForce(const Services& services);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +40,7 @@ class FrmSmiSettings : public QWidget {
     void reset();
 
     Services& m_services;
+    SmiSettings m_values;
     QLabel* m_lblFont;
     QPushButton* m_cmdColor[3];
 };

@@ -28,8 +28,8 @@ class TestFrmMain : public QObject {
         row("CmdSrtMode1", "SRT字幕制作", "进行SRT字幕制作，适用于已有字幕文本的情况", false);
         row("CmdSrtMode2", "SRT边听边做", "边看视频边进行SRT字幕制作，适用于没有字幕文本的情况", false);
         row("CmdSrtLoad", "读取制作进度", "读取SRT字幕制作进度", false);
-        row("CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", false);
-        row("CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", false);
+        row("CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", true);
+        row("CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", true);
         row("CmdSrtSync", "字幕调校", "", false);
         row("CmdLrcDivide", "LRC歌词分割", "将一个LRC文件分成多个，用于破解MP3播放器对歌词文件大小的限制",
             true);
@@ -131,6 +131,49 @@ class TestFrmMain : public QObject {
         QTest::qWait(20);
         QVERIFY(!main.isVisible());
         step2->close();
+        QTRY_VERIFY(main.isVisible());
+    }
+
+    void lrcWizardKeepsMainHiddenBetweenSteps_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("step1");
+        QTest::addColumn<QString>("step2");
+        QTest::newRow("LRC歌词制作") << "CmdLrcMode1" << "FrmLrc_1" << "FrmLrc_2";
+        QTest::newRow("LRC边听边做") << "CmdLrcMode2" << "FrmLrcMake_1" << "FrmLrcMake_2";
+    }
+    void lrcWizardKeepsMainHiddenBetweenSteps() {
+        QFETCH(QString, button);
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmMain& main = shell->loadMain();
+        main.show();
+        main.findChild<QPushButton*>(button)->click();
+        const auto shown = [](const QString& name) -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible()) return w;
+            return nullptr;
+        };
+        QFETCH(QString, step1);
+        QWidget* first = shown(step1);
+        QVERIFY(first);
+        QVERIFY(!main.isVisible());
+        // Enough for 下一步: two lines, or a song path.
+        if (auto* txt = first->findChild<QLineEdit*>(QStringLiteral("TxtLrc"))) {
+            for (const char* line : {"a", "b"}) {
+                txt->setText(QString::fromLatin1(line));
+                first->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
+            }
+        } else {
+            first->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->setText(f.folder.filePath("song.mp3"));
+        }
+        first->findChild<QPushButton*>(QStringLiteral("CmdNext"))->click();
+        QFETCH(QString, step2);
+        QWidget* second = shown(step2);
+        QVERIFY(second);
+        QTest::qWait(20);
+        QVERIFY(!main.isVisible());
+        f.dialogs.answerMessage(ScriptedDialogs::Yes);  // give up the timing
+        second->close();
         QTRY_VERIFY(main.isVisible());
     }
 

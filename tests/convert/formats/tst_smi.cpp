@@ -312,25 +312,14 @@ class TestSmi : public QObject {
         checkFailedWrite(m_doc, m_dir, write, QStringLiteral("写入SMI文件时磁盘错误！"));
     }
 
-    // Without explicit settings the writer uses the values in force, loaded on first use.
-    void writerUsesSettingsInForce() {
-        QHash<QString, QString> file{{QStringLiteral("Color1"), QStringLiteral("#00FF00")}};
-        SmiSettingsInForce::setReader([&](const QString& section, const QString& key) {
-            return section == u"SMIOptions" ? file.value(key) : QString();
-        });
-        SmiSettingsInForce::unload();
+    // Without explicit settings the writer uses the document's, which the driver copies in from
+    // the conversion options.
+    void writerUsesDocumentSettings() {
         setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
-        const QString path = m_dir.filePath(QStringLiteral("inforce.smi"));
+        m_doc.smi.color1 = QStringLiteral("#00FF00");
+        const QString path = m_dir.filePath(QStringLiteral("options.smi"));
         writeSMI(m_doc, path, 1);
         QVERIFY(TestSupport::readBytes(path).contains("<font color=#00FF00>x"));
-
-        SmiSettings changed = SmiSettingsInForce::get();
-        changed.color1 = QStringLiteral("#123456");
-        SmiSettingsInForce::set(changed);
-        writeSMI(m_doc, path, 1);
-        QVERIFY(TestSupport::readBytes(path).contains("<font color=#123456>x"));
-        SmiSettingsInForce::setReader({});
-        SmiSettingsInForce::unload();
     }
 };
 

@@ -38,6 +38,7 @@ class TestFrmSmiSettings : public QObject {
         doc.line(1).endSec = 2;
         doc.targetType = 10;
         doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+        doc.smi = FrmSmiSettings::valuesInForce(f->services);  // as the conversion windows pass them
         const QString out = f->path(QStringLiteral("out.smi"));
         writerForTarget(10)(doc, out);
         return QString::fromUtf8(ConvertWindowFixture::read(out));
@@ -108,11 +109,11 @@ class TestFrmSmiSettings : public QObject {
         child<QPushButton>(*w, "CmdColor1")->click();
         QCOMPARE(f->dialogs.prompts().last().text, QStringLiteral("ffffff"));  // opened on white
         QCOMPARE(face(*w, "CmdColor1"), QColor(Qt::red));
-        QCOMPARE(SmiSettingsInForce::get().color1, QStringLiteral("#FF0000"));
+        QCOMPARE(FrmSmiSettings::valuesInForce(f->services).color1, QStringLiteral("#FF0000"));
 
         f->dialogs.answerColor(std::nullopt);  // cancel keeps the colour
         child<QPushButton>(*w, "CmdColor2")->click();
-        QCOMPARE(SmiSettingsInForce::get().color2, QStringLiteral("#6888E0"));
+        QCOMPARE(FrmSmiSettings::valuesInForce(f->services).color2, QStringLiteral("#6888E0"));
 
         child<QPushButton>(*w, "CmdOK")->click();
         QVERIFY(!w->isVisible());
@@ -140,7 +141,7 @@ class TestFrmSmiSettings : public QObject {
         QCOMPARE(child<QLabel>(*w, "LblFont")->text(), QStringLiteral("宋体, 16, 常规"));
         QCOMPARE(face(*w, "CmdColor2"), QColor(0x68, 0x88, 0xE0));
         QCOMPARE(face(*w, "CmdColor3"), QColor(Qt::black));
-        QVERIFY(SmiSettingsInForce::get() == SmiSettings());
+        QVERIFY(FrmSmiSettings::valuesInForce(f->services) == SmiSettings());
     }
 
     void closeWritesAndNextUseRereads() {
@@ -157,7 +158,6 @@ class TestFrmSmiSettings : public QObject {
         QCOMPARE(stored("FontItalic"), QStringLiteral("0"));
         QCOMPARE(stored("Color1"), QStringLiteral("#FFFFFF"));
         QCOMPARE(stored("Color3"), QStringLiteral("#6888E0"));
-        QVERIFY(!SmiSettingsInForce::loaded());
 
         // Changed behind the window's back: the next use reads user.ini again.
         store({"Color1", "#00FF00"});

@@ -1,0 +1,144 @@
+#include "make/ui/frmlrc_1.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "make/ui/frmlrc_2.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
+
+FrmLrc_1::FrmLrc_1(Services& services, MakeKind kind, StepOpener opener, QWidget* parent)
+    : WizardWindow(services, std::move(opener),
+                   kind == MakeKind::Lrc ? QStringLiteral("FrmLrc_1") : QStringLiteral("FrmSrt_1"),
+                   lineListTexts(kind).caption, 8400, 6600, parent),
+      m_kind(kind),
+      m_list(kind, services.folder) {
+    label("LblTip", m_list.texts().tip, twipsRect(240, 120, 7920, 420));
+    m_txtLrc = lineEdit("TxtLrc", twipsRect(240, 600, 6000, 360));
+    auto* cmdAdd = button("CmdAdd", QStringLiteral("添加到列表"), twipsRect(6480, 590, 1680, 390));
+    m_listLrc = Kit::addControl<QListWidget>(this, "ListLrc", twipsRect(240, 1080, 6000, 5280));
+    m_listLrc->setUniformItemSizes(true);  // thousands of lines stay quick
+    auto* cmdUp = button("CmdUp", QStringLiteral("上移"), twipsRect(6480, 1080, 1680, 390));
+    auto* cmdDown = button("CmdDown", QStringLiteral("下移"), twipsRect(6480, 1560, 1680, 390));
+    auto* cmdDelete = button("CmdDelete", QStringLiteral("删除"), twipsRect(6480, 2040, 1680, 390));
+    auto* cmdClear = button("CmdClear", QStringLiteral("清空列表"), twipsRect(6480, 2520, 1680, 390));
+    auto* cmdOpen = button("CmdOpen", QStringLiteral("由文本文件读入"), twipsRect(6480, 3240, 1680, 390));
+    auto* cmdNext = button("CmdNext", QStringLiteral("下一步"), twipsRect(6480, 5400, 1680, 390));
+    auto* cmdExit = button("CmdExit", QStringLiteral("返回"), twipsRect(6480, 5880, 1680, 390));
+
+    connect(m_txtLrc, &QLineEdit::returnPressed, this, &FrmLrc_1::cmdAddClick);
+    connect(cmdAdd, &QPushButton::clicked, this, &FrmLrc_1::cmdAddClick);
+    connect(cmdUp, &QPushButton::clicked, this, &FrmLrc_1::cmdUpClick);
+    connect(cmdDown, &QPushButton::clicked, this, &FrmLrc_1::cmdDownClick);
+    connect(cmdDelete, &QPushButton::clicked, this, &FrmLrc_1::cmdDeleteClick);
+    connect(cmdClear, &QPushButton::clicked, this, &FrmLrc_1::cmdClearClick);
+    connect(cmdOpen, &QPushButton::clicked, this, &FrmLrc_1::cmdOpenClick);
+    connect(cmdNext, &QPushButton::clicked, this, &FrmLrc_1::cmdNextClick);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    if (m_list.hasSavedWork()) {
+        const bool yes = m_services.dialogs.messageBox(this, kResumeQuestion, DialogService::Icon::Warning,
+                                                       DialogService::Buttons::YesNo) == DialogService::Yes;
+        // An unreadable save file is not worth a message: the list simply starts empty.
+        m_list.resume(yes);
+        showItems(-1);
+    }
+    m_txtLrc->setFocus();
+}
+
+void FrmLrc_1::showItems(int selectedRow) {
+    m_listLrc->clear();
+    m_listLrc->addItems(m_list.items());
+    if (selectedRow >= 0) m_listLrc->setCurrentRow(selectedRow);
+}
+
+void FrmLrc_1::cmdAddClick() {
+    m_list.add(m_txtLrc->text());
+    m_listLrc->addItem(m_txtLrc->text());
+    m_listLrc->scrollToBottom();
+    m_txtLrc->clear();
+    m_txtLrc->setFocus();
+}
+
+void FrmLrc_1::cmdUpClick() {
+    moveSelected(&LineList::moveUp);
+}
+
+void FrmLrc_1::cmdDownClick() {
+    moveSelected(&LineList::moveDown);
+}
+
+void FrmLrc_1::moveSelected(int (LineList::*move)(int)) {
+    const int row = m_listLrc->currentItem() ? m_listLrc->currentRow() : -1;
+    const int to = (m_list.*move)(row);
+    if (to == row) return;
+    m_listLrc->insertItem(to, m_listLrc->takeItem(row));
+    m_listLrc->setCurrentRow(to);
+}
+
+void FrmLrc_1::cmdDeleteClick() {
+    const int row = m_listLrc->currentItem() ? m_listLrc->currentRow() : -1;
+    if (!m_list.remove(row)) return;
+    delete m_listLrc->takeItem(row);
+}
+
+void FrmLrc_1::cmdClearClick() {
+    if (m_services.dialogs.messageBox(this, kClearQuestion, DialogService::Icon::Warning,
+                                      DialogService::Buttons::YesNo) != DialogService::Yes)
+        return;
+    m_list.clear();
+    m_listLrc->clear();
+}
+
+void FrmLrc_1::cmdOpenClick() {
+    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"),
+                                                     QStringLiteral("TXT文本文件 (*.txt)|*.txt"));
+    if (path.isEmpty()) return;
+    const QString error = m_list.readTextFile(path);
+    showItems(-1);
+    if (!error.isEmpty()) {
+        m_services.dialogs.warn(this, error);
+        close();
+    }
+}
+
+void FrmLrc_1::cmdNextClick() {
+    const QString error = m_list.handOver();
+    if (!error.isEmpty()) {
+        m_services.dialogs.warn(this, error);
+        return;
+    }
+    m_handedOver = true;
+    // Shown before this one closes, so that the main window stays hidden.
+    if (QWidget* next = createStep2()) openStep(m_opener, next);
+    close();
+}
+
+QWidget* FrmLrc_1::createStep2() {
+    switch (m_kind) {
+        case MakeKind::Lrc:
+            return new FrmLrc_2(m_services, m_opener);
+        case MakeKind::Srt:
+            // FrmSrt_2 goes here once it exists; the main window keeps 字幕制作 disabled until then.
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void FrmLrc_1::closeEvent(QCloseEvent* event) {
+    if (!m_handedOver) {
+        const TextFile::WriteResult saved = m_list.saveOnClose();
+        if (!saved.ok) {
+            // Closing now would lose the list: the user may try again or empty the list.
+            m_services.dialogs.warn(this, kDiskWriteError);
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}

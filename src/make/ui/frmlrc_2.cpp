@@ -1,0 +1,269 @@
+#include "make/ui/frmlrc_2.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "make/makefiles.h"
+#include "make/ui/frmlrc_3.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaplayer.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/backdrop.h"
+
+namespace {
+
+const QString kStartCaption = QStringLiteral("开始");
+const QString kResumeCaption = QStringLiteral("继续");
+const QString kBadSong = QStringLiteral("非法音频文件!");
+const QString kZeroTime = QStringLiteral("00:00.00");
+const QString kMediaFilter = QStringLiteral(
+    "所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid");
+const QString kQuitQuestion = QStringLiteral("现在退出将丢失所有歌词同步信息，\n您确定要退出么？");
+const QString kNoLines =
+    QStringLiteral("找不到上一步交来的歌词（%1），请重新输入歌词。").arg(MakeFiles::kLrcHandOver);
+
+}  // namespace
+
+FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
+    : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrc_2"),
+                   QStringLiteral("LRC文件制作 - Step 2 - Tonvelle"), 9000, 5400, parent),
+      m_session(services.folder.filePath(MakeFiles::kLrcStamps)) {
+    auto* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(240, 180, 1335, 390));
+    auto* cmdLrcAdd =
+        button("CmdLrcAdd", QStringLiteral("在当前行后添加歌词"), twipsRect(1695, 180, 2280, 390));
+    auto* cmdLrcDel = button("CmdLrcDel", QStringLiteral("删除下一行歌词"), twipsRect(4095, 180, 1935, 390));
+    auto* lbl1 = label("Lbl1", QStringLiteral("当前位置："), twipsRect(6240, 240, 1215, 300), 12);
+    m_lblNow = label("LblNow", kZeroTime, twipsRect(7560, 240, 1320, 300), 12);
+    for (QLabel* l : {lbl1, m_lblNow})
+        l->setStyleSheet(QStringLiteral("color: black;"));
+
+    m_label1 = lineLabel("Label1", 1080, QColor(192, 192, 192));
+    m_label2 = lineLabel("Label2", 2040, palette().color(QPalette::WindowText));
+    m_label3 = lineLabel("Label3", 3000, QColor(192, 192, 192));
+
+    const int row = 4560;
+    m_cmdOpenMedia = button("CmdOpenMedia", QStringLiteral("打开音频文件"), twipsRect(240, row, 1560, 450));
+    m_cmdAdd = button("CmdAdd", QStringLiteral("下一句"), twipsRect(240, row, 1560, 450));
+    m_cmdStart = button("CmdStart", kStartCaption, twipsRect(1920, row, 1140, 450));
+    m_cmdPause = button("CmdPause", QStringLiteral("暂停"), twipsRect(1920, row, 1140, 450));
+    m_cmdStop = button("CmdStop", QStringLiteral("停止"), twipsRect(3180, row, 1140, 450));
+    m_cmdForward = button("CmdForward", QStringLiteral("快进5s"), twipsRect(4440, row, 1140, 450));
+    m_cmdBackward = button("CmdBackward", QStringLiteral("快退5s"), twipsRect(5700, row, 1140, 450));
+    m_cmdNext = button("CmdNext", QStringLiteral("下一步"), twipsRect(7620, row, 1140, 450));
+    m_cmdAdd->hide();
+    m_cmdPause->hide();
+    for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward, m_cmdNext})
+        b->setEnabled(false);
+
+    m_player = m_services.media.create(MediaPlayer::Mode::Hidden, this);
+    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(50);
+    m_timer1->setTimerType(Qt::PreciseTimer);  // a stamp is at most one tick old: keep ticks on time
+
+    connect(m_timer1, &QTimer::timeout, this, &FrmLrc_2::timer1Tick);
+    connect(cmdFont, &QPushButton::clicked, this, &FrmLrc_2::cmdFontClick);
+    connect(cmdLrcAdd, &QPushButton::clicked, this, &FrmLrc_2::cmdLrcAddClick);
+    connect(cmdLrcDel, &QPushButton::clicked, this, &FrmLrc_2::cmdLrcDelClick);
+    connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmLrc_2::cmdOpenMediaClick);
+    connect(m_cmdAdd, &QPushButton::clicked, this, &FrmLrc_2::cmdAddClick);
+    connect(m_cmdStart, &QPushButton::clicked, this, &FrmLrc_2::cmdStartClick);
+    connect(m_cmdPause, &QPushButton::clicked, this, &FrmLrc_2::cmdPauseClick);
+    connect(m_cmdStop, &QPushButton::clicked, this, &FrmLrc_2::cmdStopClick);
+    connect(m_cmdForward, &QPushButton::clicked, this, &FrmLrc_2::cmdForwardClick);
+    connect(m_cmdBackward, &QPushButton::clicked, this, &FrmLrc_2::cmdBackwardClick);
+    connect(m_cmdNext, &QPushButton::clicked, this, &FrmLrc_2::cmdNextClick);
+
+    if (!m_session.loadHandOver(services.folder.filePath(MakeFiles::kLrcHandOver))) leaveSoon(kNoLines);
+    showView();
+}
+
+FrmLrc_2::~FrmLrc_2() = default;
+
+QLabel* FrmLrc_2::lineLabel(const char* name, int top, const QColor& colour) {
+    QLabel* l = label(name, QString(), twipsRect(120, top, 8760, 720));
+    l->setFont(QFont(QStringLiteral("楷体_GB2312"), 18));
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(false);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    return l;
+}
+
+void FrmLrc_2::paintEvent(QPaintEvent*) {
+    // Paper behind the lyrics: the grey lines must stay readable.
+    QPainter painter(this);
+    paintBackdrop(painter, rect(), Backdrop::Paper);
+}
+
+void FrmLrc_2::showView() {
+    const LineView v = m_session.view();
+    m_label1->setText(v.previous);
+    m_label2->setText(v.current);
+    m_label3->setText(v.next);
+}
+
+void FrmLrc_2::showSongButtons(bool loaded) {
+    m_cmdOpenMedia->setVisible(!loaded);
+    m_cmdAdd->setVisible(loaded);
+    for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
+        b->setEnabled(loaded);
+    if (!loaded) m_cmdStart->setText(kStartCaption);
+}
+
+bool FrmLrc_2::chooseSong() {
+    // Shown at most twice in a row: a second cancel or failure leaves the window without a song,
+    // and 打开音频文件 can be pressed again.
+    for (int shown = 0; shown < 2; ++shown) {
+        const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"), kMediaFilter);
+        if (path.isEmpty()) continue;
+        if (!m_player->setUrl(path)) {
+            m_services.dialogs.warn(this, kBadSong);
+            continue;
+        }
+        m_player->stop();  // assigning a file starts it
+        m_mediaPath = path;
+        return true;
+    }
+    return false;
+}
+
+void FrmLrc_2::cmdOpenMediaClick() {
+    if (chooseSong()) showSongButtons(true);
+}
+
+void FrmLrc_2::playFailed() {
+    m_services.dialogs.warn(this, kBadSong);
+    m_cmdStart->show();
+    m_cmdPause->hide();
+    const bool loaded = chooseSong();
+    showSongButtons(loaded);
+    if (loaded) m_cmdStart->setText(kStartCaption);
+}
+
+void FrmLrc_2::cmdStartClick() {
+    m_timer1->stop();
+    // From the top after 停止 (or at first); 继续 goes on where the pause was.
+    if (m_cmdStart->text() == kStartCaption && !m_player->setUrl(m_mediaPath)) return playFailed();
+    if (!m_player->play()) return playFailed();
+    m_timer1->start();
+    m_cmdStart->hide();
+    m_cmdPause->show();
+    m_cmdStop->setEnabled(true);
+    m_cmdStart->setText(kResumeCaption);
+    m_cmdAdd->setFocus();  // Space or Enter stamps
+}
+
+void FrmLrc_2::cmdPauseClick() {
+    if (!m_player->pause()) return playFailed();
+    m_cmdPause->hide();
+    m_cmdStart->show();
+}
+
+void FrmLrc_2::cmdStopClick() {
+    m_cmdStop->setEnabled(false);
+    m_cmdPause->hide();
+    m_cmdStart->show();
+    m_cmdStart->setText(kStartCaption);
+    m_lblNow->setText(kZeroTime);
+    m_player->stop();
+}
+
+void FrmLrc_2::timer1Tick() {
+    m_lblNow->setText(m_session.tick(m_player->currentPosition()));
+}
+
+void FrmLrc_2::cmdAddClick() {
+    const LrcTapSession::StampResult r = m_session.stamp();
+    if (r.completed) {
+        m_player->stop();
+        m_services.dialogs.messageBox(this, kLrcTapDone, DialogService::Icon::Information,
+                                      DialogService::Buttons::Ok);
+        for (QPushButton* b : {m_cmdAdd, m_cmdStart, m_cmdPause, m_cmdStop, m_cmdForward, m_cmdBackward})
+            b->setEnabled(false);
+        m_cmdNext->setEnabled(true);
+        return;
+    }
+    if (!r.written && !m_warnedStampFile) {
+        // The stamps stay in memory; say once that they are not on disk.
+        m_warnedStampFile = true;
+        m_services.dialogs.warn(this, kDiskWriteError);
+    }
+    showView();
+}
+
+void FrmLrc_2::cmdForwardClick() {
+    m_player->setCurrentPosition(m_player->currentPosition() + 5);
+}
+
+void FrmLrc_2::cmdBackwardClick() {
+    m_player->setCurrentPosition(m_player->currentPosition() - 5);
+    m_session.rewind(m_player->currentPosition());
+    showView();
+}
+
+void FrmLrc_2::pauseWhilePlaying() {
+    if (!m_cmdPause->isHidden() && m_cmdPause->isEnabled()) cmdPauseClick();
+}
+
+void FrmLrc_2::cmdLrcAddClick() {
+    pauseWhilePlaying();
+    const QString answer = m_services.dialogs.inputBox(this, kLrcInsertPrompt, kLrcInsertTitle);
+    if (m_session.insertAfterCurrent(answer)) showView();
+}
+
+void FrmLrc_2::cmdLrcDelClick() {
+    pauseWhilePlaying();
+    if (!m_session.canDeleteNext()) {
+        m_services.dialogs.warn(this, kLrcCannotDelete);
+        return;
+    }
+    if (m_services.dialogs.messageBox(this, m_session.deleteQuestion(), DialogService::Icon::Warning,
+                                      DialogService::Buttons::YesNo) != DialogService::Yes)
+        return;
+    m_session.deleteNext();
+    showView();
+}
+
+void FrmLrc_2::cmdFontClick() {
+    const QFont current = m_label2->font();
+    DialogService::Font preset{current.family(), current.pointSizeF(), false, false};
+    const DialogService::Font chosen = m_services.dialogs.chooseFont(this, preset);
+    if (chosen.name.isEmpty() || chosen.size <= 0) return;
+    QFont font(chosen.name);
+    font.setPointSizeF(chosen.size);
+    font.setBold(chosen.bold);
+    font.setItalic(chosen.italic);
+    for (QLabel* l : {m_label1, m_label2, m_label3})
+        l->setFont(font);
+}
+
+void FrmLrc_2::cmdNextClick() {
+    m_handedOver = true;
+    if (m_session.stampedCount() == 0) {
+        m_services.dialogs.warn(this, kLrcNothingStamped);
+    } else {
+        openStep(m_opener, new FrmLrc_3(m_services));
+    }
+    close();
+}
+
+void FrmLrc_2::closeEvent(QCloseEvent* event) {
+    if (!m_handedOver && !m_leaving) {
+        const bool playing = m_player->state() == MediaPlayer::State::Playing;
+        m_player->pause();
+        if (m_services.dialogs.messageBox(this, kQuitQuestion, DialogService::Icon::Warning,
+                                          DialogService::Buttons::YesNo) != DialogService::Yes) {
+            if (playing) m_player->play();
+            event->ignore();
+            return;
+        }
+    }
+    m_timer1->stop();
+    m_player->stop();
+    event->accept();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "make/lrctap.h"
+#include "make/ui/wizardwindow.h"
+
+class MediaPlayer;
+class QTimer;
+
+// Step 2 of LRC making: the song plays in a hidden player and every press of 下一句 (CmdAdd)
+// stamps the next line with the position timer's last time. Takes Step 1's hand-over file
+// "makelrc.tmp" at construction; without it the window says so and closes. Goes on to FrmLrc_3.
+class FrmLrc_2 : public WizardWindow {
+    Q_OBJECT
+  public:
+    explicit FrmLrc_2(Services& services, StepOpener opener = {}, QWidget* parent = nullptr);
+    ~FrmLrc_2() override;
+
+    const LrcTapSession& session() const { return m_session; }
+    MediaPlayer* player() const { return m_player.get(); }
+
+  public Q_SLOTS:
+    void timer1Tick();
+    void cmdOpenMediaClick();
+    void cmdStartClick();
+    void cmdPauseClick();
+    void cmdStopClick();
+    void cmdAddClick();
+    void cmdForwardClick();
+    void cmdBackwardClick();
+    void cmdLrcAddClick();
+    void cmdLrcDelClick();
+    void cmdFontClick();
+    void cmdNextClick();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // The open dialog, shown once more after a cancel or a file that cannot be played; false
+    // when no song was loaded.
+    bool chooseSong();
+    void showSongButtons(bool loaded);
+    void playFailed();
+    void pauseWhilePlaying();
+    void showView();
+    QLabel* lineLabel(const char* name, int top, const QColor& colour);
+
+    LrcTapSession m_session;
+    std::unique_ptr<MediaPlayer> m_player;
+    QString m_mediaPath;
+    bool m_handedOver = false;
+    bool m_warnedStampFile = false;
+    QTimer* m_timer1;
+    QLabel* m_lblNow;
+    QLabel* m_label1;
+    QLabel* m_label2;
+    QLabel* m_label3;
+    QPushButton* m_cmdOpenMedia;
+    QPushButton* m_cmdAdd;
+    QPushButton* m_cmdStart;
+    QPushButton* m_cmdPause;
+    QPushButton* m_cmdStop;
+    QPushButton* m_cmdForward;
+    QPushButton* m_cmdBackward;
+    QPushButton* m_cmdNext;
+};

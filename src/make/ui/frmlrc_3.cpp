@@ -1,0 +1,72 @@
+#include "make/ui/frmlrc_3.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "make/makefiles.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+
+namespace {
+
+const QString kNoStamps =
+    QStringLiteral("找不到上一步的同步结果（%1），请重新制作。").arg(MakeFiles::kLrcStamps);
+
+}  // namespace
+
+FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
+    : LrcSaveWindow(services, {}, QStringLiteral("FrmLrc_3"),
+                    QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, parent) {
+    label("LblTip", QStringLiteral("Step 3  请输入相关信息（非必填项）"), twipsRect(240, 180, 6720, 360), 12);
+    const char* labelNames[] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
+    const char* boxNames[] = {"Txt1", "Txt2", "Txt3", "Txt4", "Txt5"};
+    const QString captions[] = {QStringLiteral("歌名"), QStringLiteral("歌手"), QStringLiteral("专辑"),
+                                QStringLiteral("编辑"), QStringLiteral("偏移量")};
+    for (int i = 0; i < 5; ++i) {
+        const int top = 840 + i * 600;
+        label(labelNames[i], captions[i], twipsRect(600, top + 45, 1080, 300));
+        m_boxes << lineEdit(boxNames[i], twipsRect(1800, top, i == 4 ? 1800 : 4440, 360));
+    }
+    label("Label6", QStringLiteral("ms （建议留空）"), twipsRect(3720, 3285, 2400, 300));
+    label("Label7", QStringLiteral("正值表示整体提前，负值错后。用于总体调整 "),
+          twipsRect(1800, 3720, 5160, 300), 9);
+    auto* cmdClear = button("CmdClear", QStringLiteral("清空重填"), twipsRect(3000, 4440, 1680, 450));
+    auto* cmdFinish = button("CmdFinish", QStringLiteral("完成"), twipsRect(4920, 4440, 1680, 450));
+    connect(cmdClear, &QPushButton::clicked, this, &FrmLrc_3::cmdClearClick);
+    connect(cmdFinish, &QPushButton::clicked, this, &FrmLrc_3::cmdFinishClick);
+
+    const LrcStampFile stamps =
+        readLrcStampFile(services.folder.filePath(MakeFiles::kLrcStamps), /*take=*/true);
+    if (stamps.ok)
+        m_lines = stamps.lines;
+    else
+        leaveSoon(kNoStamps);
+    m_boxes.first()->setFocus();
+}
+
+LrcDetails FrmLrc_3::details() const {
+    return {m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(), m_boxes[3]->text(),
+            m_boxes[4]->text()};
+}
+
+void FrmLrc_3::cmdClearClick() {
+    if (m_services.dialogs.messageBox(this, kLrcRefillQuestion, DialogService::Icon::Warning,
+                                      DialogService::Buttons::YesNo) != DialogService::Yes)
+        return;
+    for (QLineEdit* box : std::as_const(m_boxes))
+        box->clear();
+}
+
+void FrmLrc_3::cmdFinishClick() {
+    // Asked again after a cancel; a second cancel in a row leaves the window as it was.
+    QString path;
+    for (int shown = 0; shown < 2 && path.isEmpty(); ++shown)
+        path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
+                                           QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
+    if (path.isEmpty()) return;
+    saveLrc(path, composeTappedLrc(details(), m_lines), kLrcMadeMessage);
+}

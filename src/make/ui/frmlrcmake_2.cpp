@@ -1,0 +1,173 @@
+#include "make/ui/frmlrcmake_2.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "make/linelist.h"
+#include "make/makefiles.h"
+#include "make/maketime.h"
+#include "make/ui/frmlrcmake_2_lyric.h"
+#include "make/ui/frmlrcmake_3.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaplayer.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+#include "uikit/widgets/controls.h"
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00.00");
+
+}  // namespace
+
+FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpener opener, QWidget* parent)
+    : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrcMake_2"),
+                   QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "), 9600, 7560, parent) {
+    m_player = m_services.media.create(MediaPlayer::Mode::Visible, this);
+    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
+    if (QWidget* picture = m_player->widget()) {
+        picture->setParent(this);
+        picture->setGeometry(twipsRect(240, 180, 9120, 2880));
+    }
+    label("LblTimeTip", QStringLiteral("当前位置："), twipsRect(240, 3240, 1215, 300), 12);
+    m_lblTime = label("LblTime", kZeroTime, twipsRect(1500, 3240, 1500, 300), 12);
+
+    const QFont large(QStringLiteral("宋体"), 16);
+    m_txtStart = lineEdit("TxtStart", twipsRect(240, 3720, 2160, 540));
+    m_cmdStart = button("CmdStart", QStringLiteral("本句开始"), twipsRect(2520, 3720, 1560, 540));
+    m_txtEnd = lineEdit("TxtEnd", twipsRect(4560, 3720, 2160, 540));
+    m_cmdEnd = button("CmdEnd", QStringLiteral("本句结束"), twipsRect(6840, 3720, 1560, 540));
+    for (QLineEdit* box : {m_txtStart, m_txtEnd}) {
+        box->setFont(large);
+        box->setText(kZeroTime);
+    }
+    label("LblTextTip", QStringLiteral("请在下面的文本框内输入该句歌词：”"), twipsRect(240, 4440, 6000, 300));
+    m_txtLyric = lineEdit("TxtLyric", twipsRect(240, 4800, 6960, 390));
+    m_cmdLyricOK = button("CmdLyricOK", QStringLiteral("本句完成"), twipsRect(7320, 4785, 2040, 420));
+    m_cmdLyricOK->setEnabled(false);
+    auto* cmdLyricBrowse =
+        button("CmdLyricBrowse", QStringLiteral("从已输入歌词列表中调入"), twipsRect(240, 5340, 3000, 420));
+    label("LblTip2",
+          QStringLiteral(
+              "操作说明：当某一句歌词开始时，单击“本句开始”。该句结束时，单击“本句结束”。软件会重复"
+              "播放该句，您在此时录入歌词内容即可。录入完成后单击“本句完成”。当全部歌词都制作完成时，"
+              "单击“全部制作完成”按钮。"),
+          twipsRect(240, 5880, 9120, 840), 9);
+    auto* cmdNext =
+        button("CmdNext", QStringLiteral("全部制作完成！进入下一步"), twipsRect(6000, 6900, 3360, 450));
+    m_listLrc = Kit::addControl<QListWidget>(this, "ListLrc", QRect());
+    m_listLrc->hide();
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(50);
+    m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setInterval(50);
+
+    connect(m_timer1, &QTimer::timeout, this, &FrmLrcMake_2::timer1Tick);
+    connect(m_timer2, &QTimer::timeout, this, &FrmLrcMake_2::timer2Tick);
+    connect(m_cmdStart, &QPushButton::clicked, this, &FrmLrcMake_2::cmdStartClick);
+    connect(m_cmdEnd, &QPushButton::clicked, this, &FrmLrcMake_2::cmdEndClick);
+    connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricOKClick);
+    // Enter finishes the line even while 本句完成 is disabled; the box swallows it.
+    connect(m_txtLyric, &QLineEdit::returnPressed, this, &FrmLrcMake_2::cmdLyricOKClick);
+    connect(cmdLyricBrowse, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricBrowseClick);
+    connect(cmdNext, &QPushButton::clicked, this, &FrmLrcMake_2::cmdNextClick);
+
+    // Failures are not reported here: the player shows an empty picture and the user goes back.
+    m_player->setUrl(mediaPath);
+    m_player->stop();
+    m_timer1->start();
+    m_cmdStart->setFocus();
+}
+
+FrmLrcMake_2::~FrmLrcMake_2() = default;
+
+double FrmLrcMake_2::position() const {
+    return double(float(m_player->currentPosition()));
+}
+
+void FrmLrcMake_2::timer1Tick() {
+    m_lblTime->setText(lrcClockText(position()));
+}
+
+void FrmLrcMake_2::timer2Tick() {
+    const double target = m_session.span().repeatTarget(position());
+    if (target >= 0) m_player->setCurrentPosition(target);
+}
+
+void FrmLrcMake_2::cmdStartClick() {
+    m_txtStart->setText(m_lblTime->text());
+    if (m_session.markStart(position())) m_listLrc->addItem(kMusicText);
+    m_cmdEnd->setFocus();
+}
+
+void FrmLrcMake_2::cmdEndClick() {
+    m_txtEnd->setText(m_lblTime->text());
+    m_session.markEnd(position());
+    m_cmdStart->setEnabled(false);
+    m_cmdEnd->setEnabled(false);
+    m_cmdLyricOK->setEnabled(true);
+    m_timer2->start();
+    m_txtLyric->setFocus();
+}
+
+void FrmLrcMake_2::cmdLyricOKClick() {
+    const double restart = m_session.finishLine(m_txtStart->text(), m_txtLyric->text());
+    m_listLrc->addItem(m_session.finishedTexts().constLast());
+    m_timer2->stop();
+    m_cmdStart->setEnabled(true);
+    m_cmdEnd->setEnabled(true);
+    m_cmdLyricOK->setEnabled(false);
+    m_player->setCurrentPosition(restart);
+    timer1Tick();
+    // The next line starts where this one ended.
+    m_txtStart->setText(m_lblTime->text());
+    m_session.restartAt(position());
+    m_txtLyric->clear();
+    m_txtEnd->setText(kZeroTime);
+    m_cmdEnd->setFocus();
+}
+
+void FrmLrcMake_2::cmdLyricBrowseClick() {
+    if (m_picker) m_picker->close();
+    QStringList texts;
+    texts.reserve(m_listLrc->count());
+    for (int i = 0; i < m_listLrc->count(); ++i)
+        texts << m_listLrc->item(i)->text();
+    m_picker = new FrmLrcMake_2_Lyric(
+        texts, [this](const QString& text) { m_txtLyric->setText(text); }, this);
+    m_picker->show();
+}
+
+void FrmLrcMake_2::cmdNextClick() {
+    if (m_services.dialogs.messageBox(this, kLrcListenDoneQuestion, DialogService::Icon::Question,
+                                      DialogService::Buttons::YesNo) != DialogService::Yes)
+        return;
+    if (!m_session.writeHandOver(m_services.folder.filePath(MakeFiles::kLrcHandOver)).ok) {
+        m_services.dialogs.warn(this, kDiskWriteError);
+        return;
+    }
+    m_handedOver = true;
+    openStep(m_opener, new FrmLrcMake_3(m_services));
+    close();
+}
+
+void FrmLrcMake_2::closeEvent(QCloseEvent* event) {
+    if (!m_handedOver &&
+        m_services.dialogs.messageBox(this, kLrcListenQuitQuestion, DialogService::Icon::Warning,
+                                      DialogService::Buttons::YesNo) != DialogService::Yes) {
+        event->ignore();
+        return;
+    }
+    if (m_picker) m_picker->close();
+    m_timer1->stop();
+    m_timer2->stop();
+    m_player->stop();
+    event->accept();
+}

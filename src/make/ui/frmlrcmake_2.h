@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "make/lrclisten.h"
+#include "make/ui/frmlrcmake_2_lyric.h"
+#include "make/ui/wizardwindow.h"
+
+class MediaPlayer;
+class QListWidget;
+class QTimer;
+
+// Step 2 of LRC listen-and-make: the user drives the song with the visible player's own controls,
+// marks a line's start and end, hears the span repeat while typing its words and finishes it.
+// mediaPath: Step 1's TxtFile. Goes on to FrmLrcMake_3 through the hand-over file "makelrc.tmp".
+class FrmLrcMake_2 : public WizardWindow {
+    Q_OBJECT
+  public:
+    FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpener opener = {},
+                 QWidget* parent = nullptr);
+    ~FrmLrcMake_2() override;
+
+    const LrcListenSession& session() const { return m_session; }
+    // The picker while it is open.
+    FrmLrcMake_2_Lyric* picker() const { return m_picker.data(); }
+
+  public Q_SLOTS:
+    void timer1Tick();
+    void timer2Tick();
+    void cmdStartClick();
+    void cmdEndClick();
+    void cmdLyricOKClick();
+    void cmdLyricBrowseClick();
+    void cmdNextClick();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // The position as the clock sees it: single precision.
+    double position() const;
+
+    LrcListenSession m_session;
+    std::unique_ptr<MediaPlayer> m_player;
+    bool m_handedOver = false;
+    QTimer* m_timer1;
+    QTimer* m_timer2;
+    QLabel* m_lblTime;
+    QLineEdit* m_txtStart;
+    QLineEdit* m_txtEnd;
+    QLineEdit* m_txtLyric;
+    QPushButton* m_cmdStart;
+    QPushButton* m_cmdEnd;
+    QPushButton* m_cmdLyricOK;
+    QListWidget* m_listLrc;
+    QPointer<FrmLrcMake_2_Lyric> m_picker;
+};

@@ -1,0 +1,71 @@
+#include "make/ui/frmlrcmake_3.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "make/linelist.h"
+#include "make/lrcoutput.h"
+#include "make/makefiles.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/twips.h"
+
+namespace {
+
+const QString kNoLines =
+    QStringLiteral("找不到上一步制作的歌词（%1），请重新制作。").arg(MakeFiles::kLrcHandOver);
+
+}  // namespace
+
+FrmLrcMake_3::FrmLrcMake_3(Services& services, QWidget* parent)
+    : LrcSaveWindow(services, {}, QStringLiteral("FrmLrcMake_3"),
+                    QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, parent) {
+    const char* labelNames[] = {"Label1", "Label2", "Label3", "Label4"};
+    const char* boxNames[] = {"Txt1", "Txt2", "Txt3", "Txt4"};
+    const QString captions[] = {QStringLiteral("歌名"), QStringLiteral("歌手"), QStringLiteral("专辑"),
+                                QStringLiteral("编辑")};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 300 + i * 600;
+        label(labelNames[i], captions[i], twipsRect(240, top + 45, 720, 300));
+        m_boxes << lineEdit(boxNames[i], twipsRect(1020, top, 2640, 360));
+    }
+    label("LblTip", QStringLiteral("请选择歌词文件存放位置"), twipsRect(4080, 300, 4080, 300));
+    m_txtFile = lineEdit("TxtFile", twipsRect(4080, 720, 2880, 360));
+    auto* cmdBrowse = button("CmdBrowse", QStringLiteral("浏览"), twipsRect(7080, 705, 1080, 390));
+    label("LblTip2", QStringLiteral("说明：左侧项可选填"), twipsRect(4080, 1320, 4080, 300));
+    auto* cmdFinish = button("CmdFinish", QStringLiteral("完成"), twipsRect(6480, 3000, 1680, 450));
+    connect(cmdBrowse, &QPushButton::clicked, this, &FrmLrcMake_3::cmdBrowseClick);
+    connect(cmdFinish, &QPushButton::clicked, this, &FrmLrcMake_3::cmdFinishClick);
+
+    const MakeFiles::Lines handOver =
+        MakeFiles::readOwnFile(services.folder.filePath(MakeFiles::kLrcHandOver));
+    if (handOver.ok)
+        m_lines = handOver.lines;
+    else
+        leaveSoon(kNoLines);
+    m_txtFile->setFocus();
+}
+
+void FrmLrcMake_3::cmdBrowseClick() {
+    const QString path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
+                                                     QStringLiteral("LRC歌词文件 (*.lrc)|*.lrc"));
+    if (path.isEmpty()) return;
+    m_txtFile->setText(path);
+    m_txtFile->setCursorPosition(qMax(0, int(path.size()) - 1));
+}
+
+void FrmLrcMake_3::cmdFinishClick() {
+    const QString path = m_txtFile->text();
+    if (path.isEmpty()) {
+        m_services.dialogs.warn(this, QStringLiteral("请选择LRC文件保存位置！"));
+        return;
+    }
+    const LrcDetails details{
+        m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(), m_boxes[3]->text(), {}};
+    if (saveLrc(path, composeListenedLrc(details, m_lines), QStringLiteral("保存成功！")))
+        QFile::remove(m_services.folder.filePath(MakeFiles::kLrcHandOver));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+#include "make/ui/wizardwindow.h"
+
+// The last step of both LRC wizards: it holds timings that exist nowhere else, so closing it
+// before the file is written asks first.
+class LrcSaveWindow : public WizardWindow {
+    Q_OBJECT
+  public:
+    using WizardWindow::WizardWindow;
+
+  protected:
+    // Writes lines as an LRC in the options' output encoding; on success shows doneMessage and
+    // closes the window. A file that cannot be written is reported and the window stays, with
+    // everything in it, so that another name can be chosen; nothing under that name is touched.
+    bool saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage);
+
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    bool m_saved = false;
+};

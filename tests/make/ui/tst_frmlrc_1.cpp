@@ -1,0 +1,316 @@
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <memory>
+
+#include "make/makefiles.h"
+#include "make/ui/frmlrc_1.h"
+#include "make/ui/frmlrc_2.h"
+#include "makeuifixture.h"
+
+using namespace MakeUi;
+
+Q_DECLARE_METATYPE(MakeKind)
+
+class TstFrmLrc_1 : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void variants_data();
+    void variants();
+    void enterAddsTheTextEvenWhenEmpty();
+    void moving_data();
+    void moving();
+    void deleteAndClear();
+    void readTextFile_data();
+    void readTextFile();
+    void readFailureSavesTheOldListAndCloses();
+    void fewestItems_data();
+    void fewestItems();
+    void resume_data();
+    void resume();
+    void closingSavesOnlyAList();
+    void unwritableSaveFileKeepsTheWindow();
+};
+
+void TstFrmLrc_1::variants_data() {
+    QTest::addColumn<MakeKind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("LRC") << MakeKind::Lrc << "FrmLrc_1"
+                         << "LRC文件制作 - Step 1 - Tonvelle"
+                         << "Step 1  请在以下文本框内输入歌词（特别提示：请按演唱顺序输入）";
+    QTest::newRow("SRT") << MakeKind::Srt << "FrmSrt_1"
+                         << "SRT制作向导 - Step 1 - Tonvelle"
+                         << "Step 1  请在以下文本框内输入字幕（特别提示：请按实际顺序输入）";
+}
+
+void TstFrmLrc_1::variants() {
+    QFETCH(MakeKind, kind);
+    QFETCH(QString, name);
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, kind));
+    QCOMPARE(w->objectName(), name);
+    QTEST(w->windowTitle(), "caption");
+    QTEST(text(*w, "LblTip"), "tip");
+    const QStringList buttons{"CmdAdd",   "CmdUp",   "CmdDown", "CmdDelete",
+                              "CmdClear", "CmdOpen", "CmdNext", "CmdExit"};
+    const QStringList captions{"添加到列表", "上移",           "下移",   "删除",
+                               "清空列表",   "由文本文件读入", "下一步", "返回"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = child<QPushButton>(*w, buttons[i].toUtf8().constData());
+        QCOMPARE(b->text(), captions[i]);
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(buttons[i]));  // the caption fits
+        QVERIFY(b->focusPolicy() & Qt::TabFocus);
+    }
+    QVERIFY(QApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()));
+    QCOMPARE(captionProblems(*w), QString());
+    QVERIFY(f.dialogs.prompts().isEmpty());  // no save file: no question
+}
+
+void TstFrmLrc_1::enterAddsTheTextEvenWhenEmpty() {
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    QLineEdit* txt = edit(*w, "TxtLrc");
+    auto* list = child<QListWidget>(*w, "ListLrc");
+    txt->setText(QStringLiteral("第一句 歌词"));
+    QTest::keyClick(txt, Qt::Key_Return);
+    QTest::keyClick(txt, Qt::Key_Return);
+    txt->setText(QStringLiteral("third"));
+    click(*w, "CmdAdd");
+    QCOMPARE(items(list), (QStringList{"第一句 歌词", "", "third"}));
+    QCOMPARE(txt->text(), QString());
+    QCOMPARE(w->focusWidget(), txt);
+}
+
+void TstFrmLrc_1::moving_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("up") << 2 << "CmdUp" << QStringList{"a", "c", "b", "d"} << 1;
+    QTest::newRow("down") << 1 << "CmdDown" << QStringList{"a", "c", "b", "d"} << 2;
+    QTest::newRow("first up") << 0 << "CmdUp" << QStringList{"a", "b", "c", "d"} << 0;
+    QTest::newRow("last down") << 3 << "CmdDown" << QStringList{"a", "b", "c", "d"} << 3;
+    QTest::newRow("none up") << -1 << "CmdUp" << QStringList{"a", "b", "c", "d"} << -1;
+    QTest::newRow("none down") << -1 << "CmdDown" << QStringList{"a", "b", "c", "d"} << -1;
+    QTest::newRow("delete") << 1 << "CmdDelete" << QStringList{"a", "c", "d"} << -2;
+    QTest::newRow("delete none") << -1 << "CmdDelete" << QStringList{"a", "b", "c", "d"} << -1;
+}
+
+void TstFrmLrc_1::moving() {
+    QFETCH(int, row);
+    QFETCH(QString, button);
+    QFETCH(int, selected);
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    for (const char* t : {"a", "b", "c", "d"}) {
+        edit(*w, "TxtLrc")->setText(QString::fromLatin1(t));
+        click(*w, "CmdAdd");
+    }
+    auto* list = child<QListWidget>(*w, "ListLrc");
+    if (row >= 0) list->setCurrentRow(row);
+    click(*w, button.toUtf8().constData());
+    QTEST(items(list), "expected");
+    if (selected >= -1) {
+        QCOMPARE(list->currentItem() ? list->currentRow() : -1, selected);
+        if (selected >= 0) QVERIFY(list->currentItem()->isSelected());
+    }
+    // What goes on to Step 2 is what the list shows.
+    click(*w, "CmdNext");
+    QVERIFY(w.closed());
+    std::unique_ptr<FrmLrc_2> step2(openWindow<FrmLrc_2>());
+    QVERIFY(step2);
+    QTEST(step2->session().table().lines(), "expected");
+}
+
+void TstFrmLrc_1::deleteAndClear() {
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    auto* list = child<QListWidget>(*w, "ListLrc");
+    for (const char* t : {"a", "b"}) {
+        edit(*w, "TxtLrc")->setText(QString::fromLatin1(t));
+        click(*w, "CmdAdd");
+    }
+    f.dialogs.answerMessage(DialogService::No);
+    click(*w, "CmdClear");
+    QCOMPARE(list->count(), 2);
+    f.dialogs.answerMessage(DialogService::Yes);
+    click(*w, "CmdClear");
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(f.dialogs.messages(), (QStringList{"确实要清空歌词重新录入么？", "确实要清空歌词重新录入么？"}));
+    QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Warning);
+    QCOMPARE(f.dialogs.prompts().first().buttons, DialogService::Buttons::YesNo);
+}
+
+void TstFrmLrc_1::readTextFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList song{"第一句", "", "  第二句 ", "最后"};
+    QTest::newRow("UTF-8 LF") << "歌词 1,a.txt" << QByteArray("第一句\n\n  第二句 \n最后\n") << song;
+    QStringEncoder gb("GB18030");
+    QByteArray gbBytes = gb.encode(QStringLiteral("第一句\r\n\r\n  第二句 \r\n最后\r\n"));
+    QTest::newRow("GB18030 CR LF") << "gb.txt" << gbBytes << song;
+    QStringEncoder big5("Big5");
+    QByteArray big5Bytes = big5.encode(QStringLiteral("後來\r\n我們 終於\r\n學會了\r\n"));
+    QTest::newRow("Big5") << "big5.txt" << big5Bytes << QStringList{"後來", "我們 終於", "學會了"};
+    QTest::newRow("empty") << "empty.txt" << QByteArray() << QStringList{};
+    QTest::newRow("binary") << "bin.txt" << QByteArray("\x00\x01\xff\xfe\x80\n\x00z", 8) << QStringList();
+}
+
+void TstFrmLrc_1::readTextFile() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    edit(*w, "TxtLrc")->setText(QStringLiteral("typed before"));
+    click(*w, "CmdAdd");
+    f.dialogs.answerOpenFile(f.write(name, bytes));
+    click(*w, "CmdOpen");
+    QCOMPARE(f.dialogs.prompts().first().text, QStringLiteral("打开"));
+    QCOMPARE(f.dialogs.prompts().first().filter, QStringLiteral("TXT文本文件 (*.txt)|*.txt"));
+    QVERIFY(!w.closed());
+    const QStringList shown = items(child<QListWidget>(*w, "ListLrc"));
+    if (name == "bin.txt") {
+        QVERIFY(!shown.contains(QStringLiteral("typed before")));  // replaced, whatever could be read
+        return;
+    }
+    QCOMPARE(shown, expected);
+    // A cancel changes nothing.
+    f.dialogs.answerOpenFile({});
+    click(*w, "CmdOpen");
+    QCOMPARE(items(child<QListWidget>(*w, "ListLrc")), expected);
+}
+
+void TstFrmLrc_1::readFailureSavesTheOldListAndCloses() {
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Srt));
+    edit(*w, "TxtLrc")->setText(QStringLiteral("字幕"));
+    click(*w, "CmdAdd");
+    f.dialogs.answerOpenFile(f.dir.path());  // a folder cannot be read as text
+    f.dialogs.answerMessage();
+    click(*w, "CmdOpen");
+    QCOMPARE(f.dialogs.messages(), QStringList{"磁盘读取错误！"});
+    QVERIFY(w.closed());
+    QCOMPARE(readBytes(f.folder.filePath("makesrt.sav")), crlf({"字幕"}));
+}
+
+void TstFrmLrc_1::fewestItems_data() {
+    QTest::addColumn<MakeKind>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("handOver");
+    QTest::newRow("LRC none") << MakeKind::Lrc << 0 << "请输入歌词后再进入下一步"
+                              << "";
+    QTest::newRow("LRC one") << MakeKind::Lrc << 1 << "请输入歌词后再进入下一步"
+                             << "";
+    QTest::newRow("LRC two") << MakeKind::Lrc << 2 << ""
+                             << "makelrc.tmp";
+    QTest::newRow("SRT none") << MakeKind::Srt << 0 << "请输入字幕后再进入下一步 "
+                              << "";
+    QTest::newRow("SRT one") << MakeKind::Srt << 1 << ""
+                             << "makesrt.tmp";
+}
+
+void TstFrmLrc_1::fewestItems() {
+    QFETCH(MakeKind, kind);
+    QFETCH(int, count);
+    QFETCH(QString, message);
+    QFETCH(QString, handOver);
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, kind));
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        lines << QStringLiteral("行 %1").arg(i + 1);
+        edit(*w, "TxtLrc")->setText(lines.last());
+        click(*w, "CmdAdd");
+    }
+    if (!message.isEmpty()) f.dialogs.answerMessage();
+    click(*w, "CmdNext");
+    if (!message.isEmpty()) {
+        QCOMPARE(f.dialogs.messages(), QStringList{message});
+        QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Warning);
+        QVERIFY(!w.closed());
+        return;
+    }
+    QVERIFY(w.closed());
+    if (kind == MakeKind::Lrc) {
+        // Step 2 took the hand-over file.
+        std::unique_ptr<FrmLrc_2> step2(openWindow<FrmLrc_2>());
+        QVERIFY(step2);
+        QCOMPARE(step2->session().table().lines(), lines);
+        QVERIFY(!QFile::exists(f.folder.filePath(handOver)));
+    } else {
+        QCOMPARE(readBytes(f.folder.filePath(handOver)), crlf(lines));
+    }
+    QVERIFY(!QFile::exists(f.folder.filePath(kind == MakeKind::Lrc ? "makelrc.sav" : "makesrt.sav")));
+    settle();
+}
+
+void TstFrmLrc_1::resume_data() {
+    QTest::addColumn<MakeKind>("kind");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList saved{"第一句", "", "第三句"};
+    QTest::newRow("LRC yes") << MakeKind::Lrc << int(DialogService::Yes) << saved;
+    QTest::newRow("LRC no") << MakeKind::Lrc << int(DialogService::No) << QStringList{};
+    QTest::newRow("SRT yes") << MakeKind::Srt << int(DialogService::Yes) << saved;
+}
+
+void TstFrmLrc_1::resume() {
+    QFETCH(MakeKind, kind);
+    QFETCH(int, answer);
+    QFETCH(QStringList, expected);
+    WindowFixture f;
+    const QString save = kind == MakeKind::Lrc ? "makelrc.sav" : "makesrt.sav";
+    f.write(save, crlf({"第一句", "", "第三句"}));
+    f.dialogs.answerMessage(answer);
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, kind));
+    QCOMPARE(f.dialogs.messages(), QStringList{"您是否要继续上次未完成的工作？"});
+    QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Warning);
+    QCOMPARE(f.dialogs.prompts().first().buttons, DialogService::Buttons::YesNo);
+    QCOMPARE(items(child<QListWidget>(*w, "ListLrc")), expected);
+    QVERIFY(!QFile::exists(f.folder.filePath(save)));
+    click(*w, "CmdExit");
+    QVERIFY(w.closed());
+    // An empty list leaves no save file behind; a resumed one goes back to it.
+    QCOMPARE(QFile::exists(f.folder.filePath(save)), !expected.isEmpty());
+}
+
+void TstFrmLrc_1::closingSavesOnlyAList() {
+    WindowFixture f;
+    {
+        Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+        w->close();
+        QVERIFY(w.closed());
+    }
+    QVERIFY(!QFile::exists(f.folder.filePath("makelrc.sav")));
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    edit(*w, "TxtLrc")->setText(QStringLiteral("一句"));
+    click(*w, "CmdAdd");
+    click(*w, "CmdAdd");
+    w->close();  // the close box
+    QVERIFY(w.closed());
+    QCOMPARE(readBytes(f.folder.filePath("makelrc.sav")), crlf({"一句", ""}));
+    QVERIFY(!QFile::exists(f.folder.filePath("makelrc.tmp")));
+}
+
+void TstFrmLrc_1::unwritableSaveFileKeepsTheWindow() {
+    WindowFixture f;
+    QVERIFY(QDir(f.dir.path()).mkpath("makelrc.sav/x"));  // a folder where the save file goes
+    f.dialogs.answerMessage(DialogService::No);           // the "save file" exists: nothing to resume
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    edit(*w, "TxtLrc")->setText(QStringLiteral("一句"));
+    click(*w, "CmdAdd");
+    f.dialogs.answerMessage();
+    click(*w, "CmdExit");
+    QVERIFY(!w.closed());
+    QVERIFY(f.dialogs.messages().contains(QStringLiteral("磁盘读取/写入错误!")));
+    QCOMPARE(items(child<QListWidget>(*w, "ListLrc")), QStringList{"一句"});
+}
+
+QTEST_MAIN(TstFrmLrc_1)
+#include "tst_frmlrc_1.moc"

@@ -1,0 +1,383 @@
+#include <QTest>
+#include <memory>
+
+#include "make/lrctap.h"
+#include "make/makefiles.h"
+#include "make/ui/frmlrc_2.h"
+#include "make/ui/frmlrc_3.h"
+#include "makeuifixture.h"
+
+using namespace MakeUi;
+
+namespace {
+
+// Step 2 over a hand-over file holding lines, with a song opened when asked.
+struct Step2 {
+    WindowFixture f;
+    Window<FrmLrc_2>* w = nullptr;
+    QString song;
+
+    explicit Step2(const QStringList& lines) {
+        f.write("makelrc.tmp", crlf(lines));
+        song = f.write("我的 歌,1.mp3", "ID3");
+        w = new Window<FrmLrc_2>(new FrmLrc_2(f.services));
+    }
+    ~Step2() { delete w; }
+    FrmLrc_2& win() { return **w; }
+    FakeMediaPlayer* player() { return f.media.last(); }
+    QPushButton* cmd(const char* name) { return child<QPushButton>(win(), name); }
+    QStringList view() { return {text(win(), "Label1"), text(win(), "Label2"), text(win(), "Label3")}; }
+    void openSong() {
+        f.dialogs.answerOpenFile(song);
+        click(win(), "CmdOpenMedia");
+    }
+    void start() {
+        openSong();
+        click(win(), "CmdStart");
+    }
+    // The position timer sees seconds, then 下一句 is pressed.
+    void stampAt(double seconds) {
+        player()->setPosition(seconds);
+        win().timer1Tick();
+        click(win(), "CmdAdd");
+    }
+    QByteArray stampFile() { return readBytes(f.folder.filePath("makelrc2.tmp")); }
+};
+
+}  // namespace
+
+class TstFrmLrc_2 : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void loadingFoldsBlankLinesAndTakesTheFile();
+    void missingHandOverReturnsToTheMainWindow();
+    void openSong_data();
+    void openSong();
+    void playPauseStop();
+    void playFailureOffersTheDialogAgain();
+    void stampsTheDisplayedTimeAndRewritesTheFile();
+    void pressOnTheEndMarkerCompletes();
+    void backward_data();
+    void backward();
+    void insertAndDelete();
+    void fontAppliesToTheThreeLines();
+    void closeQuestion_data();
+    void closeQuestion();
+    void onlyEmptyLinesReachNothingStamped();
+    void nextOpensStep3();
+};
+
+void TstFrmLrc_2::loadingFoldsBlankLinesAndTakesTheFile() {
+    Step2 s({"", "", "第一句", "", "", "", "第二句"});
+    FrmLrc_2& w = s.win();
+    QCOMPARE(w.windowTitle(), QStringLiteral("LRC文件制作 - Step 2 - Tonvelle"));
+    QCOMPARE(w.session().table().lines(), (QStringList{"第一句", "", "第二句"}));
+    QVERIFY(!QFile::exists(s.f.folder.filePath("makelrc.tmp")));
+    QCOMPARE(s.view(), (QStringList{"", "", "第一句"}));
+    QCOMPARE(text(w, "LblNow"), QStringLiteral("00:00.00"));
+    QCOMPARE(s.player()->mode(), MediaPlayer::Mode::Hidden);
+    auto* timer = w.findChild<QTimer*>("Timer1");
+    QCOMPARE(timer->interval(), 50);
+    QVERIFY(!timer->isActive());
+    for (const char* name : {"CmdStart", "CmdStop", "CmdForward", "CmdBackward", "CmdNext"})
+        QVERIFY2(!s.cmd(name)->isEnabled(), name);
+    for (const char* name : {"CmdFont", "CmdLrcAdd", "CmdLrcDel", "CmdOpenMedia"})
+        QVERIFY2(s.cmd(name)->isEnabled() && s.cmd(name)->isVisible(), name);
+    QVERIFY(s.cmd("CmdAdd")->isHidden());
+    QVERIFY(s.cmd("CmdPause")->isHidden());
+    QCOMPARE(s.cmd("CmdAdd")->geometry().topLeft(), s.cmd("CmdOpenMedia")->geometry().topLeft());
+    QCOMPARE(s.cmd("CmdPause")->geometry(), s.cmd("CmdStart")->geometry());
+    QCOMPARE(child<QLabel>(w, "Label2")->font().family(), QStringLiteral("楷体_GB2312"));
+    QCOMPARE(child<QLabel>(w, "Label2")->font().pointSize(), 18);
+    QCOMPARE(captionProblems(w), QString());
+    s.openSong();
+    QCOMPARE(captionProblems(w), QString());  // 下一句 where 打开音频文件 was
+}
+
+void TstFrmLrc_2::missingHandOverReturnsToTheMainWindow() {
+    WindowFixture f;
+    f.dialogs.answerMessage();
+    Window<FrmLrc_2> w(new FrmLrc_2(f.services));
+    QTRY_VERIFY(w.closed());
+    QCOMPARE(f.dialogs.messages().size(), 1);
+    QVERIFY(f.dialogs.messages().first().contains(QStringLiteral("makelrc.tmp")));
+}
+
+void TstFrmLrc_2::openSong_data() {
+    QTest::addColumn<QStringList>("answers");  // "" a cancel, else a file
+    QTest::addColumn<bool>("failing");         // every load fails
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("first") << QStringList{"ok"} << false << true << QStringList{};
+    QTest::newRow("cancel then file") << QStringList{"", "ok"} << false << true << QStringList{};
+    QTest::newRow("cancel twice") << QStringList{"", ""} << false << false << QStringList{};
+    QTest::newRow("bad twice") << QStringList{"ok", "ok"} << true << false
+                               << QStringList{"非法音频文件!", "非法音频文件!"};
+    QTest::newRow("cancel then bad") << QStringList{"", "ok"} << true << false
+                                     << QStringList{"非法音频文件!"};
+}
+
+void TstFrmLrc_2::openSong() {
+    QFETCH(QStringList, answers);
+    QFETCH(bool, failing);
+    QFETCH(bool, loaded);
+    Step2 s({"a", "b"});
+    if (failing) s.player()->setLoadFailure(QStringLiteral("unknown format"));
+    for (const QString& a : answers) {
+        s.f.dialogs.answerOpenFile(a.isEmpty() ? QString() : s.song);
+        if (failing && !a.isEmpty()) s.f.dialogs.answerMessage();
+    }
+    click(s.win(), "CmdOpenMedia");
+    QVERIFY(s.f.dialogs.allAnswered());  // the dialog came back exactly as often as expected
+    QCOMPARE(s.cmd("CmdOpenMedia")->isVisible(), !loaded);
+    QCOMPARE(s.cmd("CmdAdd")->isVisible(), loaded);
+    for (const char* name : {"CmdStart", "CmdStop", "CmdForward", "CmdBackward"})
+        QCOMPARE(s.cmd(name)->isEnabled(), loaded);
+    QTEST(s.f.dialogs.messages(), "messages");
+    QVERIFY(!s.w->closed());
+    if (loaded) {
+        QCOMPARE(s.player()->url(), s.song);
+        QCOMPARE(s.player()->calls().last(), QStringLiteral("stop"));  // not playing by itself
+        QCOMPARE(
+            s.f.dialogs.prompts().first().filter,
+            QStringLiteral(
+                "所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
+    }
+}
+
+void TstFrmLrc_2::playPauseStop() {
+    Step2 s({"a", "b", "c"});
+    s.openSong();
+    s.player()->clearCalls();
+    click(s.win(), "CmdStart");
+    QCOMPARE(s.player()->calls(), (QStringList{"setUrl " + s.song, "play"}));
+    QVERIFY(s.win().findChild<QTimer*>("Timer1")->isActive());
+    QVERIFY(s.cmd("CmdStart")->isHidden());
+    QVERIFY(s.cmd("CmdPause")->isVisible());
+    QCOMPARE(s.cmd("CmdStart")->text(), QStringLiteral("继续"));
+    QCOMPARE(s.win().focusWidget(), s.cmd("CmdAdd"));
+
+    s.stampAt(3.5);
+    click(s.win(), "CmdPause");
+    QVERIFY(s.cmd("CmdStart")->isVisible());
+    s.player()->clearCalls();
+    click(s.win(), "CmdStart");  // 继续: no new load
+    QCOMPARE(s.player()->calls(), QStringList{"play"});
+
+    click(s.win(), "CmdStop");
+    QCOMPARE(text(s.win(), "LblNow"), QStringLiteral("00:00.00"));
+    QVERIFY(!s.cmd("CmdStop")->isEnabled());
+    QCOMPARE(s.cmd("CmdStart")->text(), QStringLiteral("开始"));
+    QVERIFY(s.win().findChild<QTimer*>("Timer1")->isActive());  // keeps running after a stop
+    // 开始 again replays from the top while stamping goes on with the next line.
+    s.player()->clearCalls();
+    click(s.win(), "CmdStart");
+    QCOMPARE(s.player()->calls(), (QStringList{"setUrl " + s.song, "play"}));
+    s.stampAt(1.25);
+    QCOMPARE(s.win().session().stampedCount(), 2);
+    QCOMPARE(s.stampFile(), crlf({"0", "3", "50", "a", "0", "1", "25", "b"}));
+}
+
+void TstFrmLrc_2::playFailureOffersTheDialogAgain() {
+    Step2 s({"a", "b"});
+    s.openSong();
+    s.player()->setPlayFailure(QStringLiteral("gone"));
+    s.player()->setLoadFailure(QStringLiteral("gone"));
+    s.f.dialogs.answerMessage();     // 非法音频文件!
+    s.f.dialogs.answerOpenFile({});  // the dialog again: cancelled twice
+    s.f.dialogs.answerOpenFile({});
+    click(s.win(), "CmdStart");
+    QVERIFY(s.f.dialogs.allAnswered());
+    QCOMPARE(s.f.dialogs.messages(), QStringList{"非法音频文件!"});
+    QVERIFY(!s.w->closed());
+    // No song any more: 打开音频文件 can be pressed again.
+    QVERIFY(s.cmd("CmdOpenMedia")->isVisible());
+    QVERIFY(!s.cmd("CmdStart")->isEnabled());
+    QVERIFY(s.cmd("CmdPause")->isHidden());
+}
+
+void TstFrmLrc_2::stampsTheDisplayedTimeAndRewritesTheFile() {
+    Step2 s({"第一句", "第二句", "第三句"});
+    s.start();
+    s.player()->setPosition(72.349);
+    s.win().timer1Tick();
+    QCOMPARE(text(s.win(), "LblNow"), QStringLiteral("01:12.34"));
+    s.player()->setPosition(72.9);  // moved since the last tick: the press takes the tick's time
+    click(s.win(), "CmdAdd");
+    QCOMPARE(s.view(), (QStringList{"", "第一句", "第二句"}));
+    QCOMPARE(s.stampFile(), crlf({"1", "12", "34", "第一句"}));
+    // A position of -1 shows the zero time and keeps the displayed one.
+    s.player()->setPosition(-1);
+    s.win().timer1Tick();
+    QCOMPARE(text(s.win(), "LblNow"), QStringLiteral("00:00.00"));
+    click(s.win(), "CmdAdd");
+    QCOMPARE(s.view(), (QStringList{"第一句", "第二句", "第三句"}));
+    QCOMPARE(s.stampFile(), crlf({"1", "12", "34", "第一句", "1", "12", "34", "第二句"}));
+}
+
+void TstFrmLrc_2::pressOnTheEndMarkerCompletes() {
+    Step2 s({"a", "b"});
+    s.start();
+    s.stampAt(1);
+    s.stampAt(2);
+    QCOMPARE(s.view(), (QStringList{"a", "b", "(结束)"}));
+    s.f.dialogs.answerMessage();
+    s.player()->clearCalls();
+    click(s.win(), "CmdAdd");
+    QCOMPARE(s.f.dialogs.messages(), QStringList{"LRC歌词文件同步制作完成，请进入下一步"});
+    QCOMPARE(s.f.dialogs.prompts().last().icon, DialogService::Icon::Information);
+    QCOMPARE(s.player()->calls(), QStringList{"stop"});
+    QCOMPARE(s.win().session().stampedCount(), 2);  // the marker gets no time
+    for (const char* name : {"CmdAdd", "CmdStart", "CmdPause", "CmdStop", "CmdForward", "CmdBackward"})
+        QVERIFY2(!s.cmd(name)->isEnabled(), name);
+    for (const char* name : {"CmdNext", "CmdFont", "CmdLrcAdd", "CmdLrcDel"})
+        QVERIFY2(s.cmd(name)->isEnabled(), name);
+}
+
+void TstFrmLrc_2::backward_data() {
+    QTest::addColumn<double>("position");  // before 快退5s
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QStringList>("view");
+    // Stamps at 1.00, 3.00 and 6.50 s.
+    QTest::newRow("before every stamp") << 5.5 << 0 << QStringList{"", "", "a"};
+    QTest::newRow("equal drops that line") << 8.0 << 1 << QStringList{"", "a", "b"};
+    QTest::newRow("keeps earlier") << 11.0 << 2 << QStringList{"a", "b", "c"};
+    QTest::newRow("after all") << 20.0 << 3 << QStringList{"b", "c", "d"};
+}
+
+void TstFrmLrc_2::backward() {
+    QFETCH(double, position);
+    QFETCH(int, kept);
+    Step2 s({"a", "b", "c", "d"});
+    s.start();
+    s.stampAt(1);
+    s.stampAt(3);
+    s.stampAt(6.5);
+    s.player()->setPosition(position);
+    s.player()->clearCalls();
+    click(s.win(), "CmdBackward");
+    QCOMPARE(s.player()->calls(), QStringList{"seek " + QString::number(position - 5)});
+    QCOMPARE(s.win().session().stampedCount(), kept);
+    QCOMPARE(s.win().session().currentLine(), kept);
+    QTEST(s.view(), "view");
+    // Stamping goes on after the last line kept, and the file follows.
+    s.stampAt(position - 4);
+    QCOMPARE(s.win().session().stampedCount(), kept + 1);
+    QCOMPARE(MakeFiles::readOwnFile(s.f.folder.filePath("makelrc2.tmp")).lines.size(), 4 * (kept + 1));
+    // 快进5s keeps the stamps.
+    click(s.win(), "CmdForward");
+    QCOMPARE(s.win().session().stampedCount(), kept + 1);
+}
+
+void TstFrmLrc_2::insertAndDelete() {
+    Step2 s({"a", "b"});
+    s.start();
+    s.stampAt(1);
+    s.player()->clearCalls();
+    s.f.dialogs.answerInput(QStringLiteral("<bR>"));
+    click(s.win(), "CmdLrcAdd");
+    QCOMPARE(s.player()->calls(), QStringList{"pause"});  // paused first while playing
+    QCOMPARE(s.f.dialogs.prompts().last().text,
+             QStringLiteral("请输入要在当前行后添加的歌词\n如需添加空行请输入“<BR>”"));
+    QCOMPARE(s.f.dialogs.prompts().last().title, QStringLiteral("请输入歌词"));
+    QCOMPARE(s.win().session().table().lines(), (QStringList{"a", "", "b"}));
+    QCOMPARE(s.view(), (QStringList{"", "a", ""}));
+    s.f.dialogs.answerInput({});  // a cancel inserts nothing
+    click(s.win(), "CmdLrcAdd");
+    QCOMPARE(s.win().session().lineTotal(), 3);
+
+    s.f.dialogs.answerMessage(DialogService::No);
+    click(s.win(), "CmdLrcDel");
+    QCOMPARE(s.f.dialogs.prompts().last().text, QStringLiteral("确定要删除下一行歌词？\n"));
+    QCOMPARE(s.win().session().lineTotal(), 3);
+    s.f.dialogs.answerMessage(DialogService::Yes);
+    click(s.win(), "CmdLrcDel");
+    QCOMPARE(s.win().session().table().lines(), (QStringList{"a", "b"}));
+    QCOMPARE(s.view(), (QStringList{"", "a", "b"}));
+    s.stampAt(2);
+    // The current line is the last one: nothing to delete.
+    s.f.dialogs.answerMessage();
+    click(s.win(), "CmdLrcDel");
+    QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("无法删除下一行歌词"));
+    QCOMPARE(s.win().session().lineTotal(), 2);
+}
+
+void TstFrmLrc_2::fontAppliesToTheThreeLines() {
+    Step2 s({"a"});
+    s.f.dialogs.answerFont(DialogService::Font{QStringLiteral("黑体"), 24, true, true});
+    click(s.win(), "CmdFont");
+    const ScriptedDialogs::Prompt& p = s.f.dialogs.prompts().first();
+    QCOMPARE(p.kind, ScriptedDialogs::Kind::Font);
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        const QFont font = child<QLabel>(s.win(), name)->font();
+        QCOMPARE(font.family(), QStringLiteral("黑体"));
+        QCOMPARE(font.pointSizeF(), 24.0);
+        QVERIFY(font.bold() && font.italic());
+    }
+}
+
+void TstFrmLrc_2::closeQuestion_data() {
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("playing, no") << true << int(DialogService::No);
+    QTest::newRow("stopped, no") << false << int(DialogService::No);
+    QTest::newRow("playing, yes") << true << int(DialogService::Yes);
+}
+
+void TstFrmLrc_2::closeQuestion() {
+    QFETCH(bool, playing);
+    QFETCH(int, answer);
+    Step2 s({"a", "b"});
+    s.openSong();
+    if (playing) click(s.win(), "CmdStart");
+    s.player()->clearCalls();
+    s.f.dialogs.answerMessage(answer);
+    s.win().close();
+    QCOMPARE(s.f.dialogs.messages(), QStringList{"现在退出将丢失所有歌词同步信息，\n您确定要退出么？"});
+    QCOMPARE(s.f.dialogs.prompts().last().buttons, DialogService::Buttons::YesNo);
+    QCOMPARE(s.w->closed(), answer == DialogService::Yes);
+    if (answer == DialogService::No)
+        QCOMPARE(s.player()->calls(), playing ? (QStringList{"pause", "play"}) : QStringList{"pause"});
+}
+
+void TstFrmLrc_2::onlyEmptyLinesReachNothingStamped() {
+    Step2 s({"", "", ""});
+    QCOMPARE(s.view(), (QStringList{"", "", "(结束)"}));
+    s.start();
+    s.f.dialogs.answerMessage();
+    s.stampAt(1);
+    QVERIFY(s.cmd("CmdNext")->isEnabled());
+    s.f.dialogs.answerMessage();
+    click(s.win(), "CmdNext");
+    QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("您还未同步任何歌词！"));
+    QVERIFY(s.w->closed());
+    QVERIFY(!openWindow<FrmLrc_3>());
+}
+
+void TstFrmLrc_2::nextOpensStep3() {
+    QList<QWidget*> opened;
+    WindowFixture f;
+    f.write("makelrc.tmp", crlf({"a"}));
+    f.dialogs.answerOpenFile(f.write("s.mp3", "x"));
+    Window<FrmLrc_2> w(new FrmLrc_2(f.services, [&opened](QWidget* step) {
+        opened << step;
+        step->show();
+    }));
+    click(*w, "CmdOpenMedia");
+    click(*w, "CmdStart");
+    f.media.last()->setPosition(2);
+    w->timer1Tick();
+    click(*w, "CmdAdd");
+    f.dialogs.answerMessage();
+    click(*w, "CmdAdd");
+    click(*w, "CmdNext");  // no question: the work is complete
+    QVERIFY(w.closed());
+    QCOMPARE(opened.size(), 1);
+    std::unique_ptr<FrmLrc_3> step3(qobject_cast<FrmLrc_3*>(opened.first()));
+    QVERIFY(step3);
+    QCOMPARE(step3->lines(), (QList<StampedLine>{{{0, 2, 0}, "a"}}));
+    QVERIFY(!QFile::exists(f.folder.filePath("makelrc2.tmp")));
+}
+
+QTEST_MAIN(TstFrmLrc_2)
+#include "tst_frmlrc_2.moc"
