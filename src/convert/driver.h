@@ -22,12 +22,9 @@ struct ConversionOptions {
     bool keepHeader = true;
     bool keepOffset = true;
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
-<<<<<<< HEAD
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chinese = ChineseConversion::None;
-=======
     SmiSettings smi;  // as chosen in the SMI settings window (user.ini)
->>>>>>> main
 };
 
 // Copies the options into the document: lastLineMs = floor(leading number × 1000),
