@@ -19,17 +19,16 @@ QString usageText() {
     return QStringLiteral(
                "用法：tonvelle-convert -t 类型 [-o 输出文件 | -o - | -d 输出目录] [--last-line 秒] "
                "[--frame-rate 帧率]\n"
-               "                       [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force] "
-               "源文件...\n"
+               "                       [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force]\n"
+               "                       [--source-encoding auto|gb18030|big5|utf-8|utf-16] "
+               "[--chinese s2t|t2s|s2tw|tw2s|s2hk] 源文件...\n"
                "-o - 把结果写到标准输出。\n"
                "类型：") +
            types.join(u' ') + u'\n';
 }
 
-void warnUnencodable(const SubtitleDocument& doc, QTextStream& err) {
-    if (doc.unencodableChars > 0)
-        err << QStringLiteral("注意：有 %1 个字符无法用所选编码保存，已写为“?”。\n")
-                   .arg(doc.unencodableChars);
+void warnUnencodable(qsizetype count, QTextStream& err) {
+    if (count > 0) err << TextFile::unencodableNotice(count) << u'\n';
 }
 
 }  // namespace
@@ -59,10 +58,14 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     const QCommandLineOption noOffsetOpt(QStringLiteral("no-offset"));
     const QCommandLineOption encodingOpt(QStringLiteral("encoding"), QString(), QStringLiteral("NAME"),
                                          QStringLiteral("gb18030"));
+    const QCommandLineOption sourceEncodingOpt(QStringLiteral("source-encoding"), QString(),
+                                               QStringLiteral("NAME"), QStringLiteral("auto"));
+    const QCommandLineOption chineseOpt(QStringLiteral("chinese"), QString(), QStringLiteral("PROFILE"),
+                                        QStringLiteral("none"));
     const QCommandLineOption forceOpt(QStringLiteral("force"));
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({typeOpt, outputOpt, dirOpt, lastLineOpt, frameOpt, noHeaderOpt, noOffsetOpt,
-                       encodingOpt, forceOpt, helpOpt});
+                       encodingOpt, sourceEncodingOpt, chineseOpt, forceOpt, helpOpt});
 
     if (!parser.parse(QStringList{QStringLiteral("tonvelle-convert")} + args)) {
         err << parser.errorText() << u'\n' << usageText();
@@ -88,6 +91,11 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     ConversionOptions options;
     if (usageProblem.isEmpty() && !TextFile::parseEncodingName(parser.value(encodingOpt), &options.encoding))
         usageProblem = QStringLiteral("未知的编码：") + parser.value(encodingOpt);
+    if (usageProblem.isEmpty() &&
+        !TextFile::parseSourceEncodingName(parser.value(sourceEncodingOpt), &options.sourceEncoding))
+        usageProblem = QStringLiteral("未知的源文件编码：") + parser.value(sourceEncodingOpt);
+    if (usageProblem.isEmpty() && !Chinese::parseConversionName(parser.value(chineseOpt), &options.chinese))
+        usageProblem = QStringLiteral("未知的简繁转换：") + parser.value(chineseOpt);
     if (!usageProblem.isEmpty()) {
         err << usageProblem << u'\n' << usageText();
         return 2;
@@ -121,7 +129,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
             });
         for (const QString& message : outcome.messages)
             err << messageForTerminal(message) << u'\n';
-        warnUnencodable(doc, err);
+        warnUnencodable(doc.unencodableChars, err);
         if (outcome.result != ConversionResult::Succeeded) return 1;
         // With -o - the result goes to standard output, so the success line goes to the errors.
         (pipe ? err : out) << QStringLiteral("转换成功！") << u' '
@@ -141,16 +149,20 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         return 1;
     }
     int failed = 0;
+    // Each file's write counts its own replaced characters; the run reports them all.
+    qsizetype unencodable = 0;
     {
         BatchConversion batch(doc, folder);
-        for (const QString& source : sources)
+        for (const QString& source : sources) {
             if (batch.convert(source).isEmpty()) ++failed;
+            unencodable += doc.unencodableChars;
+        }
     }
     // The log starts with a line break, as the batch window's log file does.
     if (doc.hadError)
         err << QStringLiteral("转换完成，但有部分文件出错。") << doc.errorLog << u'\n';
     else
         out << sources.size() << QStringLiteral("个文件全部转换成功") << u'\n';
-    warnUnencodable(doc, err);
+    warnUnencodable(unencodable, err);
     return failed == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "cli/standardoutput.h"
 #include "common/numbers.h"
+#include "common/textfile.h"
 #include "tools/lrcdivide.h"
 #include "tools/lrcjoin.h"
 #include "tools/lrcmerge.h"
@@ -30,8 +31,7 @@ QString forTerminal(QString message) {
 }
 
 int report(const LrcToolOutcome& outcome, QTextStream& out, QTextStream& err) {
-    if (outcome.unencodable > 0)
-        err << QStringLiteral("注意：有 %1 个字符无法用所选编码保存，已写为“?”。\n").arg(outcome.unencodable);
+    if (outcome.unencodable > 0) err << TextFile::unencodableNotice(outcome.unencodable) << u'\n';
     if (!outcome.succeeded() || outcome.failedFiles > 0) {
         err << forTerminal(outcome.message) << u'\n';
         return 1;

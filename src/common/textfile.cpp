@@ -10,6 +10,9 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "common/charfrequency.h"
 
 namespace TextFile {
 namespace {
@@ -93,6 +96,147 @@ bool decodeStrict(const char* name, const QByteArray& bytes, QString* out) {
 
 }  // namespace
 
+namespace {
+
+bool isHan(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3134F) ||
+           (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// Punctuation Chinese lyrics use: ideographic, fullwidth, dashes, quotes and the ellipsis.
+bool isChinesePunctuation(char32_t c) {
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E) || (c >= 0x2010 && c <= 0x2027) ||
+           c == 0x00B7;
+}
+
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+// How well a decoding fits: the sum of every non-ASCII character's weight, and how many there
+// were. A right decoding is made of common characters, a wrong one of rare or unrelated ones.
+struct Fit {
+    double sum = 0;
+    qsizetype count = 0;
+    double mean() const { return count > 0 ? sum / double(count) : 0; }
+};
+
+// Scoring looks at this many non-ASCII characters at most: enough to decide, cheap on a big file.
+constexpr qsizetype kScoredChars = 20000;
+
+template <typename Weigh>
+Fit fitOf(const QString& text, Weigh weigh) {
+    Fit f;
+    const QList<uint> cps = text.toUcs4();
+    for (qsizetype i = 0; i < cps.size() && f.count < kScoredChars; ++i) {
+        const char32_t c = cps[i];
+        if (c < 0x80) continue;
+        const char32_t before = i > 0 ? cps[i - 1] : U' ';
+        const char32_t after = i + 1 < cps.size() ? cps[i + 1] : U' ';
+        f.sum += weigh(c, before, after);
+        ++f.count;
+    }
+    return f;
+}
+
+double hanWeight(char32_t c) {
+    const int rank = CharFrequency::hanRank(c);
+    if (rank >= 0) return rank < 500 ? 4 : rank < 1000 ? 3 : 2;
+    return -1;
+}
+
+Fit chineseFit(const QString& text) {
+    return fitOf(text, [](char32_t c, char32_t, char32_t) -> double {
+        if (isHan(c)) return hanWeight(c);
+        if (isChinesePunctuation(c)) return 1;
+        return -2;  // kana, Greek, box drawing, Hangul...: what a wrong guess turns Han into
+    });
+}
+
+Fit koreanFit(const QString& text) {
+    return fitOf(text, [](char32_t c, char32_t, char32_t) -> double {
+        if (c >= 0xAC00 && c <= 0xD7A3) {
+            const int rank = CharFrequency::hangulRank(c);
+            return rank < 0 ? 0 : rank < 100 ? 4 : 3;
+        }
+        if (isHan(c)) return -1;  // Hanja: rare in Korean subtitles
+        if (isChinesePunctuation(c)) return 1;
+        return -2;
+    });
+}
+
+bool isCyrillicLetter(char32_t c) {
+    return (c >= 0x400 && c <= 0x45F) || c == 0x490 || c == 0x491;
+}
+
+bool isCyrillicUpper(char32_t c) {
+    return (c >= 0x400 && c <= 0x42F) || c == 0x490;
+}
+
+// Cyrillic words are lower case, capitalised or all capitals, and never glued to Latin letters;
+// Chinese bytes read as Windows-1251 give case mixed at random and stray symbols.
+Fit cyrillicFit(const QString& text) {
+    Fit f;
+    const QList<uint> cps = text.toUcs4();
+    for (qsizetype i = 0; i < cps.size() && f.count < kScoredChars;) {
+        const char32_t c = cps[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (!isCyrillicLetter(c)) {
+            const bool punctuation = c == 0xAB || c == 0xBB || c == 0x2014 || c == 0x2013 || c == 0x2026 ||
+                                     c == 0x201C || c == 0x201D || c == 0x201E || c == 0x2116;
+            f.sum += punctuation ? 1 : -3;
+            ++f.count;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        qsizetype uppers = 0;
+        while (end < cps.size() && isCyrillicLetter(cps[end]))
+            uppers += isCyrillicUpper(cps[end++]);
+        const qsizetype length = end - i;
+        const bool glued =
+            (i > 0 && isAsciiLetter(cps[i - 1])) || (end < cps.size() && isAsciiLetter(cps[end]));
+        const bool cased = uppers == 0 || uppers == length || (uppers == 1 && isCyrillicUpper(cps[i]));
+        f.sum += double(length) * (cased && !glued ? 4 : -3);
+        f.count += length;
+        i = end;
+    }
+    return f;
+}
+
+// Western accented letters sit inside words, next to plain letters.
+Fit westernFit(const QString& text) {
+    return fitOf(text, [](char32_t c, char32_t before, char32_t after) -> double {
+        const bool letter = (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || c == 0x152 || c == 0x153 ||
+                            c == 0x160 || c == 0x161 || c == 0x17D || c == 0x17E || c == 0x178;
+        if (letter) return isAsciiLetter(before) || isAsciiLetter(after) ? 4 : -1;
+        if ((c >= 0x2013 && c <= 0x2026) || c == 0xAB || c == 0xBB || c == 0xA1 || c == 0xBF || c == 0xB0 ||
+            c == 0x20AC || c == 0xA3 || c == 0xA9 || c == 0xAE)
+            return 1;
+        return -2;
+    });
+}
+
+struct Candidate {
+    const char* name;
+    QString text;
+    Fit fit;
+};
+
+// A legacy encoding other than Chinese wins only when its text fits clearly and the best Chinese
+// reading is poor: a Chinese file full of common characters can never lose to one of them.
+constexpr double kOtherMinimum = 2.0;
+constexpr double kOtherMargin = 1.0;
+constexpr double kChinesePoor = 1.5;
+// Against a clean Chinese reading, a few characters prove nothing: two bytes read as "Бў" fit
+// Windows-1251 as well as they fit GBK.
+constexpr qsizetype kOtherEvidence = 3;
+
+}  // namespace
+
 Decoded decode(const QByteArray& bytes) {
     Decoded d;
     auto withBom = [&](const char* name, qsizetype bomLength) {
@@ -130,16 +274,104 @@ Decoded decode(const QByteArray& bytes) {
         d.encoding = "UTF-8";
         return d;
     }
+
+    // Short Big5 texts often decode as GBK too (謝謝 as 谅谅): the reading made of the more common
+    // characters wins, the earlier in this order on a tie. GBK is GB18030's subset, asked only
+    // when GB18030 refused.
+    std::optional<Candidate> best;
+    bool gb18030 = false;
     for (const char* name : {"GB18030", "GBK", "Big5"}) {
-        if (decodeStrict(name, bytes, &d.text)) {
-            d.encoding = name;
-            return d;
-        }
+        if (gb18030 && std::strcmp(name, "GBK") == 0) continue;
+        QString text;
+        if (!decodeStrict(name, bytes, &text)) continue;
+        gb18030 = gb18030 || std::strcmp(name, "GB18030") == 0;
+        const Fit fit = chineseFit(text);
+        if (!best || fit.sum > best->fit.sum) best = Candidate{name, std::move(text), fit};
     }
-    QStringDecoder fallback("GB18030");
-    d.text = fallback.decode(bytes);
+    // A Chinese file with one broken byte stays Chinese (lossy), however well its bytes fit elsewhere.
+    QString lossyText;
+    Fit lossyFit;
+    if (!best) {
+        lossyText = QStringDecoder("GB18030").decode(bytes);
+        lossyFit = chineseFit(lossyText);
+    }
+    const double chinese = best ? best->fit.mean() : lossyFit.mean();
+    if (chinese < kChinesePoor) {
+        const struct {
+            const char* codec;
+            const char* name;
+            Fit (*fit)(const QString&);
+        } others[] = {{"windows-949", "CP949", koreanFit},
+                      {"windows-1251", "Windows-1251", cyrillicFit},
+                      {"windows-1252", "Windows-1252", westernFit}};
+        std::optional<Candidate> other;
+        for (const auto& o : others) {
+            QString text;
+            if (!decodeStrict(o.codec, bytes, &text)) continue;
+            const Fit fit = o.fit(text);
+            const bool enough = !best || fit.count >= kOtherEvidence;
+            if (enough && fit.mean() >= kOtherMinimum && fit.mean() >= chinese + kOtherMargin &&
+                (!other || fit.mean() > other->fit.mean()))
+                other = Candidate{o.name, std::move(text), fit};
+        }
+        if (other) best = std::move(other);
+    }
+    if (best) {
+        d.text = std::move(best->text);
+        d.encoding = best->name;
+        return d;
+    }
+    d.text = std::move(lossyText);
     d.encoding = "GB18030";
     d.lossy = true;
+    return d;
+}
+
+namespace {
+
+// UTF-16 without a mark: the byte order whose zero bytes fall where ASCII's high bytes would.
+const char* utf16Order(const QByteArray& bytes) {
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    return evenZeros > oddZeros ? "UTF-16BE" : "UTF-16LE";
+}
+
+}  // namespace
+
+Decoded decode(const QByteArray& bytes, SourceEncoding encoding) {
+    const char* name = nullptr;
+    qsizetype skip = 0;
+    switch (encoding) {
+        case SourceEncoding::Auto:
+            return decode(bytes);
+        case SourceEncoding::GB18030:
+            name = "GB18030";
+            break;
+        case SourceEncoding::Big5:
+            name = "Big5";
+            break;
+        case SourceEncoding::Utf8:
+            name = "UTF-8";
+            if (bytes.startsWith("\xEF\xBB\xBF")) skip = 3;
+            break;
+        case SourceEncoding::Utf16:
+            if (bytes.startsWith("\xFF\xFE"))
+                name = "UTF-16LE", skip = 2;
+            else if (bytes.startsWith("\xFE\xFF"))
+                name = "UTF-16BE", skip = 2;
+            else
+                name = utf16Order(bytes);
+            break;
+    }
+    Decoded d;
+    QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+    d.text = decoder.decode(bytes.sliced(skip));
+    d.lossy = decoder.hasError();
+    d.encoding = name;
+    d.hadBom = skip > 0;
     return d;
 }
 
@@ -229,7 +461,7 @@ SourceBytes readSource(const QString& path) {
     return r;
 }
 
-ReadResult read(const QString& path) {
+ReadResult read(const QString& path, SourceEncoding encoding) {
     ReadResult r;
     SourceBytes source = readSource(path);
     if (source.failure != ReadFailure::None) {
@@ -238,12 +470,16 @@ ReadResult read(const QString& path) {
         return r;
     }
     const QByteArray bytes = std::move(source.bytes);
-    Decoded d = decode(bytes);
+    Decoded d = decode(bytes, encoding);
     r.lines = splitLines(d.text);
     r.encoding = d.encoding;
     r.lossy = d.lossy;
     r.ok = true;
     return r;
+}
+
+QString unencodableNotice(qsizetype count) {
+    return QStringLiteral("注意：有 %1 个字符无法用所选编码保存，已写为“?”。").arg(count);
 }
 
 QByteArray encodingName(OutputEncoding encoding) {
@@ -388,6 +624,45 @@ WriteResult write(const QString& path, const QStringList& lines, OutputEncoding 
     WriteResult r = writeBytes(path, bytes);
     r.unencodable = bad;
     return r;
+}
+
+bool parseSourceEncodingName(const QString& name, SourceEncoding* out) {
+    static const struct {
+        const char16_t* name;
+        SourceEncoding encoding;
+    } names[] = {{u"auto", SourceEncoding::Auto},    {u"gb18030", SourceEncoding::GB18030},
+                 {u"gbk", SourceEncoding::GB18030},  {u"big5", SourceEncoding::Big5},
+                 {u"utf-8", SourceEncoding::Utf8},   {u"utf8", SourceEncoding::Utf8},
+                 {u"utf-16", SourceEncoding::Utf16}, {u"utf16", SourceEncoding::Utf16}};
+    const QString n = name.trimmed().toLower();
+    for (const auto& entry : names) {
+        if (n == QStringView(entry.name)) {
+            *out = entry.encoding;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString sourceEncodingLabel(SourceEncoding encoding) {
+    switch (encoding) {
+        case SourceEncoding::Auto:
+            return QStringLiteral("自动");
+        case SourceEncoding::GB18030:
+            return QStringLiteral("GB18030");
+        case SourceEncoding::Big5:
+            return QStringLiteral("Big5");
+        case SourceEncoding::Utf8:
+            return QStringLiteral("UTF-8");
+        case SourceEncoding::Utf16:
+            return QStringLiteral("UTF-16");
+    }
+    return QString();
+}
+
+QString encodingCaption(const QByteArray& encoding, SourceEncoding chosen) {
+    return QStringLiteral("编码：") + QString::fromLatin1(encoding) +
+           (chosen == SourceEncoding::Auto ? QStringLiteral("（自动）") : QString());
 }
 
 }  // namespace TextFile

@@ -51,9 +51,30 @@ struct Decoded {
     bool lossy = false;  // nothing decoded cleanly: GB18030 with replacement characters
 };
 
-// BOM (UTF-8, UTF-32, UTF-16) -> strict UTF-8 -> strict GB18030 -> strict GBK -> strict Big5 -> lossy
-// GB18030. "Strict" means no decoding error and no private-use character in the result.
+// BOM (UTF-8, UTF-32, UTF-16) -> strict UTF-8 -> the strict legacy decodings (GB18030, GBK when
+// GB18030 refuses, Big5), of which the one made of the more common characters wins, the earlier
+// on a tie -> CP949, Windows-1251 or Windows-1252 when the text fits one of them clearly and
+// no Chinese reading fits well -> lossy GB18030. "Strict" means no decoding error and no
+// private-use character in the result. The encoding names those three "CP949", "Windows-1251"
+// and "Windows-1252".
 Decoded decode(const QByteArray& bytes);
+
+// The user's choice of a source's encoding, overriding detection.
+enum class SourceEncoding { Auto, GB18030, Big5, Utf8, Utf16 };
+
+// Auto detects as above; a chosen encoding decodes with it whatever the bytes look like (lossy
+// when they do not fit). A matching BOM is dropped; UTF-16 without one takes the byte order its
+// zero bytes show.
+Decoded decode(const QByteArray& bytes, SourceEncoding encoding);
+
+// "auto", "gb18030" (also "gbk"), "big5", "utf-8", "utf-16" in any case, also without the dash;
+// false when unknown.
+bool parseSourceEncodingName(const QString& name, SourceEncoding* out);
+// The choice as the windows list it: "自动", "GB18030", "Big5", "UTF-8", "UTF-16".
+QString sourceEncodingLabel(SourceEncoding encoding);
+// What a window shows beside the source path: "编码：GB18030（自动）" for a detected encoding,
+// "编码：Big5" for a chosen one.
+QString encodingCaption(const QByteArray& encoding, SourceEncoding chosen);
 
 // Splits at CR LF, at a lone CR and at a lone LF. A final terminator does not start another line.
 QStringList splitLines(const QString& text);
@@ -63,11 +84,11 @@ struct ReadResult {
     ReadFailure failure = ReadFailure::None;
     QString error;  // why the file could not be read (for logs; callers show their own message)
     QStringList lines;
-    QByteArray encoding;
+    QByteArray encoding;  // the encoding used, as Decoded names it
     bool lossy = false;
 };
 
-ReadResult read(const QString& path);
+ReadResult read(const QString& path, SourceEncoding encoding = SourceEncoding::Auto);
 
 // Encodes text; unencodable receives how many characters could not be represented.
 QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unencodable = nullptr);
@@ -85,6 +106,10 @@ struct WriteResult {
 WriteResult write(const QString& path, const QStringList& lines, OutputEncoding encoding);
 // Writes bytes as they are, with the same all-or-nothing guarantee.
 WriteResult writeBytes(const QString& path, const QByteArray& bytes);
+
+// What the user is told after a write that replaced characters: "注意：有 N 个字符无法用所选编码保存，
+// 已写为“?”。"
+QString unencodableNotice(qsizetype count);
 
 QByteArray encodingName(OutputEncoding encoding);
 // "gb18030" / "utf-8" (any case, also "gbk", "utf8") -> encoding; false when unknown.

@@ -41,6 +41,8 @@ void copyOptions(SubtitleDocument& doc, const ConversionOptions& options) {
     doc.keepHeader = options.keepHeader;
     doc.keepOffset = options.keepOffset;
     doc.outputEncoding = options.encoding;
+    doc.sourceEncoding = options.sourceEncoding;
+    doc.chineseConversion = options.chinese;
     doc.smi = options.smi;
 }
 
@@ -113,8 +115,9 @@ enum class Stage { Done, NoReader, ReadFailed, NoWriter, WriteFailed };
 Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& outputPath) {
     const ReaderFn reader = readerForSource(source.path());
     if (!reader) return Stage::NoReader;
+    doc.sourceEncodingUsed = source.encoding();
     reader(doc, source);
-    if (doc.readFailed) return Stage::ReadFailed;
+    if (doc.readFailed || !convertChineseTexts(doc)) return Stage::ReadFailed;
     if (doc.keepOffset) doOffset(doc, doc.offsetMs);
     const WriterFn writer = writerForTarget(doc.targetType);
     if (!writer) return Stage::NoWriter;
@@ -142,7 +145,7 @@ ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConvers
     if (QFileInfo::exists(job.outputPath) && !confirmOverwrite(job.outputPath))
         return finish(ConversionResult::Cancelled);
 
-    SourceFile source(job.sourcePath);
+    SourceFile source(job.sourcePath, doc.sourceEncoding);
     if (!check10(doc, source)) {
         doc.report(kConversionFailed);
         return finish(ConversionResult::Failed);
@@ -191,7 +194,7 @@ QString BatchConversion::convert(const QString& sourcePath) {
         m_doc.hadError = true;
     }
     m_doc.reset();
-    SourceFile source(sourcePath);
+    SourceFile source(sourcePath, m_doc.sourceEncoding);
     Stage stage = Stage::ReadFailed;
     if (check10(m_doc, source)) stage = readOffsetWrite(m_doc, source, output);
     switch (stage) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "convert/smisettings.h"
 
@@ -21,6 +22,8 @@ struct ConversionOptions {
     bool keepHeader = true;
     bool keepOffset = true;
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
+    ChineseConversion chinese = ChineseConversion::None;
     SmiSettings smi;  // as chosen in the SMI settings window (user.ini)
 };
 

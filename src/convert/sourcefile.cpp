@@ -4,11 +4,12 @@
 
 bool SourceFile::load() {
     if (m_loaded) return true;
-    TextFile::ReadResult r = TextFile::read(m_path);
+    TextFile::ReadResult r = TextFile::read(m_path, m_chosen);
     m_refusal = TextFile::refusalMessage(r.failure);
     if (!r.ok) return false;
     m_lines = std::move(r.lines);
     m_lossy = r.lossy;
+    m_encoding = r.encoding;
     m_loaded = true;
     return true;
 }

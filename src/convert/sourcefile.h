@@ -3,12 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/textfile.h"
+
 // The text of one conversion source, split into lines at CR LF, CR and lone LF alike by the
 // text-file unit. The driver's preparation step may replace the lines by a prepared copy held in
 // memory; readers see lines either way.
 class SourceFile {
   public:
-    explicit SourceFile(QString path) : m_path(std::move(path)) {}
+    // encoding: the user's choice, Auto to detect.
+    explicit SourceFile(QString path, TextFile::SourceEncoding encoding = TextFile::SourceEncoding::Auto)
+        : m_path(std::move(path)), m_chosen(encoding) {}
 
     // The path as the user gave it: readers use it for names and messages only.
     const QString& path() const { return m_path; }
@@ -22,6 +26,9 @@ class SourceFile {
     const QStringList& lines() const { return m_lines; }
     // Whether the decoder had to replace undecodable bytes.
     bool lossy() const { return m_lossy; }
+    // The encoding the text was decoded with ("GB18030", "Big5", "UTF-8"...), after a load.
+    const QByteArray& encoding() const { return m_encoding; }
+    TextFile::SourceEncoding chosenEncoding() const { return m_chosen; }
 
     // Lines standing for the file's own, as load() would have read them (a caller that holds
     // the text already); load() then reads nothing.
@@ -34,6 +41,8 @@ class SourceFile {
     QString m_path;
     QStringList m_lines;
     QString m_refusal;
+    QByteArray m_encoding;
+    TextFile::SourceEncoding m_chosen = TextFile::SourceEncoding::Auto;
     bool m_loaded = false;
     bool m_prepared = false;
     bool m_lossy = false;

@@ -18,6 +18,7 @@ void SubtitleDocument::reset() {
     offsetMs = 0;
     lineCount = 0;
     unencodableChars = 0;
+    sourceEncodingUsed.clear();
     for (TimedLine& l : m_lines)
         l = TimedLine();
 }
@@ -124,4 +125,15 @@ bool writeDocumentLines(SubtitleDocument& doc, const QString& path, const QStrin
     }
     doc.unencodableChars += r.unencodable;
     return true;
+}
+
+bool convertChineseTexts(SubtitleDocument& doc) {
+    if (doc.chineseConversion == ChineseConversion::None) return true;
+    QList<QString*> texts = {&doc.title, &doc.artist, &doc.album, &doc.editor};
+    texts.reserve(texts.size() + doc.lineCount);
+    for (int i = 1; i <= doc.lineCount; ++i)
+        texts << &doc.line(i).text;
+    QString error;
+    if (Chinese::convertTexts(doc.chineseConversion, texts, &error)) return true;
+    return doc.failRead(error);
 }

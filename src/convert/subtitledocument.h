@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "convert/smisettings.h"
 
@@ -65,6 +66,10 @@ class SubtitleDocument {
     int targetType = -1;
     bool targetChosen = false;
     TextFile::OutputEncoding outputEncoding = TextFile::OutputEncoding::GB18030;
+    // The source's encoding as the user chose it (Auto detects), and the Simplified <->
+    // Traditional conversion applied between reading and writing.
+    TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
+    ChineseConversion chineseConversion = ChineseConversion::None;
     SmiSettings smi;  // the font and colours SMI files are written with
 
     // Conversion state.
@@ -76,6 +81,8 @@ class SubtitleDocument {
     bool hadError = false;
     // Characters the output encoding could not hold in the last write (written as '?').
     qsizetype unencodableChars = 0;
+    // The encoding the last source was read with ("GB18030", "Big5"...), for the windows' caption.
+    QByteArray sourceEncodingUsed;
 
     // Every message reported since the last takeMessages(), in order. Messages mark line breaks
     // with "/\\" (see messageText()).
@@ -118,5 +125,10 @@ inline int msFromHundredths(int hundredths) {
 
 // Writes lines in the document's output encoding. On failure, fails the write with
 // writeFailureMessage(formatName). Returns whether the file was written.
+// Converts the header fields and every line's text with doc.chineseConversion, each keeping its
+// number of characters (karaoke durations and per-character rows stay aligned). Fails the read
+// with the reason when the conversion profile cannot be loaded. Returns whether it went on.
+bool convertChineseTexts(SubtitleDocument& doc);
+
 bool writeDocumentLines(SubtitleDocument& doc, const QString& path, const QStringList& lines,
                         const QString& formatName);

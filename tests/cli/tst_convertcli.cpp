@@ -34,6 +34,8 @@ class TstConvertCli : public QObject {
     void writesToStandardOutput_data();
     void writesToStandardOutput();
     void deviceOutputStaysADevice();
+    void chosenSourceEncodingOverridesDetection();
+    void convertsSimplifiedToTraditional();
 
   private:
     QTemporaryDir* m_dir = nullptr;
@@ -57,6 +59,9 @@ void TstConvertCli::refusesWrongUsage_data() {
     QTest::newRow("-o with -d") << QStringList{"-t", "lrc", "-o", "x.lrc", "-d", "out", "a.lrc"};
     QTest::newRow("-o with two sources") << QStringList{"-t", "lrc", "-o", "x.lrc", "a.lrc", "b.lrc"};
     QTest::newRow("unknown encoding") << QStringList{"-t", "lrc", "--encoding", "latin1", "a.lrc"};
+    QTest::newRow("unknown source encoding")
+        << QStringList{"-t", "lrc", "--source-encoding", "latin1", "a.lrc"};
+    QTest::newRow("unknown chinese profile") << QStringList{"-t", "lrc", "--chinese", "s2twp", "a.lrc"};
     QTest::newRow("unknown option") << QStringList{"-t", "lrc", "--frobnicate", "a.lrc"};
 }
 
@@ -206,6 +211,34 @@ void TstConvertCli::deviceOutputStaysADevice() {
     struct stat device;
     QCOMPARE(::stat("/dev/null", &device), 0);
     QVERIFY(S_ISCHR(device.st_mode));
+}
+
+// 童話 in Big5 is 担杠 in GBK, and both decode strictly: detection takes Big5 by its common
+// characters, and the user can still force either reading.
+void TstConvertCli::chosenSourceEncodingOverridesDetection() {
+    const QString source = put("a.lrc", "[00:01.00]\xB5\xA3\xB8\xDC\r\n");
+    CliRun r = run({"-t", "lrc", "--encoding", "utf-8", "-o", path("auto.lrc"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("auto.lrc")), QByteArray("[00:01.00]童話\r\n"));
+    r = run(
+        {"-t", "lrc", "--encoding", "utf-8", "--source-encoding", "GB18030", "-o", path("gb.lrc"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("gb.lrc")), QByteArray("[00:01.00]担杠\r\n"));
+    r = run({"-t", "lrc", "--encoding", "utf-8", "--source-encoding", "big5", "-d", path("out"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("out/a.lrc")), QByteArray("[00:01.00]童話\r\n"));
+}
+
+void TstConvertCli::convertsSimplifiedToTraditional() {
+    const QString source = put("song.lrc", QStringLiteral("[ti:后来]\r\n[00:01.00]头发很长\r\n").toUtf8());
+    CliRun r = run({"-t", "lrc", "--chinese", "s2t", "--encoding", "utf-8", "-o", path("t.lrc"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("t.lrc")),
+             QStringLiteral("[ti:後來]\r\n[00:01.00]頭髮很長\r\n").toUtf8());
+    r = run({"-t", "lrc", "--chinese", "t2s", "--encoding", "utf-8", "-o", path("s.lrc"), path("t.lrc")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("s.lrc")),
+             QStringLiteral("[ti:后来]\r\n[00:01.00]头发很长\r\n").toUtf8());
 }
 
 QTEST_APPLESS_MAIN(TstConvertCli)

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "common/textfile.h"
+#include "lyriccorpus.h"
 #include "support/edgefiles.h"
 #include "support/testsupport.h"
 
@@ -16,6 +17,7 @@ using TestSupport::dataPath;
 
 Q_DECLARE_METATYPE(TextFile::ReadFailure)
 Q_DECLARE_METATYPE(QStringConverter::Encoding)
+Q_DECLARE_METATYPE(TextFile::SourceEncoding)
 
 class TstTextFile : public QObject {
     Q_OBJECT
@@ -23,6 +25,15 @@ class TstTextFile : public QObject {
     void detectsEncoding_data();
     void detectsEncoding();
     void cutOffCharacterIsLossy();
+    void detectsLyricCorpus_data();
+    void detectsLyricCorpus();
+    void detectsOtherLegacyEncodings_data();
+    void detectsOtherLegacyEncodings();
+    void chineseNeverLosesToOtherEncodings_data();
+    void chineseNeverLosesToOtherEncodings();
+    void chosenEncodingOverridesDetection_data();
+    void chosenEncodingOverridesDetection();
+    void parsesSourceEncodingNames();
     void tellsUtf8FromLegacyBytes_data();
     void tellsUtf8FromLegacyBytes();
     void splitsLines_data();
@@ -75,6 +86,184 @@ void TstTextFile::cutOffCharacterIsLossy() {
     QVERIFY(r.ok);
     QVERIFY(r.lossy);
     QVERIFY(r.lines.value(0).startsWith(QStringLiteral("[00:01.00]歌词")));
+}
+
+namespace {
+
+// text in codec, lines ended by CR LF; fails the test when the codec cannot hold a character.
+QByteArray encodedFile(const QString& text, const char* codec) {
+    QString withBreaks = text;
+    withBreaks.replace(u'\n', QStringLiteral("\r\n"));
+    QStringEncoder encoder(codec);
+    const QByteArray bytes = encoder.encode(withBreaks + QStringLiteral("\r\n"));
+    if (encoder.hasError()) qFatal("%s cannot hold %s", codec, qPrintable(text));
+    return bytes;
+}
+
+}  // namespace
+
+void TstTextFile::detectsLyricCorpus_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("encoding");
+    int n = 0;
+    for (const char16_t* text : LyricCorpus::kSimplified)
+        QTest::addRow("gbk %d", ++n) << QString::fromUtf16(text) << QByteArray("GB18030");
+    n = 0;
+    for (const char16_t* text : LyricCorpus::kTraditional)
+        QTest::addRow("big5 %d", ++n) << QString::fromUtf16(text) << QByteArray("Big5");
+}
+
+void TstTextFile::detectsLyricCorpus() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoding);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.lrc"));
+    TestSupport::writeBytes(path, encodedFile(text, encoding.constData()));
+    const TextFile::ReadResult r = TextFile::read(path);
+    QVERIFY(r.ok);
+    QCOMPARE(r.encoding, encoding);
+    QVERIFY(!r.lossy);
+    QCOMPARE(r.lines, text.split(u'\n'));
+}
+
+void TstTextFile::detectsOtherLegacyEncodings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("korean sami") << QStringLiteral(
+                                        "<SAMI>\n<BODY>\n<SYNC Start=1000><P Class=KRCC>사랑해요 당신을\n"
+                                        "<SYNC Start=4000><P Class=KRCC>우리 함께 있어요\n</BODY>\n</SAMI>")
+                                 << QByteArray("CP949") << QByteArray("CP949");
+    QTest::newRow("korean one line") << QStringLiteral("안녕하세요 여러분") << QByteArray("CP949")
+                                     << QByteArray("CP949");
+    QTest::newRow("russian srt") << QStringLiteral(
+                                        "1\n00:00:01,000 --> 00:00:03,000\nПривет, как дела?\n\n"
+                                        "2\n00:00:04,000 --> 00:00:06,000\nЯ люблю тебя.")
+                                 << QByteArray("windows-1251") << QByteArray("Windows-1251");
+    QTest::newRow("russian capitals")
+        << QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nСТОП! Не двигайся.")
+        << QByteArray("windows-1251") << QByteArray("Windows-1251");
+    QTest::newRow("french srt") << QStringLiteral(
+                                       "1\n00:00:01,000 --> 00:00:03,000\nJe t'aime, ma chérie.\n\n"
+                                       "2\n00:00:04,000 --> 00:00:06,000\nC'était très beau, n'est-ce pas?")
+                                << QByteArray("windows-1252") << QByteArray("Windows-1252");
+    QTest::newRow("german srt") << QStringLiteral(
+                                       "1\n00:00:01,000 --> 00:00:03,000\nSchöne Grüße aus München!")
+                                << QByteArray("windows-1252") << QByteArray("Windows-1252");
+    QTest::newRow("spanish") << QStringLiteral("¿Dónde está mi corazón? Mañana.")
+                             << QByteArray("windows-1252") << QByteArray("Windows-1252");
+}
+
+void TstTextFile::detectsOtherLegacyEncodings() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, encoding);
+    const TextFile::Decoded d = TextFile::decode(encodedFile(text, codec.constData()));
+    QCOMPARE(d.encoding, encoding);
+    QVERIFY(!d.lossy);
+    QCOMPARE(TextFile::splitLines(d.text), text.split(u'\n'));
+}
+
+// Chinese texts whose bytes also decode cleanly as CP949, Windows-1251 or Windows-1252: names
+// with rare characters, single characters, Latin words between Chinese ones.
+void TstTextFile::chineseNeverLosesToOtherEncodings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("rare name") << QStringLiteral("[ar:饕餮]") << QByteArray("GB18030");
+    QTest::newRow("rare characters") << QStringLiteral("[00:01.00]魑魅魍魉 饕餮 貔貅")
+                                     << QByteArray("GB18030");
+    QTest::newRow("one character") << QStringLiteral("[00:01.00]啊") << QByteArray("GB18030");
+    QTest::newRow("latin between") << QStringLiteral("[00:01.00]Baby 我爱你 oh yeah")
+                                   << QByteArray("GB18030");
+    QTest::newRow("big5 latin between")
+        << QStringLiteral("[00:01.00]Baby 我愛你 oh yeah") << QByteArray("Big5");
+    QTest::newRow("big5 one character") << QStringLiteral("[00:01.00]愛") << QByteArray("Big5");
+    QTest::newRow("fullwidth punctuation")
+        << QStringLiteral("[00:01.00]「你好」，再见！") << QByteArray("GB18030");
+}
+
+void TstTextFile::chineseNeverLosesToOtherEncodings() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoding);
+    const TextFile::Decoded d = TextFile::decode(encodedFile(text, encoding.constData()));
+    QCOMPARE(d.encoding, encoding);
+    QCOMPARE(TextFile::splitLines(d.text), text.split(u'\n'));
+}
+
+void TstTextFile::chosenEncodingOverridesDetection_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextFile::SourceEncoding>("chosen");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("lossy");
+    const QString song = QStringLiteral("你问我爱你有多深");
+    const QString songT = QStringLiteral("你問我愛你有多深");
+    const QByteArray gbkBytes = QStringEncoder("GB18030").encode(song);
+    const QByteArray big5Bytes = QStringEncoder("Big5").encode(songT);
+    // Big5's 童話 also decodes as GBK: the user knows better.
+    QTest::newRow("big5 chosen") << QByteArray(QStringEncoder("Big5").encode(QStringLiteral("童話")))
+                                 << TextFile::SourceEncoding::Big5 << QByteArray("Big5")
+                                 << QStringLiteral("童話") << false;
+    QTest::newRow("gb18030 chosen on big5")
+        << big5Bytes << TextFile::SourceEncoding::GB18030 << QByteArray("GB18030")
+        << QString(QStringDecoder("GB18030").decode(big5Bytes)) << false;
+    QTest::newRow("auto") << gbkBytes << TextFile::SourceEncoding::Auto << QByteArray("GB18030") << song
+                          << false;
+    QTest::newRow("utf-8 chosen on gbk is lossy")
+        << gbkBytes << TextFile::SourceEncoding::Utf8 << QByteArray("UTF-8")
+        << QString(QStringDecoder("UTF-8", QStringConverter::Flag::Stateless).decode(gbkBytes)) << true;
+    QTest::newRow("utf-8 bom dropped")
+        << QByteArray("\xEF\xBB\xBF") + song.toUtf8() << TextFile::SourceEncoding::Utf8 << QByteArray("UTF-8")
+        << song << false;
+    QByteArray le, be;
+    for (QChar c : song) {
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    const QByteArray leAscii("a\0b\0", 4), beAscii("\0a\0b", 4);
+    QTest::newRow("utf-16le without bom") << leAscii + le << TextFile::SourceEncoding::Utf16
+                                          << QByteArray("UTF-16LE") << QStringLiteral("ab") + song << false;
+    QTest::newRow("utf-16be without bom") << beAscii + be << TextFile::SourceEncoding::Utf16
+                                          << QByteArray("UTF-16BE") << QStringLiteral("ab") + song << false;
+    QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF") + be << TextFile::SourceEncoding::Utf16
+                                  << QByteArray("UTF-16BE") << song << false;
+}
+
+void TstTextFile::chosenEncodingOverridesDetection() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextFile::SourceEncoding, chosen);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, text);
+    QFETCH(bool, lossy);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lrc"));
+    TestSupport::writeBytes(path, bytes);
+    const TextFile::ReadResult r = TextFile::read(path, chosen);
+    QVERIFY(r.ok);
+    QCOMPARE(r.encoding, encoding);
+    QCOMPARE(r.lossy, lossy);
+    QCOMPARE(r.lines, QStringList{text});
+}
+
+void TstTextFile::parsesSourceEncodingNames() {
+    const struct {
+        const char* name;
+        TextFile::SourceEncoding encoding;
+    } known[] = {{"auto", TextFile::SourceEncoding::Auto},   {"GB18030", TextFile::SourceEncoding::GB18030},
+                 {"gbk", TextFile::SourceEncoding::GB18030}, {"Big5", TextFile::SourceEncoding::Big5},
+                 {"utf-8", TextFile::SourceEncoding::Utf8},  {"UTF8", TextFile::SourceEncoding::Utf8},
+                 {"utf-16", TextFile::SourceEncoding::Utf16}};
+    for (const auto& k : known) {
+        TextFile::SourceEncoding e = TextFile::SourceEncoding::Auto;
+        QVERIFY2(TextFile::parseSourceEncodingName(QString::fromLatin1(k.name), &e), k.name);
+        QCOMPARE(e, k.encoding);
+    }
+    TextFile::SourceEncoding e = TextFile::SourceEncoding::Big5;
+    QVERIFY(!TextFile::parseSourceEncodingName(QStringLiteral("latin1"), &e));
+    QCOMPARE(e, TextFile::SourceEncoding::Big5);
+    QCOMPARE(TextFile::encodingCaption("GB18030", TextFile::SourceEncoding::Auto),
+             QStringLiteral("编码：GB18030（自动）"));
+    QCOMPARE(TextFile::encodingCaption("Big5", TextFile::SourceEncoding::Big5), QStringLiteral("编码：Big5"));
 }
 
 void TstTextFile::tellsUtf8FromLegacyBytes_data() {

@@ -1,6 +1,11 @@
 #include <QTest>
 
+#include <QRegularExpression>
+#include <QStringEncoder>
+
+#include "convert/driver.h"
 #include "convert/formats/ksc.h"
+#include "convert/targettypes.h"
 #include "formattest.h"
 
 using namespace FormatTest;
@@ -21,6 +26,7 @@ class TstKsc : public QObject {
     void captions();
     void roundTrip();
     void writeFailureIsReported();
+    void durationsMatchCharactersAfterS2t();
 };
 
 namespace {
@@ -203,6 +209,44 @@ void TstKsc::roundTrip() {
 void TstKsc::writeFailureIsReported() {
     const QStringList expected{QStringLiteral("写入KSC文件时磁盘错误！")};
     QCOMPARE(writeFailureMessages(writeKSC), expected);
+}
+
+// KSC gives each character its own duration, so Simplified -> Traditional must not change how
+// many characters a caption has. 头发 becomes 頭髮 and 干净 乾淨 through phrases, one for one.
+void TstKsc::durationsMatchCharactersAfterS2t() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("song.lrc"));
+    TestSupport::writeBytes(source, QByteArray(QStringEncoder("GB18030").encode(QStringLiteral(
+                                        "[ti:后来]\r\n[00:01.00]头发很长 后来\r\n[00:04.00]干净的爱 OK\r\n"
+                                        "[00:07.00]我们的梦😀\r\n[00:09.00]\r\n"))));
+    SubtitleDocument doc;
+    doc.targetType = TargetTypes::fromCliName(QStringLiteral("ksc"));
+    doc.targetChosen = true;
+    ConversionOptions options;
+    options.encoding = TextFile::OutputEncoding::Utf8;
+    options.chinese = ChineseConversion::S2T;
+    const QString output = dir.filePath(QStringLiteral("song.ksc"));
+    const ConversionOutcome outcome =
+        runSingleConversion(doc, {source, output, options}, [](const QString&) { return true; });
+    QCOMPARE(outcome.result, ConversionResult::Succeeded);
+    QCOMPARE(doc.sourceEncodingUsed, QByteArray("GB18030"));
+    QCOMPARE(doc.title, QStringLiteral("後來"));
+
+    const QString script = QString::fromUtf8(TestSupport::readBytes(output));
+    static const QRegularExpression add(
+        QStringLiteral("karaoke\\.add\\('[^']*', '[^']*', '((?:[^']|\\[''\\])*)', '([0-9,]*)'\\);"));
+    QStringList captions;
+    for (auto it = add.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString characters = m.captured(1);
+        // Letters and quotes are bracketed, one duration each.
+        characters.replace(QStringLiteral("['']"), QStringLiteral("'"));
+        characters.remove(u'[').remove(u']');
+        QCOMPARE(characters.toUcs4().size(), m.captured(2).split(u',').size());
+        captions << characters;
+    }
+    QCOMPARE(captions, (QStringList{QStringLiteral("頭髮很長　後來"), QStringLiteral("乾淨的愛　OK"),
+                                    QStringLiteral("我們的夢😀"), QStringLiteral("　")}));
 }
 
 QTEST_APPLESS_MAIN(TstKsc)
