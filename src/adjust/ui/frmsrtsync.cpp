@@ -1,5 +1,6 @@
 #include "adjust/ui/frmsrtsync.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include "adjust/adjustmessages.h"
 #include "adjust/adjusttime.h"
 #include "adjust/ui/frmsrtsync_load.h"
-#include "adjust/ui/placement.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
@@ -20,6 +20,7 @@
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/placement.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
 
@@ -329,7 +330,7 @@ void FrmSrtSync::paintEvent(QPaintEvent*) {
 void FrmSrtSync::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
-        placeWindow(this);
+        Kit::centreWindow(this, QApplication::activeWindow());
         QWidget::showEvent(event);
         // Started when first shown: the picture has its place, and a message about the video
         // comes up over this window.

@@ -1,5 +1,6 @@
 #include "adjust/ui/frmsrtsync_load.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,10 +10,10 @@
 #include "adjust/adjustmessages.h"
 #include "adjust/adjustsession.h"
 #include "adjust/ui/frmsrtsync.h"
-#include "adjust/ui/placement.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/placement.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
 
@@ -123,7 +124,7 @@ void FrmSrtSync_load::paintEvent(QPaintEvent*) {
 void FrmSrtSync_load::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
-        placeWindow(this);
+        Kit::centreWindow(this, QApplication::activeWindow());
     }
     QWidget::showEvent(event);
 }

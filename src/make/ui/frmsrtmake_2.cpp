@@ -53,7 +53,7 @@ constexpr Speed kSpeeds[] = {{"CmdSpeed05", "0.5x", 0.5}, {"CmdSpeed06", "0.6x",
 
 }  // namespace
 
-FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, SrtStepOpener opener)
+FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, StepOpener opener)
     : SrtWindow(services, QStringLiteral("FrmSrtMake_2"), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"),
                 11400, 7500, true),
       m_opener(std::move(opener)),
@@ -61,7 +61,7 @@ FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, SrtStepOpener opener)
     build();
 }
 
-FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, SrtStepOpener opener,
+FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, StepOpener opener,
                            QWidget* parent)
     : FrmSrtMake_2(services, Resuming{}, std::move(opener)) {
     if (parent) setParent(parent, windowFlags());
@@ -164,7 +164,7 @@ void FrmSrtMake_2::build() {
 }
 
 FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPath, QString* message,
-                                   QWidget* owner, SrtStepOpener opener) {
+                                   QWidget* owner, StepOpener opener) {
     const ProgressRead read = readProgressFile(progressPath);
     if (read.status == ProgressRead::KindOne) return nullptr;
     if (read.status != ProgressRead::Resume) {
@@ -304,7 +304,7 @@ void FrmSrtMake_2::goToStep3() {
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
     m_handOver = true;
-    openSrtStep(m_opener, new FrmSrtMake_3(m_services));
+    openStep(m_opener, new FrmSrtMake_3(m_services));
     close();
 }
 

@@ -19,7 +19,7 @@ class FrmSrtMake_2 : public SrtWindow {
     Q_OBJECT
   public:
     // New work on Step 1's media path: the work file starts empty.
-    FrmSrtMake_2(Services& services, const QString& mediaPath, SrtStepOpener opener = {},
+    FrmSrtMake_2(Services& services, const QString& mediaPath, StepOpener opener = {},
                  QWidget* parent = nullptr);
     ~FrmSrtMake_2() override;
 
@@ -28,7 +28,7 @@ class FrmSrtMake_2 : public SrtWindow {
     // progress file, which was reported; a moved media file the user did not find again).
     // message: what to show once the window is up.
     static FrmSrtMake_2* resume(Services& services, const QString& progressPath, QString* message,
-                                QWidget* owner = nullptr, SrtStepOpener opener = {});
+                                QWidget* owner = nullptr, StepOpener opener = {});
 
     const SrtListenSession& session() const { return m_session; }
 
@@ -43,7 +43,7 @@ class FrmSrtMake_2 : public SrtWindow {
 
   private:
     struct Resuming {};
-    FrmSrtMake_2(Services& services, Resuming, SrtStepOpener opener);
+    FrmSrtMake_2(Services& services, Resuming, StepOpener opener);
     void build();
 
     double position() const;
@@ -58,7 +58,7 @@ class FrmSrtMake_2 : public SrtWindow {
     void saveProgress();
     void goToStep3();
 
-    SrtStepOpener m_opener;
+    StepOpener m_opener;
     std::unique_ptr<MediaPlayer> m_player;
     SrtListenSession m_session;
     SrtWorkFile m_work;

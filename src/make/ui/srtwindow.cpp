@@ -13,13 +13,6 @@
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
 
-void openSrtStep(const SrtStepOpener& opener, QWidget* step) {
-    if (opener)
-        opener(step);
-    else
-        step->show();
-}
-
 SrtWindow::SrtWindow(Services& services, const QString& name, const QString& caption, int clientWidth,
                      int clientHeight, bool resizable, QWidget* parent)
     : QWidget(parent, Qt::Window), m_services(services), m_resizable(resizable) {

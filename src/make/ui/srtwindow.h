@@ -6,15 +6,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "make/ui/wizardwindow.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
 struct Services;
 
-// Shows the next step of a wizard. The shell passes one that hands the window to the main window
-// (so that it stays hidden while the wizard runs); an empty one just shows the window.
-using SrtStepOpener = std::function<void(QWidget*)>;
-void openSrtStep(const SrtStepOpener& opener, QWidget* step);
 
 // What the SRT making windows share: a window on the sky background, deleted when it closes,
 // opened centred on the screen and wholly inside its available area, with controls placed in

@@ -39,7 +39,7 @@ struct ListenFixture {
     void openNew(const QString& media = QStringLiteral("/影片/第一集.mkv")) {
         open(new FrmSrtMake_2(f.services, media, opener()));
     }
-    SrtStepOpener opener() {
+    StepOpener opener() {
         return [this](QWidget* next) {
             step3 = next;
             next->show();
