@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/standardoutput.h"
+#include "common/chineseconversion.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "tools/lrcdivide.h"
@@ -21,7 +22,8 @@ QString usageText() {
         "      tonvelle-lrctool split  [--length L] -o 输出文件.lrc 源文件.lrc\n"
         "      tonvelle-lrctool merge  [--line-break] [--header] [--path] [--time] [--separator 文字]\n"
         "                              -o 输出文件.txt 源文件.lrc...\n"
-        "每个命令都可加 --encoding gb18030|utf-8（输出编码，默认 gb18030）。\n"
+        "每个命令都可加 --encoding gb18030|utf-8（输出编码，默认 gb18030）\n"
+        "和 --chinese s2t|t2s|s2tw|tw2s|s2hk（读入后先做简繁转换，每行字数不变）。\n"
         "-o - 把结果写到标准输出。\n");
 }
 
@@ -74,6 +76,7 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         return QCommandLineOption(n, QString(), QStringLiteral("VALUE"), def);
     };
     const QCommandLineOption encodingOpt = valueOption(QStringLiteral("encoding"), QStringLiteral("gb18030"));
+    const QCommandLineOption chineseOpt = valueOption(QStringLiteral("chinese"), QStringLiteral("none"));
     const QCommandLineOption outputOpt = valueOption(QStringLiteral("o"));
     const QCommandLineOption folderOpt = valueOption(QStringLiteral("d"));
     const QCommandLineOption prefixOpt = valueOption(QStringLiteral("p"));
@@ -90,7 +93,7 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QCommandLineOption separatorOpt = valueOption(QStringLiteral("separator"));
 
     QCommandLineParser parser;
-    parser.addOption(encodingOpt);
+    parser.addOptions({encodingOpt, chineseOpt});
     if (name == u"divide")
         parser.addOptions({folderOpt, prefixOpt, hoursOpt, minutesOpt, secondsOpt});
     else
@@ -128,6 +131,9 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
     if (usageProblem.isEmpty() && !TextFile::parseEncodingName(parser.value(encodingOpt), &encoding))
         usageProblem = QStringLiteral("未知的编码：") + parser.value(encodingOpt);
+    ChineseConversion chinese = ChineseConversion::None;
+    if (usageProblem.isEmpty() && !Chinese::parseConversionName(parser.value(chineseOpt), &chinese))
+        usageProblem = QStringLiteral("未知的简繁转换：") + parser.value(chineseOpt);
     if (!usageProblem.isEmpty()) {
         err << usageProblem << u'\n' << usageText();
         return 2;
@@ -145,11 +151,13 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         p.minutes = number(minutesOpt);
         p.seconds = number(secondsOpt);
         p.encoding = encoding;
+        p.chinese = chinese;
         return report(runLrcDivide(p), out, err);
     }
     if (name == u"join")
-        return finish(runLrcJoin({sources.first(), output, parser.isSet(evenOpt), encoding}));
-    if (name == u"split") return finish(runLrcSplit({sources.first(), output, number(lengthOpt), encoding}));
+        return finish(runLrcJoin({sources.first(), output, parser.isSet(evenOpt), encoding, chinese}));
+    if (name == u"split")
+        return finish(runLrcSplit({sources.first(), output, number(lengthOpt), encoding, chinese}));
 
     LrcMergeOptions options;
     options.lineBreak = parser.isSet(lineBreakOpt);
@@ -157,6 +165,7 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     options.keepPath = parser.isSet(pathOpt);
     options.keepTime = parser.isSet(timeOpt);
     options.separator = parser.value(separatorOpt);
+    options.chinese = chinese;
     const LrcToolOutcome outcome = runLrcMerge(output, sources, options, encoding,
                                                [&err](const QString& m) { err << forTerminal(m) << u'\n'; });
     // Some files could not be merged: the rest was written, but the run did not fully succeed.

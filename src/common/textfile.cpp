@@ -500,18 +500,34 @@ bool parseEncodingName(const QString& name, OutputEncoding* out) {
 }
 
 QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unencodable) {
-    QStringEncoder encoder(encodingName(encoding).constData());
-    QByteArray bytes = encoder.encode(text);
+    // Half a surrogate pair (a broken UTF-16 file) is no character at all, and the encoders say
+    // nothing about it: GB18030 writes a control character, UTF-8 U+FFFD. It is written as "?"
+    // and counted like any character the encoding cannot hold.
+    QString repaired;
     qsizetype bad = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isSurrogate()) continue;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (repaired.isNull()) repaired = text;
+        repaired[i] = u'?';
+        ++bad;
+    }
+    QStringEncoder encoder(encodingName(encoding).constData());
+    const QString& whole = repaired.isNull() ? text : repaired;
+    QByteArray bytes = encoder.encode(whole);
     if (encoder.hasError()) {
-        // Count the characters that could not be represented, one at a time.
-        // Only lone surrogates get here for GB18030 and UTF-8, so this path is rare.
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        // Count the characters that could not be represented, one at a time (none get here for
+        // GB18030 and UTF-8, which hold every character).
+        for (qsizetype i = 0; i < whole.size(); ++i) {
             QStringEncoder probe(encodingName(encoding).constData());
             qsizetype len =
-                (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2
-                                                                                                         : 1;
-            QByteArray ignored = probe.encode(QStringView(text).mid(i, len));
+                (whole.at(i).isHighSurrogate() && i + 1 < whole.size() && whole.at(i + 1).isLowSurrogate())
+                    ? 2
+                    : 1;
+            QByteArray ignored = probe.encode(QStringView(whole).mid(i, len));
             if (probe.hasError()) ++bad;
             i += len - 1;
         }

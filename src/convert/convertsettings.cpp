@@ -2,6 +2,13 @@
 
 #include "common/settingsstore.h"
 
+namespace {
+
+// Kept beside the other conversion options; a user.ini from before this choice has no such key.
+constexpr SettingsKeys::Key kConvertChinese{"Convert", "Chinese"};
+
+}  // namespace
+
 ConvertSettings loadConvertSettings(const SettingsStore& store) {
     ConvertSettings s;
     if (const double lastLine = readNumber(store, SettingsKeys::ConvertLastline); lastLine != 0)
@@ -10,6 +17,8 @@ ConvertSettings loadConvertSettings(const SettingsStore& store) {
         s.frame = QString::number(frame, 'g', 15);
     s.keepHeader = readFlag(store, SettingsKeys::ConvertKeepHeader) != 2;
     s.keepOffset = readFlag(store, SettingsKeys::ConvertKeepOffset) != 2;
+    if (!Chinese::parseConversionName(readIni(store, kConvertChinese), &s.chinese))
+        s.chinese = ChineseConversion::None;
     return s;
 }
 
@@ -21,4 +30,5 @@ void saveConvertSettings(SettingsStore& store, const ConvertSettings& s) {
     writeIni(store, SettingsKeys::ConvertFrame, s.frame);
     writeIni(store, SettingsKeys::ConvertKeepHeader, flag(s.keepHeader));
     writeIni(store, SettingsKeys::ConvertKeepOffset, flag(s.keepOffset));
+    writeIni(store, kConvertChinese, Chinese::conversionName(s.chinese));
 }

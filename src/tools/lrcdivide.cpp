@@ -71,7 +71,7 @@ LrcToolOutcome runLrcDivide(const LrcDivideParams& p) {
     const QString problem = checkLrcDivide(p);
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);
 
-    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::All, kMaxEntries);
+    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::All, kMaxEntries, p.chinese);
     if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(kFailure));
 
     LrcToolOutcome outcome;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "tools/lrctooloutcome.h"
 
@@ -15,6 +16,7 @@ struct LrcDivideParams {
     double minutes = 30;
     double seconds = 0;
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    ChineseConversion chinese = ChineseConversion::None;  // applied to the lines as they are read
 };
 
 // The run's checks, in the window's order; empty when the run may start.

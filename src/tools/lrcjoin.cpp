@@ -17,7 +17,7 @@ LrcToolOutcome runLrcJoin(const LrcJoinParams& p) {
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);
     const QString failure = QStringLiteral("非法LRC文件或磁盘写入错误!");
 
-    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries);
+    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries, p.chinese);
     if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(failure));
 
     const QList<LrcTags::Entry>& e = table.entries;

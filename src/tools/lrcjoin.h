@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "tools/lrctooloutcome.h"
 
@@ -13,6 +14,7 @@ struct LrcJoinParams {
     QString outputPath;  // may equal inputPath: the input is read completely first
     bool even = false;   // keep the even line's time (the toggle's "以偶数行为基准合并")
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    ChineseConversion chinese = ChineseConversion::None;  // applied to the lines as they are read
 };
 
 // "请选择正确的输入、输出文件" unless both paths end in "lrc"; empty when the run may start.

@@ -53,11 +53,11 @@ struct MergeFile {
     QString refusal;  // why the file was refused unread, if it was
 };
 
-MergeFile readMergeFile(const QString& path, bool wantHeader) {
+MergeFile readMergeFile(const QString& path, bool wantHeader, ChineseConversion chinese) {
     MergeFile file;
-    const TextFile::ReadResult read = TextFile::read(path);
+    const LrcTags::SourceLines read = LrcTags::readSourceLines(path, chinese);
     if (!read.ok) {
-        file.refusal = TextFile::refusalMessage(read.failure);
+        file.refusal = read.refusal;
         return file;
     }
     LrcTags::LineScanner scanner(LrcTags::Layouts::All);  // the short layout starts off for every file
@@ -119,7 +119,7 @@ QString LrcMerge::mergeNext() {
     if (atEnd()) return QString();
     const qsizetype k = m_next++;
     const QString& path = m_sources[k];
-    const MergeFile file = readMergeFile(path, m_options.keepHeader);
+    const MergeFile file = readMergeFile(path, m_options.keepHeader, m_options.chinese);
     if (!file.ok) {
         ++m_failed;
         // A refused file says why between the two lines of the usual message.

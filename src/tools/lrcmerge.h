@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "tools/lrctooloutcome.h"
 
@@ -14,6 +15,7 @@ struct LrcMergeOptions {
     bool keepPath = false;    // each source's path before it
     bool keepTime = false;    // lyric lines keep a [mm:ss.xx] tag
     QString separator;        // written between files, between empty lines
+    ChineseConversion chinese = ChineseConversion::None;  // applied to each file as it is read
 };
 
 // A merge run, one file at a time so that a window can repaint and move its progress bar between

@@ -53,7 +53,7 @@ LrcToolOutcome runLrcSplit(const LrcSplitParams& p) {
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);
     const QString failure = QStringLiteral("非法LRC文件或磁盘写入错误!");
 
-    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries);
+    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries, p.chinese);
     if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(failure));
     // A fractional maximum such as 2.5 allows what fits: 2 characters.
     const qint64 maximum = qint64(std::floor(qMin(p.maxLength, 1e15)));

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "tools/lrctooloutcome.h"
 
@@ -13,6 +14,7 @@ struct LrcSplitParams {
     QString outputPath;
     double maxLength = 15;  // the leading number of the length box
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    ChineseConversion chinese = ChineseConversion::None;  // applied to the lines as they are read
 };
 
 // Path check as in checkLrcPaths, then "参数错误，请重新选择" for a maximum below 2.

@@ -130,14 +130,33 @@ Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntri
     return table;
 }
 
-Table readTable(const QString& path, Layouts layouts, int maxEntries) {
-    const TextFile::ReadResult file = TextFile::read(path);
+SourceLines readSourceLines(const QString& path, ChineseConversion chinese) {
+    SourceLines source;
+    TextFile::ReadResult file = TextFile::read(path);
     if (!file.ok) {
+        source.refusal = TextFile::refusalMessage(file.failure);
+        return source;
+    }
+    if (chinese != ChineseConversion::None) {
+        QList<QString*> texts;
+        texts.reserve(file.lines.size());
+        for (QString& line : file.lines)
+            texts << &line;
+        if (!Chinese::convertTexts(chinese, texts, &source.refusal)) return source;
+    }
+    source.lines = std::move(file.lines);
+    source.ok = true;
+    return source;
+}
+
+Table readTable(const QString& path, Layouts layouts, int maxEntries, ChineseConversion chinese) {
+    const SourceLines source = readSourceLines(path, chinese);
+    if (!source.ok) {
         Table refused;
-        refused.refusal = TextFile::refusalMessage(file.failure);
+        refused.refusal = source.refusal;
         return refused;
     }
-    return readTableFromLines(file.lines, layouts, maxEntries);
+    return readTableFromLines(source.lines, layouts, maxEntries);
 }
 
 void sortEntries(QList<Entry>& entries) {

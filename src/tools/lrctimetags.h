@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/chineseconversion.h"
 #include "common/exchangesort.h"
 
 // The LRC tools' own time-tag reader. It is deliberately not the converter's LRC reader: the
@@ -66,11 +67,24 @@ struct Table {
     }
 };
 
+// A user's LRC file as lines, each converted with chinese (None leaves them) without changing its
+// number of characters: the split tool cuts lines by characters, and a conversion that merged
+// or split characters would move every cut. ok false with refusal set for a source refused
+// unread or a conversion profile that cannot be loaded; with refusal empty when the file could
+// not be read.
+struct SourceLines {
+    bool ok = false;
+    QStringList lines;
+    QString refusal;
+};
+SourceLines readSourceLines(const QString& path, ChineseConversion chinese);
+
 // Reads a whole LRC file the way the divide, join and split tools do: every LF removed, tags
 // scanned, seconds and hundredths that are not whole numbers fail the read, more than maxEntries
 // tags fail it, and so does a file without a single time tag (a binary file, a renamed MP3):
 // there is nothing to write. Then the table is sorted by sortEntries.
-Table readTable(const QString& path, Layouts layouts, int maxEntries);
+Table readTable(const QString& path, Layouts layouts, int maxEntries,
+                ChineseConversion chinese = ChineseConversion::None);
 // The same on lines already in memory.
 Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntries);
 

@@ -46,6 +46,8 @@ class TstTextFile : public QObject {
     void writesDevicesAndPipesInPlace_data();
     void writesDevicesAndPipesInPlace();
     void writesCrLfInGb18030AndUtf8();
+    void halfSurrogatesWrittenAsQuestionMarks_data();
+    void halfSurrogatesWrittenAsQuestionMarks();
     void failedWriteKeepsOldFile();
     void missingFileIsAnError();
 };
@@ -431,6 +433,30 @@ void TstTextFile::writesDevicesAndPipesInPlace() {
         QCOMPARE(::stat(QFile::encodeName(QStringLiteral("/dev/") + kind).constData(), &device), 0);
         QVERIFY(S_ISCHR(device.st_mode));
     }
+}
+
+// A broken UTF-16 file can hold half of a surrogate pair; the encoders would write it silently as
+// a control character (GB18030) or U+FFFD (UTF-8).
+void TstTextFile::halfSurrogatesWrittenAsQuestionMarks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<int>("count");
+    QTest::newRow("high alone") << QString(u'a') + QChar(0xD800) + u'b' << QByteArray("a?b") << 1;
+    QTest::newRow("low alone, high at the end")
+        << QString(QChar(0xDC00)) + u'x' + QChar(0xD83D) << QByteArray("?x?") << 2;
+    QTest::newRow("whole pair kept") << QStringLiteral("😀") << QByteArray("\xF0\x9F\x98\x80") << 0;
+}
+
+void TstTextFile::halfSurrogatesWrittenAsQuestionMarks() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, utf8);
+    QFETCH(int, count);
+    qsizetype unencodable = -1;
+    QCOMPARE(TextFile::encode(text, TextFile::OutputEncoding::Utf8, &unencodable), utf8);
+    QCOMPARE(unencodable, count);
+    const QByteArray gb = TextFile::encode(text, TextFile::OutputEncoding::GB18030, &unencodable);
+    QCOMPARE(unencodable, count);
+    QCOMPARE(gb.count('?'), count);
 }
 
 void TstTextFile::writesCrLfInGb18030AndUtf8() {

@@ -15,6 +15,26 @@ Run run(const QStringList& args) {
     return TestSupport::runCli(runLrcToolCli, args);
 }
 
+// Where a command writes in dir (divide: its first piece), and the arguments that send it there,
+// with the options that make the tools' results short: split at two characters, merge one item
+// a line.
+QString outputIn(const QString& command, const QTemporaryDir& dir) {
+    return dir.filePath(command == u"divide" ? "out1.lrc" : command == u"merge" ? "out.txt" : "out.lrc");
+}
+QStringList outputArgs(const QString& command, const QTemporaryDir& dir) {
+    QStringList args{command, "--encoding", "utf-8"};
+    if (command == u"divide")
+        args << "-d" << dir.path() << "-p"
+             << "out";
+    else
+        args << "-o" << outputIn(command, dir);
+    if (command == u"split")
+        args << "--length"
+             << "2";
+    if (command == u"merge") args << "--line-break";
+    return args;
+}
+
 }  // namespace
 
 class TestLrcToolCli : public QObject {
@@ -43,6 +63,8 @@ class TestLrcToolCli : public QObject {
         QTest::newRow("option of another command") << QStringList{"split", "--even", "-o", "o.lrc", "a.lrc"};
         QTest::newRow("unknown encoding")
             << QStringList{"split", "--encoding", "latin1", "-o", "o.lrc", "a.lrc"};
+        QTest::newRow("unknown chinese profile")
+            << QStringList{"split", "--chinese", "s2twp", "-o", "o.lrc", "a.lrc"};
     }
     void wrongUsage() {
         QFETCH(QStringList, args);
@@ -111,20 +133,45 @@ class TestLrcToolCli : public QObject {
         const QString source = ToolFixture::writeBytes(
             dir, "song.lrc",
             ToolFixture::withLineEnds({"[ti:歌]", "[00:05.00]四", "", "[00:01.00]一二三"}, lineEnd));
-        const QString out = dir.filePath(command == u"merge" ? "out.txt" : "out.lrc");
-        QStringList args{command, "--encoding", "utf-8"};
-        if (command == u"divide")
-            args << "-d" << dir.path() << "-p"
-                 << "out";
-        else
-            args << "-o" << out;
-        if (command == u"split")
-            args << "--length"
-                 << "2";
-        if (command == u"merge") args << "--line-break";
-        const Run r = run(args << source);
+        const Run r = run(outputArgs(command, dir) << source);
         QCOMPARE(r.status, 0);
-        QCOMPARE(ToolFixture::readLines(command == u"divide" ? dir.filePath("out1.lrc") : out), output);
+        QCOMPARE(ToolFixture::readLines(outputIn(command, dir)), output);
+    }
+
+    // The lyric lines are converted as they are read, before the tool runs: split still cuts
+    // 后来的我们 after two characters, whatever the profile.
+    void chineseConversionBeforeTheTool_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QStringList>("output");
+        const QStringList simplified{"[ti:后来]", "[00:05.00]头发", "[00:01.00]后来的我们"};
+        QTest::newRow("divide s2t") << "divide"
+                                    << "s2t" << simplified
+                                    << QStringList{"[00:01.00]後來的我們", "[00:05.00]頭髮"};
+        QTest::newRow("join s2tw") << "join"
+                                   << "s2tw" << simplified << QStringList{"[00:01.00]後來的我們 頭髮"};
+        QTest::newRow("split s2hk") << "split"
+                                    << "s2hk" << simplified
+                                    << QStringList{"[00:01.00]後來", "[00:02.33]的我", "[00:03.66]們",
+                                                   "[00:05.00]頭髮"};
+        QTest::newRow("merge t2s") << "merge"
+                                   << "t2s" << QStringList{"[00:05.00]頭髮", "[00:01.00]後來的我們"}
+                                   << QStringList{"后来的我们", "头发", ""};
+        QTest::newRow("split none") << "split"
+                                    << "none" << simplified
+                                    << QStringList{"[00:01.00]后来", "[00:02.33]的我", "[00:03.66]们",
+                                                   "[00:05.00]头发"};
+    }
+    void chineseConversionBeforeTheTool() {
+        QFETCH(QString, command);
+        QFETCH(QString, profile);
+        QFETCH(QStringList, source);
+        QTemporaryDir dir;
+        const QString path = ToolFixture::writeLines(dir, "song.lrc", source);
+        const Run r = run(outputArgs(command, dir) << "--chinese" << profile << path);
+        QCOMPARE(r.status, 0);
+        QTEST(ToolFixture::readLines(outputIn(command, dir)), "output");
     }
 
     // A source without a single time tag: the tool's failure message, status 1, nothing written.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,9 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     auto* cmdOpen = addButton(this, "CmdOpen", QStringLiteral("添加文件"), twipsRect(4200, 1920, 975, 375));
     auto* cmdRemove =
         addButton(this, "CmdRemove", QStringLiteral("移出列表"), twipsRect(5280, 1920, 975, 375));
+    // One encoding for every file of the list: a list is usually one collection from one source.
+    addLabel(this, "LblSourceEncodingTip", QStringLiteral("源文件编码"), 1560, 2010);
+    m_cboSourceEncoding = addSourceEncodingChoice(this, twipsRect(2520, 1935, 1560, 345));
     m_listIn = addControl<QListWidget>(this, "ListIn", twipsRect(360, 2350, 5895, 2580));
     Kit::acceptFileDrops(m_listIn, [this](const QStringList& files) {
         m_listIn->addItems(files);
@@ -124,12 +128,10 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
 
     addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 6600, 2850);
     addLabel(this, "LblTipFrame", QStringLiteral("视频文件帧率（范围：1-30）"), 6600, 3360);
+    addLabel(this, "LblChineseTip", kChineseCaption, 6600, 4830);
     m_options.build(this, twipsRect(9120, 2750, 735, 375), twipsRect(9120, 3255, 735, 375),
-                    twipsRect(6600, 3800, 3255, 375), twipsRect(6600, 4320, 3255, 375));
-    m_txtLastline = m_options.lastLine;
-    m_txtFrame = m_options.frame;
-    m_chkHeader = m_options.header;
-    m_chkOffset = m_options.offset;
+                    twipsRect(6600, 3800, 3255, 375), twipsRect(6600, 4320, 3255, 375),
+                    twipsRect(7560, 4755, 2295, 345));
 
     addLabel(this, "LblOutPath", QStringLiteral("文件输出路径"), 360, 5160);
     m_txtSavePath = addControl<QLineEdit>(this, "TxtSavePath", twipsRect(1680, 5040, 4815, 375));
@@ -238,10 +240,8 @@ void FrmBatchCon::showValidation(const QString& message) {
 void FrmBatchCon::startBatch() {
     if (m_running) return;
     ConversionOptions options;
-    options.lastLineText = m_txtLastline->text();
-    options.frameText = m_txtFrame->text();
-    options.keepHeader = m_chkHeader->isChecked();
-    options.keepOffset = m_chkOffset->isChecked();
+    m_options.fill(options);
+    options.sourceEncoding = chosenSourceEncoding(m_cboSourceEncoding);
     options.encoding = m_services.prefs.outputEncoding();
     options.smi = FrmSmiSettings::valuesInForce(m_services);
     copyOptions(*m_doc, options);
@@ -267,6 +267,7 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     Kit::InputLock lock(this, {m_progress, m_listInShow});
     m_doc->hadError = false;
     m_doc->errorLog.clear();
+    m_unencodable = 0;
     m_listInShow->clear();
     m_listInShow->addItems(sources);
     m_listIn->hide();
@@ -275,7 +276,8 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     BatchConversion batch(*m_doc, folder);
     const int n = sources.size();
     for (int k = 1; k <= n; ++k) {
-        batch.convert(sources.at(k - 1));
+        // Each write counts its own replaced characters; the run reports them all.
+        if (!batch.convert(sources.at(k - 1)).isEmpty()) m_unencodable += m_doc->unencodableChars;
         m_progress->setValue(k * 100 / n);
         delete m_listInShow->takeItem(0);
         // The run holds the event loop: let the list and the progress bar repaint.
@@ -287,31 +289,31 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
 void FrmBatchCon::finishRun(int fileCount) {
     DialogService& dialogs = m_services.dialogs;
     if (!m_doc->hadError) {
-        dialogs.messageBox(this, QString::number(fileCount) + QStringLiteral("个文件全部转换成功"),
-                           DialogService::Icon::Information, DialogService::Buttons::Ok);
+        dialogs.messageBox(
+            this,
+            withUnencodableNotice(QString::number(fileCount) + QStringLiteral("个文件全部转换成功"),
+                                  m_unencodable),
+            DialogService::Icon::Information, DialogService::Buttons::Ok);
         return;
     }
     const QString logPath = m_services.folder.filePath(QStringLiteral("BatchConvert.log"));
+    if (m_unencodable > 0) m_doc->errorLog += u'\n' + TextFile::unencodableNotice(m_unencodable);
     const QTime time = QTime::fromMSecsSinceStartOfDay(
         static_cast<int>(m_services.clock.secondsSinceMidnight() * 1000) % (24 * 3600 * 1000));
     const bool written =
         TextFile::write(logPath, batchLogLines(m_doc->errorLog, QDateTime(QDate::currentDate(), time)),
                         TextFile::OutputEncoding::Utf8)
             .ok;
-    dialogs.messageBox(this, QStringLiteral("转换完成，但有部分文件出错。"), DialogService::Icon::Information,
-                       DialogService::Buttons::Ok);
+    dialogs.messageBox(this,
+                       withUnencodableNotice(QStringLiteral("转换完成，但有部分文件出错。"), m_unencodable),
+                       DialogService::Icon::Information, DialogService::Buttons::Ok);
     // A log that could not be written is not opened (nothing would show it).
     if (written) m_services.desktop.openUrl(QUrl::fromLocalFile(logPath));
 }
 
 void FrmBatchCon::closeEvent(QCloseEvent* event) {
     // The close box during a run would pull the window from under the running loop.
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    writeSettings();
-    event->accept();
+    Kit::acceptClose(event, !m_running, [this] { writeSettings(); });
 }
 
 void FrmBatchCon::paintEvent(QPaintEvent*) {

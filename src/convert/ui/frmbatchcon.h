@@ -5,6 +5,7 @@
 
 #include "convert/ui/convertcontrols.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -46,12 +47,10 @@ class FrmBatchCon : public QWidget {
     QList<QLabel*> m_lblType;
     QListWidget* m_listIn;
     QListWidget* m_listInShow;
-    QLineEdit* m_txtLastline;
-    QLineEdit* m_txtFrame;
-    QPushButton* m_chkHeader;
-    QPushButton* m_chkOffset;
+    QComboBox* m_cboSourceEncoding;
     ConvertControls::OptionControls m_options;
     QLineEdit* m_txtSavePath;
     QProgressBar* m_progress;
     bool m_running = false;
+    qsizetype m_unencodable = 0;  // characters written as "?" in the last run, over all its files
 };

@@ -1,6 +1,7 @@
 #include "convert/ui/frmconvert.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,10 +86,16 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
         return true;
     });
     auto* file1 = addButton(this, "CmdFile1", QStringLiteral("浏览..."), twipsRect(8640, 400, 1095, 375));
-    addLabel(this, "LblOutTip", QStringLiteral("输出文件"), 360, 1080, Qt::white, 12);
-    m_txtOut = addControl<QLineEdit>(this, "TxtOut", twipsRect(1440, 1000, 6975, 390));
-    auto* file2 = addButton(this, "CmdFile2", QStringLiteral("浏览..."), twipsRect(8640, 1000, 1095, 375));
-    addLabel(this, "LblTypeTip", QStringLiteral("目标格式"), 360, 1650, Qt::white, 12);
+    // Under the source path: the encoding it is read with, and the choice that corrects a wrong
+    // guess. The output row and the target caption sit lower than the source row's spacing would
+    // put them, to make room.
+    m_lblEncoding = addLabel(this, "LblEncoding", QString(), 1440, 880, Qt::white);
+    m_lblEncoding->setGeometry(twipsRect(1440, 850, 5300, 330));
+    m_cboSourceEncoding = addSourceEncodingChoice(this, twipsRect(6915, 840, 1500, 345));
+    addLabel(this, "LblOutTip", QStringLiteral("输出文件"), 360, 1340, Qt::white, 12);
+    m_txtOut = addControl<QLineEdit>(this, "TxtOut", twipsRect(1440, 1260, 6975, 390));
+    auto* file2 = addButton(this, "CmdFile2", QStringLiteral("浏览..."), twipsRect(8640, 1260, 1095, 375));
+    addLabel(this, "LblTypeTip", QStringLiteral("目标格式"), 360, 1760, Qt::white, 12);
 
     constexpr int kTops[] = {2100, 2550, 3000, 3450};
     constexpr int kLefts[] = {720, 2760, 4800};
@@ -116,6 +123,7 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     m_lblTip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     addLabel(this, "LblOptionTip", QStringLiteral("转换选项"), 360, 4450, Qt::white, 12);
+    addLabel(this, "LblChineseTip", kChineseCaption, 2160, 4470, Qt::white);
     auto* smiOptions = addLabel(this, "LblSmiOptions", QStringLiteral("SMI转换选项"), 6120, 4440, Qt::blue);
     QFont underlined = smiOptions->font();
     underlined.setUnderline(true);
@@ -126,13 +134,10 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 720, 4905, Qt::white);
     addLabel(this, "LblTipFrame", QStringLiteral("视频文件帧率（范围：1 ～ 30）"), 720, 5400, Qt::white);
     m_options.build(this, twipsRect(3840, 4820, 735, 375), twipsRect(3840, 5300, 735, 375),
-                    twipsRect(5160, 4800, 2655, 375), twipsRect(5160, 5280, 2655, 375));
-    m_txtLastline = m_options.lastLine;
-    m_txtFrame = m_options.frame;
-    m_chkHeader = m_options.header;
-    m_chkOffset = m_options.offset;
-    for (QWidget* w : {static_cast<QWidget*>(m_txtLastline), static_cast<QWidget*>(m_txtFrame),
-                       static_cast<QWidget*>(m_chkHeader), static_cast<QWidget*>(m_chkOffset)}) {
+                    twipsRect(5160, 4800, 2655, 375), twipsRect(5160, 5280, 2655, 375),
+                    twipsRect(3000, 4395, 1950, 345));
+    for (QWidget* w : {static_cast<QWidget*>(m_options.lastLine), static_cast<QWidget*>(m_options.frame),
+                       static_cast<QWidget*>(m_options.header), static_cast<QWidget*>(m_options.offset)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -144,6 +149,9 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     connect(file2, &QPushButton::clicked, this, &FrmConvert::browseOutput);
     connect(start, &QPushButton::clicked, this, &FrmConvert::startConversion);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    // Whatever the box holds, however it got there (browsed, dropped, typed), is described at once.
+    connect(m_txtIn, &QLineEdit::textChanged, this, &FrmConvert::showSourceEncoding);
+    connect(m_cboSourceEncoding, &QComboBox::currentIndexChanged, this, &FrmConvert::showSourceEncoding);
 
     m_doc.targetType = -1;
     m_doc.targetChosen = false;
@@ -162,6 +170,20 @@ void FrmConvert::writeSettings() {
 void FrmConvert::showError(const QString& message) {
     m_services.dialogs.messageBox(this, messageText(message), DialogService::Icon::Warning,
                                   DialogService::Buttons::Ok, QStringLiteral("错误！"));
+}
+
+void FrmConvert::showSourceEncoding() {
+    const QString path = m_txtIn->text();
+    const TextFile::SourceBytes source =
+        path.isEmpty() ? TextFile::SourceBytes{} : TextFile::readSource(path);
+    // Nothing to describe for a missing or refused source: the conversion says what is wrong.
+    if (source.failure != TextFile::ReadFailure::None || path.isEmpty()) {
+        m_lblEncoding->clear();
+        return;
+    }
+    const TextFile::SourceEncoding chosen = chosenSourceEncoding(m_cboSourceEncoding);
+    m_lblEncoding->setText(
+        TextFile::encodingCaption(TextFile::decode(source.bytes, chosen).encoding, chosen));
 }
 
 void FrmConvert::showTip(int targetType) {
@@ -229,10 +251,8 @@ void FrmConvert::startConversion() {
     SingleConversion job;
     job.sourcePath = m_txtIn->text();
     job.outputPath = m_txtOut->text();
-    job.options.lastLineText = m_txtLastline->text();
-    job.options.frameText = m_txtFrame->text();
-    job.options.keepHeader = m_chkHeader->isChecked();
-    job.options.keepOffset = m_chkOffset->isChecked();
+    m_options.fill(job.options);
+    job.options.sourceEncoding = chosenSourceEncoding(m_cboSourceEncoding);
     job.options.encoding = m_services.prefs.outputEncoding();
     job.options.smi = FrmSmiSettings::valuesInForce(m_services);
     const ConversionOutcome outcome = runSingleConversion(m_doc, job, [this](const QString&) {
@@ -240,24 +260,29 @@ void FrmConvert::startConversion() {
                                              DialogService::Icon::Question, DialogService::Buttons::YesNo,
                                              QStringLiteral("是否覆盖？")) == DialogService::Yes;
     });
+    // What the reader really used, which a file changed since it was chosen may make different.
+    if (!m_doc.sourceEncodingUsed.isEmpty())
+        m_lblEncoding->setText(
+            TextFile::encodingCaption(m_doc.sourceEncodingUsed, job.options.sourceEncoding));
     for (const QString& message : outcome.messages)
         showError(message);
     if (outcome.result != ConversionResult::Succeeded) return;
-    m_services.dialogs.messageBox(this, QStringLiteral("转换成功！"), DialogService::Icon::Information,
-                                  DialogService::Buttons::Ok, QStringLiteral("信息"));
+    m_services.dialogs.messageBox(
+        this, withUnencodableNotice(QStringLiteral("转换成功！"), m_doc.unencodableChars),
+        DialogService::Icon::Information, DialogService::Buttons::Ok, QStringLiteral("信息"));
     copyOutputToClipboard();
 }
 
 bool FrmConvert::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == m_txtLastline || watched == m_txtFrame) {
+    if (watched == m_options.lastLine || watched == m_options.frame) {
         if (type == QEvent::MouseButtonPress && m_doc.targetChosen)
-            m_lblTip->setText(watched == m_txtLastline ? ConvertTips::lastLine() : ConvertTips::frame());
+            m_lblTip->setText(watched == m_options.lastLine ? ConvertTips::lastLine() : ConvertTips::frame());
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == m_chkHeader || watched == m_chkOffset) {
+    if (watched == m_options.header || watched == m_options.offset) {
         if ((type == QEvent::MouseMove || type == QEvent::Enter) && m_doc.targetChosen)
-            m_lblTip->setText(watched == m_chkHeader ? ConvertTips::header() : ConvertTips::offset());
+            m_lblTip->setText(watched == m_options.header ? ConvertTips::header() : ConvertTips::offset());
         return QWidget::eventFilter(watched, event);
     }
     if (watched->objectName() == QLatin1String("LblSmiOptions")) {

@@ -7,6 +7,7 @@
 #include "convert/subtitledocument.h"
 #include "convert/ui/convertcontrols.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,8 @@ class FrmConvert : public QWidget {
   private:
     void browseSource();
     void browseOutput();
+    // "编码：GB18030（自动）" for the source in the box, read with the encoding chosen.
+    void showSourceEncoding();
     void showTip(int targetType);
     void copyOutputToClipboard();
     void readSettings();
@@ -50,10 +53,8 @@ class FrmConvert : public QWidget {
     QLineEdit* m_txtIn;
     QLineEdit* m_txtOut;
     QLabel* m_lblTip;
-    QLineEdit* m_txtLastline;
-    QLineEdit* m_txtFrame;
-    QPushButton* m_chkHeader;
-    QPushButton* m_chkOffset;
+    QLabel* m_lblEncoding;
+    QComboBox* m_cboSourceEncoding;
     ConvertControls::OptionControls m_options;
     QString m_saveDialogName;  // what the save dialog returned last time
 };

@@ -26,12 +26,7 @@ LrcToolWindow::LrcToolWindow(Services& services, const QString& name, const QStr
 }
 
 void LrcToolWindow::closeEvent(QCloseEvent* event) {
-    if (!mayClose()) {
-        event->ignore();
-        return;
-    }
-    saveSettings();
-    event->accept();
+    Kit::acceptClose(event, mayClose(), [this] { saveSettings(); });
 }
 
 void LrcToolWindow::paintEvent(QPaintEvent*) {

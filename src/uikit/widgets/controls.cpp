@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -206,6 +207,15 @@ void copyToClipboard(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
+}
+
+void acceptClose(QCloseEvent* event, bool allowed, const std::function<void()>& beforeClose) {
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    beforeClose();
+    event->accept();
 }
 
 }  // namespace Kit

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+class QCloseEvent;
+
 // Controls placed at fixed geometry and named after their given names, so tests find them with
 // findChild. Every window builds its controls from these.
 namespace Kit {
@@ -77,5 +79,9 @@ class InputLock {
 
 // Puts text on the clipboard, replacing what was there.
 void copyToClipboard(const QString& text);
+
+// A window's close: refused while allowed is false (a run in progress, a question answered "no");
+// otherwise beforeClose runs (keeping settings) and the close goes ahead.
+void acceptClose(QCloseEvent* event, bool allowed, const std::function<void()>& beforeClose);
 
 }  // namespace Kit

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "uikit/services/services.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "common/textfile.h"
@@ -21,10 +21,11 @@
 #include "support/ui/fakeclock.h"
 #include "support/ui/fakedesktop.h"
 #include "support/ui/fakekeys.h"
-#include "support/ui/windowfixture.h"
 #include "support/ui/fakemediaplayer.h"
 #include "support/ui/fakepreferences.h"
 #include "support/ui/scripteddialogs.h"
+#include "support/ui/windowfixture.h"
+#include "uikit/services/services.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ struct Fixture {
         qFatal("no label %d", index);
     }
     void chooseTarget(int index) const { QTest::mouseClick(target(index), Qt::LeftButton); }
+    // Picks the entry of a drop-down list by its caption, as the user sees it.
+    void choose(const char* name, const QString& caption) const {
+        auto* box = child<QComboBox>(name);
+        const int index = box->findText(caption);
+        if (index < 0) qFatal("no entry %s in %s", qPrintable(caption), name);
+        box->setCurrentIndex(index);
+    }
     void list(const QStringList& files) const { child<QListWidget>("ListIn")->addItems(files); }
     // The window is deleted on close once deferred deletes run.
     bool closed() {
@@ -274,6 +282,107 @@ class TestFrmBatchCon : public QObject {
         QCOMPARE(readIni(setup.settings, SettingsKeys::ConvertFrame), QStringLiteral("24."));
         QCOMPARE(readIni(setup.settings, SettingsKeys::ConvertKeepHeader), QStringLiteral("2"));
         QCOMPARE(readIni(setup.settings, SettingsKeys::ConvertKeepOffset), QStringLiteral("2"));
+    }
+
+    // One encoding and one Simplified <-> Traditional choice serve every file of the list.
+    void encodingAndChineseForTheWholeList_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("written");
+        // 童話 in Big5, 担杠 in GBK.
+        QTest::newRow("detected") << "自动"
+                                  << "不转换" << QByteArray("[00:01.00]\xB5\xA3\xB8\xDC\r\n")
+                                  << "[00:01.00]童話\r\n";
+        QTest::newRow("GB18030 chosen")
+            << "GB18030"
+            << "不转换" << QByteArray("[00:01.00]\xB5\xA3\xB8\xDC\r\n") << "[00:01.00]担杠\r\n";
+        QTest::newRow("t2s") << "自动"
+                             << "繁→简" << QByteArray("[00:01.00]\xB5\xA3\xB8\xDC\r\n")
+                             << "[00:01.00]童话\r\n";
+        // 头发很长 in GBK.
+        QTest::newRow("s2t") << "自动"
+                             << "简→繁" << QByteArray("[00:01.00]\xCD\xB7\xB7\xA2\xBA\xDC\xB3\xA4\r\n")
+                             << "[00:01.00]頭髮很長\r\n";
+    }
+    void encodingAndChineseForTheWholeList() {
+        QFETCH(QString, encoding);
+        QFETCH(QString, chinese);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, written);
+        Fixture f;
+        f.prefs.encoding = TextFile::OutputEncoding::Utf8;
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("1.lrc", source), f.file("2.lrc", source)});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        f.choose("CboSourceEncoding", encoding);
+        f.choose("CboChinese", chinese);
+        f.chooseTarget(1);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(f.dialogs.messages(), QStringList{"2个文件全部转换成功"});
+        QCOMPARE(TestSupport::readBytes(f.path("out/1.lrc")), written.toUtf8());
+        QCOMPARE(TestSupport::readBytes(f.path("out/2.lrc")), written.toUtf8());
+    }
+
+    void chineseChoiceKeptInUserIni() {
+        Fixture setup;
+        writeIni(setup.settings, {"Convert", "Chinese"}, "tw2s");
+        FrmBatchCon* w = new FrmBatchCon(setup.services);
+        setup.window->close();
+        setup.window = w;
+        QCOMPARE(setup.child<QComboBox>("CboChinese")->currentText(), QStringLiteral("繁（台湾）→简"));
+        setup.choose("CboChinese", QStringLiteral("简→繁（香港）"));
+        setup.child<QPushButton>("CmdExit")->click();
+        QVERIFY(setup.closed());
+        QCOMPARE(setup.settings.readIni("Convert", "Chinese"), QStringLiteral("s2hk"));
+    }
+
+    // Characters the output encoding cannot hold are counted over the whole run, in the closing
+    // message and, when some file failed, in the log as well.
+    void replacedCharactersAreCounted() {
+        Fixture f;
+        f.clock.setTimeOfDay(0);
+        // UTF-16 can carry half a surrogate pair, which no output encoding can hold.
+        QByteArray utf16("\xFF\xFE");
+        for (char16_t c : u"[00:01.00]a")
+            if (c) utf16 += QByteArray::fromRawData(reinterpret_cast<const char*>(&c), 2);
+        utf16 += QByteArray("\x00\xD8\x0D\x00\x0A\x00", 6);
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("1.lrc", utf16), f.file("2.lrc", utf16)});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        f.chooseTarget(1);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(f.dialogs.messages(), QStringList{"2个文件全部转换成功\n" + TextFile::unencodableNotice(2)});
+        QCOMPARE(TestSupport::readBytes(f.path("out/2.lrc")), QByteArray("[00:01.00]a?\r\n"));
+
+        Fixture failing;
+        QDir().mkpath(failing.path("out"));
+        failing.list({failing.file("1.lrc", utf16), failing.path("missing.lrc")});
+        failing.child<QLineEdit>("TxtSavePath")->setText(failing.path("out"));
+        failing.chooseTarget(1);
+        failing.dialogs.answerMessage();
+        failing.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(failing.dialogs.messages(),
+                 QStringList{"转换完成，但有部分文件出错。\n" + TextFile::unencodableNotice(1)});
+        QCOMPARE(
+            TextFile::read(failing.folder.filePath("BatchConvert.log")).lines.mid(5),
+            (QStringList{"源文件未找到：" + failing.path("missing.lrc"), TextFile::unencodableNotice(1)}));
+    }
+
+    // The added choices sit in gaps of the window: wide enough for their longest entry, clear of
+    // every other control.
+    void choicesFitTheirPlaces() {
+        Fixture f;
+        for (const char* name : {"CboSourceEncoding", "CboChinese"}) {
+            auto* box = f.child<QComboBox>(name);
+            QVERIFY2(box->width() >= box->sizeHint().width(), name);
+            for (QWidget* other : f.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != box && other->isVisible())
+                    QVERIFY2(!other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
+            QVERIFY(f.window->rect().contains(box->geometry()));
+        }
     }
 
     void listAndFolderControls() {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +12,11 @@
 #include <memory>
 
 #include "app/frmmain.h"
-#include "uikit/services/dialogservice.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmconvert.h"
 #include "convert/ui/frmsmisettings.h"
 #include "convertwindowfixture.h"
+#include "uikit/services/dialogservice.h"
 
 namespace {
 
@@ -39,6 +40,19 @@ QString text(QWidget& w, const char* name) {
     return child<QLineEdit>(w, name)->text();
 }
 
+// Picks the entry of a drop-down list by its caption, as the user sees it.
+void choose(QWidget& w, const char* name, const QString& caption) {
+    auto* box = child<QComboBox>(w, name);
+    const int index = box->findText(caption);
+    if (index < 0) qFatal("no entry %s in %s", qPrintable(caption), name);
+    box->setCurrentIndex(index);
+}
+
+// 童話 in Big5; read as GBK the same bytes are 担杠.
+const QByteArray kBig5Line = "[00:01.00]\xB5\xA3\xB8\xDC\r\n";
+// 你好 in GBK; read as Big5 the same bytes are 斕疑.
+const QByteArray kGbkLine = "[00:01.00]\xC4\xE3\xBA\xC3\r\n";
+
 }  // namespace
 
 class TestFrmConvert : public QObject {
@@ -52,6 +66,15 @@ class TestFrmConvert : public QObject {
         w->show();
     }
     void setIn(const QString& path) { child<QLineEdit>(*w, "TxtIn")->setText(path); }
+    // Chooses the target and starts, answering the boxes the run shows (an overwrite question
+    // answered "yes" first when asked); returns every message shown so far.
+    QStringList convertAs(int target, bool overwrite = false) {
+        click(typeLabel(*w, target));
+        if (overwrite) f->dialogs.answerMessage(DialogService::Yes);
+        f->dialogs.answerMessage();
+        child<QPushButton>(*w, "CmdStart")->click();
+        return f->dialogs.messages();
+    }
 
   private Q_SLOTS:
     void init() { f = std::make_unique<ConvertWindowFixture>(); }
@@ -372,6 +395,122 @@ class TestFrmConvert : public QObject {
         QCOMPARE(readIni(f->settings, keys[2]), QString::fromLatin1(headerAfter ? "1" : "2"));
         QCOMPARE(readIni(f->settings, keys[3]),
                  QString::fromLatin1(shown[3] == QStringLiteral("保留偏移量") ? "1" : "2"));
+    }
+
+    void showsSourceEncoding_data() {
+        QTest::addColumn<QByteArray>("content");  // empty: no such file
+        QTest::addColumn<bool>("browse");         // else dropped
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Big5 detected") << kBig5Line << false << "自动"
+                                       << "编码：Big5（自动）";
+        QTest::newRow("GBK detected") << kGbkLine << true << "自动"
+                                      << "编码：GB18030（自动）";
+        QTest::newRow("UTF-8 detected") << QByteArray("[00:01.00]\xE4\xBD\xA0\r\n") << false << "自动"
+                                        << "编码：UTF-8（自动）";
+        QTest::newRow("Big5 chosen for GBK") << kGbkLine << true << "Big5"
+                                             << "编码：Big5";
+        QTest::newRow("missing file") << QByteArray() << false << "自动"
+                                      << "";
+    }
+    void showsSourceEncoding() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, browse);
+        QFETCH(QString, choice);
+        const QString source = content.isEmpty() ? f->path(QStringLiteral("gone.lrc"))
+                                                 : f->write(QStringLiteral("a.lrc"), content);
+        open();
+        QCOMPARE(child<QLabel>(*w, "LblEncoding")->text(), QString());
+        choose(*w, "CboSourceEncoding", choice);
+        if (browse) {
+            f->dialogs.answerOpenFile(source);
+            click(child<QPushButton>(*w, "CmdFile1"));
+        } else {
+            QVERIFY(dropFiles(child<QLineEdit>(*w, "TxtIn"), {source}));
+        }
+        QTEST(child<QLabel>(*w, "LblEncoding")->text(), "caption");
+    }
+
+    void changingTheChoiceRereads() {
+        const QString source = f->write(QStringLiteral("a.lrc"), kGbkLine);
+        open();
+        QVERIFY(dropFiles(child<QLineEdit>(*w, "TxtIn"), {source}));
+        QCOMPARE(child<QLabel>(*w, "LblEncoding")->text(), QStringLiteral("编码：GB18030（自动）"));
+        choose(*w, "CboSourceEncoding", QStringLiteral("Big5"));
+        QCOMPARE(child<QLabel>(*w, "LblEncoding")->text(), QStringLiteral("编码：Big5"));
+
+        f->prefs.encoding = TextFile::OutputEncoding::Utf8;
+        QCOMPARE(convertAs(1), QStringList{QStringLiteral("转换成功！")});
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("a-new.lrc"))),
+                 QStringLiteral("[00:01.00]斕疑\r\n").toUtf8());
+
+        choose(*w, "CboSourceEncoding", QStringLiteral("自动"));
+        QCOMPARE(child<QLabel>(*w, "LblEncoding")->text(), QStringLiteral("编码：GB18030（自动）"));
+        convertAs(1, true);
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("a-new.lrc"))),
+                 QStringLiteral("[00:01.00]你好\r\n").toUtf8());
+    }
+
+    void chineseConversionKeptInUserIni() {
+        const QString source =
+            f->write(QStringLiteral("a.lrc"), QStringLiteral("[ti:后来]\r\n[00:01.00]头发很长\r\n").toUtf8());
+        f->prefs.encoding = TextFile::OutputEncoding::Utf8;
+        open();
+        auto* chinese = child<QComboBox>(*w, "CboChinese");
+        QCOMPARE(chinese->currentText(), Chinese::conversionLabel(ChineseConversion::None));
+        QStringList entries;
+        for (int i = 0; i < chinese->count(); ++i)
+            entries << chinese->itemText(i);
+        QCOMPARE(entries, (QStringList{"不转换", "简→繁", "繁→简", "简→繁（台湾）", "繁（台湾）→简",
+                                       "简→繁（香港）"}));
+        choose(*w, "CboChinese", QStringLiteral("简→繁"));
+        setIn(source);
+        QCOMPARE(convertAs(1), QStringList{QStringLiteral("转换成功！")});
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("a-new.lrc"))),
+                 QStringLiteral("[ti:後來]\r\n[00:01.00]頭髮很長\r\n").toUtf8());
+
+        child<QPushButton>(*w, "CmdExit")->click();
+        QTRY_VERIFY(!w);
+        QCOMPARE(f->settings.readIni(QStringLiteral("Convert"), QStringLiteral("Chinese")),
+                 QStringLiteral("s2t"));
+        open();
+        QCOMPARE(child<QComboBox>(*w, "CboChinese")->currentText(), QStringLiteral("简→繁"));
+    }
+
+    void unknownStoredConversionConvertsNothing() {
+        QVERIFY(f->settings.writeIni(QStringLiteral("Convert"), QStringLiteral("Chinese"),
+                                     QStringLiteral("s2twp")));
+        open();
+        QCOMPARE(child<QComboBox>(*w, "CboChinese")->currentText(), QStringLiteral("不转换"));
+    }
+
+    // UTF-16 can carry half a surrogate pair, which no output encoding can hold.
+    void replacedCharactersAreCounted() {
+        QByteArray utf16("\xFF\xFE");
+        for (char16_t c : u"[00:01.00]a")
+            if (c) utf16 += QByteArray::fromRawData(reinterpret_cast<const char*>(&c), 2);
+        utf16 += QByteArray("\x00\xD8\x0D\x00\x0A\x00", 6);
+        const QString source = f->write(QStringLiteral("half.lrc"), utf16);
+        open();
+        setIn(source);
+        QCOMPARE(child<QLabel>(*w, "LblEncoding")->text(), QStringLiteral("编码：UTF-16LE（自动）"));
+        QCOMPARE(convertAs(1), QStringList{QStringLiteral("转换成功！\n") + TextFile::unencodableNotice(1)});
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("half-new.lrc"))),
+                 QByteArray("[00:01.00]a?\r\n"));
+    }
+
+    // The added choices sit in gaps of the window: wide enough for their longest entry, clear of
+    // every other control.
+    void choicesFitTheirPlaces() {
+        open();
+        for (const char* name : {"CboSourceEncoding", "CboChinese"}) {
+            auto* box = child<QComboBox>(*w, name);
+            QVERIFY2(box->width() >= box->sizeHint().width(), name);
+            for (QWidget* other : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != box && other->isVisible())
+                    QVERIFY2(!other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
+        }
+        QVERIFY(w->rect().contains(child<QComboBox>(*w, "CboChinese")->geometry()));
     }
 
     void converts_data() {

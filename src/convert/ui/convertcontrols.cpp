@@ -1,0 +1,88 @@
+#include "convert/ui/convertcontrols.h"
+
+namespace ConvertControls {
+namespace {
+
+QLineEdit* numberBox(QWidget* parent, const char* name, const QString& text, const QString& tip, QRect rect) {
+    QLineEdit* t = Kit::addNumberBox(parent, name, rect);
+    t->setText(text);
+    t->setAlignment(Qt::AlignCenter);
+    t->setToolTip(tip);
+    return t;
+}
+
+// A drop-down list whose entries carry their enum value as item data.
+template <typename E>
+QComboBox* addChoice(QWidget* parent, const char* name, QRect rect, std::initializer_list<E> values,
+                     QString (*label)(E)) {
+    auto* box = Kit::addControl<QComboBox>(parent, name, rect);
+    for (E value : values)
+        box->addItem(label(value), int(value));
+    return box;
+}
+
+template <typename E>
+E chosen(const QComboBox* box) {
+    return E(box->currentData().toInt());
+}
+
+template <typename E>
+void choose(QComboBox* box, E value) {
+    box->setCurrentIndex(qMax(0, box->findData(int(value))));
+}
+
+}  // namespace
+
+void OptionControls::build(QWidget* parent, QRect lastLineRect, QRect frameRect, QRect headerRect,
+                           QRect offsetRect, QRect chineseRect) {
+    lastLine = numberBox(parent, "TxtLastline", QStringLiteral("5"),
+                         QStringLiteral("请输入0~3600之间的数，允许小数"), lastLineRect);
+    frame =
+        numberBox(parent, "TxtFrame", QStringLiteral("25"), QStringLiteral("请输入1~30间的整数"), frameRect);
+    header = Kit::addToggle(parent, "ChkHeader", kHeaderOn, kHeaderOff, headerRect);
+    offset = Kit::addToggle(parent, "ChkOffset", kOffsetOn, kOffsetOff, offsetRect);
+    using C = ChineseConversion;
+    chinese = addChoice(parent, "CboChinese", chineseRect,
+                        {C::None, C::S2T, C::T2S, C::S2TW, C::TW2S, C::S2HK}, &Chinese::conversionLabel);
+    chinese->setToolTip(kChineseCaption);
+}
+
+void OptionControls::show(const ConvertSettings& s) {
+    lastLine->setText(s.lastLine);
+    frame->setText(s.frame);
+    header->setChecked(s.keepHeader);
+    offset->setChecked(s.keepOffset);
+    choose(chinese, s.chinese);
+}
+
+ConvertSettings OptionControls::settings() const {
+    return {lastLine->text(), frame->text(), header->isChecked(), offset->isChecked(),
+            chosen<ChineseConversion>(chinese)};
+}
+
+void OptionControls::fill(ConversionOptions& options) const {
+    options.lastLineText = lastLine->text();
+    options.frameText = frame->text();
+    options.keepHeader = header->isChecked();
+    options.keepOffset = offset->isChecked();
+    options.chinese = chosen<ChineseConversion>(chinese);
+}
+
+QComboBox* addSourceEncodingChoice(QWidget* parent, QRect rect) {
+    using E = TextFile::SourceEncoding;
+    QComboBox* box =
+        addChoice(parent, "CboSourceEncoding", rect, {E::Auto, E::GB18030, E::Big5, E::Utf8, E::Utf16},
+                  &TextFile::sourceEncodingLabel);
+    box->setToolTip(QStringLiteral("源文件编码"));
+    return box;
+}
+
+TextFile::SourceEncoding chosenSourceEncoding(const QComboBox* choice) {
+    return chosen<TextFile::SourceEncoding>(choice);
+}
+
+QString withUnencodableNotice(const QString& text, qsizetype unencodable) {
+    return unencodable > 0 ? text + u'\n' + TextFile::unencodableNotice(unencodable) : text;
+}
+
+}  // namespace ConvertControls
