@@ -105,6 +105,9 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     // One encoding for every file of the list: a list is usually one collection from one source.
     addLabel(this, "LblSourceEncodingTip", QStringLiteral("源文件编码"), 1560, 2010);
     m_cboSourceEncoding = addSourceEncodingChoice(this, twipsRect(2520, 1935, 1560, 345));
+    // Above the options, below the last target label: the room under the options belongs to the
+    // output folder.
+    addLabel(this, "LblChineseTip", kChineseCaption, 6600, 2085);
     m_listIn = addControl<QListWidget>(this, "ListIn", twipsRect(360, 2350, 5895, 2580));
     Kit::acceptFileDrops(m_listIn, [this](const QStringList& files) {
         m_listIn->addItems(files);
@@ -128,10 +131,9 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
 
     addLabel(this, "LblTipLastline", QStringLiteral("最后一行字幕持续时间（秒）"), 6600, 2850);
     addLabel(this, "LblTipFrame", QStringLiteral("视频文件帧率（范围：1-30）"), 6600, 3360);
-    addLabel(this, "LblChineseTip", kChineseCaption, 6600, 4830);
     m_options.build(this, twipsRect(9120, 2750, 735, 375), twipsRect(9120, 3255, 735, 375),
                     twipsRect(6600, 3800, 3255, 375), twipsRect(6600, 4320, 3255, 375),
-                    twipsRect(7560, 4755, 2295, 345));
+                    twipsRect(7560, 2010, 2295, 345));
 
     addLabel(this, "LblOutPath", QStringLiteral("文件输出路径"), 360, 5160);
     m_txtSavePath = addControl<QLineEdit>(this, "TxtSavePath", twipsRect(1680, 5040, 4815, 375));

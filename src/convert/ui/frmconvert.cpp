@@ -255,6 +255,8 @@ void FrmConvert::startConversion() {
     job.options.sourceEncoding = chosenSourceEncoding(m_cboSourceEncoding);
     job.options.encoding = m_services.prefs.outputEncoding();
     job.options.smi = FrmSmiSettings::valuesInForce(m_services);
+    // A run refused before reading leaves the last run's encoding behind: it is not this source's.
+    m_doc.sourceEncodingUsed.clear();
     const ConversionOutcome outcome = runSingleConversion(m_doc, job, [this](const QString&) {
         return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
                                              DialogService::Icon::Question, DialogService::Buttons::YesNo,
