@@ -54,18 +54,28 @@ qsizetype referenceErrors(const QString& text) {
 void TstGb18030::encodesLikeTheConverter_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("handled");  // by the remembered codes, without the full converter
-    QTest::newRow("ascii and CR LF") << QStringLiteral("[00:01.00]hello\r\n") << true;
-    QTest::newRow("common Han and punctuation") << QStringLiteral("谢谢你，童话。") << true;
-    QTest::newRow("traditional") << QStringLiteral("謝謝們") << true;
-    QTest::newRow("four-byte BMP codes") << QStringLiteral("\u0080\u00E9\u20AC\uFFFD") << true;
-    QTest::newRow("private use") << QStringLiteral("\uE000\uE5E5") << true;
-    QTest::newRow("emoji") << QStringLiteral("爱😀") << false;
-    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("歌") << false;
+    // The text as it is encoded: half a surrogate pair becomes a counted "?", where the converter
+    // would write 0x1A and say nothing.
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("halves");
+    const auto row = [](const char* tag, const QString& text, bool handled) {
+        QTest::newRow(tag) << text << handled << text << 0;
+    };
+    row("ascii and CR LF", QStringLiteral("[00:01.00]hello\r\n"), true);
+    row("common Han and punctuation", QStringLiteral("谢谢你，童话。"), true);
+    row("traditional", QStringLiteral("謝謝們"), true);
+    row("four-byte BMP codes", QStringLiteral("\u0080\u00E9\u20AC\uFFFD"), true);
+    row("private use", QStringLiteral("\uE000\uE5E5"), true);
+    row("emoji", QStringLiteral("爱😀"), false);
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("歌") << false
+                                    << QStringLiteral("?歌") << 1;
 }
 
 void TstGb18030::encodesLikeTheConverter() {
     QFETCH(QString, text);
     QFETCH(bool, handled);
+    QFETCH(QString, written);
+    QFETCH(int, halves);
     QByteArray fast("prefix");
     QCOMPARE(Gb18030::appendEncoded(text, fast), handled);
     if (handled)
@@ -73,8 +83,8 @@ void TstGb18030::encodesLikeTheConverter() {
     else
         QCOMPARE(fast, QByteArray("prefix"));  // untouched on refusal
     qsizetype bad = -1;
-    QCOMPARE(TextFile::encode(text, TextFile::OutputEncoding::GB18030, &bad), referenceEncode(text));
-    QCOMPARE(bad, handled ? 0 : referenceErrors(text));
+    QCOMPARE(TextFile::encode(text, TextFile::OutputEncoding::GB18030, &bad), referenceEncode(written));
+    QCOMPARE(bad, handled ? 0 : referenceErrors(written) + halves);
 
     // Piece by piece gives the same bytes as the whole (a surrogate pair is never split).
     TextFile::EncodedText pieces(TextFile::OutputEncoding::GB18030);
