@@ -43,6 +43,9 @@ void TstLrc::parsesTags_data() {
     QTest::addColumn<TimeCode>("time");
     QTest::newRow("one fraction digit") << "00:12.3" << true << TimeCode{0, 12, 309};
     QTest::newRow("two fraction digits") << "00:12.30" << true << TimeCode{0, 12, 309};
+    QTest::newRow("one-digit minutes") << "1:02.34" << true << TimeCode{1, 2, 349};
+    QTest::newRow("three-digit minutes") << "197:30.05" << true << TimeCode{197, 30, 59};
+    QTest::newRow("letter among the digits") << "00:1a.00" << true << TimeCode{0, 1, 9};
     QTest::newRow("no fraction") << "00:12" << true << TimeCode{0, 12, 9};
     QTest::newRow("seconds only") << "12.5" << true << TimeCode{0, 12, 509};
     QTest::newRow("hours") << "1:02:03.45" << true << TimeCode{62, 3, 459};
