@@ -53,10 +53,10 @@ quint32 convertChar(QStringEncoder& encoder, char16_t u) {
     return kCharRefused;
 }
 
+#ifdef __SSE2__
 // Copies the run of ASCII bytes at in[i..] into out[o..] sixteen at a time, as far as it goes
 // in whole blocks; the caller does the rest one by one.
 inline void widenAscii(const unsigned char* in, qsizetype n, char16_t* out, qsizetype& i, qsizetype& o) {
-#ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
@@ -66,18 +66,10 @@ inline void widenAscii(const unsigned char* in, qsizetype n, char16_t* out, qsiz
         i += 16;
         o += 16;
     }
-#else
-    Q_UNUSED(in)
-    , Q_UNUSED(n)
-    , Q_UNUSED(out)
-    , Q_UNUSED(i)
-    , Q_UNUSED(o);
-#endif
 }
 
 // The same the other way: ASCII characters at in[i..] to bytes at out[o..], eight at a time.
 inline void narrowAscii(const char16_t* in, qsizetype n, char* out, qsizetype& i, qsizetype& o) {
-#ifdef __SSE2__
     const __m128i high = _mm_set1_epi16(short(0xFF80));
     const __m128i zero = _mm_setzero_si128();
     while (i + 8 <= n) {
@@ -87,14 +79,12 @@ inline void narrowAscii(const char16_t* in, qsizetype n, char* out, qsizetype& i
         i += 8;
         o += 8;
     }
-#else
-    Q_UNUSED(in)
-    , Q_UNUSED(n)
-    , Q_UNUSED(out)
-    , Q_UNUSED(i)
-    , Q_UNUSED(o);
-#endif
 }
+#else
+// Without SSE2 the callers' one-by-one loops do all the work.
+inline void widenAscii(const unsigned char*, qsizetype, char16_t*, qsizetype&, qsizetype&) {}
+inline void narrowAscii(const char16_t*, qsizetype, char*, qsizetype&, qsizetype&) {}
+#endif
 
 }  // namespace
 
