@@ -29,7 +29,9 @@ Format smi() {
             },
         .entry = [](int i) { return QStringList{QStringLiteral("<SYNC Start=%1><P>x</P>").arg(i * 10)}; },
         .closingEntries = 1,
-        .writers = {{"two-row", [](SubtitleDocument& doc,
+        .writers = {{"one-row", [](SubtitleDocument& doc,
+                                   const QString& path) { writeSMI(doc, path, 1, SmiSettings()); }},
+                    {"two-row", [](SubtitleDocument& doc,
                                    const QString& path) { writeSMI(doc, path, 2, SmiSettings()); }}},
         .writeFailure = QStringLiteral("写入SMI文件时磁盘错误！"),
     };
