@@ -49,8 +49,7 @@ float storedSeconds(const TimeCode& t) {
 }
 
 QString formatSeconds(float seconds) {
-    const Split s = split(seconds);
-    return clockText(s.whole / 3600, s.whole / 60 % 60, s.whole % 60, qint64(std::floor(s.thousandths)));
+    return Numbers::formatSeconds(seconds, Numbers::Precision::Single);
 }
 
 QString formatStored(const TimeCode& t) {

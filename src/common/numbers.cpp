@@ -1,5 +1,6 @@
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,33 @@ int64_t leadingInteger(QStringView text, bool* ok) {
     if (!(v > lo)) return std::numeric_limits<int64_t>::min();
     if (!(v < hi)) return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(v);
+}
+
+namespace {
+
+qint64 wholeMilliseconds(double seconds, Precision precision) {
+    if (!(seconds > 0)) return 0;
+    if (precision == Precision::Double) {
+        const double ms = std::floor(seconds * 1000 + 1e-6);
+        return ms >= 9e15 ? qint64(9e15) : qint64(ms);  // far past any media; keeps the cast defined
+    }
+    const float single = std::min(float(seconds), 1e9f);
+    const float whole = std::floor(single);
+    // Whole seconds first, so that 119.99999 never turns into 2 min -1 ms.
+    return qint64(whole) * 1000 + qint64(std::floor((single - whole) * 1000.0f));
+}
+
+QString twoDigits(qint64 value) {
+    return QString::number(value).rightJustified(2, u'0');
+}
+
+}  // namespace
+
+QString formatSeconds(double seconds, Precision precision) {
+    const qint64 ms = wholeMilliseconds(seconds, precision);
+    const qint64 s = ms / 1000;
+    return twoDigits(s / 3600) + u':' + twoDigits(s / 60 % 60) + u':' + twoDigits(s % 60) + u'.' +
+           QString::number(ms % 1000).rightJustified(3, u'0');
 }
 
 }  // namespace Numbers

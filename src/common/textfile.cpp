@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/charfrequency.h"
+#include "common/gb18030.h"
 
 namespace TextFile {
 namespace {
@@ -85,6 +86,12 @@ bool isValidUtf8(const QByteArray& bytes) {
 
 // Decodes all of bytes; returns false on any error or a character cut off at the end.
 bool decodeStrict(const char* name, const QByteArray& bytes, QString* out) {
+    if (std::strcmp(name, "GB18030") == 0) {
+        if (std::optional<QString> text = Gb18030::decodeCommon(bytes)) {
+            *out = std::move(*text);
+            return true;
+        }
+    }
     QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) return false;
     QString text = decoder.decode(bytes);
@@ -221,6 +228,7 @@ Fit westernFit(const QString& text) {
 }
 
 struct Candidate {
+    const char* codec;
     const char* name;
     QString text;
     Fit fit;
@@ -234,6 +242,76 @@ constexpr double kChinesePoor = 1.5;
 // Against a clean Chinese reading, a few characters prove nothing: two bytes read as "Бў" fit
 // Windows-1251 as well as they fit GBK.
 constexpr qsizetype kOtherEvidence = 3;
+
+// What a file without a mark that is neither ASCII nor UTF-8 was written in.
+struct Choice {
+    const char* codec;
+    const char* name;
+    QString text;
+    bool lossy = false;
+};
+
+Choice chooseLegacy(const QByteArray& bytes) {
+    // Short Big5 texts often decode as GBK too (謝謝 as 谅谅): the reading made of the more common
+    // characters wins, the earlier in this order on a tie. GBK is GB18030's subset, asked only
+    // when GB18030 refused.
+    std::optional<Candidate> best;
+    bool gb18030 = false;
+    for (const char* name : {"GB18030", "GBK", "Big5"}) {
+        if (gb18030 && std::strcmp(name, "GBK") == 0) continue;
+        QString text;
+        if (!decodeStrict(name, bytes, &text)) continue;
+        gb18030 = gb18030 || std::strcmp(name, "GB18030") == 0;
+        const Fit fit = chineseFit(text);
+        if (!best || fit.sum > best->fit.sum) best = Candidate{name, name, std::move(text), fit};
+    }
+    // A Chinese file with one broken byte stays Chinese (lossy), however well its bytes fit elsewhere.
+    QString lossyText;
+    Fit lossyFit;
+    if (!best) {
+        lossyText = QStringDecoder("GB18030").decode(bytes);
+        lossyFit = chineseFit(lossyText);
+    }
+    const double chinese = best ? best->fit.mean() : lossyFit.mean();
+    if (chinese < kChinesePoor) {
+        const struct {
+            const char* codec;
+            const char* name;
+            Fit (*fit)(const QString&);
+        } others[] = {{"windows-949", "CP949", koreanFit},
+                      {"windows-1251", "Windows-1251", cyrillicFit},
+                      {"windows-1252", "Windows-1252", westernFit}};
+        std::optional<Candidate> other;
+        for (const auto& o : others) {
+            QString text;
+            if (!decodeStrict(o.codec, bytes, &text)) continue;
+            const Fit fit = o.fit(text);
+            const bool enough = !best || fit.count >= kOtherEvidence;
+            if (enough && fit.mean() >= kOtherMinimum && fit.mean() >= chinese + kOtherMargin &&
+                (!other || fit.mean() > other->fit.mean()))
+                other = Candidate{o.codec, o.name, std::move(text), fit};
+        }
+        if (other) best = std::move(other);
+    }
+    if (best) return Choice{best->codec, best->name, std::move(best->text)};
+    return Choice{"GB18030", "GB18030", std::move(lossyText), true};
+}
+
+// The choice is made on about this much of a big file, which is then decoded in full once, in
+// the encoding chosen; only when that fails further down is the whole file weighed again.
+constexpr qsizetype kSampleBytes = 8 * 1024;
+
+Choice chooseLegacyQuickly(const QByteArray& bytes) {
+    if (bytes.size() > 2 * kSampleBytes) {
+        // Cut after a line feed: no legacy encoding here uses 0x0A inside a character.
+        const qsizetype cut = bytes.lastIndexOf('\n', kSampleBytes);
+        if (cut > 0) {
+            Choice c = chooseLegacy(bytes.first(cut + 1));
+            if (!c.lossy && decodeStrict(c.codec, bytes, &c.text)) return c;
+        }
+    }
+    return chooseLegacy(bytes);
+}
 
 }  // namespace
 
@@ -274,56 +352,10 @@ Decoded decode(const QByteArray& bytes) {
         d.encoding = "UTF-8";
         return d;
     }
-
-    // Short Big5 texts often decode as GBK too (謝謝 as 谅谅): the reading made of the more common
-    // characters wins, the earlier in this order on a tie. GBK is GB18030's subset, asked only
-    // when GB18030 refused.
-    std::optional<Candidate> best;
-    bool gb18030 = false;
-    for (const char* name : {"GB18030", "GBK", "Big5"}) {
-        if (gb18030 && std::strcmp(name, "GBK") == 0) continue;
-        QString text;
-        if (!decodeStrict(name, bytes, &text)) continue;
-        gb18030 = gb18030 || std::strcmp(name, "GB18030") == 0;
-        const Fit fit = chineseFit(text);
-        if (!best || fit.sum > best->fit.sum) best = Candidate{name, std::move(text), fit};
-    }
-    // A Chinese file with one broken byte stays Chinese (lossy), however well its bytes fit elsewhere.
-    QString lossyText;
-    Fit lossyFit;
-    if (!best) {
-        lossyText = QStringDecoder("GB18030").decode(bytes);
-        lossyFit = chineseFit(lossyText);
-    }
-    const double chinese = best ? best->fit.mean() : lossyFit.mean();
-    if (chinese < kChinesePoor) {
-        const struct {
-            const char* codec;
-            const char* name;
-            Fit (*fit)(const QString&);
-        } others[] = {{"windows-949", "CP949", koreanFit},
-                      {"windows-1251", "Windows-1251", cyrillicFit},
-                      {"windows-1252", "Windows-1252", westernFit}};
-        std::optional<Candidate> other;
-        for (const auto& o : others) {
-            QString text;
-            if (!decodeStrict(o.codec, bytes, &text)) continue;
-            const Fit fit = o.fit(text);
-            const bool enough = !best || fit.count >= kOtherEvidence;
-            if (enough && fit.mean() >= kOtherMinimum && fit.mean() >= chinese + kOtherMargin &&
-                (!other || fit.mean() > other->fit.mean()))
-                other = Candidate{o.name, std::move(text), fit};
-        }
-        if (other) best = std::move(other);
-    }
-    if (best) {
-        d.text = std::move(best->text);
-        d.encoding = best->name;
-        return d;
-    }
-    d.text = std::move(lossyText);
-    d.encoding = "GB18030";
-    d.lossy = true;
+    Choice c = chooseLegacyQuickly(bytes);
+    d.text = std::move(c.text);
+    d.encoding = c.name;
+    d.lossy = c.lossy;
     return d;
 }
 
@@ -367,11 +399,17 @@ Decoded decode(const QByteArray& bytes, SourceEncoding encoding) {
             break;
     }
     Decoded d;
+    d.encoding = name;
+    d.hadBom = skip > 0;
+    if (encoding == SourceEncoding::GB18030) {
+        if (std::optional<QString> text = Gb18030::decodeCommon(bytes)) {
+            d.text = std::move(*text);
+            return d;
+        }
+    }
     QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
     d.text = decoder.decode(bytes.sliced(skip));
     d.lossy = decoder.hasError();
-    d.encoding = name;
-    d.hadBom = skip > 0;
     return d;
 }
 
@@ -382,7 +420,7 @@ QStringList splitLines(const QString& text) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] == u'\r' || p[i] == u'\n') {
-            lines.append(text.mid(start, i - start));
+            lines.append(QString(p + start, i - start));
             if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
             start = i + 1;
         }
@@ -499,23 +537,69 @@ bool parseEncodingName(const QString& name, OutputEncoding* out) {
     return false;
 }
 
-QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unencodable) {
-    QStringEncoder encoder(encodingName(encoding).constData());
-    QByteArray bytes = encoder.encode(text);
+namespace {
+
+// Appends the bytes of text to out; returns how many characters became "?".
+qsizetype encodeInto(QStringView text, OutputEncoding encoding, QByteArray& out) {
+    if (encoding == OutputEncoding::GB18030 && Gb18030::appendEncoded(text, out)) return 0;
+    const QByteArray name = encodingName(encoding);
+    QStringEncoder encoder(name.constData());
+    out += encoder.encode(text);
+    if (!encoder.hasError()) return 0;
+    // Count the characters that could not be represented, one at a time. Only lone surrogates
+    // get here for GB18030 and UTF-8, so this path is rare.
     qsizetype bad = 0;
-    if (encoder.hasError()) {
-        // Count the characters that could not be represented, one at a time.
-        // Only lone surrogates get here for GB18030 and UTF-8, so this path is rare.
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            QStringEncoder probe(encodingName(encoding).constData());
-            qsizetype len =
-                (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2
-                                                                                                         : 1;
-            QByteArray ignored = probe.encode(QStringView(text).mid(i, len));
-            if (probe.hasError()) ++bad;
-            i += len - 1;
-        }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringEncoder probe(name.constData());
+        const qsizetype len =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const QByteArray ignored = probe.encode(text.mid(i, len));
+        if (probe.hasError()) ++bad;
+        i += len - 1;
     }
+    return bad;
+}
+
+constexpr qsizetype kPendingChars = 16 * 1024;
+
+}  // namespace
+
+EncodedText::EncodedText(OutputEncoding encoding, qsizetype expectedChars) : m_encoding(encoding) {
+    m_pending.reserve(kPendingChars);
+    // Lyrics are mostly two-byte characters and ASCII: about one and a half bytes a character.
+    m_bytes.reserve(expectedChars + expectedChars / 2);
+}
+
+void EncodedText::append(QStringView piece) {
+    if (qsizetype(m_pending.size()) + piece.size() > kPendingChars) encodePending();
+    if (piece.size() >= kPendingChars) {
+        m_unencodable += encodeInto(piece, m_encoding, m_bytes);
+        return;
+    }
+    m_pending.insert(m_pending.end(), piece.utf16(), piece.utf16() + piece.size());
+}
+
+void EncodedText::appendLine(QStringView line) {
+    append(line);
+    append(u"\r\n");
+}
+
+void EncodedText::encodePending() {
+    if (m_pending.empty()) return;
+    m_unencodable +=
+        encodeInto(QStringView(m_pending.data(), qsizetype(m_pending.size())), m_encoding, m_bytes);
+    m_pending.clear();
+}
+
+QByteArray EncodedText::finish(qsizetype* unencodable) {
+    encodePending();
+    if (unencodable) *unencodable = m_unencodable;
+    return std::move(m_bytes);
+}
+
+QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unencodable) {
+    QByteArray bytes;
+    const qsizetype bad = encodeInto(text, encoding, bytes);
     if (unencodable) *unencodable = bad;
     return bytes;
 }
@@ -570,7 +654,7 @@ WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
         // Replacing a file: write a temporary beside it and rename it over the old one only once
         // everything is on disk, so a failure at any point leaves the old file as it was.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             r.error = file.errorString();
             return r;
         }
@@ -589,7 +673,7 @@ WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
     // A new file: nothing can be lost, so skip the temporary and the sync (batches write
     // thousands of these); a half-written file is removed again.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         r.error = file.errorString();
         return r;
     }
@@ -613,14 +697,15 @@ WriteResult write(const QString& path, const QStringList& lines, OutputEncoding 
     qsizetype total = 0;
     for (const QString& l : lines)
         total += l.size() + 2;
-    QString text;
-    text.reserve(total);
-    for (const QString& l : lines) {
-        text += l;
-        text += u"\r\n";
-    }
+    EncodedText text(encoding, total);
+    for (const QString& l : lines)
+        text.appendLine(l);
+    return writeEncoded(path, text);
+}
+
+WriteResult writeEncoded(const QString& path, EncodedText& text) {
     qsizetype bad = 0;
-    const QByteArray bytes = encode(text, encoding, &bad);
+    const QByteArray bytes = text.finish(&bad);
     WriteResult r = writeBytes(path, bytes);
     r.unencodable = bad;
     return r;

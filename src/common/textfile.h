@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 // Every lyric, subtitle and internal text file is read and written here.
 //
@@ -99,11 +102,35 @@ struct WriteResult {
     qsizetype unencodable = 0;
 };
 
+// A file's bytes built from text given piece by piece and encoded as it comes, so that a big
+// file is never held as text and as bytes at once. Pieces are whole strings: a surrogate pair
+// is never split between two of them.
+class EncodedText {
+  public:
+    explicit EncodedText(OutputEncoding encoding, qsizetype expectedChars = 0);
+    void append(QStringView piece);
+    void appendLine(QStringView line);  // the line and CR LF
+    // The bytes of everything appended; the count of characters written as "?" goes to
+    // unencodable.
+    QByteArray finish(qsizetype* unencodable = nullptr);
+
+  private:
+    void encodePending();
+
+    OutputEncoding m_encoding;
+    // Text waiting to be encoded; small enough to stay in the cache.
+    std::vector<char16_t> m_pending;
+    QByteArray m_bytes;
+    qsizetype m_unencodable = 0;
+};
+
 // Writes each line followed by CR LF. A regular file (or a missing one) is replaced only once
 // everything is on disk. An existing character device or FIFO (/dev/null, a terminal, a named
 // pipe with a reader) is written in place and stays what it is; any other kind of target, a
 // block device above all, is refused.
 WriteResult write(const QString& path, const QStringList& lines, OutputEncoding encoding);
+// The same for text encoded piece by piece.
+WriteResult writeEncoded(const QString& path, EncodedText& text);
 // Writes bytes as they are, with the same all-or-nothing guarantee.
 WriteResult writeBytes(const QString& path, const QByteArray& bytes);
 

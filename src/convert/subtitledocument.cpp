@@ -116,15 +116,27 @@ QString writeFailureMessage(const QString& formatName) {
     return QStringLiteral("写入") + formatName + QStringLiteral("文件时磁盘错误！");
 }
 
-bool writeDocumentLines(SubtitleDocument& doc, const QString& path, const QStringList& lines,
-                        const QString& formatName) {
-    const TextFile::WriteResult r = TextFile::write(path, lines, doc.outputEncoding);
+namespace {
+
+bool recordWrite(SubtitleDocument& doc, const TextFile::WriteResult& r, const QString& formatName) {
     if (!r.ok) {
         doc.failWrite(writeFailureMessage(formatName));
         return false;
     }
     doc.unencodableChars += r.unencodable;
     return true;
+}
+
+}  // namespace
+
+bool writeDocumentLines(SubtitleDocument& doc, const QString& path, const QStringList& lines,
+                        const QString& formatName) {
+    return recordWrite(doc, TextFile::write(path, lines, doc.outputEncoding), formatName);
+}
+
+bool writeDocumentEncoded(SubtitleDocument& doc, const QString& path, TextFile::EncodedText& text,
+                          const QString& formatName) {
+    return recordWrite(doc, TextFile::writeEncoded(path, text), formatName);
 }
 
 bool convertChineseTexts(SubtitleDocument& doc) {

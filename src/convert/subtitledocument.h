@@ -132,3 +132,6 @@ bool convertChineseTexts(SubtitleDocument& doc);
 
 bool writeDocumentLines(SubtitleDocument& doc, const QString& path, const QStringList& lines,
                         const QString& formatName);
+// The same for text encoded piece by piece (big outputs).
+bool writeDocumentEncoded(SubtitleDocument& doc, const QString& path, TextFile::EncodedText& text,
+                          const QString& formatName);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/numbers.h"
 #include "convert/formats/digits.h"
 
 qint64 truncatedUnits(double seconds, int unitsPerSecond) {
@@ -58,5 +59,5 @@ QString srtTimeText(const SrtStamp& t) {
 }
 
 QString formatSeconds(double seconds) {
-    return srtClockText(SrtStamp::fromSeconds(seconds));
+    return Numbers::formatSeconds(seconds, Numbers::Precision::Double);
 }

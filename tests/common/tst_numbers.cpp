@@ -1,4 +1,5 @@
 #include <QTest>
+#include <cmath>
 
 #include "common/exchangesort.h"
 #include "common/numbers.h"
@@ -9,6 +10,8 @@ class TstNumbers : public QObject {
     void leadingNumber_data();
     void leadingNumber();
     void roundsHalfToEven();
+    void formatSeconds_data();
+    void formatSeconds();
     void exchangeSortKeepsItsTieOrder();
 };
 
@@ -44,6 +47,34 @@ void TstNumbers::roundsHalfToEven() {
     QCOMPARE(Numbers::roundHalfEven(30.4), 30.0);
     QCOMPARE(Numbers::leadingInteger(u"30.5"), 30);
     QCOMPARE(Numbers::leadingInteger(u"1e30"), std::numeric_limits<int64_t>::max());
+}
+
+void TstNumbers::formatSeconds_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("text");
+    for (const bool single : {false, true}) {
+        const char* kind = single ? "single" : "double";
+        QTest::addRow("%s: hours", kind) << 3725.5 << single << "01:02:05.500";
+        QTest::addRow("%s: cut, not rounded", kind) << 30.9996 << single << "00:00:30.999";
+        QTest::addRow("%s: 100 hours", kind) << 360000.0 << single << "100:00:00.000";
+        QTest::addRow("%s: below 0", kind) << -0.5 << single << "00:00:00.000";
+        QTest::addRow("%s: NaN", kind) << std::nan("") << single << "00:00:00.000";
+    }
+    // Where the two ways part: a float just under 1 ms, and the single clamp far past any media.
+    QTest::newRow("double: a millionth of a ms short") << double(0.000999999116f) << false << "00:00:00.001";
+    QTest::newRow("single: a millionth of a ms short") << double(0.000999999116f) << true << "00:00:00.000";
+    QTest::newRow("double: 2e9 s") << 2e9 << false << "555555:33:20.000";
+    QTest::newRow("single: 2e9 s") << 2e9 << true << "277777:46:40.000";
+}
+
+void TstNumbers::formatSeconds() {
+    QFETCH(double, seconds);
+    QFETCH(bool, single);
+    QFETCH(QString, text);
+    QCOMPARE(
+        Numbers::formatSeconds(seconds, single ? Numbers::Precision::Single : Numbers::Precision::Double),
+        text);
 }
 
 // Compares with a literal run of the three passes on random tables with many ties.

@@ -15,14 +15,14 @@
 #include "adjust/ui/frmsrtsync_load.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
-#include "uikit/services/keystate.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
-#include "uikit/widgets/placement.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/placement.h"
 
 using Adjust::AdjustSession;
 using Adjust::Focus;
@@ -57,13 +57,8 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     setAttribute(Qt::WA_DeleteOnClose);
     resize(twips(10455), twips(7215));
 
-    m_player = m_services.media.create(MediaPlayer::Mode::Visible, this);
-    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
-    if (QWidget* picture = m_player->widget()) {
-        picture->setParent(this);
-        picture->setObjectName(QStringLiteral("MediaPlayer1"));
-        picture->setGeometry(twipsRect(240, 120, 6495, 5535));
-    }
+    m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
+                                 twipsRect(240, 120, 6495, 5535));
 
     m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(240, 5640, 6495, 975));
     m_txtLyric->setFont(song(12));
@@ -73,15 +68,10 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_chkAuto->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
     Kit::addLabel(this, "LblSpeedTip", QStringLiteral("播放速度"), twipsRect(2640, 6750, 855, 255), font())
         ->setAlignment(Qt::AlignCenter);
-    static constexpr const char* kSpeedNames[] = {"CmdSpeed05", "CmdSpeed06", "CmdSpeed08",
-                                                  "CmdSpeed1",  "CmdSpeed2",  "CmdSpeed4"};
-    static constexpr int kSpeedLefts[] = {3480, 4080, 4680, 5280, 5760, 6240};
-    for (int i = 0; i < 6; ++i) {
-        const double rate = AdjustSession::kRates[i];
-        auto* b = Kit::addButton(this, kSpeedNames[i], QString::number(rate) + u'x',
-                                 twipsRect(kSpeedLefts[i], 6720, i < 3 ? 615 : 495, 255));
-        connect(b, &QPushButton::clicked, this, [this, rate] { m_player->setRate(rate); });
-    }
+    Timing::addSpeedButtons(m_player.get(), [this](int i, const char* name, const QString& caption) {
+        static constexpr int kLefts[] = {3480, 4080, 4680, 5280, 5760, 6240};
+        return Kit::addButton(this, name, caption, twipsRect(kLefts[i], 6720, i < 3 ? 615 : 495, 255));
+    });
 
     auto* lblTimeTip = Kit::addLabel(this, "LblTimeTip", QStringLiteral("当前位置："),
                                      twipsRect(7080, 270, 1215, 255), song(10.5));
@@ -172,16 +162,9 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
         refresh();
     });
 
-    const auto timer = [this](const char* name, void (FrmSrtSync::*tick)()) {
-        auto* t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setInterval(50);
-        connect(t, &QTimer::timeout, this, tick);
-        return t;
-    };
-    m_timer1 = timer("Timer1", &FrmSrtSync::timer1Tick);
-    m_timer2 = timer("Timer2", &FrmSrtSync::timer2Tick);
-    m_timerHotkey = timer("Timer_Hotkey", &FrmSrtSync::timerHotkeyTick);
+    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
+    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_mediaPath = mediaPath;
 }
 
@@ -245,10 +228,8 @@ void FrmSrtSync::timer2Tick() {
 }
 
 void FrmSrtSync::timerHotkeyTick() {
-    // Both keys are polled on every tick, so that a tap is not kept for a later one.
-    const bool f9 = m_services.keys.poll(KeyState::Key::F9);
-    const bool f10 = m_services.keys.poll(KeyState::Key::F10);
-    if (f9 || f10) apply(m_session.hotkeyTick(f9, f10, m_player->currentPosition()));
+    const Timing::HotKeys keys = Timing::pollHotKeys(m_services.keys);
+    if (keys.any()) apply(m_session.hotkeyTick(keys.f9, keys.f10, m_player->currentPosition()));
 }
 
 void FrmSrtSync::cmdJumpClick() {
@@ -309,17 +290,9 @@ void FrmSrtSync::resizeEvent(QResizeEvent* event) {
 }
 
 void FrmSrtSync::closeEvent(QCloseEvent* event) {
-    if (!m_session.finished() &&
-        m_services.dialogs.messageBox(this, Adjust::Text::kAbandonQuestion, DialogService::Icon::Warning,
-                                      DialogService::Buttons::YesNo) != DialogService::Yes) {
-        event->ignore();
-        return;
-    }
-    m_timer1->stop();
-    m_timer2->stop();
-    m_timerHotkey->stop();
-    m_player->stop();
-    event->accept();
+    const QString question = m_session.finished() ? QString() : Adjust::Text::kAbandonQuestion;
+    if (Timing::confirmClose(event, m_services.dialogs, this, question))
+        Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
 }
 
 void FrmSrtSync::paintEvent(QPaintEvent*) {
@@ -328,14 +301,11 @@ void FrmSrtSync::paintEvent(QPaintEvent*) {
 }
 
 void FrmSrtSync::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        Kit::centreWindow(this, QApplication::activeWindow());
-        QWidget::showEvent(event);
-        // Started when first shown: the picture has its place, and a message about the video
-        // comes up over this window.
-        startUp();
-        return;
-    }
+    const bool first = !m_placed;
+    m_placed = true;
+    if (first) Kit::centreWindow(this, QApplication::activeWindow());
     QWidget::showEvent(event);
+    // Started when first shown: the picture has its place, and a message about the video comes up
+    // over this window.
+    if (first) startUp();
 }

@@ -8,25 +8,45 @@ namespace Digits {
 // value with leading zeros up to width digits; a minus sign goes before the zeros.
 // Written by hand: QString::arg is several times slower, and writers print thousands of these.
 // Appending in place saves the allocation of a string per field.
-inline void appendZeroPadded(QString& out, qint64 value, int width) {
-    char16_t buf[24];
-    int n = 24;
-    const bool negative = value < 0;
-    quint64 u = negative ? 0 - quint64(value) : quint64(value);
-    do {
-        buf[--n] = char16_t(u'0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    while (24 - n < width - (negative ? 1 : 0) && n > 1)
-        buf[--n] = u'0';
-    if (negative) buf[--n] = u'-';
-    out.append(reinterpret_cast<const QChar*>(buf + n), 24 - n);
-}
+// A short text put together in place, appended to a string in one go: the writers print a
+// time field by field, and a string append per field costs more than the digits.
+struct Field {
+    char16_t text[128];
+    int size = 0;
+
+    void put(char16_t c) { text[size++] = c; }
+    void putZeroPadded(qint64 value, int width) {
+        // Clock fields: two or three digits, by far the most common case.
+        if (value >= 0 && value < 1000 && width >= 2 && width <= 3 && (width == 3 || value < 100)) {
+            if (width == 3) put(char16_t(u'0' + value / 100));
+            put(char16_t(u'0' + value / 10 % 10));
+            put(char16_t(u'0' + value % 10));
+            return;
+        }
+        char16_t buf[24];
+        int n = 24;
+        const bool negative = value < 0;
+        quint64 u = negative ? 0 - quint64(value) : quint64(value);
+        do {
+            buf[--n] = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        while (24 - n < width - (negative ? 1 : 0) && n > 1)
+            buf[--n] = u'0';
+        if (negative) buf[--n] = u'-';
+        for (int i = n; i < 24; ++i)
+            put(buf[i]);
+    }
+    void put(QStringView s) {
+        for (QChar c : s)
+            put(c.unicode());
+    }
+};
 
 inline QString zeroPadded(qint64 value, int width) {
-    QString out;
-    appendZeroPadded(out, value, width);
-    return out;
+    Field f;
+    f.putZeroPadded(value, width);
+    return QString(reinterpret_cast<const QChar*>(f.text), f.size);
 }
 
 // Division rounded down, also for negative times (which only a broken source produces).

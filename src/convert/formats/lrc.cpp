@@ -35,8 +35,26 @@ void appendLrcText(QString& line, const QString& text) {
     }
 }
 
+// "mm:ss.xx", the form nearly every tag has, read without the general walk below (which gives
+// the same result for it).
+bool parseCommonTag(QStringView c, LrcTagTime* t) {
+    if (c.size() != 8 || c[2] != u':' || c[5] != u'.') return false;
+    int d[8];
+    for (int i : {0, 1, 3, 4, 6, 7}) {
+        const char16_t u = c[i].unicode();
+        if (u < u'0' || u > u'9') return false;
+        d[i] = u - u'0';
+    }
+    t->min = d[0] * 10 + d[1];
+    t->sec = d[3] * 10 + d[4];
+    t->ms = (d[6] * 10 + d[7]) * 10 + 9;
+    t->ok = true;
+    return true;
+}
+
 LrcTagTime parseTimeTag(QStringView content) {
     LrcTagTime t;
+    if (parseCommonTag(content, &t)) return t;
     double fields[4] = {0, 0, 0, 0};
     int n = 0;
     int ms = 9;  // no fraction: 0 hundredths
@@ -111,7 +129,8 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
     int k = 0;
     for (const QString& line : source.lines()) {
         const qsizetype len = line.size();
-        if (len > 4) {
+        // Header tags start with a letter, time tags with a digit: most lines skip the names.
+        if (len > 4 && !line[1].isDigit()) {
             const QStringView key = QStringView(line).mid(1, 3);
             QString* field = nullptr;
             if (key == u"ti:")

@@ -51,40 +51,70 @@ bool isTimeLine(const QString& line, int frameRate) {
     return parseTimeLine(line, frameRate, &start, &end);
 }
 
-QString timeLine(const QString& start, const QString& end) {
-    return start + kArrow + end;
+// hh:mm:ss,<fraction> with the fraction's own width.
+void putClock(Digits::Field& f, int min, int sec, qint64 fraction, int fractionWidth) {
+    const qint64 hours = Digits::floorDiv(min, 60);
+    f.putZeroPadded(hours, 2);
+    f.put(u':');
+    f.putZeroPadded(min - hours * 60, 2);
+    f.put(u':');
+    f.putZeroPadded(sec, 2);
+    f.put(u',');
+    f.putZeroPadded(fraction, fractionWidth);
+}
+
+// A block's number and time line, to the millisecond or to the frame.
+void appendBlockHead(TextFile::EncodedText& out, qint64 number, const TimedLine& l, bool frames,
+                     int frameRate) {
+    Digits::Field f;
+    f.putZeroPadded(number, 1);
+    f.put(u"\r\n");
+    auto fraction = [&](int ms) -> qint64 {
+        return frames ? Digits::floorDiv(qint64(ms) * frameRate, 1000) : ms;
+    };
+    const int width = frames ? 2 : 3;
+    putClock(f, l.startMin, l.startSec, fraction(l.startMs), width);
+    f.put(kArrow);
+    putClock(f, l.endMin, l.endSec, fraction(l.endMs), width);
+    f.put(u"\r\n");
+    out.append(QStringView(f.text, f.size));
 }
 
 // Both writers: one block per line, with or without the lines that have no text.
 void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
-    QStringList out;
-    out.reserve(doc.lineCount * 4);
+    qsizetype size = 0;
+    for (int i = 1; i <= doc.lineCount; ++i)
+        size += doc.line(i).text.size() + 48;
+    TextFile::EncodedText out(doc.outputEncoding, size);
     int skipped = 0;
     for (int i = 1; i <= doc.lineCount; ++i) {
         const TimedLine& l = doc.line(i);
         // An empty line inside a block (from "\N\N" or "<br><br>") ends the block early for
         // many readers: blank pieces of a broken text are left out.
-        QStringList pieces = l.text.split(kBreak);
-        if (pieces.size() > 1) pieces.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
-        const bool noText = pieces.isEmpty() || (pieces.size() == 1 && pieces.front().isEmpty());
-        if (frames) {
-            out.append(QString::number(i));
-            out.append(timeLine(formatSrtFrameTime(l.startMin, l.startSec, l.startMs, doc.frameRate),
-                                formatSrtFrameTime(l.endMin, l.endSec, l.endMs, doc.frameRate)));
-        } else {
-            if (noText) {
-                ++skipped;
-                continue;
-            }
-            out.append(QString::number(i - skipped));
-            out.append(timeLine(formatSrtTime(l.startMin, l.startSec, l.startMs),
-                                formatSrtTime(l.endMin, l.endSec, l.endMs)));
+        // Looking for the backslash alone first is several times faster than for the mark.
+        const bool broken = l.text.contains(u'\\') && l.text.contains(kBreak);
+        QStringList pieces;
+        if (broken) {
+            pieces = l.text.split(kBreak);
+            pieces.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
         }
+        const bool empty = broken ? pieces.isEmpty() : l.text.isEmpty();
+        if (!frames && empty) {
+            ++skipped;
+            continue;
+        }
+        appendBlockHead(out, i - (frames ? 0 : skipped), l, frames, doc.frameRate);
         // A frame-counted block without text keeps one empty text line.
-        out.append(pieces.isEmpty() ? QStringList{QString()} : pieces);
-        out.append(QString());
+        if (broken) {
+            for (const QString& piece : pieces)
+                out.appendLine(piece);
+            if (pieces.isEmpty()) out.appendLine({});
+        } else {
+            out.appendLine(l.text);
+        }
+        out.appendLine({});
     }
-    writeDocumentLines(doc, path, out, kFormat);
+    writeDocumentEncoded(doc, path, out, kFormat);
 }
 
 }  // namespace
@@ -130,31 +160,16 @@ SrtTime parseSrtTime(QStringView text, int frameRate) {
     return t;
 }
 
-namespace {
-
-// hh:mm:ss,<fraction> with the fraction's own width.
-QString srtClock(int min, int sec, qint64 fraction, int fractionWidth) {
-    const qint64 hours = Digits::floorDiv(min, 60);
-    QString out;
-    out.reserve(16);
-    Digits::appendZeroPadded(out, hours, 2);
-    out.append(u':');
-    Digits::appendZeroPadded(out, min - hours * 60, 2);
-    out.append(u':');
-    Digits::appendZeroPadded(out, sec, 2);
-    out.append(u',');
-    Digits::appendZeroPadded(out, fraction, fractionWidth);
-    return out;
-}
-
-}  // namespace
-
 QString formatSrtTime(int min, int sec, int ms) {
-    return srtClock(min, sec, ms, 3);
+    Digits::Field f;
+    putClock(f, min, sec, ms, 3);
+    return QString(reinterpret_cast<const QChar*>(f.text), f.size);
 }
 
 QString formatSrtFrameTime(int min, int sec, int ms, int frameRate) {
-    return srtClock(min, sec, Digits::floorDiv(qint64(ms) * frameRate, 1000), 2);
+    Digits::Field f;
+    putClock(f, min, sec, Digits::floorDiv(qint64(ms) * frameRate, 1000), 2);
+    return QString(reinterpret_cast<const QChar*>(f.text), f.size);
 }
 
 void readSRT(SubtitleDocument& doc, SourceFile& source) {

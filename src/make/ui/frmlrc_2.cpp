@@ -8,16 +8,17 @@
 
 #include "make/makefiles.h"
 #include "make/ui/frmlrc_3.h"
+#include "make/ui/lineediting.h"
+#include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 
 namespace {
 
-const QString kStartCaption = QStringLiteral("开始");
-const QString kResumeCaption = QStringLiteral("继续");
 const QString kBadSong = QStringLiteral("非法音频文件!");
 const QString kZeroTime = QStringLiteral("00:00.00");
 const QString kMediaFilter = QStringLiteral(
@@ -25,6 +26,8 @@ const QString kMediaFilter = QStringLiteral(
 const QString kQuitQuestion = QStringLiteral("现在退出将丢失所有歌词同步信息，\n您确定要退出么？");
 const QString kNoLines =
     QStringLiteral("找不到上一步交来的歌词（%1），请重新输入歌词。").arg(MakeFiles::kLrcHandOver);
+
+const LineEditTexts kLineTexts{kLrcInsertPrompt, kLrcInsertTitle, kLrcCannotDelete};
 
 }  // namespace
 
@@ -48,7 +51,7 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     const int row = 4560;
     m_cmdOpenMedia = button("CmdOpenMedia", QStringLiteral("打开音频文件"), twipsRect(240, row, 1560, 450));
     m_cmdAdd = button("CmdAdd", QStringLiteral("下一句"), twipsRect(240, row, 1560, 450));
-    m_cmdStart = button("CmdStart", kStartCaption, twipsRect(1920, row, 1140, 450));
+    m_cmdStart = button("CmdStart", QStringLiteral("开始"), twipsRect(1920, row, 1140, 450));
     m_cmdPause = button("CmdPause", QStringLiteral("暂停"), twipsRect(1920, row, 1140, 450));
     m_cmdStop = button("CmdStop", QStringLiteral("停止"), twipsRect(3180, row, 1140, 450));
     m_cmdForward = button("CmdForward", QStringLiteral("快进5s"), twipsRect(4440, row, 1140, 450));
@@ -59,14 +62,11 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward, m_cmdNext})
         b->setEnabled(false);
 
-    m_player = m_services.media.create(MediaPlayer::Mode::Hidden, this);
-    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(50);
+    m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Hidden, this);
+    m_play = std::make_unique<PlayButtons>(m_cmdStart, m_cmdPause, m_cmdStop, *m_player);
+    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
     m_timer1->setTimerType(Qt::PreciseTimer);  // a stamp is at most one tick old: keep ticks on time
 
-    connect(m_timer1, &QTimer::timeout, this, &FrmLrc_2::timer1Tick);
     connect(cmdFont, &QPushButton::clicked, this, &FrmLrc_2::cmdFontClick);
     connect(cmdLrcAdd, &QPushButton::clicked, this, &FrmLrc_2::cmdLrcAddClick);
     connect(cmdLrcDel, &QPushButton::clicked, this, &FrmLrc_2::cmdLrcDelClick);
@@ -112,7 +112,7 @@ void FrmLrc_2::showSongButtons(bool loaded) {
     m_cmdAdd->setVisible(loaded);
     for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
         b->setEnabled(loaded);
-    if (!loaded) m_cmdStart->setText(kStartCaption);
+    if (!loaded) m_play->resetCaption();
 }
 
 bool FrmLrc_2::chooseSong() {
@@ -138,39 +138,26 @@ void FrmLrc_2::cmdOpenMediaClick() {
 
 void FrmLrc_2::playFailed() {
     m_services.dialogs.warn(this, kBadSong);
-    m_cmdStart->show();
-    m_cmdPause->hide();
+    m_play->showStart();
     const bool loaded = chooseSong();
     showSongButtons(loaded);
-    if (loaded) m_cmdStart->setText(kStartCaption);
+    if (loaded) m_play->resetCaption();
 }
 
 void FrmLrc_2::cmdStartClick() {
     m_timer1->stop();
-    // From the top after 停止 (or at first); 继续 goes on where the pause was.
-    if (m_cmdStart->text() == kStartCaption && !m_player->setUrl(m_mediaPath)) return playFailed();
-    if (!m_player->play()) return playFailed();
+    if (!m_play->start(m_mediaPath)) return playFailed();
     m_timer1->start();
-    m_cmdStart->hide();
-    m_cmdPause->show();
-    m_cmdStop->setEnabled(true);
-    m_cmdStart->setText(kResumeCaption);
     m_cmdAdd->setFocus();  // Space or Enter stamps
 }
 
 void FrmLrc_2::cmdPauseClick() {
-    if (!m_player->pause()) return playFailed();
-    m_cmdPause->hide();
-    m_cmdStart->show();
+    if (!m_play->pause()) playFailed();
 }
 
 void FrmLrc_2::cmdStopClick() {
-    m_cmdStop->setEnabled(false);
-    m_cmdPause->hide();
-    m_cmdStart->show();
-    m_cmdStart->setText(kStartCaption);
     m_lblNow->setText(kZeroTime);
-    m_player->stop();
+    m_play->stop();
 }
 
 void FrmLrc_2::timer1Tick() {
@@ -179,15 +166,9 @@ void FrmLrc_2::timer1Tick() {
 
 void FrmLrc_2::cmdAddClick() {
     const LrcTapSession::StampResult r = m_session.stamp();
-    if (r.completed) {
-        m_player->stop();
-        m_services.dialogs.messageBox(this, kLrcTapDone, DialogService::Icon::Information,
-                                      DialogService::Buttons::Ok);
-        for (QPushButton* b : {m_cmdAdd, m_cmdStart, m_cmdPause, m_cmdStop, m_cmdForward, m_cmdBackward})
-            b->setEnabled(false);
-        m_cmdNext->setEnabled(true);
-        return;
-    }
+    if (r.completed)
+        return m_play->allTimed(m_services.dialogs, kLrcTapDone, {m_cmdAdd, m_cmdForward, m_cmdBackward},
+                                m_cmdNext);
     if (!r.written && !m_warnedStampFile) {
         // The stamps stay in memory; say once that they are not on disk.
         m_warnedStampFile = true;
@@ -206,27 +187,17 @@ void FrmLrc_2::cmdBackwardClick() {
     showView();
 }
 
-void FrmLrc_2::pauseWhilePlaying() {
-    if (!m_cmdPause->isHidden() && m_cmdPause->isEnabled()) cmdPauseClick();
+void FrmLrc_2::editLines(LineEdit edit) {
+    if (m_play->canPause()) cmdPauseClick();  // the song waits while the user answers
+    if (editLinesAhead(edit, m_session, m_services.dialogs, this, kLineTexts)) showView();
 }
 
 void FrmLrc_2::cmdLrcAddClick() {
-    pauseWhilePlaying();
-    const QString answer = m_services.dialogs.inputBox(this, kLrcInsertPrompt, kLrcInsertTitle);
-    if (m_session.insertAfterCurrent(answer)) showView();
+    editLines(LineEdit::InsertAfterCurrent);
 }
 
 void FrmLrc_2::cmdLrcDelClick() {
-    pauseWhilePlaying();
-    if (!m_session.canDeleteNext()) {
-        m_services.dialogs.warn(this, kLrcCannotDelete);
-        return;
-    }
-    if (m_services.dialogs.messageBox(this, m_session.deleteQuestion(), DialogService::Icon::Warning,
-                                      DialogService::Buttons::YesNo) != DialogService::Yes)
-        return;
-    m_session.deleteNext();
-    showView();
+    editLines(LineEdit::DeleteNext);
 }
 
 void FrmLrc_2::cmdFontClick() {
@@ -253,17 +224,7 @@ void FrmLrc_2::cmdNextClick() {
 }
 
 void FrmLrc_2::closeEvent(QCloseEvent* event) {
-    if (!m_handedOver && !m_leaving) {
-        const bool playing = m_player->state() == MediaPlayer::State::Playing;
-        m_player->pause();
-        if (m_services.dialogs.messageBox(this, kQuitQuestion, DialogService::Icon::Warning,
-                                          DialogService::Buttons::YesNo) != DialogService::Yes) {
-            if (playing) m_player->play();
-            event->ignore();
-            return;
-        }
-    }
-    m_timer1->stop();
-    m_player->stop();
-    event->accept();
+    const QString question = m_handedOver || m_leaving ? QString() : kQuitQuestion;
+    if (Timing::confirmClose(event, m_services.dialogs, this, question, m_player.get()))
+        Timing::stopPlayback(*m_player, {m_timer1});
 }

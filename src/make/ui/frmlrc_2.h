@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "make/lrctap.h"
+#include "make/ui/lineediting.h"
 #include "make/ui/wizardwindow.h"
 
 class MediaPlayer;
+class PlayButtons;
 class QTimer;
 
 // Step 2 of LRC making: the song plays in a hidden player and every press of 下一句 (CmdAdd)
@@ -44,12 +46,13 @@ class FrmLrc_2 : public WizardWindow {
     bool chooseSong();
     void showSongButtons(bool loaded);
     void playFailed();
-    void pauseWhilePlaying();
+    void editLines(LineEdit edit);
     void showView();
     QLabel* lineLabel(const char* name, int top, const QColor& colour);
 
     LrcTapSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
+    std::unique_ptr<PlayButtons> m_play;
     QString m_mediaPath;
     bool m_handedOver = false;
     bool m_warnedStampFile = false;

@@ -22,15 +22,8 @@ FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
     : LrcSaveWindow(services, {}, QStringLiteral("FrmLrc_3"),
                     QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, parent) {
     label("LblTip", QStringLiteral("Step 3  请输入相关信息（非必填项）"), twipsRect(240, 180, 6720, 360), 12);
-    const char* labelNames[] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
-    const char* boxNames[] = {"Txt1", "Txt2", "Txt3", "Txt4", "Txt5"};
-    const QString captions[] = {QStringLiteral("歌名"), QStringLiteral("歌手"), QStringLiteral("专辑"),
-                                QStringLiteral("编辑"), QStringLiteral("偏移量")};
-    for (int i = 0; i < 5; ++i) {
-        const int top = 840 + i * 600;
-        label(labelNames[i], captions[i], twipsRect(600, top + 45, 1080, 300));
-        m_boxes << lineEdit(boxNames[i], twipsRect(1800, top, i == 4 ? 1800 : 4440, 360));
-    }
+    m_boxes = tagBoxes(5, twipsRect(600, 885, 1080, 300), twipsRect(1800, 840, 4440, 360));
+    m_boxes.last()->resize(twips(1800), twips(360));  // the offset is a short number
     label("Label6", QStringLiteral("ms （建议留空）"), twipsRect(3720, 3285, 2400, 300));
     label("Label7", QStringLiteral("正值表示整体提前，负值错后。用于总体调整 "),
           twipsRect(1800, 3720, 5160, 300), 9);

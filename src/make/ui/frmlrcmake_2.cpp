@@ -15,6 +15,7 @@
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
 
@@ -27,12 +28,8 @@ const QString kZeroTime = QStringLiteral("00:00.00");
 FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrcMake_2"),
                    QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "), 9600, 7560, parent) {
-    m_player = m_services.media.create(MediaPlayer::Mode::Visible, this);
-    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
-    if (QWidget* picture = m_player->widget()) {
-        picture->setParent(this);
-        picture->setGeometry(twipsRect(240, 180, 9120, 2880));
-    }
+    m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
+                                 twipsRect(240, 180, 9120, 2880));
     label("LblTimeTip", QStringLiteral("当前位置："), twipsRect(240, 3240, 1215, 300), 12);
     m_lblTime = label("LblTime", kZeroTime, twipsRect(1500, 3240, 1500, 300), 12);
 
@@ -62,15 +59,10 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpe
     m_listLrc = Kit::addControl<QListWidget>(this, "ListLrc", QRect());
     m_listLrc->hide();
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(50);
-    m_timer2 = new QTimer(this);
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer2->setInterval(50);
+    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
+    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
 
-    connect(m_timer1, &QTimer::timeout, this, &FrmLrcMake_2::timer1Tick);
-    connect(m_timer2, &QTimer::timeout, this, &FrmLrcMake_2::timer2Tick);
     connect(m_cmdStart, &QPushButton::clicked, this, &FrmLrcMake_2::cmdStartClick);
     connect(m_cmdEnd, &QPushButton::clicked, this, &FrmLrcMake_2::cmdEndClick);
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricOKClick);
@@ -89,7 +81,7 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpe
 FrmLrcMake_2::~FrmLrcMake_2() = default;
 
 double FrmLrcMake_2::position() const {
-    return double(float(m_player->currentPosition()));
+    return Timing::clockPosition(*m_player);
 }
 
 void FrmLrcMake_2::timer1Tick() {
@@ -110,27 +102,18 @@ void FrmLrcMake_2::cmdStartClick() {
 void FrmLrcMake_2::cmdEndClick() {
     m_txtEnd->setText(m_lblTime->text());
     m_session.markEnd(position());
-    m_cmdStart->setEnabled(false);
-    m_cmdEnd->setEnabled(false);
-    m_cmdLyricOK->setEnabled(true);
-    m_timer2->start();
+    m_marks.spanMarked();
     m_txtLyric->setFocus();
 }
 
 void FrmLrcMake_2::cmdLyricOKClick() {
     const double restart = m_session.finishLine(m_txtStart->text(), m_txtLyric->text());
     m_listLrc->addItem(m_session.finishedTexts().constLast());
-    m_timer2->stop();
-    m_cmdStart->setEnabled(true);
-    m_cmdEnd->setEnabled(true);
-    m_cmdLyricOK->setEnabled(false);
+    m_marks.waitForStart();
     m_player->setCurrentPosition(restart);
     timer1Tick();
-    // The next line starts where this one ended.
-    m_txtStart->setText(m_lblTime->text());
-    m_session.restartAt(position());
+    m_marks.restartAtClock(m_session, position(), kZeroTime);  // where this line ended
     m_txtLyric->clear();
-    m_txtEnd->setText(kZeroTime);
     m_cmdEnd->setFocus();
 }
 
@@ -159,15 +142,8 @@ void FrmLrcMake_2::cmdNextClick() {
 }
 
 void FrmLrcMake_2::closeEvent(QCloseEvent* event) {
-    if (!m_handedOver &&
-        m_services.dialogs.messageBox(this, kLrcListenQuitQuestion, DialogService::Icon::Warning,
-                                      DialogService::Buttons::YesNo) != DialogService::Yes) {
-        event->ignore();
-        return;
-    }
+    const QString question = m_handedOver ? QString() : kLrcListenQuitQuestion;
+    if (!Timing::confirmClose(event, m_services.dialogs, this, question)) return;
     if (m_picker) m_picker->close();
-    m_timer1->stop();
-    m_timer2->stop();
-    m_player->stop();
-    event->accept();
+    Timing::stopPlayback(*m_player, {m_timer1, m_timer2});
 }

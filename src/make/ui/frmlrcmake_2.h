@@ -5,6 +5,7 @@
 
 #include "make/lrclisten.h"
 #include "make/ui/frmlrcmake_2_lyric.h"
+#include "make/ui/listenmarks.h"
 #include "make/ui/wizardwindow.h"
 
 class MediaPlayer;
@@ -54,5 +55,6 @@ class FrmLrcMake_2 : public WizardWindow {
     QPushButton* m_cmdEnd;
     QPushButton* m_cmdLyricOK;
     QListWidget* m_listLrc;
+    ListenMarks m_marks;
     QPointer<FrmLrcMake_2_Lyric> m_picker;
 };

@@ -24,15 +24,7 @@ const QString kNoLines =
 FrmLrcMake_3::FrmLrcMake_3(Services& services, QWidget* parent)
     : LrcSaveWindow(services, {}, QStringLiteral("FrmLrcMake_3"),
                     QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, parent) {
-    const char* labelNames[] = {"Label1", "Label2", "Label3", "Label4"};
-    const char* boxNames[] = {"Txt1", "Txt2", "Txt3", "Txt4"};
-    const QString captions[] = {QStringLiteral("歌名"), QStringLiteral("歌手"), QStringLiteral("专辑"),
-                                QStringLiteral("编辑")};
-    for (int i = 0; i < 4; ++i) {
-        const int top = 300 + i * 600;
-        label(labelNames[i], captions[i], twipsRect(240, top + 45, 720, 300));
-        m_boxes << lineEdit(boxNames[i], twipsRect(1020, top, 2640, 360));
-    }
+    m_boxes = tagBoxes(4, twipsRect(240, 345, 720, 300), twipsRect(1020, 300, 2640, 360));
     label("LblTip", QStringLiteral("请选择歌词文件存放位置"), twipsRect(4080, 300, 4080, 300));
     m_txtFile = lineEdit("TxtFile", twipsRect(4080, 720, 2880, 360));
     auto* cmdBrowse = button("CmdBrowse", QStringLiteral("浏览"), twipsRect(7080, 705, 1080, 390));

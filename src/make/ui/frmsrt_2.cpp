@@ -12,20 +12,21 @@
 #include "make/linelist.h"
 #include "make/makefiles.h"
 #include "make/maketime.h"
+#include "make/ui/lineediting.h"
+#include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
-#include "uikit/services/keystate.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 
 namespace {
 
-const QString kStartCaption = QStringLiteral("开始");
-const QString kResumeCaption = QStringLiteral("继续");
 const QString kZeroTime = QStringLiteral("00:00:00.000");
 const QString kBadMedia = QStringLiteral("非法视频/音频文件!");
 const QColor kGrey(192, 192, 192);
+const LineEditTexts kLineTexts{kSrtInsertPrompt, kSrtInsertTitle, kSrtCannotDelete};
 
 }  // namespace
 
@@ -41,13 +42,8 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
     label("Lbl1", QStringLiteral("当前位置："), twipsRect(8160, 210, 1440, 300), 12);
     m_lblNow = label("LblNow", kZeroTime, twipsRect(9600, 210, 2160, 300), 12);
 
-    m_player = m_services.media.create(MediaPlayer::Mode::Visible, this);
-    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
-    if (QWidget* picture = m_player->widget()) {
-        picture->setParent(this);
-        picture->setObjectName(QStringLiteral("MediaPlayer1"));
-        picture->setGeometry(twipsRect(120, 840, 5400, 4320));
-    }
+    m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
+                                 twipsRect(120, 840, 5400, 4320));
     const char* names[3] = {"Label1", "Label2", "Label3"};
     for (int i = 0; i < 3; ++i) {
         m_lines[i] = label(names[i], QString(), twipsRect(6000, 960 + 1380 * i, 5760, 1200));
@@ -64,7 +60,7 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
     m_cmdAdd->hide();
     m_cmdAdd2 = button("CmdAdd2", QStringLiteral("本句结束F10"), twipsRect(2400, 5400, 1920, 615));
     m_cmdAdd2->setEnabled(false);
-    m_cmdStart = button("CmdStart", kStartCaption, twipsRect(4440, 5400, 1095, 615));
+    m_cmdStart = button("CmdStart", QStringLiteral("开始"), twipsRect(4440, 5400, 1095, 615));
     m_cmdPause = button("CmdPause", QStringLiteral("暂停"), twipsRect(4440, 5400, 1095, 615));
     m_cmdPause->hide();
     m_cmdStop = button("CmdStop", QStringLiteral("停止"), twipsRect(5640, 5400, 1095, 615));
@@ -74,10 +70,11 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
     m_cmdFinish->setEnabled(false);
     for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
         b->setEnabled(false);
+    m_play = std::make_unique<PlayButtons>(m_cmdStart, m_cmdPause, m_cmdStop, *m_player);
 
     connect(cmdFont, &QPushButton::clicked, this, &FrmSrt_2::chooseFont);
-    connect(cmdSrtAdd, &QPushButton::clicked, this, &FrmSrt_2::insertLine);
-    connect(cmdSrtDel, &QPushButton::clicked, this, &FrmSrt_2::deleteNextLine);
+    connect(cmdSrtAdd, &QPushButton::clicked, this, [this] { editLines(LineEdit::InsertAfterCurrent); });
+    connect(cmdSrtDel, &QPushButton::clicked, this, [this] { editLines(LineEdit::DeleteNext); });
     connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmSrt_2::openMedia);
     connect(m_cmdAdd, &QPushButton::clicked, this, [this] {
         refreshClock();
@@ -94,9 +91,9 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
     connect(m_cmdBackward, &QPushButton::clicked, this, &FrmSrt_2::backward);
     connect(m_cmdFinish, &QPushButton::clicked, this, &FrmSrt_2::finish);
 
-    m_timer1 = timer("Timer1", [this] { timer1Tick(); });
-    m_timer2 = timer("Timer2", [this] { timer2Tick(); });
-    m_timerHotkey = timer("Timer_Hotkey", [this] { timerHotkeyTick(); });
+    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
+    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
 
     if (!m_session.loadHandOver(m_services.folder.filePath(MakeFiles::kSrtHandOver)))
         m_services.dialogs.warn(this, kTextFileReadError);
@@ -144,36 +141,23 @@ void FrmSrt_2::openMedia() {
 
 void FrmSrt_2::playFailed() {
     m_services.dialogs.warn(this, kBadMedia);
-    m_cmdStart->show();
-    m_cmdPause->hide();
+    m_play->showStart();
     openMedia();
 }
 
 void FrmSrt_2::startOrContinue() {
     m_timer1->start();
-    if (m_cmdStart->text() == kStartCaption && !m_player->setUrl(m_mediaPath)) return playFailed();
-    if (!m_player->play()) return playFailed();
-    m_cmdStart->hide();
-    m_cmdPause->show();
-    m_cmdPause->setEnabled(true);
-    m_cmdStop->setEnabled(true);
-    m_cmdStart->setText(kResumeCaption);
+    if (!m_play->start(m_mediaPath)) playFailed();
 }
 
 void FrmSrt_2::pause() {
-    if (!m_player->pause()) return playFailed();
-    m_cmdPause->hide();
-    m_cmdStart->show();
+    if (!m_play->pause()) return playFailed();
     m_lastSeen = m_player->currentPosition();
 }
 
 void FrmSrt_2::stop() {
-    m_cmdStop->setEnabled(false);
-    m_cmdPause->hide();
-    m_cmdStart->show();
-    m_cmdStart->setText(kStartCaption);
     m_lblNow->setText(kZeroTime);
-    m_player->stop();
+    m_play->stop();
     m_player->setCurrentPosition(-1);
 }
 
@@ -199,14 +183,11 @@ void FrmSrt_2::timer2Tick() {
 }
 
 void FrmSrt_2::timerHotkeyTick() {
-    // Both keys are polled at every tick, so that a tap made while its button was disabled is
-    // not remembered until the button comes back.
-    const bool f9 = m_services.keys.poll(KeyState::Key::F9);
-    const bool f10 = m_services.keys.poll(KeyState::Key::F10);
+    const Timing::HotKeys keys = Timing::pollHotKeys(m_services.keys);
     if (!m_mediaLoaded) return;  // nothing plays yet: no time to mark
-    if (f9 || f10) refreshClock();
-    if (f9 && m_cmdAdd->isEnabled()) markStart();
-    if (f10 && m_cmdAdd2->isEnabled()) markEnd();
+    if (keys.any()) refreshClock();
+    if (keys.f9 && m_cmdAdd->isEnabled()) markStart();
+    if (keys.f10 && m_cmdAdd2->isEnabled()) markEnd();
 }
 
 void FrmSrt_2::markStart() {
@@ -223,14 +204,9 @@ void FrmSrt_2::markEnd() {
     if (!m_cmdAdd->isHidden()) m_cmdAdd->setFocus();
     const SrtTimingSession::EndResult r = m_session.markEnd();
     if (r.completed) {
-        m_player->stop();
         showLines();
-        m_services.dialogs.messageBox(this, kSrtTimingDone, DialogService::Icon::Information,
-                                      DialogService::Buttons::Ok);
-        for (QPushButton* b : {m_cmdAdd, m_cmdStart, m_cmdPause, m_cmdStop, m_cmdForward, m_cmdBackward})
-            b->setEnabled(false);
-        m_cmdFinish->setEnabled(true);
-        return;
+        return m_play->allTimed(m_services.dialogs, kSrtTimingDone, {m_cmdAdd, m_cmdForward, m_cmdBackward},
+                                m_cmdFinish);
     }
     // A trace that could not be written is retried at the next end mark; the marks themselves
     // are safe in the window.
@@ -253,27 +229,9 @@ void FrmSrt_2::backward() {
     m_cmdAdd2->setEnabled(false);
 }
 
-void FrmSrt_2::pauseBeforeEditing() {
-    if (!m_cmdPause->isHidden() && m_cmdPause->isEnabled()) pause();
-}
-
-void FrmSrt_2::insertLine() {
-    pauseBeforeEditing();
-    const QString answer = m_services.dialogs.inputBox(this, kSrtInsertPrompt, kSrtInsertTitle);
-    if (m_session.insertAfterCurrent(answer)) showLines();
-}
-
-void FrmSrt_2::deleteNextLine() {
-    pauseBeforeEditing();
-    if (!m_session.canDeleteNext()) {
-        m_services.dialogs.warn(this, kSrtCannotDelete);
-        return;
-    }
-    if (m_services.dialogs.messageBox(this, m_session.deleteQuestion(), DialogService::Icon::Warning,
-                                      DialogService::Buttons::YesNo) != DialogService::Yes)
-        return;
-    m_session.deleteNext();
-    showLines();
+void FrmSrt_2::editLines(LineEdit edit) {
+    if (m_play->canPause()) pause();  // the media waits while the user answers
+    if (editLinesAhead(edit, m_session, m_services.dialogs, this, kLineTexts)) showLines();
 }
 
 void FrmSrt_2::chooseFont() {
@@ -314,15 +272,7 @@ void FrmSrt_2::finish() {
 }
 
 void FrmSrt_2::closeEvent(QCloseEvent* event) {
-    if (!m_handOver && m_services.dialogs.messageBox(this, QStringLiteral("您确认要放弃制作字幕吗？"),
-                                                     DialogService::Icon::Warning,
-                                                     DialogService::Buttons::YesNo) != DialogService::Yes) {
-        event->ignore();
-        return;
-    }
-    m_timer1->stop();
-    m_timer2->stop();
-    m_timerHotkey->stop();
-    m_player->stop();
-    event->accept();
+    const QString question = m_handOver ? QString() : QStringLiteral("您确认要放弃制作字幕吗？");
+    if (Timing::confirmClose(event, m_services.dialogs, this, question))
+        Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
 }

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "make/srttiming.h"
+#include "make/ui/lineediting.h"
 #include "make/ui/srtwindow.h"
 
 class MediaPlayer;
+class PlayButtons;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -40,14 +42,13 @@ class FrmSrt_2 : public SrtWindow {
     void markEnd();
     void forward();
     void backward();
-    void pauseBeforeEditing();
-    void insertLine();
-    void deleteNextLine();
+    void editLines(LineEdit edit);
     void chooseFont();
     void finish();
 
     SrtTimingSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
+    std::unique_ptr<PlayButtons> m_play;
     QString m_mediaPath;
     bool m_mediaLoaded = false;
     bool m_handOver = false;

@@ -15,10 +15,10 @@
 #include "make/maketime.h"
 #include "make/ui/frmsrtmake_3.h"
 #include "uikit/services/dialogservice.h"
-#include "uikit/services/keystate.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
 
@@ -27,29 +27,15 @@ namespace {
 const QString kZeroTime = QStringLiteral("00:00:00.000");
 const QString kBadMedia = QStringLiteral("非法视频/音频文件!");
 
+// The nudges of one mark, left to right; the start's are CmdBack1, CmdBack2, CmdForward1,
+// CmdForward2, the end's go on with 3 and 4.
 struct Nudge {
-    const char* name;
     const char* caption;
     double delta;
     int left;
 };
-constexpr Nudge kStartNudges[] = {{"CmdBack1", "-1s", -1, 6360},
-                                  {"CmdBack2", "-0.1s", -0.1, 7080},
-                                  {"CmdForward1", "+0.1s", 0.1, 7800},
-                                  {"CmdForward2", "+1s", 1, 8520}};
-constexpr Nudge kEndNudges[] = {{"CmdBack3", "-1s", -1, 6360},
-                                {"CmdBack4", "-0.1s", -0.1, 7080},
-                                {"CmdForward3", "+0.1s", 0.1, 7800},
-                                {"CmdForward4", "+1s", 1, 8520}};
-
-struct Speed {
-    const char* name;
-    const char* caption;
-    double rate;
-};
-constexpr Speed kSpeeds[] = {{"CmdSpeed05", "0.5x", 0.5}, {"CmdSpeed06", "0.6x", 0.6},
-                             {"CmdSpeed08", "0.8x", 0.8}, {"CmdSpeed1", "1x", 1},
-                             {"CmdSpeed2", "2x", 2},      {"CmdSpeed4", "4x", 4}};
+constexpr Nudge kNudges[] = {
+    {"-1s", -1, 6360}, {"-0.1s", -0.1, 7080}, {"+0.1s", 0.1, 7800}, {"+1s", 1, 8520}};
 
 }  // namespace
 
@@ -61,8 +47,7 @@ FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, StepOpener opener)
     build();
 }
 
-FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, StepOpener opener,
-                           QWidget* parent)
+FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, StepOpener opener, QWidget* parent)
     : FrmSrtMake_2(services, Resuming{}, std::move(opener)) {
     if (parent) setParent(parent, windowFlags());
     // A file Step 1 could not play is reported there; here the user may still open one with
@@ -74,21 +59,12 @@ FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, StepOpe
 FrmSrtMake_2::~FrmSrtMake_2() = default;
 
 void FrmSrtMake_2::build() {
-    m_player = m_services.media.create(MediaPlayer::Mode::Visible, this);
-    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
-    if (QWidget* picture = m_player->widget()) {
-        picture->setParent(this);
-        picture->setObjectName(QStringLiteral("MediaPlayer1"));
-        picture->setGeometry(twipsRect(120, 120, 6000, 4440));
-    }
+    m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
+                                 twipsRect(120, 120, 6000, 4440));
     label("LblSpeedTip", QStringLiteral("播放速度"), twipsRect(120, 4740, 960, 300));
-    int left = 1080;
-    for (const Speed& s : kSpeeds) {
-        QPushButton* b = button(s.name, QString::fromLatin1(s.caption), twipsRect(left, 4680, 780, 420));
-        const double rate = s.rate;
-        connect(b, &QPushButton::clicked, this, [this, rate] { m_player->setRate(rate); });
-        left += 840;
-    }
+    Timing::addSpeedButtons(m_player.get(), [this](int i, const char* name, const QString& caption) {
+        return button(name, caption, twipsRect(1080 + 840 * i, 4680, 780, 420));
+    });
     QLabel* tip2 =
         label("LblTip2",
               QStringLiteral("操作说明：当视频播放到某一行字幕开始时，单击“本句开始”；当该句字幕结束时，单击“"
@@ -102,35 +78,35 @@ void FrmSrtMake_2::build() {
     m_lblTime = label("LblTime", kZeroTime, twipsRect(7920, 180, 2400, 300), 12);
 
     const QFont large(QStringLiteral("宋体"), 20);
-    label("LblStartTip", QStringLiteral("本句起始时间"), twipsRect(6360, 660, 1800, 300));
-    for (const Nudge& n : kStartNudges) {
-        QPushButton* b = button(n.name, QString::fromLatin1(n.caption), twipsRect(n.left, 960, 660, 375));
-        const double delta = n.delta;
-        connect(b, &QPushButton::clicked, this, [this, delta] {
-            const double target = m_session.nudgeStart(delta);
-            m_txtStart->setText(formatSeconds(m_session.span().start));
-            seek(target);
-        });
-    }
-    m_txtStart = Kit::addControl<QLineEdit>(this, "TxtStart", twipsRect(6360, 1380, 2880, 600));
-    m_txtStart->setText(kZeroTime);
-    m_txtStart->setFont(large);
-    m_cmdStart = button("CmdStart", QStringLiteral("本句开始 F9"), twipsRect(9360, 1380, 1800, 600));
-
-    label("LblEndTip", QStringLiteral("本句终止时间"), twipsRect(6360, 2160, 1800, 300));
-    for (const Nudge& n : kEndNudges) {
-        QPushButton* b = button(n.name, QString::fromLatin1(n.caption), twipsRect(n.left, 2460, 660, 375));
-        const double delta = n.delta;
-        connect(b, &QPushButton::clicked, this, [this, delta] {
-            const double target = m_session.nudgeEnd(delta);
-            m_txtEnd->setText(formatSeconds(m_session.span().end));
-            seek(target);
-        });
-    }
-    m_txtEnd = Kit::addControl<QLineEdit>(this, "TxtEnd", twipsRect(6360, 2880, 2880, 600));
-    m_txtEnd->setText(kZeroTime);
-    m_txtEnd->setFont(large);
-    m_cmdEnd = button("CmdEnd", QStringLiteral("本句结束F10"), twipsRect(9360, 2880, 1800, 600));
+    // The start's row and, 1500 twips lower, the end's: caption, four nudges, the box and its
+    // button. Nudging a mark shows it again and plays from there.
+    const auto markRow = [this, &large](bool start, const QString& tip, const QString& caption) {
+        const int dy = start ? 0 : 1500;
+        label(start ? "LblStartTip" : "LblEndTip", tip, twipsRect(6360, 660 + dy, 1800, 300));
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray name =
+                (i < 2 ? "CmdBack" : "CmdForward") + QByteArray::number((start ? 1 : 3) + i % 2);
+            const Nudge& n = kNudges[i];
+            QPushButton* b = button(name.constData(), QString::fromLatin1(n.caption),
+                                    twipsRect(n.left, 960 + dy, 660, 375));
+            const double delta = n.delta;
+            connect(b, &QPushButton::clicked, this, [this, delta, start] {
+                const double target = start ? m_session.nudgeStart(delta) : m_session.nudgeEnd(delta);
+                QLineEdit* box = start ? m_txtStart : m_txtEnd;
+                box->setText(formatSeconds(start ? m_session.span().start : m_session.span().end));
+                seek(target);
+            });
+        }
+        QLineEdit* box = Kit::addControl<QLineEdit>(this, start ? "TxtStart" : "TxtEnd",
+                                                    twipsRect(6360, 1380 + dy, 2880, 600));
+        box->setText(kZeroTime);
+        box->setFont(large);
+        (start ? m_txtStart : m_txtEnd) = box;
+        (start ? m_cmdStart : m_cmdEnd) =
+            button(start ? "CmdStart" : "CmdEnd", caption, twipsRect(9360, 1380 + dy, 1800, 600));
+    };
+    markRow(true, QStringLiteral("本句起始时间"), QStringLiteral("本句开始 F9"));
+    markRow(false, QStringLiteral("本句终止时间"), QStringLiteral("本句结束F10"));
 
     label("LblBrTip", QStringLiteral("按 Enter 键等同于单击“本句完成”，换行请按 Ctrl+Enter"),
           twipsRect(6360, 3540, 4800, 300), 9);
@@ -156,9 +132,10 @@ void FrmSrtMake_2::build() {
     connect(cmdSave, &QPushButton::clicked, this, &FrmSrtMake_2::saveProgress);
     connect(cmdNext, &QPushButton::clicked, this, &FrmSrtMake_2::goToStep3);
 
-    m_timer1 = timer("Timer1", [this] { timer1Tick(); });
-    m_timer2 = timer("Timer2", [this] { timer2Tick(); });
-    m_timerHotkey = timer("Timer_Hotkey", [this] { timerHotkeyTick(); });
+    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
+    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
+    m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
     m_timer1->start();
     m_timerHotkey->start();
 }
@@ -198,8 +175,7 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
 }
 
 double FrmSrtMake_2::position() const {
-    // Single precision, as the clock and the marks have always used.
-    return float(m_player->currentPosition());
+    return Timing::clockPosition(*m_player);
 }
 
 void FrmSrtMake_2::seek(double seconds) {
@@ -216,12 +192,9 @@ void FrmSrtMake_2::timer2Tick() {
 }
 
 void FrmSrtMake_2::timerHotkeyTick() {
-    // Both keys are polled at every tick, so that a tap made while its button was disabled is
-    // not remembered until the button comes back.
-    const bool f9 = m_services.keys.poll(KeyState::Key::F9);
-    const bool f10 = m_services.keys.poll(KeyState::Key::F10);
-    if (f9 && m_cmdStart->isEnabled()) markStart();
-    if (f10 && m_cmdEnd->isEnabled()) markEnd();
+    const Timing::HotKeys keys = Timing::pollHotKeys(m_services.keys);
+    if (keys.f9 && m_cmdStart->isEnabled()) markStart();
+    if (keys.f10 && m_cmdEnd->isEnabled()) markEnd();
 }
 
 void FrmSrtMake_2::markStart() {
@@ -234,26 +207,15 @@ void FrmSrtMake_2::markEnd() {
     m_txtEnd->setText(m_lblTime->text());
     const QString atEnd = m_session.markEnd(position(), m_player->duration());
     if (!atEnd.isNull()) m_txtEnd->setText(atEnd);
-    m_cmdStart->setEnabled(false);
-    m_cmdEnd->setEnabled(false);
-    m_cmdLyricOK->setEnabled(true);
-    m_timer2->start();
-}
-
-void FrmSrtMake_2::waitingForStart() {
-    m_timer2->stop();
-    m_cmdStart->setEnabled(true);
-    m_cmdEnd->setEnabled(true);
-    m_cmdLyricOK->setEnabled(false);
+    m_marks.spanMarked();
 }
 
 void FrmSrtMake_2::restartSpan(double at, QPushButton* focus) {
+    m_marks.waitForStart();
     seek(at);
     timer1Tick();
-    m_txtStart->setText(m_lblTime->text());
-    m_session.restartAt(position());
+    m_marks.restartAtClock(m_session, position(), kZeroTime);
     m_txtLyric->clear();
-    m_txtEnd->setText(kZeroTime);
     focus->setFocus();
 }
 
@@ -268,13 +230,11 @@ void FrmSrtMake_2::finishSubtitle() {
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
     }
-    waitingForStart();
     restartSpan(m_session.span().end, m_cmdStart);
     seek(twoSecondsBack(position()));
 }
 
 void FrmSrtMake_2::cancelSubtitle() {
-    waitingForStart();
     restartSpan(m_session.span().start, m_cmdEnd);
 }
 
@@ -323,15 +283,7 @@ bool FrmSrtMake_2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmSrtMake_2::closeEvent(QCloseEvent* event) {
-    if (!m_handOver && m_services.dialogs.messageBox(this, QStringLiteral("您确认要放弃制作字幕么？"),
-                                                     DialogService::Icon::Warning,
-                                                     DialogService::Buttons::YesNo) != DialogService::Yes) {
-        event->ignore();
-        return;
-    }
-    m_timer1->stop();
-    m_timer2->stop();
-    m_timerHotkey->stop();
-    m_player->stop();
-    event->accept();
+    const QString question = m_handOver ? QString() : QStringLiteral("您确认要放弃制作字幕么？");
+    if (Timing::confirmClose(event, m_services.dialogs, this, question))
+        Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
 }

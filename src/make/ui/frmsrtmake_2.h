@@ -3,14 +3,11 @@
 #include <memory>
 
 #include "make/srtlisten.h"
+#include "make/ui/listenmarks.h"
 #include "make/ui/srtwindow.h"
 
 class MediaPlayer;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTimer;
 
 // Step 2 of SRT listen-and-make: mark a span, let it repeat while the subtitle is typed, and
 // append each finished subtitle to the work file "srt.tmp" at once. Resumable from a progress
@@ -52,9 +49,8 @@ class FrmSrtMake_2 : public SrtWindow {
     void markEnd();
     void finishSubtitle();
     void cancelSubtitle();
-    // After 本句完成 / 取消本句: the next span begins where the player now is.
+    // After 本句完成 / 取消本句: marking again, and the next span begins where the player now is.
     void restartSpan(double at, QPushButton* focus);
-    void waitingForStart();
     void saveProgress();
     void goToStep3();
 
@@ -74,4 +70,5 @@ class FrmSrtMake_2 : public SrtWindow {
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
     QTimer* m_timerHotkey = nullptr;
+    ListenMarks m_marks;
 };

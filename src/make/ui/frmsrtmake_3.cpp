@@ -12,6 +12,7 @@
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
 
@@ -60,12 +61,5 @@ void FrmSrtMake_3::finish() {
 }
 
 void FrmSrtMake_3::closeEvent(QCloseEvent* event) {
-    if (!m_handOver &&
-        m_services.dialogs.messageBox(
-            this, QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"),
-            DialogService::Icon::Warning, DialogService::Buttons::YesNo) != DialogService::Yes) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    Timing::confirmClose(event, m_services.dialogs, this, m_handOver ? QString() : kLoseTimingsQuestion);
 }

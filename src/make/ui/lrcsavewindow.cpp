@@ -1,12 +1,28 @@
 #include "make/ui/lrcsavewindow.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 
 #include "common/textfile.h"
 #include "make/linelist.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
+#include "uikit/twips.h"
+
+QList<QLineEdit*> LrcSaveWindow::tagBoxes(int count, QRect firstLabel, QRect firstBox) {
+    const QString captions[] = {QStringLiteral("歌名"), QStringLiteral("歌手"), QStringLiteral("专辑"),
+                                QStringLiteral("编辑"), QStringLiteral("偏移量")};
+    QList<QLineEdit*> boxes;
+    for (int i = 0; i < count && i < 5; ++i) {
+        const int down = twips(600 * i);
+        const QByteArray number = QByteArray::number(i + 1);
+        label(("Label" + number).constData(), captions[i], firstLabel.translated(0, down));
+        boxes << lineEdit(("Txt" + number).constData(), firstBox.translated(0, down));
+    }
+    return boxes;
+}
 
 bool LrcSaveWindow::saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage) {
     if (!TextFile::write(path, lines, m_services.prefs.outputEncoding()).ok) {
@@ -21,12 +37,6 @@ bool LrcSaveWindow::saveLrc(const QString& path, const QStringList& lines, const
 }
 
 void LrcSaveWindow::closeEvent(QCloseEvent* event) {
-    if (!m_saved && !m_leaving &&
-        m_services.dialogs.messageBox(
-            this, QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"),
-            DialogService::Icon::Warning, DialogService::Buttons::YesNo) != DialogService::Yes) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    Timing::confirmClose(event, m_services.dialogs, this,
+                         m_saved || m_leaving ? QString() : kLoseTimingsQuestion);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QStringList>
 
 #include "make/ui/wizardwindow.h"
@@ -12,6 +14,10 @@ class LrcSaveWindow : public WizardWindow {
     using WizardWindow::WizardWindow;
 
   protected:
+    // The tag boxes, one under the other every 600 twips from the first label's and box's place:
+    // Label1 / Txt1 歌名, then 歌手, 专辑, 编辑 and, as the fifth, 偏移量.
+    QList<QLineEdit*> tagBoxes(int count, QRect firstLabel, QRect firstBox);
+
     // Writes lines as an LRC in the options' output encoding; on success shows doneMessage and
     // closes the window. A file that cannot be written is reported and the window stays, with
     // everything in it, so that another name can be chosen; nothing under that name is touched.

@@ -12,6 +12,7 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/placement.h"
 
 SrtWindow::SrtWindow(Services& services, const QString& name, const QString& caption, int clientWidth,
                      int clientHeight, bool resizable, QWidget* parent)
@@ -39,11 +40,7 @@ void SrtWindow::showEvent(QShowEvent* event) {
     const QRect area = screen->availableGeometry();
     if (m_resizable && (width() > area.width() || height() > area.height()))
         resize(std::min(width(), area.width()), std::min(height(), area.height()));
-    QRect frame = frameGeometry();
-    frame.moveCenter(area.center());
-    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
-    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
-    move(frame.topLeft());
+    Kit::centreWindow(this);
 }
 
 void SrtWindow::resizeEvent(QResizeEvent* event) {
@@ -68,14 +65,6 @@ QPushButton* SrtWindow::button(const char* name, const QString& text, QRect rect
     const int needed = QFontMetrics(b->font()).horizontalAdvance(text) + 12;
     if (needed > rect.width()) b->resize(needed, rect.height());
     return b;
-}
-
-QTimer* SrtWindow::timer(const char* name, std::function<void()> tick) {
-    auto* t = new QTimer(this);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setInterval(50);
-    connect(t, &QTimer::timeout, this, std::move(tick));
-    return t;
 }
 
 void SrtWindow::closeSoon() {

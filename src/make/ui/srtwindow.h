@@ -10,9 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class QTimer;
 struct Services;
-
 
 // What the SRT making windows share: a window on the sky background, deleted when it closes,
 // opened centred on the screen and wholly inside its available area, with controls placed in
@@ -31,8 +29,6 @@ class SrtWindow : public QWidget {
     // A white label in "宋体"; a caption wider than rect wraps.
     QLabel* label(const char* name, const QString& text, QRect rect, double points = 10.5);
     QPushButton* button(const char* name, const QString& text, QRect rect);
-    // A 50 ms timer named name, calling tick; stopped until started.
-    QTimer* timer(const char* name, std::function<void()> tick);
     // Closes the window after the event that asked for it (a constructor cannot close it at once).
     void closeSoon();
 

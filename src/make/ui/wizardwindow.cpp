@@ -1,12 +1,10 @@
 #include "make/ui/wizardwindow.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include "uikit/services/dialogservice.h"
@@ -14,6 +12,7 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/placement.h"
 
 void openStep(const StepOpener& opener, QWidget* step) {
     if (opener)
@@ -32,28 +31,12 @@ WizardWindow::WizardWindow(Services& services, StepOpener opener, const QString&
     setWindowTitle(caption);
     setFixedSize(twips(clientWidth), twips(clientHeight));
     setAttribute(Qt::WA_DeleteOnClose);
+    Kit::centreOnFirstShow(this);
 }
 
 void WizardWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintBackdrop(painter, rect(), Backdrop::Sky);
-}
-
-void WizardWindow::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        // Centred on the screen and wholly on its free area, once: the user may move it later.
-        m_placed = true;
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            QRect frame(QPoint(0, 0), frameGeometry().size().expandedTo(size()));
-            frame.moveCenter(area.center());
-            frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
-            frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() - frame.height() + 1)));
-            move(frame.topLeft());
-        }
-    }
-    QWidget::showEvent(event);
 }
 
 QLabel* WizardWindow::label(const char* name, const QString& text, QRect rect, double points) {

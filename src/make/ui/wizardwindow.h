@@ -16,8 +16,13 @@ struct Services;
 using StepOpener = std::function<void(QWidget*)>;
 void openStep(const StepOpener& opener, QWidget* step);
 
+// Asked before a last step that holds timings found nowhere else closes unsaved.
+inline const QString kLoseTimingsQuestion =
+    QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？");
+
 // What the making wizards' windows share: a fixed-size window on the sky background, deleted
-// when it closes, opened centred on the screen, with controls placed in twips.
+// when it closes, opened centred on the screen (the first time it is shown), with controls
+// placed in twips.
 class WizardWindow : public QWidget {
     Q_OBJECT
   public:
@@ -26,7 +31,6 @@ class WizardWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
     // A white label in "宋体"; a label whose caption is wider than rect wraps.
     QLabel* label(const char* name, const QString& text, QRect rect, double points = 10.5);
@@ -39,7 +43,4 @@ class WizardWindow : public QWidget {
     Services& m_services;
     StepOpener m_opener;
     bool m_leaving = false;  // closing without questions
-
-  private:
-    bool m_placed = false;
 };
