@@ -1,7 +1,5 @@
 #include "adjust/adjustfiles.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include "adjust/adjustmessages.h"
 #include "common/numbers.h"
@@ -13,33 +11,14 @@ namespace Adjust {
 
 namespace {
 
-// Far beyond any subtitle of 5000 entries; refuses devices and huge files before reading.
-constexpr qint64 kMaxSourceBytes = 32 * 1024 * 1024;
-
-// The file's lines, ending at CR LF, CR or a lone LF. False for anything that is not a regular
-// file of a sane size, cannot be read, or decodes in no encoding without replacement (binary
-// or garbled): adjusting such a text would write the damage into the target.
+// The file's lines, ending at CR LF, CR or a lone LF. False for anything the text-file unit
+// refuses (not a regular file, too large, unreadable) and for text that decodes in no encoding
+// without replacement (binary or garbled): adjusting such a text would write the damage into
+// the target.
 bool readLines(const QString& path, QStringList* lines) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxSourceBytes) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.read(kMaxSourceBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSourceBytes) return false;
-    const TextFile::Decoded decoded = TextFile::decode(bytes);
-    if (decoded.lossy) return false;
-    const QString& text = decoded.text;
-    lines->clear();
-    qsizetype from = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lines->append(text.mid(from, i - from));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
-        from = i + 1;
-    }
-    if (from < n) lines->append(text.mid(from));
+    TextFile::ReadResult r = TextFile::read(path);
+    if (!r.ok || r.lossy) return false;
+    *lines = std::move(r.lines);
     return true;
 }
 

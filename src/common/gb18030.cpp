@@ -5,6 +5,10 @@
 
 #include <atomic>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Gb18030 {
 namespace {
 
@@ -49,6 +53,39 @@ quint32 convertChar(QStringEncoder& encoder, char16_t u) {
     return kCharRefused;
 }
 
+#ifdef __SSE2__
+// Copies the run of ASCII bytes at in[i..] into out[o..] sixteen at a time, as far as it goes
+// in whole blocks; the caller does the rest one by one.
+inline void widenAscii(const unsigned char* in, qsizetype n, char16_t* out, qsizetype& i, qsizetype& o) {
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v) != 0) return;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(v, zero));
+        i += 16;
+        o += 16;
+    }
+}
+
+// The same the other way: ASCII characters at in[i..] to bytes at out[o..], eight at a time.
+inline void narrowAscii(const char16_t* in, qsizetype n, char* out, qsizetype& i, qsizetype& o) {
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF) return;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_packus_epi16(v, v));
+        i += 8;
+        o += 8;
+    }
+}
+#else
+// Without SSE2 the callers' one-by-one loops do all the work.
+inline void widenAscii(const unsigned char*, qsizetype, char16_t*, qsizetype&, qsizetype&) {}
+inline void narrowAscii(const char16_t*, qsizetype, char*, qsizetype&, qsizetype&) {}
+#endif
+
 }  // namespace
 
 std::optional<QString> decodeCommon(QByteArrayView bytes) {
@@ -61,8 +98,9 @@ std::optional<QString> decodeCommon(QByteArrayView bytes) {
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            out[o++] = b;
-            ++i;
+            widenAscii(p, n, out, i, o);
+            while (i < n && p[i] < 0x80)
+                out[o++] = p[i++];
             continue;
         }
         if (b == 0x80 || b == 0xFF || i + 1 == n) return std::nullopt;
@@ -96,7 +134,10 @@ bool appendEncoded(QStringView text, QByteArray& out) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = in[i];
         if (u < 0x80) {
-            d[o++] = char(u);
+            narrowAscii(in, n, d, i, o);
+            while (i < n && in[i] < 0x80)
+                d[o++] = char(in[i++]);
+            --i;  // the loop steps on
             continue;
         }
         quint32 code = kCharRefused;

@@ -35,19 +35,25 @@ void appendLrcText(QString& line, const QString& text) {
     }
 }
 
-// "mm:ss.xx", the form nearly every tag has, read without the general walk below (which gives
-// the same result for it).
+// "mm:ss.xx" (one to three digits of minutes), the form nearly every tag has, read without the
+// general walk below, which gives the same result for it.
 bool parseCommonTag(QStringView c, LrcTagTime* t) {
-    if (c.size() != 8 || c[2] != u':' || c[5] != u'.') return false;
-    int d[8];
-    for (int i : {0, 1, 3, 4, 6, 7}) {
+    auto digit = [&](qsizetype i) {
         const char16_t u = c[i].unicode();
-        if (u < u'0' || u > u'9') return false;
-        d[i] = u - u'0';
-    }
-    t->min = d[0] * 10 + d[1];
-    t->sec = d[3] * 10 + d[4];
-    t->ms = (d[6] * 10 + d[7]) * 10 + 9;
+        return u >= u'0' && u <= u'9' ? int(u - u'0') : -1;
+    };
+    qsizetype colon = 0;
+    int min = 0;
+    for (; colon < c.size() && colon < 4 && digit(colon) >= 0; ++colon)
+        min = min * 10 + digit(colon);
+    if (colon == 0 || colon > 3 || c.size() != colon + 6 || c[colon] != u':' || c[colon + 3] != u'.')
+        return false;
+    const int d[4] = {digit(colon + 1), digit(colon + 2), digit(colon + 4), digit(colon + 5)};
+    for (int v : d)
+        if (v < 0) return false;
+    t->min = min;
+    t->sec = d[0] * 10 + d[1];
+    t->ms = (d[2] * 10 + d[3]) * 10 + 9;
     t->ok = true;
     return true;
 }

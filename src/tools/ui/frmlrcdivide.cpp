@@ -26,7 +26,7 @@ FrmLrcDivide::FrmLrcDivide(Services& services, std::function<void()> endProgram,
       m_endProgram(std::move(endProgram)) {
     title(QStringLiteral("LRC歌词分割工具"), twipsRect(240, 360, 7935, 375), 15.75, true);
     label("LblInTip", QStringLiteral("LRC文件输入"), twipsRect(240, 960, 0, 0), 12);
-    m_text1 = lineEdit("Text1", twipsRect(720, 1320, 6015, 375));
+    m_text1 = pathBox("Text1", twipsRect(720, 1320, 6015, 375));
     auto* file1 = button("CmdFile1", QStringLiteral("浏览..."), twipsRect(6960, 1320, 975, 375));
     label("LblOutTip", QStringLiteral("输出文件路径"), twipsRect(240, 1920, 0, 0), 12);
     m_savePath = lineEdit("TxtSavePath", twipsRect(720, 2280, 6015, 375));
@@ -51,17 +51,12 @@ FrmLrcDivide::FrmLrcDivide(Services& services, std::function<void()> endProgram,
     m_sec = timeBox("TxtSec", "LblSec", QStringLiteral("秒"), QStringLiteral("0"), 6840);
 
     auto* startButton = button("CmdStart", QStringLiteral("开始分割"), twipsRect(2160, 4080, 1215, 495));
-    auto* exitButton = button("CmdExit", QStringLiteral("返回"), twipsRect(4560, 4080, 1215, 495));
+    returnButton(twipsRect(4560, 4080, 1215, 495));
 
     connect(m_text1, &QLineEdit::textChanged, this, &FrmLrcDivide::inputChanged);
     connect(file1, &QPushButton::clicked, this, &FrmLrcDivide::browseInput);
     connect(savePath, &QPushButton::clicked, this, &FrmLrcDivide::browseFolder);
     connect(startButton, &QPushButton::clicked, this, &FrmLrcDivide::start);
-    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    Kit::acceptFileDrops(m_text1, [this](const QStringList& files) {
-        m_text1->setText(files.first());
-        return true;
-    });
 
     const SettingsStore& store = m_services.settings;
     for (auto [box, key] :

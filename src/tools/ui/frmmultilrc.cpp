@@ -48,7 +48,7 @@ FrmMultiLrc::FrmMultiLrc(Services& services, QWidget* parent)
     m_txtLine = lineEdit("TxtLine", twipsRect(2280, 5040, 4695, 270));
     Kit::keepClear(lineTip, m_txtLine);
     label("LblOut", QStringLiteral("输出路径"), twipsRect(360, 5490, 0, 0));
-    m_savePath = lineEdit("TxtSavePath", twipsRect(1200, 5445, 4815, 270));
+    m_savePath = pathBox("TxtSavePath", twipsRect(1200, 5445, 4815, 270));
     auto* saveBrowse = button("CmdSaveBrowse", QStringLiteral("浏览"), twipsRect(6240, 5385, 735, 375));
     label("LblProgress", QStringLiteral("转换进度"), twipsRect(360, 5880, 0, 0));
     m_progress = new QProgressBar(this);
@@ -57,19 +57,14 @@ FrmMultiLrc::FrmMultiLrc(Services& services, QWidget* parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     auto* startButton = button("CmdStart", QStringLiteral("开始转换"), twipsRect(4680, 6240, 1095, 495));
-    auto* exitButton = button("CmdExit", QStringLiteral("返回"), twipsRect(5880, 6240, 1095, 495));
+    returnButton(twipsRect(5880, 6240, 1095, 495));
 
     connect(open, &QPushButton::clicked, this, &FrmMultiLrc::addFiles);
     connect(remove, &QPushButton::clicked, this, &FrmMultiLrc::removeFile);
     connect(saveBrowse, &QPushButton::clicked, this, &FrmMultiLrc::browseOutput);
     connect(startButton, &QPushButton::clicked, this, &FrmMultiLrc::start);
-    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
     Kit::acceptFileDrops(m_listIn, [this](const QStringList& files) {
         m_listIn->addItems(files);
-        return true;
-    });
-    Kit::acceptFileDrops(m_savePath, [this](const QStringList& files) {
-        m_savePath->setText(files.first());
         return true;
     });
 

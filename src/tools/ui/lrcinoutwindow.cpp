@@ -31,7 +31,7 @@ LrcInOutWindow::LrcInOutWindow(Services& services, const QString& name, const QS
     : LrcToolWindow(services, name, caption, client.width(), client.height(), parent) {
     title(titleText, twipsRect(l.title), l.titlePoints, false);
     label("LblIn", QStringLiteral("LRC文件输入"), twipsAt(l.lblIn));
-    m_text1 = lineEdit("Text1", twipsRect(l.text1));
+    m_text1 = pathBox("Text1", twipsRect(l.text1));
     auto* file1 = button("CmdFile1", QStringLiteral("浏览..."), twipsRect(l.cmdFile1));
     label("LblOut", QStringLiteral("LRC文件输出"), twipsAt(l.lblOut));
     m_text2 = lineEdit("Text2", twipsRect(l.text2));
@@ -40,17 +40,12 @@ LrcInOutWindow::LrcInOutWindow(Services& services, const QString& name, const QS
     m_lblTip = label("LblTip", QString(), twipsRect(l.lblTip));
     m_lblTip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* startButton = button("CmdStart", l.startCaption, twipsAt(l.cmdStart, 1215, 495));
-    auto* exitButton = button("CmdExit", QStringLiteral("返回"), twipsAt(l.cmdExit, 1215, 495));
+    returnButton(twipsAt(l.cmdExit, 1215, 495));
 
     connect(m_text1, &QLineEdit::textChanged, this, &LrcInOutWindow::inputChanged);
     connect(file1, &QPushButton::clicked, this, &LrcInOutWindow::browseInput);
     connect(file2, &QPushButton::clicked, this, &LrcInOutWindow::browseOutput);
     connect(startButton, &QPushButton::clicked, this, &LrcInOutWindow::start);
-    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    Kit::acceptFileDrops(m_text1, [this](const QStringList& files) {
-        m_text1->setText(files.first());
-        return true;
-    });
 }
 
 void LrcInOutWindow::inputChanged(const QString& text) {

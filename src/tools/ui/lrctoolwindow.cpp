@@ -56,6 +56,21 @@ QLineEdit* LrcToolWindow::lineEdit(const char* name, QRect rect) {
     return Kit::addControl<QLineEdit>(this, name, rect);
 }
 
+QLineEdit* LrcToolWindow::pathBox(const char* name, QRect rect) {
+    QLineEdit* box = lineEdit(name, rect);
+    Kit::acceptFileDrops(box, [box](const QStringList& files) {
+        box->setText(files.first());
+        return true;
+    });
+    return box;
+}
+
+QPushButton* LrcToolWindow::returnButton(QRect rect) {
+    QPushButton* b = button("CmdExit", QStringLiteral("返回"), rect);
+    connect(b, &QPushButton::clicked, this, &QWidget::close);
+    return b;
+}
+
 QLineEdit* LrcToolWindow::numberBox(const char* name, QRect rect) {
     return Kit::addNumberBox(this, name, rect);
 }

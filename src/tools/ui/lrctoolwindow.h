@@ -33,6 +33,10 @@ class LrcToolWindow : public QWidget {
     QLabel* title(const QString& text, QRect rect, double points, bool bold);
     QPushButton* button(const char* name, const QString& text, QRect rect);
     QLineEdit* lineEdit(const char* name, QRect rect);
+    // A path box: a file dropped on it puts its path in (the first of several).
+    QLineEdit* pathBox(const char* name, QRect rect);
+    // "返回" (CmdExit): closes the window, which stores the settings.
+    QPushButton* returnButton(QRect rect);
     // A check box drawn as a toggle button: the caption follows the state.
     QPushButton* toggle(const char* name, const QString& off, const QString& on, QRect rect);
     // A box for numbers: typing is limited to digits and ".".

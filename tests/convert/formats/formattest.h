@@ -1,9 +1,14 @@
 #pragma once
 
-// Small helpers the format tests share: feed a reader lines without a file, write to a scratch
-// file and get the bytes back.
+// The format tests' base: documents into readers and out of writers, and the checks every format
+// repeats (broken sources refused, no more lines than the document holds, a failed write), run
+// from each format's own cases.
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <utility>
 
 #include "buildconfig.h"
 #include "convert/formats/registry.h"
@@ -11,28 +16,84 @@
 #include "convert/subtitledocument.h"
 #include "support/testsupport.h"
 
+Q_DECLARE_METATYPE(WriterFn)
+
 namespace FormatTest {
 
-// Resets the document (as the driver does) and runs reader on the given lines.
+// File text: lines joined by CR LF, each line ended by one; no lines, no bytes.
+inline QByteArray crlf(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines)
+        out += l.toUtf8() + "\r\n";
+    return out;
+}
+
+// A reset document with no message yet, header kept, 5 s for a last line, written in UTF-8 so
+// that expected bytes can be spelled as text.
+inline void prepare(SubtitleDocument& doc) {
+    doc.reset();
+    doc.errorMessage.clear();
+    doc.messages.clear();
+    doc.keepHeader = true;
+    doc.lastLineMs = 5000;
+    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+}
+
+// Every read starts as the driver starts one: the document reset, nothing left from a read before.
+inline void startRead(SubtitleDocument& doc) {
+    doc.reset();
+    doc.errorMessage.clear();
+    doc.messages.clear();
+}
+
+// Lines as the driver hands them over once it has prepared a source: no file, no detection.
 inline void readLines(SubtitleDocument& doc, ReaderFn reader, const QStringList& lines,
                       const QString& name = QStringLiteral("source.txt")) {
-    doc.reset();
+    startRead(doc);
     SourceFile source(name);
     source.setPreparedLines(lines);
     reader(doc, source);
 }
 
+// A file read by the reader itself, with encoding detection and every kind of line end.
 inline void readFile(SubtitleDocument& doc, ReaderFn reader, const QString& path) {
-    doc.reset();
+    startRead(doc);
     SourceFile source(path);
     reader(doc, source);
 }
 
+// Bytes read from a scratch file.
+inline void readBytes(SubtitleDocument& doc, ReaderFn reader, const QByteArray& bytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.txt"));
+    TestSupport::writeBytes(path, bytes);
+    readFile(doc, reader, path);
+}
+
 // Reads a fixture under tests/data; returns what the reader reported (nothing when it read).
 inline QStringList readFixture(SubtitleDocument& doc, ReaderFn reader, const QString& name) {
-    doc.messages.clear();
     readFile(doc, reader, TestSupport::dataPath(name));
     return doc.takeMessages();
+}
+
+inline void addLine(SubtitleDocument& doc, TimeCode start, TimeCode end, const QString& text) {
+    TimedLine& l = doc.line(++doc.lineCount);
+    l.setStart(start);
+    l.setEnd(end);
+    l.text = text;
+}
+
+// A line of a format that writes starts only.
+inline void addLine(SubtitleDocument& doc, TimeCode start, const QString& text) {
+    addLine(doc, start, {}, text);
+}
+
+// Runs writer into a fresh file and returns what it wrote.
+inline QByteArray written(SubtitleDocument& doc, WriterFn writer) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    writer(doc, path);
+    return TestSupport::readBytes(path);
 }
 
 // Writes doc with writer and reads the file back with reader into again.
@@ -44,56 +105,99 @@ inline void writeAndReadBack(SubtitleDocument& doc, WriterFn writer, ReaderFn re
     readFile(again, reader, path);
 }
 
-// Runs writer into a fresh file and returns what it wrote.
-inline QByteArray written(SubtitleDocument& doc, WriterFn writer) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out"));
-    writer(doc, path);
-    return TestSupport::readBytes(path);
-}
-
-// Expected file text: lines joined by CR LF, each line ended by one.
-inline QByteArray crlf(const QStringList& lines) {
-    QByteArray out;
-    for (const QString& l : lines)
-        out += l.toUtf8() + "\r\n";
-    return out;
-}
-
-inline void addLine(SubtitleDocument& doc, TimeCode start, TimeCode end, const QString& text) {
-    TimedLine& l = doc.line(++doc.lineCount);
-    l.setStart(start);
-    l.setEnd(end);
-    l.text = text;
-}
-
-// A document written in UTF-8 so that expected bytes can be spelled as text.
-inline void prepare(SubtitleDocument& doc) {
-    doc.reset();
-    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-}
-
-// What a reader reports for the given lines; "<not failed>" when it did not set readFailed.
-inline QStringList readFailureMessages(ReaderFn reader, const QStringList& lines) {
-    SubtitleDocument doc;
-    readLines(doc, reader, lines);
-    return doc.readFailed ? doc.messages : QStringList{QStringLiteral("<not failed>")};
-}
-
 // The end of every read-failure message.
 inline QString sendItToUs() {
     return QStringLiteral("请将该文件发送给") + QString::fromUtf8(BuildConfig::kSupportEmail) +
            QStringLiteral("。谢谢！");
 }
 
-// What a writer reports when its target lies in a folder that does not exist (with a
-// one-line document); "<not failed>" when it did not set writeFailed.
+// What reading lines comes to: "<n> lines", or what the reader reported when it refused them.
+// A reader gets its lines from a file or from the driver, and both must come to the same: when
+// they do not, both outcomes are returned.
+inline QStringList readOutcome(ReaderFn reader, const QStringList& lines) {
+    const auto outcome = [](const SubtitleDocument& doc) {
+        return doc.readFailed ? doc.messages : QStringList{QStringLiteral("%1 lines").arg(doc.lineCount)};
+    };
+    SubtitleDocument doc;
+    prepare(doc);
+    readLines(doc, reader, lines);
+    const QStringList handedOver = outcome(doc);
+    readBytes(doc, reader, crlf(lines));
+    const QStringList fromFile = outcome(doc);
+    if (fromFile == handedOver) return fromFile;
+    return QStringList{QStringLiteral("handed over:")} + handedOver +
+           QStringList{QStringLiteral("from a file:")} + fromFile;
+}
+
+// What a writer reports when its target lies in a folder that does not exist (with a one-line
+// document); "<not failed>" when it did not set writeFailed.
 inline QStringList writeFailureMessages(WriterFn writer) {
     SubtitleDocument doc;
     prepare(doc);
-    addLine(doc, {0, 1, 0}, {0, 2, 0}, QStringLiteral("x"));
-    writer(doc, QStringLiteral("/nonexistent-folder-tonvelle/out"));
+    addLine(doc, {0, 1, 9}, {0, 2, 0}, QStringLiteral("x"));
+    QTemporaryDir dir;
+    writer(doc, dir.filePath(QStringLiteral("missing/out")));
     return doc.writeFailed ? doc.messages : QStringList{QStringLiteral("<not failed>")};
 }
+
+// One format's cases for the checks every format repeats.
+struct Format {
+    ReaderFn reader = nullptr;
+    // The one message for every source the reader refuses.
+    QString readFailure = {};
+    // Sources to refuse, by row name.
+    QList<std::pair<const char*, QStringList>> broken = {};
+    // A long source: lead, then entry(0), entry(1), ..., each entry one line of the document.
+    QStringList lead = {};
+    std::function<QStringList(int)> entry = {};
+    // Entries after the last that only end it (SMI's closing SYNC).
+    int closingEntries = 0;
+    // Every writer of the format, by row name, and what each reports when the disk fails it.
+    QList<std::pair<const char*, WriterFn>> writers = {};
+    QString writeFailure = {};
+};
+
+// The base class of a format's test: runs the shared checks on the format's cases before the
+// format's own test functions.
+class FormatTestBase : public QObject {
+    Q_OBJECT
+
+  protected:
+    explicit FormatTestBase(Format format) : m_format(std::move(format)) {}
+
+  private Q_SLOTS:
+    void refusesBrokenInput_data() {
+        QTest::addColumn<QStringList>("lines");
+        for (const auto& [name, lines] : m_format.broken)
+            QTest::addRow("%s", name) << lines;
+    }
+    void refusesBrokenInput() {
+        QFETCH(QStringList, lines);
+        QCOMPARE(readOutcome(m_format.reader, lines), QStringList{m_format.readFailure});
+    }
+
+    void refusesMoreLinesThanTheDocumentHolds() {
+        QStringList lines = m_format.lead;
+        for (int i = 0; i < SubtitleDocument::kMaxLines + m_format.closingEntries; ++i)
+            lines += m_format.entry(i);
+        QCOMPARE(readOutcome(m_format.reader, lines),
+                 QStringList{QStringLiteral("%1 lines").arg(SubtitleDocument::kMaxLines)});
+        lines += m_format.entry(SubtitleDocument::kMaxLines + m_format.closingEntries);
+        QCOMPARE(readOutcome(m_format.reader, lines), QStringList{m_format.readFailure});
+    }
+
+    void failedWriteReportsDiskError_data() {
+        QTest::addColumn<WriterFn>("writer");
+        for (const auto& [name, writer] : m_format.writers)
+            QTest::addRow("%s", name) << writer;
+    }
+    void failedWriteReportsDiskError() {
+        QFETCH(WriterFn, writer);
+        QCOMPARE(writeFailureMessages(writer), QStringList{m_format.writeFailure});
+    }
+
+  private:
+    Format m_format;
+};
 
 }  // namespace FormatTest

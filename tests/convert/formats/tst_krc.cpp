@@ -1,36 +1,52 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "buildconfig.h"
 #include "convert/formats/krc.h"
 #include "convert/formats/registry.h"
-#include "docio.h"
+#include "formattest.h"
 
-using namespace DocIO;
+using namespace FormatTest;
 
 namespace {
 
-QString krcMessage() {
-    return QStringLiteral(
-               "KRC源文件格式错误！/\\本软件中的KSC文件指超级兔子快乐影音字幕文件；/\\"
-               "由于酷狗未公开它的KRC歌词的格式规范，故本软件无法支持酷狗KRC歌词。/\\"
-               "如果您确信KRC源文件格式正确，/\\请将该文件发送给") +
-           QString::fromUtf8(BuildConfig::kSupportEmail) + QStringLiteral("。谢谢！");
+Format krc() {
+    return {
+        .reader = readKRC,
+        .readFailure = QStringLiteral("KRC源文件格式错误！/\\本软件中的KSC文件指超级兔子快乐影音字幕文件；/\\"
+                                      "由于酷狗未公开它的KRC歌词的格式规范，故本软件无法支持酷狗KRC歌词。/\\"
+                                      "如果您确信KRC源文件格式正确，/\\") +
+                       sendItToUs(),
+        .broken =
+            {
+                {"no line element", {"<song>", "<title>x</title>", "</song>"}},
+                {"time without fraction", {"<line begin=\"01:02\">x</line>"}},
+                {"one fraction digit", {"<line begin=\"01:02.3\">x</line>"}},
+                {"value cut short", {"<line begin=\">x</line>"}},
+                {"capitalised element", {"<Line Begin=\"00:01.00\">x</Line>"}},
+                {"empty file", {}},
+            },
+        .entry = [](int) { return QStringList{QStringLiteral("<line begin=\"00:01.00\">x</line>")}; },
+        .writers = {{"krc", writeKRC}},
+        .writeFailure = QStringLiteral("写入KRC文件时磁盘错误！"),
+    };
 }
 
 }  // namespace
 
-class TestKrc : public QObject {
+class TestKrc : public FormatTestBase {
     Q_OBJECT
+
+  public:
+    TestKrc() : FormatTestBase(krc()) {}
 
   private:
     QTemporaryDir m_dir;
     SubtitleDocument m_doc;
 
-    void readLines(const QStringList& lines) { readBytes(m_doc, m_dir, crlf(lines), readKRC); }
+    void readLines(const QStringList& lines) { readBytes(m_doc, readKRC, crlf(lines)); }
 
   private Q_SLOTS:
-    void init() { startTest(m_doc); }
+    void init() { prepare(m_doc); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.KRC")) == &readKRC);
@@ -43,9 +59,9 @@ class TestKrc : public QObject {
         m_doc.album = QStringLiteral("Al");
         m_doc.editor = QStringLiteral("Ed");
         m_doc.tim = QStringLiteral("03:40");  // not written
-        setLine(m_doc, 1, 1, 2, 349, QStringLiteral("Hello"));
-        setLine(m_doc, 2, 0, 5, 9, QStringLiteral("a<b>&c one\\ntwo"));  // markup unchanged
-        setLine(m_doc, 3, 100, 0, 999, QStringLiteral("末"));
+        addLine(m_doc, {1, 2, 349}, QStringLiteral("Hello"));
+        addLine(m_doc, {0, 5, 9}, QStringLiteral("a<b>&c one\\ntwo"));  // markup unchanged
+        addLine(m_doc, {100, 0, 999}, QStringLiteral("末"));
         const QString path = m_dir.filePath(QStringLiteral("out.krc"));
         writeKRC(m_doc, path);
         QVERIFY(!m_doc.writeFailed);
@@ -64,7 +80,7 @@ class TestKrc : public QObject {
         QFETCH(QString, title);
         m_doc.keepHeader = keepHeader;
         m_doc.title = title;
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
+        addLine(m_doc, {0, 1, 9}, QStringLiteral("x"));
         const QString path = m_dir.filePath(QStringLiteral("plain.krc"));
         writeKRC(m_doc, path);
         QCOMPARE(
@@ -104,7 +120,7 @@ class TestKrc : public QObject {
     }
 
     void readsHeaderAndLines() {
-        readFile(m_doc, TestSupport::dataPath("krc/read.krc"), readKRC);
+        readFile(m_doc, readKRC, TestSupport::dataPath("krc/read.krc"));
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.title, QStringLiteral("歌"));
         QCOMPARE(m_doc.artist, QStringLiteral("歌手"));
@@ -128,14 +144,14 @@ class TestKrc : public QObject {
         m_doc.artist = QStringLiteral("歌手");
         m_doc.album = QStringLiteral("专辑");
         m_doc.editor = QStringLiteral("编辑");
-        setLine(m_doc, 1, 0, 0, 9, QString());
-        setLine(m_doc, 2, 1, 2, 349, QStringLiteral("  spaced  "));
-        setLine(m_doc, 3, 59, 59, 999, QStringLiteral("最后"));
+        addLine(m_doc, {0, 0, 9}, QString());
+        addLine(m_doc, {1, 2, 349}, QStringLiteral("  spaced  "));
+        addLine(m_doc, {59, 59, 999}, QStringLiteral("最后"));
         const QString path = m_dir.filePath(QStringLiteral("round.krc"));
         writeKRC(m_doc, path);
         SubtitleDocument back;
         prepare(back);
-        readFile(back, path, readKRC);
+        readFile(back, readKRC, path);
         QVERIFY(!back.readFailed);
         QCOMPARE(back.title, m_doc.title);
         QCOMPARE(back.artist, m_doc.artist);
@@ -155,28 +171,6 @@ class TestKrc : public QObject {
         QVERIFY(m_doc.title.isEmpty());
         QCOMPARE(m_doc.lineCount, 1);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("seen"));
-    }
-
-    void refusesBrokenInput_data() {
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("no line element") << QStringList{"<song>", "<title>x</title>", "</song>"};
-        QTest::newRow("time without fraction") << QStringList{"<line begin=\"01:02\">x</line>"};
-        QTest::newRow("one fraction digit") << QStringList{"<line begin=\"01:02.3\">x</line>"};
-        QTest::newRow("value cut short") << QStringList{"<line begin=\">x</line>"};
-        QTest::newRow("capitalised element") << QStringList{"<Line Begin=\"00:01.00\">x</Line>"};
-        QTest::newRow("empty file") << QStringList{};
-    }
-    void refusesBrokenInput() {
-        QFETCH(QStringList, lines);
-        checkRefused(m_doc, m_dir, lines, readKRC, krcMessage());
-    }
-
-    void refusesMoreLinesThanTheDocumentHolds() {
-        checkTooManyLines(m_doc, m_dir, {"<line begin=\"00:01.00\">x</line>"}, readKRC);
-    }
-
-    void failedWriteReportsDiskError() {
-        checkFailedWrite(m_doc, m_dir, writeKRC, QStringLiteral("写入KRC文件时磁盘错误！"));
     }
 };
 

@@ -11,24 +11,6 @@
 using namespace FormatTest;
 Q_DECLARE_METATYPE(TimeCode)
 
-class TstKsc : public QObject {
-    Q_OBJECT
-
-  private Q_SLOTS:
-    void parseTime_data();
-    void parseTime();
-    void readsCaptionLines();
-    void refusesBrokenInput_data();
-    void refusesBrokenInput();
-    void writesScript_data();
-    void writesScript();
-    void captions_data();
-    void captions();
-    void roundTrip();
-    void writeFailureIsReported();
-    void durationsMatchCharactersAfterS2t();
-};
-
 namespace {
 
 const QStringList kFixedLines = {"karaoke.AnimateBorderColor := RGB(255, 255, 255);",
@@ -60,7 +42,46 @@ QStringList captionLines(SubtitleDocument& doc) {
     return lines.mid(lines.indexOf(QStringLiteral("karaoke.NextIndent := 30;")) + 2);
 }
 
+Format ksc() {
+    return {
+        .reader = readKSC,
+        .readFailure = QStringLiteral("KSC源文件格式错误！/\\本软件中的KSC文件指小灰熊卡拉OK字幕文件，/"
+                                      "\\不支持MVBOX在线KTV的KSC文件。/"
+                                      "\\如果您确信KSC源文件格式正确，/\\") +
+                       sendItToUs(),
+        .broken =
+            {
+                {"header only", {"karaoke := CreateKaraokeObject;", "karaoke.singer := 'x';"}},
+                {"empty", {}},
+                {"one fraction digit", {"karaoke.add('01:02.3', '01:04.000', 'x', '1');"}},
+                {"no fraction", {"karaoke.add('01:02', '01:04.000', 'x', '1');"}},
+                {"missing texts", {"karaoke.add('01:02.000');"}},
+            },
+        .entry = [](int) { return QStringList{"karaoke.add('000:01.000', '000:02.000', '[x]', '1000');"}; },
+        .writers = {{"ksc", writeKSC}},
+        .writeFailure = QStringLiteral("写入KSC文件时磁盘错误！"),
+    };
+}
+
 }  // namespace
+
+class TstKsc : public FormatTestBase {
+    Q_OBJECT
+
+  public:
+    TstKsc() : FormatTestBase(ksc()) {}
+
+  private Q_SLOTS:
+    void parseTime_data();
+    void parseTime();
+    void readsCaptionLines();
+    void writesScript_data();
+    void writesScript();
+    void captions_data();
+    void captions();
+    void roundTrip();
+    void durationsMatchCharactersAfterS2t();
+};
 
 void TstKsc::parseTime_data() {
     QTest::addColumn<QString>("text");
@@ -100,25 +121,6 @@ void TstKsc::readsCaptionLines() {
     QCOMPARE(doc.line(2).text, QStringLiteral("　A"));
     // Header statements fill nothing.
     QVERIFY(doc.title.isEmpty());
-}
-
-void TstKsc::refusesBrokenInput_data() {
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("header only") << QStringList{"karaoke := CreateKaraokeObject;", "karaoke.singer := 'x';"};
-    QTest::newRow("empty") << QStringList{};
-    QTest::newRow("one fraction digit") << QStringList{"karaoke.add('01:02.3', '01:04.000', 'x', '1');"};
-    QTest::newRow("no fraction") << QStringList{"karaoke.add('01:02', '01:04.000', 'x', '1');"};
-    QTest::newRow("missing texts") << QStringList{"karaoke.add('01:02.000');"};
-}
-
-void TstKsc::refusesBrokenInput() {
-    QFETCH(QStringList, lines);
-    const QStringList expected{
-        QStringLiteral(
-            "KSC源文件格式错误！/\\本软件中的KSC文件指小灰熊卡拉OK字幕文件，/\\不支持MVBOX在线KTV的KSC文件。/"
-            "\\如果您确信KSC源文件格式正确，/\\") +
-        sendItToUs()};
-    QCOMPARE(readFailureMessages(readKSC, lines), expected);
 }
 
 void TstKsc::writesScript_data() {
@@ -204,11 +206,6 @@ void TstKsc::roundTrip() {
     QCOMPARE(again.line(2).start(), doc.line(3).start());
     QCOMPARE(again.line(2).end(), doc.line(3).end());
     QCOMPARE(again.line(2).text, QStringLiteral("end"));
-}
-
-void TstKsc::writeFailureIsReported() {
-    const QStringList expected{QStringLiteral("写入KSC文件时磁盘错误！")};
-    QCOMPARE(writeFailureMessages(writeKSC), expected);
 }
 
 // KSC gives each character its own duration, so Simplified -> Traditional must not change how

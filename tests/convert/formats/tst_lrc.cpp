@@ -2,28 +2,52 @@
 #include <QTest>
 
 #include "convert/formats/lrc.h"
-#include "convert/sourcefile.h"
-#include "convert/subtitledocument.h"
-#include "support/testsupport.h"
+#include "formattest.h"
 
+using namespace FormatTest;
 Q_DECLARE_METATYPE(TimeCode)
 
 namespace {
 
 // Reads lines given in memory as an LRC source.
-bool readLines(SubtitleDocument& doc, const QStringList& lines) {
-    doc.messages.clear();
-    doc.reset();
-    SourceFile source(QStringLiteral("in.lrc"));
-    source.setPreparedLines(lines);
-    readLRC(doc, source);
+bool readLrc(SubtitleDocument& doc, const QStringList& lines) {
+    readLines(doc, readLRC, lines, QStringLiteral("in.lrc"));
     return !doc.readFailed;
+}
+
+Format lrc() {
+    QStringList many;
+    for (int i = 0; i < 5001; ++i)
+        many << QStringLiteral("[00:%1.00]x").arg(i % 60);
+    return {
+        .reader = readLRC,
+        .readFailure =
+            QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\") + sendItToUs(),
+        .broken =
+            {
+                {"headers only", {"[ti:x]", "[ar:y]"}},
+                {"empty", {}},
+                {"tag not closed", {"[00:01.00]a", "[00:02.00"}},
+                {"bracket at the end", {"[00:01.00]a", "["}},
+                {"tim too short", {"[tim]", "[00:01.00]a"}},
+                {"offset too short", {"[offs]", "[00:01.00]a"}},
+                {"fourth separator", {"[00:00:01:02]a"}},
+                {"5001 tags", many},
+            },
+        .entry = [](int) { return QStringList{QStringLiteral("[00:01.00]x")}; },
+        .writers = {{"lrc", writeLRC}},
+        .writeFailure = QStringLiteral("写入LRC文件时磁盘错误！"),
+    };
 }
 
 }  // namespace
 
-class TstLrc : public QObject {
+class TstLrc : public FormatTestBase {
     Q_OBJECT
+
+  public:
+    TstLrc() : FormatTestBase(lrc()) {}
+
   private Q_SLOTS:
     void parsesTags_data();
     void parsesTags();
@@ -31,10 +55,7 @@ class TstLrc : public QObject {
     void keepsTheExchangeOrderOfEqualTimes();
     void readsHeaders();
     void readsFilesOfOtherTools();
-    void refusesBrokenFiles_data();
-    void refusesBrokenFiles();
     void writesExactBytes();
-    void failedWriteIsReported();
 };
 
 void TstLrc::parsesTags_data() {
@@ -43,6 +64,9 @@ void TstLrc::parsesTags_data() {
     QTest::addColumn<TimeCode>("time");
     QTest::newRow("one fraction digit") << "00:12.3" << true << TimeCode{0, 12, 309};
     QTest::newRow("two fraction digits") << "00:12.30" << true << TimeCode{0, 12, 309};
+    QTest::newRow("one-digit minutes") << "1:02.34" << true << TimeCode{1, 2, 349};
+    QTest::newRow("three-digit minutes") << "197:30.05" << true << TimeCode{197, 30, 59};
+    QTest::newRow("letter among the digits") << "00:1a.00" << true << TimeCode{0, 1, 9};
     QTest::newRow("no fraction") << "00:12" << true << TimeCode{0, 12, 9};
     QTest::newRow("seconds only") << "12.5" << true << TimeCode{0, 12, 509};
     QTest::newRow("hours") << "1:02:03.45" << true << TimeCode{62, 3, 459};
@@ -70,8 +94,8 @@ void TstLrc::parsesTags() {
 void TstLrc::sortsTagsAndSharesText() {
     SubtitleDocument doc;
     doc.lastLineMs = 5000;
-    QVERIFY(readLines(doc, {QStringLiteral("[00:10.00][00:05.00]Hi"), QStringLiteral(""),
-                            QStringLiteral("[00:01.00]"), QStringLiteral("no tag here")}));
+    QVERIFY(readLrc(doc, {QStringLiteral("[00:10.00][00:05.00]Hi"), QStringLiteral(""),
+                          QStringLiteral("[00:01.00]"), QStringLiteral("no tag here")}));
     QCOMPARE(doc.lineCount, 3);
     QCOMPARE(doc.line(1).text, QString());
     QCOMPARE(doc.line(2).text, QStringLiteral("Hi"));
@@ -84,7 +108,7 @@ void TstLrc::sortsTagsAndSharesText() {
 // Lines with equal times end in the order the exchange passes leave them, not in file order.
 void TstLrc::keepsTheExchangeOrderOfEqualTimes() {
     SubtitleDocument doc;
-    QVERIFY(readLines(
+    QVERIFY(readLrc(
         doc, {QStringLiteral("[00:05.00]A"), QStringLiteral("[00:05.00]B"), QStringLiteral("[00:01.00]C")}));
     QCOMPARE(doc.lineCount, 3);
     QCOMPARE(doc.line(1).text + doc.line(2).text + doc.line(3).text, QStringLiteral("CBA"));
@@ -92,10 +116,10 @@ void TstLrc::keepsTheExchangeOrderOfEqualTimes() {
 
 void TstLrc::readsHeaders() {
     SubtitleDocument doc;
-    QVERIFY(readLines(
-        doc, {QStringLiteral("[ti:歌名]"), QStringLiteral("[ar:Someone]"), QStringLiteral("[al:专辑]"),
-              QStringLiteral("[by:]"), QStringLiteral("[tim:03:20]"), QStringLiteral("[offset:-300]"),
-              QStringLiteral("[AR:Someone]"), QStringLiteral("[00:01.00]x")}));
+    QVERIFY(readLrc(doc,
+                    {QStringLiteral("[ti:歌名]"), QStringLiteral("[ar:Someone]"), QStringLiteral("[al:专辑]"),
+                     QStringLiteral("[by:]"), QStringLiteral("[tim:03:20]"), QStringLiteral("[offset:-300]"),
+                     QStringLiteral("[AR:Someone]"), QStringLiteral("[00:01.00]x")}));
     QCOMPARE(doc.title, QStringLiteral("歌名"));
     QCOMPARE(doc.artist, QStringLiteral("Someone"));
     QCOMPARE(doc.album, QStringLiteral("专辑"));
@@ -132,29 +156,6 @@ void TstLrc::readsFilesOfOtherTools() {
     }
 }
 
-void TstLrc::refusesBrokenFiles_data() {
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("headers only") << QStringList{"[ti:x]", "[ar:y]"};
-    QTest::newRow("empty") << QStringList{};
-    QTest::newRow("tag not closed") << QStringList{"[00:01.00]a", "[00:02.00"};
-    QTest::newRow("bracket at the end") << QStringList{"[00:01.00]a", "["};
-    QTest::newRow("tim too short") << QStringList{"[tim]", "[00:01.00]a"};
-    QTest::newRow("offset too short") << QStringList{"[offs]", "[00:01.00]a"};
-    QTest::newRow("fourth separator") << QStringList{"[00:00:01:02]a"};
-    QStringList many;
-    for (int i = 0; i < 5001; ++i)
-        many << QStringLiteral("[00:%1.00]x").arg(i % 60);
-    QTest::newRow("5001 tags") << many;
-}
-
-void TstLrc::refusesBrokenFiles() {
-    QFETCH(QStringList, lines);
-    SubtitleDocument doc;
-    QVERIFY(!readLines(doc, lines));
-    QCOMPARE(doc.messages.size(), 1);
-    QVERIFY(doc.messages[0].startsWith(QStringLiteral("LRC源文件格式错误！")));
-}
-
 void TstLrc::writesExactBytes() {
     SubtitleDocument doc;
     doc.title = QStringLiteral("歌");
@@ -175,14 +176,6 @@ void TstLrc::writesExactBytes() {
     doc.keepHeader = false;
     writeLRC(doc, path);
     QVERIFY(TestSupport::readBytes(path).startsWith("[00:01.00]"));
-}
-
-void TstLrc::failedWriteIsReported() {
-    SubtitleDocument doc;
-    doc.lineCount = 1;
-    writeLRC(doc, QStringLiteral("/nonexistent-folder/out.lrc"));
-    QVERIFY(doc.writeFailed);
-    QCOMPARE(doc.messages, QStringList{QStringLiteral("写入LRC文件时磁盘错误！")});
 }
 
 QTEST_APPLESS_MAIN(TstLrc)

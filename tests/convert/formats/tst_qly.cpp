@@ -3,19 +3,46 @@
 
 #include "convert/formats/qly.h"
 #include "convert/formats/registry.h"
-#include "docio.h"
+#include "formattest.h"
 
-using namespace DocIO;
+using namespace FormatTest;
 
-class TestQly : public QObject {
+namespace {
+
+Format qly() {
+    return {
+        .reader = readQLY,
+        .readFailure =
+            QStringLiteral("QLY源文件格式错误！/\\如果您确信QLY源文件格式正确，/\\") + sendItToUs(),
+        .broken =
+            {
+                {"no entry", {"歌名：x", "just text"}},
+                {"ends with a time line", {"00:01", "a\n", "00:02"}},
+                {"empty file", {}},
+            },
+        .entry =
+            [](int) {
+                return QStringList{"00:01", "x\n"};
+            },
+        .writers = {{"qly", writeQLY}},
+        .writeFailure = QStringLiteral("写入QLY文件时磁盘错误！"),
+    };
+}
+
+}  // namespace
+
+class TestQly : public FormatTestBase {
     Q_OBJECT
+
+  public:
+    TestQly() : FormatTestBase(qly()) {}
 
   private:
     QTemporaryDir m_dir;
     SubtitleDocument m_doc;
 
   private Q_SLOTS:
-    void init() { startTest(m_doc); }
+    void init() { prepare(m_doc); }
 
     void registered() {
         QVERIFY(readerForSource(QStringLiteral("/music/song.QLY")) == &readQLY);
@@ -27,11 +54,11 @@ class TestQly : public QObject {
         m_doc.artist = QStringLiteral("手");
         m_doc.editor = QStringLiteral("编");
         m_doc.tim = QStringLiteral("03:00");  // not written
-        setLine(m_doc, 1, 1, 2, 349, QStringLiteral("你好"));
-        setLine(m_doc, 2, 0, 5, 9,
+        addLine(m_doc, {1, 2, 349}, QStringLiteral("你好"));
+        addLine(m_doc, {0, 5, 9},
                 QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二一二三四五六七八"));
-        setLine(m_doc, 3, 0, 10, 9, QStringLiteral("abcdefghijkl"));  // exactly 12: one line
-        setLine(m_doc, 4, 100, 5, 9, QStringLiteral("a\\nb"));
+        addLine(m_doc, {0, 10, 9}, QStringLiteral("abcdefghijkl"));  // exactly 12: one line
+        addLine(m_doc, {100, 5, 9}, QStringLiteral("a\\nb"));
         const QString path = m_dir.filePath(QStringLiteral("out.qly"));
         writeQLY(m_doc, path);
         QVERIFY(!m_doc.writeFailed);
@@ -42,7 +69,7 @@ class TestQly : public QObject {
     void headerOnlyWithKeepHeader() {
         m_doc.keepHeader = false;
         m_doc.title = QStringLiteral("歌");
-        setLine(m_doc, 1, 0, 1, 9, QString());
+        addLine(m_doc, {0, 1, 9}, QString());
         const QString path = m_dir.filePath(QStringLiteral("plain.qly"));
         writeQLY(m_doc, path);
         QCOMPARE(TestSupport::readBytes(path), QByteArray("00:01\r\n\n\r\n"));
@@ -51,7 +78,7 @@ class TestQly : public QObject {
     // A character outside the BMP counts one and is never cut in half.
     void piecesCountCharacters() {
         const QString emoji = QString::fromUtf8("😀");
-        setLine(m_doc, 1, 0, 1, 9, QString(11, u'x') + emoji + emoji + u'y');
+        addLine(m_doc, {0, 1, 9}, QString(11, u'x') + emoji + emoji + u'y');
         const QString path = m_dir.filePath(QStringLiteral("wide.qly"));
         writeQLY(m_doc, path);
         QCOMPARE(TestSupport::readBytes(path), (QStringLiteral("00:01\r\n") + QString(11, u'x') + emoji +
@@ -60,7 +87,7 @@ class TestQly : public QObject {
     }
 
     void readsFile() {
-        readFile(m_doc, TestSupport::dataPath("qly/read.qly"), readQLY);
+        readFile(m_doc, readQLY, TestSupport::dataPath("qly/read.qly"));
         QVERIFY(!m_doc.readFailed);
         QVERIFY(m_doc.title.isEmpty());
         QCOMPARE(m_doc.lineCount, 3);
@@ -100,7 +127,7 @@ class TestQly : public QObject {
     void timeLineRecognition() {
         QFETCH(QString, candidate);
         QFETCH(int, lines);
-        readBytes(m_doc, m_dir, crlf({"00:01", "first\n", candidate, "text"}), readQLY);
+        readBytes(m_doc, readQLY, crlf({"00:01", "first\n", candidate, "text"}));
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, lines);
     }
@@ -109,39 +136,18 @@ class TestQly : public QObject {
         const QStringList texts{"你好", "一二三四五六七八九十一二三四五六七八九十一二一二三四五六七八", "",
                                 "twelve chars"};
         for (int i = 0; i < texts.size(); ++i)
-            setLine(m_doc, i + 1, i, 59 - i, 999, texts[i]);
+            addLine(m_doc, {i, 59 - i, 999}, texts[i]);
         const QString path = m_dir.filePath(QStringLiteral("round.qly"));
         writeQLY(m_doc, path);
         SubtitleDocument back;
         prepare(back);
-        readFile(back, path, readQLY);
+        readFile(back, readQLY, path);
         QVERIFY(!back.readFailed);
         QCOMPARE(back.lineCount, texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(back.line(i + 1).text, texts[i]);
             QCOMPARE(back.line(i + 1).start(), (TimeCode{i, 59 - i, 9}));  // whole seconds only
         }
-    }
-
-    void refusesBrokenInput_data() {
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("no entry") << QStringList{"歌名：x", "just text"};
-        QTest::newRow("ends with a time line") << QStringList{"00:01", "a\n", "00:02"};
-        QTest::newRow("empty file") << QStringList{};
-    }
-    void refusesBrokenInput() {
-        QFETCH(QStringList, lines);
-        checkRefused(m_doc, m_dir, lines, readQLY, readFailureMessage(QStringLiteral("QLY")));
-        QVERIFY(m_doc.messages.front().startsWith(
-            QStringLiteral("QLY源文件格式错误！/\\如果您确信QLY源文件格式正确，/\\请将该文件发送给")));
-    }
-
-    void refusesMoreLinesThanTheDocumentHolds() {
-        checkTooManyLines(m_doc, m_dir, {"00:01", "x\n"}, readQLY);
-    }
-
-    void failedWriteReportsDiskError() {
-        checkFailedWrite(m_doc, m_dir, writeQLY, QStringLiteral("写入QLY文件时磁盘错误！"));
     }
 };
 

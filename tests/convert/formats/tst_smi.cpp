@@ -4,32 +4,66 @@
 #include "convert/formats/registry.h"
 #include "convert/formats/smi.h"
 #include "convert/smisettings.h"
-#include "docio.h"
+#include "formattest.h"
 
-using namespace DocIO;
+using namespace FormatTest;
 
-class TestSmi : public QObject {
+namespace {
+
+Format smi() {
+    return {
+        .reader = readSMI,
+        .readFailure =
+            QStringLiteral("SMI源文件格式错误！/\\如果您确信SMI源文件格式正确，/\\") + sendItToUs(),
+        .broken =
+            {
+                {"no SYNC", {"<SAMI>", "<BODY>", "<P>text</P>", "</BODY>"}},
+                {"one SYNC", {"<SAMI>", "<BODY>", "<SYNC Start=1000><P>text", "</BODY>"}},
+                {"SYNC lines too short to be seen", {"<SYNC Start=1>x", "<SYNC Start=2>y"}},
+                {"time too large", {"<SYNC Start=99999999999>a", "<SYNC Start=1>b"}},
+                {"two-row line without its time",
+                 {"<sync start=1000><p><font color=#FFFFFF>a</font><br><font color=#6888E0>b</font>",
+                  "<p>x</p>",
+                  "<sync start=2000><p><font color=#6888E0>c</font><br><font color=#FFFFFF>b</font>"}},
+                {"empty", {}},
+            },
+        .entry = [](int i) { return QStringList{QStringLiteral("<SYNC Start=%1><P>x</P>").arg(i * 10)}; },
+        .closingEntries = 1,
+        .writers = {{"one-row", [](SubtitleDocument& doc,
+                                   const QString& path) { writeSMI(doc, path, 1, SmiSettings()); }},
+                    {"two-row", [](SubtitleDocument& doc,
+                                   const QString& path) { writeSMI(doc, path, 2, SmiSettings()); }}},
+        .writeFailure = QStringLiteral("写入SMI文件时磁盘错误！"),
+    };
+}
+
+}  // namespace
+
+class TestSmi : public FormatTestBase {
     Q_OBJECT
+
+  public:
+    TestSmi() : FormatTestBase(smi()) {}
 
   private:
     QTemporaryDir m_dir;
     SubtitleDocument m_doc;
 
     void abc() {
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("A"));
-        setLine(m_doc, 2, 0, 2, 509, QStringLiteral("B"));
-        setLine(m_doc, 3, 0, 4, 9, QStringLiteral("C"));
+        addLine(m_doc, {0, 1, 9}, QStringLiteral("A"));
+        addLine(m_doc, {0, 2, 509}, QStringLiteral("B"));
+        addLine(m_doc, {0, 4, 9}, QStringLiteral("C"));
     }
     QString writeAndReadBack(int mode) {
         const QString path = m_dir.filePath(QStringLiteral("round.smi"));
         writeSMI(m_doc, path, mode, SmiSettings());
         prepare(m_doc);
-        readFile(m_doc, path, readSMI);
+        readFile(m_doc, readSMI, path);
         return path;
     }
 
   private Q_SLOTS:
-    void init() { startTest(m_doc); }
+    void init() { prepare(m_doc); }
 
     // Target 9 is the one-row layout, 10 the two-row one, both with the settings in force.
     void registered() {
@@ -59,9 +93,9 @@ class TestSmi : public QObject {
         m_doc.artist = QStringLiteral("Ar");
         m_doc.editor = QStringLiteral("Ed");
         m_doc.tim = QStringLiteral("03:00");  // never written
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("Hi"));
-        setLine(m_doc, 2, 1, 0, 509, QStringLiteral("one\\ntwo"));
-        setLine(m_doc, 3, 1, 2, 345, QStringLiteral("毫秒"));  // a millisecond start is written 9 ms early
+        addLine(m_doc, {0, 1, 9}, QStringLiteral("Hi"));
+        addLine(m_doc, {1, 0, 509}, QStringLiteral("one\\ntwo"));
+        addLine(m_doc, {1, 2, 345}, QStringLiteral("毫秒"));  // a millisecond start is written 9 ms early
         SmiSettings s;
         s.fontName = QStringLiteral("黑体");
         s.fontSize = QStringLiteral("10.5");
@@ -76,8 +110,8 @@ class TestSmi : public QObject {
 
     // Written times never go below 0, also for a start at 0:00.000 from a millisecond source.
     void startAtZeroIsNotWrittenNegative() {
-        setLine(m_doc, 1, 0, 0, 0, QStringLiteral("x"));
-        setLine(m_doc, 2, 0, 1, 9, QStringLiteral("y"));
+        addLine(m_doc, {0, 0, 0}, QStringLiteral("x"));
+        addLine(m_doc, {0, 1, 9}, QStringLiteral("y"));
         const QString path = m_dir.filePath(QStringLiteral("zero.smi"));
         writeSMI(m_doc, path, 1, SmiSettings());
         const QByteArray bytes = TestSupport::readBytes(path);
@@ -100,7 +134,7 @@ class TestSmi : public QObject {
         m_doc.keepHeader = keepHeader;
         m_doc.album = album;
         m_doc.tim = QStringLiteral("tim alone opens no block");
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
+        addLine(m_doc, {0, 1, 9}, QStringLiteral("x"));
         const QString path = m_dir.filePath(QStringLiteral("header.smi"));
         writeSMI(m_doc, path, 1, SmiSettings());
         const QByteArray bytes = TestSupport::readBytes(path);
@@ -137,7 +171,7 @@ class TestSmi : public QObject {
     void repeatedLinesSurviveTwoRowRoundTrip() {
         QFETCH(QStringList, texts);
         for (int i = 0; i < texts.size(); ++i)
-            setLine(m_doc, i + 1, 0, i * 2, 9, texts[i]);
+            addLine(m_doc, {0, i * 2, 9}, texts[i]);
         writeAndReadBack(2);
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, texts.size());
@@ -159,7 +193,7 @@ class TestSmi : public QObject {
     }
 
     void readsGeneralLayout() {
-        readFile(m_doc, TestSupport::dataPath("smi/general.smi"), readSMI);
+        readFile(m_doc, readSMI, TestSupport::dataPath("smi/general.smi"));
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, 2);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("Hi "));
@@ -192,7 +226,7 @@ class TestSmi : public QObject {
     void generalLayoutCases() {
         QFETCH(QStringList, body);
         QFETCH(QStringList, texts);
-        readBytes(m_doc, m_dir, crlf(QStringList{"<SAMI>", "<BODY>"} + body), readSMI);
+        readBytes(m_doc, readSMI, crlf(QStringList{"<SAMI>", "<BODY>"} + body));
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, texts.size());
         for (int i = 0; i < texts.size(); ++i)
@@ -202,10 +236,9 @@ class TestSmi : public QObject {
     // Only the two <font> rows around one <br> of a karaoke file choose the two-row layout: a
     // caption with a line break is read as one stream (before, "three" came back as "thre").
     void plainLineBreakKeepsGeneralLayout() {
-        readBytes(m_doc, m_dir,
+        readBytes(m_doc, readSMI,
                   crlf({"<SYNC Start=1000><P>one<br>two</P>", "", "<SYNC Start=2000><P>three</P>",
-                        "<SYNC Start=3000><P>&nbsp;</P>"}),
-                  readSMI);
+                        "<SYNC Start=3000><P>&nbsp;</P>"}));
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, 2);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("one\\ntwo "));
@@ -229,7 +262,7 @@ class TestSmi : public QObject {
     void readsFilesOfOtherTools() {
         QFETCH(QString, file);
         QFETCH(QStringList, texts);
-        readFile(m_doc, TestSupport::dataPath(file), readSMI);
+        readFile(m_doc, readSMI, TestSupport::dataPath(file));
         QVERIFY(!m_doc.readFailed);
         QStringList read;
         for (int i = 1; i <= m_doc.lineCount; ++i) {
@@ -261,7 +294,7 @@ class TestSmi : public QObject {
             else
                 lines.append(line.startsWith("<sync") ? indent + line : line);
         }
-        readBytes(m_doc, m_dir, lines.join("\r\n").toUtf8(), readSMI);
+        readBytes(m_doc, readSMI, lines.join("\r\n").toUtf8());
         QVERIFY(!m_doc.readFailed);
         QCOMPARE(m_doc.lineCount, 3);
         QCOMPARE(m_doc.line(1).text + m_doc.line(2).text + m_doc.line(3).text, QStringLiteral("ABC"));
@@ -269,53 +302,15 @@ class TestSmi : public QObject {
     }
 
     void timeSplitsIntoHundredths() {
-        readBytes(m_doc, m_dir, crlf({"<SYNC Start=3723456>a", "<SYNC Start=3723999>b"}), readSMI);
+        readBytes(m_doc, readSMI, crlf({"<SYNC Start=3723456>a", "<SYNC Start=3723999>b"}));
         QCOMPARE(m_doc.line(1).start(), (TimeCode{62, 3, 459}));
         QCOMPARE(m_doc.line(1).end(), (TimeCode{62, 3, 999}));
-    }
-
-    void refusesBrokenInput_data() {
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("no SYNC") << QStringList{"<SAMI>", "<BODY>", "<P>text</P>", "</BODY>"};
-        QTest::newRow("one SYNC") << QStringList{"<SAMI>", "<BODY>", "<SYNC Start=1000><P>text", "</BODY>"};
-        QTest::newRow("SYNC lines too short to be seen") << QStringList{"<SYNC Start=1>x", "<SYNC Start=2>y"};
-        QTest::newRow("time too large") << QStringList{"<SYNC Start=99999999999>a", "<SYNC Start=1>b"};
-        QTest::newRow("two-row line without its time") << QStringList{
-            "<sync start=1000><p><font color=#FFFFFF>a</font><br><font color=#6888E0>b</font>", "<p>x</p>",
-            "<sync start=2000><p><font color=#6888E0>c</font><br><font color=#FFFFFF>b</font>"};
-        QTest::newRow("empty") << QStringList{};
-    }
-    void refusesBrokenInput() {
-        QFETCH(QStringList, lines);
-        checkRefused(m_doc, m_dir, lines, readSMI, readFailureMessage(QStringLiteral("SMI")));
-        QVERIFY(m_doc.messages.front().startsWith(
-            QStringLiteral("SMI源文件格式错误！/\\如果您确信SMI源文件格式正确，/\\请将该文件发送给")));
-    }
-
-    void refusesMoreLinesThanTheDocumentHolds() {
-        QStringList lines;
-        for (int i = 0; i <= SubtitleDocument::kMaxLines + 1; ++i)
-            lines.append(QStringLiteral("<SYNC Start=%1><P>x</P>").arg(i * 10));
-        readBytes(m_doc, m_dir, crlf(lines), readSMI);
-        QVERIFY(m_doc.readFailed);
-        lines.removeLast();
-        prepare(m_doc);
-        readBytes(m_doc, m_dir, crlf(lines), readSMI);
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, SubtitleDocument::kMaxLines);
-    }
-
-    void failedWriteReportsDiskError() {
-        auto write = [](SubtitleDocument& doc, const QString& path) {
-            writeSMI(doc, path, 2, SmiSettings());
-        };
-        checkFailedWrite(m_doc, m_dir, write, QStringLiteral("写入SMI文件时磁盘错误！"));
     }
 
     // Without explicit settings the writer uses the document's, which the driver copies in from
     // the conversion options.
     void writerUsesDocumentSettings() {
-        setLine(m_doc, 1, 0, 1, 9, QStringLiteral("x"));
+        addLine(m_doc, {0, 1, 9}, QStringLiteral("x"));
         m_doc.smi.color1 = QStringLiteral("#00FF00");
         const QString path = m_dir.filePath(QStringLiteral("options.smi"));
         writeSMI(m_doc, path, 1);

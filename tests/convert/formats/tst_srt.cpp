@@ -7,8 +7,38 @@
 using namespace FormatTest;
 Q_DECLARE_METATYPE(TimeCode)
 
-class TstSrt : public QObject {
+namespace {
+
+Format srt() {
+    return {
+        .reader = readSRT,
+        .readFailure =
+            QStringLiteral("SRT源文件格式错误！/\\如果您确信SRT源文件格式正确，/\\") + sendItToUs(),
+        .broken =
+            {
+                {"four ms digits", {"1", "00:00:01,5000 --> 00:00:02,000", "Text"}},
+                {"end without ms", {"1", "00:00:01,500 --> 00:00:02", "Text"}},
+                {"blank file", {"", "   ", ""}},
+                {"empty file", {}},
+                {"number only", {"1"}},
+                {"no time lines", {"1", "Hello", "", "2", "World"}},
+            },
+        .entry =
+            [](int i) {
+                return QStringList{QString::number(i + 1), "00:00:01,000 --> 00:00:02,000", "x", ""};
+            },
+        .writers = {{"milliseconds", writeSRT}, {"frames", writeSRTframe}},
+        .writeFailure = QStringLiteral("写入SRT文件时磁盘错误！"),
+    };
+}
+
+}  // namespace
+
+class TstSrt : public FormatTestBase {
     Q_OBJECT
+
+  public:
+    TstSrt() : FormatTestBase(srt()) {}
 
   private Q_SLOTS:
     void parseTime_data();
@@ -18,16 +48,12 @@ class TstSrt : public QObject {
     void linesUpToTheNextBlockBelongToTheCue();
     void readsFilesOfOtherTools_data();
     void readsFilesOfOtherTools();
-    void refusesBrokenInput_data();
-    void refusesBrokenInput();
-    void refusesMoreThan5000Blocks();
     void writesMilliseconds();
     void writesFrames();
     void writesNoEmptyLineInsideABlock_data();
     void writesNoEmptyLineInsideABlock();
     void lrcStartsAreWrittenWithTheirNineMilliseconds();
     void roundTrip();
-    void writeFailureIsReported();
 };
 
 void TstSrt::parseTime_data() {
@@ -148,37 +174,6 @@ void TstSrt::readsFilesOfOtherTools() {
     }
 }
 
-void TstSrt::refusesBrokenInput_data() {
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("four ms digits") << QStringList{"1", "00:00:01,5000 --> 00:00:02,000", "Text"};
-    QTest::newRow("end without ms") << QStringList{"1", "00:00:01,500 --> 00:00:02", "Text"};
-    QTest::newRow("blank file") << QStringList{"", "   ", ""};
-    QTest::newRow("empty file") << QStringList{};
-    QTest::newRow("number only") << QStringList{"1"};
-    QTest::newRow("no time lines") << QStringList{"1", "Hello", "", "2", "World"};
-}
-
-void TstSrt::refusesBrokenInput() {
-    QFETCH(QStringList, lines);
-    const QStringList expected{QStringLiteral("SRT源文件格式错误！/\\如果您确信SRT源文件格式正确，/\\") +
-                               sendItToUs()};
-    QCOMPARE(readFailureMessages(readSRT, lines), expected);
-}
-
-void TstSrt::refusesMoreThan5000Blocks() {
-    QStringList lines;
-    for (int i = 1; i <= 5001; ++i)
-        lines << QString::number(i) << "00:00:01,000 --> 00:00:02,000"
-              << "x"
-              << "";
-    SubtitleDocument doc;
-    readLines(doc, readSRT, lines.mid(0, 5000 * 4));
-    QCOMPARE(doc.lineCount, 5000);
-    QVERIFY(!doc.readFailed);
-    readLines(doc, readSRT, lines);
-    QVERIFY(doc.readFailed);
-}
-
 void TstSrt::writesMilliseconds() {
     SubtitleDocument doc;
     prepare(doc);
@@ -270,12 +265,6 @@ void TstSrt::roundTrip() {
     QCOMPARE(again.lineCount, 3);
     QCOMPARE(again.line(1).start(), (TimeCode{62, 3, 440}));
     QCOMPARE(again.line(2).end(), (TimeCode{62, 7, 0}));
-}
-
-void TstSrt::writeFailureIsReported() {
-    const QStringList expected{QStringLiteral("写入SRT文件时磁盘错误！")};
-    QCOMPARE(writeFailureMessages(writeSRT), expected);
-    QCOMPARE(writeFailureMessages(writeSRTframe), expected);
 }
 
 QTEST_APPLESS_MAIN(TstSrt)

@@ -7,30 +7,6 @@
 using namespace FormatTest;
 Q_DECLARE_METATYPE(TimeCode)
 
-class TstSsa : public QObject {
-    Q_OBJECT
-
-  private Q_SLOTS:
-    void readsColumnsByFormatLine_data();
-    void readsColumnsByFormatLine();
-    void readsFileWithCommentsAndBlankLines();
-    void readsOldLayout();
-    void readsFilesOfOtherTools();
-    void readsOldLayoutWithAnyEffect();
-    void eventLines_data();
-    void eventLines();
-    void readsWhatWeWroteBefore();
-    void eventText_data();
-    void eventText();
-    void times_data();
-    void times();
-    void refusesBrokenInput_data();
-    void refusesBrokenInput();
-    void writesFixedHeaderAndEvents();
-    void roundTripTruncatesToHundredths();
-    void writeFailureIsReported();
-};
-
 namespace {
 
 const QString kV4Plus =
@@ -50,7 +26,53 @@ QString readText(const QString& text) {
     return doc.readFailed ? QStringLiteral("<failed>") : doc.line(1).text;
 }
 
+Format ssa() {
+    return {
+        .reader = readSSA,
+        .readFailure =
+            QStringLiteral("SSA源文件格式错误！/\\如果您确信SSA源文件格式正确，/\\") + sendItToUs(),
+        .broken =
+            {
+                {"empty file", {}},
+                {"short time", events(kV4Plus, {"Dialogue: 0,0:00:01,0:00:02.00,Default,,0,0,0,,x"})},
+                {"no events", events(kV4Plus, {})},
+                {"hours beyond the minute field",
+                 events(kV4Plus, {"Dialogue: 0,546:08:00.00,546:08:01.00,Default,,0,0,0,,x"})},
+                {"old layout without Marked", {"Dialogue: 0,0:00:01.00,0:00:02.00,x"}},
+                {"format without start", events("Format: Layer, End, Text", {"Dialogue: 0,0:00:02.00,x"})},
+            },
+        .lead = events(kV4Plus, {}),
+        .entry = [](int) { return QStringList{"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,x"}; },
+        .writers = {{"ssa", writeSSA}},
+        .writeFailure = QStringLiteral("写入SSA文件时磁盘错误！"),
+    };
+}
+
 }  // namespace
+
+class TstSsa : public FormatTestBase {
+    Q_OBJECT
+
+  public:
+    TstSsa() : FormatTestBase(ssa()) {}
+
+  private Q_SLOTS:
+    void readsColumnsByFormatLine_data();
+    void readsColumnsByFormatLine();
+    void readsFileWithCommentsAndBlankLines();
+    void readsOldLayout();
+    void readsFilesOfOtherTools();
+    void readsOldLayoutWithAnyEffect();
+    void eventLines_data();
+    void eventLines();
+    void readsWhatWeWroteBefore();
+    void eventText_data();
+    void eventText();
+    void times_data();
+    void times();
+    void writesFixedHeaderAndEvents();
+    void roundTripTruncatesToHundredths();
+};
 
 void TstSsa::readsColumnsByFormatLine_data() {
     QTest::addColumn<QStringList>("lines");
@@ -232,24 +254,6 @@ void TstSsa::times() {
     QCOMPARE(doc.line(1).end(), expected);
 }
 
-void TstSsa::refusesBrokenInput_data() {
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("empty file") << QStringList{};
-    QTest::newRow("short time") << events(kV4Plus, {"Dialogue: 0,0:00:01,0:00:02.00,Default,,0,0,0,,x"});
-    QTest::newRow("no events") << events(kV4Plus, {});
-    QTest::newRow("hours beyond the minute field")
-        << events(kV4Plus, {"Dialogue: 0,546:08:00.00,546:08:01.00,Default,,0,0,0,,x"});
-    QTest::newRow("old layout without Marked") << QStringList{"Dialogue: 0,0:00:01.00,0:00:02.00,x"};
-    QTest::newRow("format without start") << events("Format: Layer, End, Text", {"Dialogue: 0,0:00:02.00,x"});
-}
-
-void TstSsa::refusesBrokenInput() {
-    QFETCH(QStringList, lines);
-    const QStringList expected{QStringLiteral("SSA源文件格式错误！/\\如果您确信SSA源文件格式正确，/\\") +
-                               sendItToUs()};
-    QCOMPARE(readFailureMessages(readSSA, lines), expected);
-}
-
 void TstSsa::writesFixedHeaderAndEvents() {
     SubtitleDocument doc;
     prepare(doc);
@@ -284,11 +288,6 @@ void TstSsa::roundTripTruncatesToHundredths() {
     QCOMPARE(again.line(2).start(), doc.line(2).start());
     QCOMPARE(again.line(2).end(), doc.line(2).end());
     QCOMPARE(again.line(2).text, doc.line(2).text);
-}
-
-void TstSsa::writeFailureIsReported() {
-    const QStringList expected{QStringLiteral("写入SSA文件时磁盘错误！")};
-    QCOMPARE(writeFailureMessages(writeSSA), expected);
 }
 
 QTEST_APPLESS_MAIN(TstSsa)
