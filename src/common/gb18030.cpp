@@ -12,14 +12,14 @@
 namespace Gb18030 {
 namespace {
 
-// Two-byte codes: lead 0x81..0xFE, trail 0x40..0xFE without 0x7F.
-constexpr int kLeads = 0xFE - 0x81 + 1;
-constexpr int kTrails = 0xFE - 0x40 + 1;
+// Every pair of a byte 0x80..0xFF and any byte: two-byte codes (lead 0x81..0xFE, trail
+// 0x40..0xFE without 0x7F) decode to their character; everything else (stray bytes, the start
+// of a four-byte code) is refused by the converter when asked, and remembered as refused.
 // Nothing a two-byte code decodes to is U+0000 or U+FFFF, so they can mark the unknown and the
-// refused codes. Several threads may fill the same slot; they all store the same value.
+// refused pairs. Several threads may fill the same slot; they all store the same value.
 constexpr char16_t kUnknown = 0;
 constexpr char16_t kRefused = 0xFFFF;
-std::atomic<char16_t> g_pairs[kLeads * kTrails];
+std::atomic<char16_t> g_pairs[0x80 * 0x100];
 
 // Characters: 0 unknown; 1 refused; a two-byte code as 0x8140..0xFEFE; a four-byte code with
 // its first byte (0x81..0x84) in the top eight bits.
@@ -103,10 +103,9 @@ std::optional<QString> decodeCommon(QByteArrayView bytes) {
                 out[o++] = p[i++];
             continue;
         }
-        if (b == 0x80 || b == 0xFF || i + 1 == n) return std::nullopt;
+        if (i + 1 == n) return std::nullopt;
         const unsigned char t = p[i + 1];
-        if (t < 0x40 || t == 0x7F || t == 0xFF) return std::nullopt;  // four-byte codes among them
-        std::atomic<char16_t>& slot = g_pairs[(b - 0x81) * kTrails + (t - 0x40)];
+        std::atomic<char16_t>& slot = g_pairs[(b - 0x80) << 8 | t];
         char16_t u = slot.load(std::memory_order_relaxed);
         if (u == kUnknown) {
             if (!decoder) decoder.emplace("GB18030", QStringConverter::Flag::Stateless);

@@ -299,7 +299,7 @@ Choice chooseLegacy(const QByteArray& bytes) {
 
 // The choice is made on about this much of a big file, which is then decoded in full once, in
 // the encoding chosen; only when that fails further down is the whole file weighed again.
-constexpr qsizetype kSampleBytes = 8 * 1024;
+constexpr qsizetype kSampleBytes = 4 * 1024;
 
 Choice chooseLegacyQuickly(const QByteArray& bytes) {
     if (bytes.size() > 2 * kSampleBytes) {

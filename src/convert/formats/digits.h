@@ -17,10 +17,19 @@ struct Field {
     void put(char16_t c) { text[size++] = c; }
     void putZeroPadded(qint64 value, int width) {
         // Clock fields: two or three digits, by far the most common case.
-        if (value >= 0 && value < 1000 && width >= 2 && width <= 3 && (width == 3 || value < 100)) {
-            if (width == 3) put(char16_t(u'0' + value / 100));
-            put(char16_t(u'0' + value / 10 % 10));
-            put(char16_t(u'0' + value % 10));
+        if (value >= 0 && value < 100 && width == 2) {
+            const int v = int(value);
+            text[size] = char16_t(u'0' + v / 10);
+            text[size + 1] = char16_t(u'0' + v % 10);
+            size += 2;
+            return;
+        }
+        if (value >= 0 && value < 1000 && width == 3) {
+            const int v = int(value);
+            text[size] = char16_t(u'0' + v / 100);
+            text[size + 1] = char16_t(u'0' + v / 10 % 10);
+            text[size + 2] = char16_t(u'0' + v % 10);
+            size += 3;
             return;
         }
         char16_t buf[24];
