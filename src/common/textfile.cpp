@@ -12,6 +12,10 @@
 #include <cstring>
 #include <optional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "common/charfrequency.h"
 #include "common/gb18030.h"
 
@@ -413,17 +417,37 @@ Decoded decode(const QByteArray& bytes, SourceEncoding encoding) {
     return d;
 }
 
+namespace {
+
+// Where the next CR or LF at or after from is, or n.
+qsizetype nextLineEnd(const char16_t* p, qsizetype from, qsizetype n) {
+    qsizetype i = from;
+#ifdef __SSE2__
+    // Eight characters at a time: lines are mostly a few dozen characters long.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
+        if (hits != 0) return i + __builtin_ctz(unsigned(hits)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n') return i;
+    return n;
+}
+
+}  // namespace
+
 QStringList splitLines(const QString& text) {
     QStringList lines;
     const qsizetype n = text.size();
-    const QChar* p = text.constData();
+    const auto* p = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == u'\r' || p[i] == u'\n') {
-            lines.append(QString(p + start, i - start));
-            if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
-            start = i + 1;
-        }
+    for (qsizetype end = nextLineEnd(p, 0, n); end < n; end = nextLineEnd(p, start, n)) {
+        lines.append(QString(reinterpret_cast<const QChar*>(p + start), end - start));
+        start = end + 1;
+        if (p[end] == u'\r' && start < n && p[start] == u'\n') ++start;
     }
     if (start < n) lines.append(text.mid(start));
     return lines;
@@ -582,35 +606,27 @@ qsizetype encodeInto(QStringView text, OutputEncoding encoding, QByteArray& out)
     return bad;
 }
 
-constexpr qsizetype kPendingChars = 16 * 1024;
-
 }  // namespace
 
-EncodedText::EncodedText(OutputEncoding encoding, qsizetype expectedChars) : m_encoding(encoding) {
-    m_pending.reserve(kPendingChars);
+EncodedText::EncodedText(OutputEncoding encoding, qsizetype expectedChars)
+    : m_encoding(encoding), m_pending(new char16_t[kPendingChars]) {
     // Lyrics are mostly two-byte characters and ASCII: about one and a half bytes a character.
     m_bytes.reserve(expectedChars + expectedChars / 2);
 }
 
-void EncodedText::append(QStringView piece) {
-    if (qsizetype(m_pending.size()) + piece.size() > kPendingChars) encodePending();
+void EncodedText::appendAfterEncoding(QStringView piece) {
+    encodePending();
     if (piece.size() >= kPendingChars) {
         m_unencodable += encodeInto(piece, m_encoding, m_bytes);
         return;
     }
-    m_pending.insert(m_pending.end(), piece.utf16(), piece.utf16() + piece.size());
-}
-
-void EncodedText::appendLine(QStringView line) {
-    append(line);
-    append(u"\r\n");
+    append(piece);
 }
 
 void EncodedText::encodePending() {
-    if (m_pending.empty()) return;
-    m_unencodable +=
-        encodeInto(QStringView(m_pending.data(), qsizetype(m_pending.size())), m_encoding, m_bytes);
-    m_pending.clear();
+    if (m_pendingSize == 0) return;
+    m_unencodable += encodeInto(QStringView(m_pending.get(), m_pendingSize), m_encoding, m_bytes);
+    m_pendingSize = 0;
 }
 
 QByteArray EncodedText::finish(qsizetype* unencodable) {

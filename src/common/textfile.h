@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <vector>
+#include <cstring>
+#include <memory>
 
 // Every lyric, subtitle and internal text file is read and written here.
 //
@@ -108,18 +109,30 @@ struct WriteResult {
 class EncodedText {
   public:
     explicit EncodedText(OutputEncoding encoding, qsizetype expectedChars = 0);
-    void append(QStringView piece);
-    void appendLine(QStringView line);  // the line and CR LF
+    // Inline: writers call this for every few characters.
+    void append(QStringView piece) {
+        if (m_pendingSize + piece.size() > kPendingChars) return appendAfterEncoding(piece);
+        std::memcpy(m_pending.get() + m_pendingSize, piece.utf16(), size_t(piece.size()) * sizeof(char16_t));
+        m_pendingSize += piece.size();
+    }
+    void appendLine(QStringView line) {  // the line and CR LF
+        append(line);
+        append(u"\r\n");
+    }
     // The bytes of everything appended; the count of characters written as "?" goes to
     // unencodable.
     QByteArray finish(qsizetype* unencodable = nullptr);
 
   private:
+    // Text waits in a buffer of this many characters, small enough to stay in the cache.
+    static constexpr qsizetype kPendingChars = 16 * 1024;
+
+    void appendAfterEncoding(QStringView piece);
     void encodePending();
 
     OutputEncoding m_encoding;
-    // Text waiting to be encoded; small enough to stay in the cache.
-    std::vector<char16_t> m_pending;
+    std::unique_ptr<char16_t[]> m_pending;
+    qsizetype m_pendingSize = 0;
     QByteArray m_bytes;
     qsizetype m_unencodable = 0;
 };

@@ -64,6 +64,8 @@ bool check10(SubtitleDocument& doc, SourceFile& source) {
         doc.failRead(QStringLiteral("源文件读取错误！"));
         return true;
     }
+    // The text-file unit already split the file's own lines at every line feed.
+    if (source.readFromFile()) return true;
     bool foundLf = false;
     for (const QString& line : source.lines()) {
         if (line.contains(u'\n')) {

@@ -11,16 +11,19 @@ bool SourceFile::load() {
     m_lossy = r.lossy;
     m_encoding = r.encoding;
     m_loaded = true;
+    m_readFromFile = true;
     return true;
 }
 
 void SourceFile::setLines(QStringList lines) {
     m_lines = std::move(lines);
+    m_readFromFile = false;
     m_loaded = true;
 }
 
 void SourceFile::setPreparedLines(QStringList lines) {
     m_lines = std::move(lines);
+    m_readFromFile = false;
     m_loaded = true;
     m_prepared = true;
 }

@@ -36,6 +36,8 @@ class SourceFile {
     // Installs prepared lines in place of the file's own.
     void setPreparedLines(QStringList lines);
     bool prepared() const { return m_prepared; }
+    // Whether the lines are the file's own as load() split them (so none holds a line feed).
+    bool readFromFile() const { return m_readFromFile; }
 
   private:
     QString m_path;
@@ -46,4 +48,5 @@ class SourceFile {
     bool m_loaded = false;
     bool m_prepared = false;
     bool m_lossy = false;
+    bool m_readFromFile = false;
 };

@@ -1,6 +1,7 @@
 #include "convert/subtitledocument.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "buildconfig.h"
 #include "common/exchangesort.h"
@@ -84,6 +85,15 @@ void SubtitleDocument::deriveEndTimes() {
 }
 
 void SubtitleDocument::sortByStart() {
+    // Most files come in order already: then every exchange pass below would leave them as they
+    // are, and a look along the lines is enough.
+    bool ordered = true;
+    for (int i = 2; i <= lineCount && ordered; ++i) {
+        const TimedLine& a = m_lines[i - 1];
+        const TimedLine& b = m_lines[i];
+        ordered = std::tie(a.startMin, a.startSec, a.startMs) <= std::tie(b.startMin, b.startSec, b.startMs);
+    }
+    if (ordered) return;
     std::vector<SortKey> keys(lineCount);
     for (int i = 0; i < lineCount; ++i) {
         const TimedLine& l = m_lines[i + 1];

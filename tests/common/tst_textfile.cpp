@@ -301,6 +301,15 @@ void TstTextFile::splitsLines_data() {
     QTest::newRow("mixed in one file") << "a\nb\r\nc\rd" << QStringList{"a", "b", "c", "d"};
     QTest::newRow("lf then crlf") << "a\n\r\n" << QStringList{"a", ""};
     QTest::newRow("empty") << "" << QStringList{};
+    // Line ends on either side of eight-character blocks, and a CR LF split across two.
+    QTest::newRow("long lines") << "[00:01.00]第一行歌词很长很长\r\n[00:02.00]second line\n1234567\r\n"
+                                   "12345678\r\nabcdefghijklmnop\rq"
+                                << QStringList{"[00:01.00]第一行歌词很长很长",
+                                               "[00:02.00]second line",
+                                               "1234567",
+                                               "12345678",
+                                               "abcdefghijklmnop",
+                                               "q"};
 }
 
 void TstTextFile::splitsLines() {
