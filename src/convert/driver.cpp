@@ -119,6 +119,7 @@ Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& 
     if (!reader) return Stage::NoReader;
     doc.sourceEncodingUsed = source.encoding();
     reader(doc, source);
+    source.unload();
     if (doc.readFailed || !convertChineseTexts(doc)) return Stage::ReadFailed;
     if (doc.keepOffset) doOffset(doc, doc.offsetMs);
     const WriterFn writer = writerForTarget(doc.targetType);

@@ -27,3 +27,10 @@ void SourceFile::setPreparedLines(QStringList lines) {
     m_loaded = true;
     m_prepared = true;
 }
+
+void SourceFile::unload() {
+    m_lines = QStringList();
+    m_loaded = false;
+    m_prepared = false;
+    m_readFromFile = false;
+}

@@ -36,6 +36,9 @@ class SourceFile {
     // Installs prepared lines in place of the file's own.
     void setPreparedLines(QStringList lines);
     bool prepared() const { return m_prepared; }
+    // Frees the lines once the reader is done with them, so that writing the target can reuse
+    // the memory; a later load() reads the file again.
+    void unload();
     // Whether the lines are the file's own as load() split them (so none holds a line feed).
     bool readFromFile() const { return m_readFromFile; }
 
