@@ -23,16 +23,8 @@ for n in range(1000):
             f.write(f"[{cs//6000:02d}:{cs//100%60:02d}.{cs%100:02d}]{text}\r\n".encode("gb18030"))
 PY
 
-median_ms() {  # median_ms RUNS COMMAND...: median wall time in ms
-  local runs=$1; shift
-  local times=()
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
+# shellcheck source=scripts/bench-lib.sh
+source "$root/scripts/bench-lib.sh"
 
 batch() { rm -rf "$work/out"; "$bin" -t lrc -d "$work/out" "$@" "$work"/many/*.lrc; }
 plain=$(median_ms 5 batch)

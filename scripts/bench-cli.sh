@@ -19,16 +19,8 @@ with open(path, 'wb') as f:
 PY
 }
 
-median_ms() {  # median_ms RUNS COMMAND...: median wall time in ms
-  local runs=$1; shift
-  local times=()
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
+# shellcheck source=scripts/bench-lib.sh
+source "$root/scripts/bench-lib.sh"
 
 lrc 5000 "$work/big.lrc"
 echo "5000-line LRC -> LRC, one process: $(median_ms 21 "$bin" -t lrc --force -o "$work/big-out.lrc" "$work/big.lrc") ms"

@@ -26,29 +26,13 @@
 #include "adjust/ui/frmsrtsync_load.h"
 #include "app/services/eventfilterkeystate.h"
 #include "app/services/mpvfactory.h"
+#include "figures.h"
 #include "generatedmedia.h"
 #include "support/ui/windowfixture.h"
 
 namespace {
 
 QTextStream out(stdout);
-
-struct Figures {
-    QList<double> samples;
-    void add(double ms) { samples << ms; }
-    QString summary() {
-        std::sort(samples.begin(), samples.end());
-        if (samples.isEmpty()) return QStringLiteral("no samples");
-        const auto over5 = std::count_if(samples.begin(), samples.end(), [](double ms) { return ms > 5; });
-        return QStringLiteral("min %1  median %2  p99 %3  max %4 ms (n=%5, %6 over 5 ms)")
-            .arg(samples.first(), 0, 'f', 2)
-            .arg(samples[samples.size() / 2], 0, 'f', 2)
-            .arg(samples[samples.size() * 99 / 100], 0, 'f', 2)
-            .arg(samples.last(), 0, 'f', 2)
-            .arg(samples.size())
-            .arg(over5);
-    }
-};
 
 QString srtTime(int ms) {
     return QStringLiteral("%1:%2:%3,%4")
@@ -229,11 +213,11 @@ int main(int argc, char** argv) {
         delete sync.data();  // both delete themselves on close; whatever is left goes here
         delete load.data();
     }
-    out << "start-up to line 1 shown: " << shown.summary() << Qt::endl;
-    out << "start-up to the player's first position: " << playing.summary() << Qt::endl;
-    out << "line change (the click): " << change.summary() << Qt::endl;
-    out << "line change and the window repainted: " << changePainted.summary() << Qt::endl;
-    out << "save with the overlap pass, to the saved message: " << save.summary() << Qt::endl;
-    out << "then closing the window (player stopped): " << close.summary() << Qt::endl;
+    out << "start-up to line 1 shown: " << shown.summary(2, 5) << Qt::endl;
+    out << "start-up to the player's first position: " << playing.summary(2, 5) << Qt::endl;
+    out << "line change (the click): " << change.summary(2, 5) << Qt::endl;
+    out << "line change and the window repainted: " << changePainted.summary(2, 5) << Qt::endl;
+    out << "save with the overlap pass, to the saved message: " << save.summary(2, 5) << Qt::endl;
+    out << "then closing the window (player stopped): " << close.summary(2, 5) << Qt::endl;
     return 0;
 }

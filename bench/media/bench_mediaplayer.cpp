@@ -13,26 +13,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "media/mpvmediaplayer.h"
+#include "figures.h"
 #include "generatedmedia.h"
+#include "media/mpvmediaplayer.h"
 
 namespace {
 
 QTextStream out(stdout);
-
-struct Figures {
-    QList<double> samples;
-    void add(double ms) { samples << ms; }
-    QString summary() {
-        std::sort(samples.begin(), samples.end());
-        if (samples.isEmpty()) return QStringLiteral("no samples");
-        return QStringLiteral("min %1  median %2  max %3 ms (n=%4)")
-            .arg(samples.first(), 0, 'f', 1)
-            .arg(samples[samples.size() / 2], 0, 'f', 1)
-            .arg(samples.last(), 0, 'f', 1)
-            .arg(samples.size());
-    }
-};
 
 // Polls like a window's timer would, but every millisecond, letting queued mpv events through.
 template <typename Condition>

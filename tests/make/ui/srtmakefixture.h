@@ -5,16 +5,16 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
+#include "makeuifixture.h"
 #include "support/ui/windowfixture.h"
 
 // Shared by the SRT making window tests.
 namespace SrtTest {
 
-inline QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using MakeUi::readBytes;
+using MakeUi::text;
 
 inline QString gb18030(const QByteArray& bytes) {
     QStringDecoder d("GB18030");
@@ -26,15 +26,31 @@ inline QTimer* timer(QWidget& w, const char* name) {
     return child<QTimer>(w, name);
 }
 
-inline QString text(QWidget& w, const char* name) {
-    return child<QLabel>(w, name)->text();
-}
-
 // Where the window's player was asked to go last, or NaN without a seek.
 inline double lastSeek(const FakeMediaPlayer& player) {
     for (qsizetype i = player.calls().size() - 1; i >= 0; --i)
         if (player.calls()[i].startsWith(QStringLiteral("seek "))) return player.calls()[i].mid(5).toDouble();
     return qQNaN();
 }
+
+// A timing window over the fakes, ticked as its timers would tick it.
+template <typename W>
+struct TimingWindow {
+    WindowFixture f;
+    std::unique_ptr<Window<W>> window;
+    FakeMediaPlayer* player = nullptr;
+
+    W& w() { return **window; }
+    // The position timer's tick at position p.
+    void at(double p) {
+        player->setPosition(p);
+        w().timer1Tick();
+    }
+    // A tap of key, seen by the next hot-key tick.
+    void press(KeyState::Key key) {
+        f.keys.tap(key);
+        w().timerHotkeyTick();
+    }
+};
 
 }  // namespace SrtTest

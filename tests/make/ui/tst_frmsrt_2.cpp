@@ -14,11 +14,7 @@ namespace {
 const QString kDone = QStringLiteral("SRT字幕文件制作完成，请单击“完成”按钮以保存");
 
 // Step 2 over Step 1's hand-over file, with a media file opened and playing.
-struct SrtTimingFixture {
-    WindowFixture f;
-    std::unique_ptr<Window<FrmSrt_2>> window;
-    FakeMediaPlayer* player = nullptr;
-
+struct SrtTimingFixture : TimingWindow<FrmSrt_2> {
     explicit SrtTimingFixture(const QByteArray& handOver, bool openMedia = true) {
         f.write(MakeFiles::kSrtHandOver, handOver);
         window = std::make_unique<Window<FrmSrt_2>>(new FrmSrt_2(f.services));
@@ -27,16 +23,6 @@ struct SrtTimingFixture {
         f.dialogs.answerOpenFile(QStringLiteral("/视频/片子.mkv"));
         click(w(), "CmdOpenMedia");
         click(w(), "CmdStart");
-    }
-    FrmSrt_2& w() { return **window; }
-    // The position timer's tick at position p.
-    void at(double p) {
-        player->setPosition(p);
-        w().timer1Tick();
-    }
-    void press(Key key) {
-        f.keys.tap(key);
-        w().timerHotkeyTick();
     }
     QString label(const char* name) { return text(w(), name); }
     bool black(const char* name) {

@@ -25,10 +25,7 @@ struct NothingLoads : FakeMediaPlayerFactory {
     }
 };
 
-struct ListenFixture {
-    WindowFixture f;
-    std::unique_ptr<Window<FrmSrtMake_2>> window;
-    FakeMediaPlayer* player = nullptr;
+struct ListenFixture : TimingWindow<FrmSrtMake_2> {
     QPointer<QWidget> step3;
 
     ListenFixture() { f.media.setDuration(95.5); }
@@ -44,15 +41,6 @@ struct ListenFixture {
             step3 = next;
             next->show();
         };
-    }
-    FrmSrtMake_2& w() { return **window; }
-    void at(double p) {
-        player->setPosition(p);
-        w().timer1Tick();
-    }
-    void press(Key key) {
-        f.keys.tap(key);
-        w().timerHotkeyTick();
     }
     QString box(const char* name) { return edit(w(), name)->text(); }
     QPlainTextEdit* lyric() { return child<QPlainTextEdit>(w(), "TxtLyric"); }
