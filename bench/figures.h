@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QThread>
 #include <algorithm>
 
 // Latencies collected over runs of a hand-run benchmark, summed up in one line.
@@ -26,3 +29,26 @@ struct Figures {
         return s + u')';
     }
 };
+
+// How often a player's position moves on, watched for a second while its events go through: a
+// mark or stamp read from the position can be no finer than this.
+template <typename Position>
+QList<double> positionSteps(Position position) {
+    QList<double> steps;
+    QElapsedTimer clock;
+    clock.start();
+    double last = position();
+    double lastChange = 0;
+    while (clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double p = position();
+        if (p != last) {
+            const double now = clock.nsecsElapsed() / 1e6;
+            steps << now - lastChange;
+            lastChange = now;
+            last = p;
+        }
+        QThread::usleep(200);
+    }
+    return steps;
+}

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "app/services/mpvfactory.h"
+#include "figures.h"
 #include "generatedmedia.h"
 #include "make/ui/frmlrc_1.h"
 #include "make/ui/frmlrc_2.h"
@@ -28,17 +29,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-QString summary(QList<double> samples, const char* unit) {
-    std::sort(samples.begin(), samples.end());
-    if (samples.isEmpty()) return QStringLiteral("no samples");
-    return QStringLiteral("min %1  median %2  max %3 %4 (n=%5)")
-        .arg(samples.first(), 0, 'f', 3)
-        .arg(samples[samples.size() / 2], 0, 'f', 3)
-        .arg(samples.last(), 0, 'f', 3)
-        .arg(QString::fromLatin1(unit))
-        .arg(samples.size());
-}
 
 void pump(int ms) {
     QElapsedTimer t;
@@ -89,7 +79,7 @@ void step1(int lines) {
         delete next;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    out << "Step 1, " << lines << " lines, 由文本文件读入 + 下一步: " << summary(ms, "ms") << Qt::endl;
+    out << "Step 1, " << lines << " lines, 由文本文件读入 + 下一步: " << Figures{ms}.summary(3) << Qt::endl;
 }
 
 void stampCost(int lines) {
@@ -106,7 +96,7 @@ void stampCost(int lines) {
         if (i > lines - 100) last100 << t.nsecsElapsed() / 1e6;
     }
     out << "Step 2, 下一句 at lines " << lines - 99 << "–" << lines
-        << " (file rewrite included): " << summary(last100, "ms") << Qt::endl;
+        << " (file rewrite included): " << Figures{last100}.summary(3) << Qt::endl;
 }
 
 void accuracy(int presses) {
@@ -131,22 +121,8 @@ void accuracy(int presses) {
     pump(600);  // past the first position
     {
         // How often the player's own position moves: stamps cannot be finer than that.
-        QList<double> gaps;
-        QElapsedTimer t;
-        t.start();
-        double last = player->currentPosition();
-        qint64 lastChange = 0;
-        while (t.elapsed() < 1000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            const double p = player->currentPosition();
-            if (p != last) {
-                gaps << (t.nsecsElapsed() / 1e6 - lastChange / 1e6);
-                lastChange = t.nsecsElapsed();
-                last = p;
-            }
-            QThread::usleep(200);
-        }
-        out << "player position changes every: " << summary(gaps, "ms") << Qt::endl;
+        const QList<double> gaps = positionSteps([&] { return player->currentPosition(); });
+        out << "player position changes every: " << Figures{gaps}.summary(3) << Qt::endl;
     }
     // Presses spread over the song, at moments unrelated to the 50 ms tick.
     const double span = GeneratedMedia::kToneSeconds - 2.5;
@@ -160,7 +136,7 @@ void accuracy(int presses) {
         const double stamp = w.session().stamps().constLast().totalCs() / 100.0;
         errors << std::abs(position - stamp) * 1000;
     }
-    out << "stamp error against the player's position, mp3, null audio: " << summary(errors, "ms")
+    out << "stamp error against the player's position, mp3, null audio: " << Figures{errors}.summary(3)
         << Qt::endl;
 }
 

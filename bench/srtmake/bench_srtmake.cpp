@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figures.h"
 #include "make/makefiles.h"
 #include "make/srtlisten.h"
 #include "make/ui/frmsrt_2.h"
@@ -54,15 +55,6 @@ void wait(int ms) {
     waitFor([] { return false; }, ms);
 }
 
-QString summary(QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    if (ms.isEmpty()) return QStringLiteral("no samples");
-    return QStringLiteral("median %1 ms, max %2 ms (n=%3)")
-        .arg(ms[ms.size() / 2], 0, 'f', 1)
-        .arg(ms.last(), 0, 'f', 1)
-        .arg(ms.size());
-}
-
 int randomGap() {
     return 150 + int(QRandomGenerator::global()->bounded(250));
 }
@@ -99,21 +91,8 @@ void marksInListenAndMake(const QString& song) {
     waitFor([&] { return player->currentPosition() > 0.5; }, 3000);
     // How often the player's position moves on: the truth below is only as fine as this.
     {
-        QList<double> steps;
-        QElapsedTimer clock;
-        clock.start();
-        double last = player->currentPosition();
-        qint64 lastChange = 0;
-        while (clock.elapsed() < 1000) {
-            const double p = player->currentPosition();
-            if (p != last) {
-                steps << (clock.nsecsElapsed() / 1e6 - lastChange);
-                lastChange = clock.nsecsElapsed() / 1e6;
-                last = p;
-            }
-            QThread::usleep(200);
-        }
-        out << "position changes every: " << summary(steps) << Qt::endl;
+        const QList<double> steps = positionSteps([&] { return player->currentPosition(); });
+        out << "position changes every: " << Figures{steps}.summary() << Qt::endl;
     }
     QList<double> errors, signedErrors;
     for (int i = 0; i < 100; ++i) {
@@ -124,8 +103,8 @@ void marksInListenAndMake(const QString& song) {
         errors << std::abs(w->session().span().start - truth) * 1000;
         signedErrors << (w->session().span().start - truth) * 1000;
     }
-    out << "FrmSrtMake_2 F9 marks, |error|: " << summary(errors) << "; signed: " << summary(signedErrors)
-        << Qt::endl;
+    out << "FrmSrtMake_2 F9 marks, |error|: " << Figures{errors}.summary()
+        << "; signed: " << Figures{signedErrors}.summary() << Qt::endl;
 
     for (const char* name : {"CmdSpeed05", "CmdSpeed2"}) {
         click(*w, name);
@@ -168,8 +147,8 @@ void marksInTiming(const QString& song) {
         waitFor([&] { return !w->session().awaitingEnd(); }, 500);
         wait(400);  // the seek 2 s back settles, as it has for a user who listens on
     }
-    out << "FrmSrt_2 F9 marks, |error|: " << summary(errors) << "; signed: " << summary(signedErrors)
-        << Qt::endl;
+    out << "FrmSrt_2 F9 marks, |error|: " << Figures{errors}.summary()
+        << "; signed: " << Figures{signedErrors}.summary() << Qt::endl;
 }
 
 void resume2000(const QString& song) {
@@ -194,7 +173,7 @@ void resume2000(const QString& song) {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         delete w;
     }
-    out << "读取制作进度, 2000 blocks, to the message: " << summary(times) << Qt::endl;
+    out << "读取制作进度, 2000 blocks, to the message: " << Figures{times}.summary() << Qt::endl;
 }
 
 }  // namespace

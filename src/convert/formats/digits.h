@@ -46,6 +46,7 @@ struct Field {
         for (int i = n; i < 24; ++i)
             put(buf[i]);
     }
+    QString toString() const { return QString(reinterpret_cast<const QChar*>(text), size); }
     void put(QStringView s) {
         for (QChar c : s)
             put(c.unicode());
@@ -55,7 +56,7 @@ struct Field {
 inline QString zeroPadded(qint64 value, int width) {
     Field f;
     f.putZeroPadded(value, width);
-    return QString(reinterpret_cast<const QChar*>(f.text), f.size);
+    return f.toString();
 }
 
 // Division rounded down, also for negative times (which only a broken source produces).

@@ -63,19 +63,23 @@ void putClock(Digits::Field& f, int min, int sec, qint64 fraction, int fractionW
     f.putZeroPadded(fraction, fractionWidth);
 }
 
-// A block's number and time line, to the millisecond or to the frame.
+// One time of a block, to the millisecond or to the frame.
+void putTime(Digits::Field& f, int min, int sec, int ms, bool frames, int frameRate) {
+    if (frames)
+        putClock(f, min, sec, Digits::floorDiv(qint64(ms) * frameRate, 1000), 2);
+    else
+        putClock(f, min, sec, ms, 3);
+}
+
+// A block's number and time line.
 void appendBlockHead(TextFile::EncodedText& out, qint64 number, const TimedLine& l, bool frames,
                      int frameRate) {
     Digits::Field f;
     f.putZeroPadded(number, 1);
     f.put(u"\r\n");
-    auto fraction = [&](int ms) -> qint64 {
-        return frames ? Digits::floorDiv(qint64(ms) * frameRate, 1000) : ms;
-    };
-    const int width = frames ? 2 : 3;
-    putClock(f, l.startMin, l.startSec, fraction(l.startMs), width);
+    putTime(f, l.startMin, l.startSec, l.startMs, frames, frameRate);
     f.put(kArrow);
-    putClock(f, l.endMin, l.endSec, fraction(l.endMs), width);
+    putTime(f, l.endMin, l.endSec, l.endMs, frames, frameRate);
     f.put(u"\r\n");
     out.append(QStringView(f.text, f.size));
 }
@@ -162,14 +166,14 @@ SrtTime parseSrtTime(QStringView text, int frameRate) {
 
 QString formatSrtTime(int min, int sec, int ms) {
     Digits::Field f;
-    putClock(f, min, sec, ms, 3);
-    return QString(reinterpret_cast<const QChar*>(f.text), f.size);
+    putTime(f, min, sec, ms, false, 0);
+    return f.toString();
 }
 
 QString formatSrtFrameTime(int min, int sec, int ms, int frameRate) {
     Digits::Field f;
-    putClock(f, min, sec, Digits::floorDiv(qint64(ms) * frameRate, 1000), 2);
-    return QString(reinterpret_cast<const QChar*>(f.text), f.size);
+    putTime(f, min, sec, ms, true, frameRate);
+    return f.toString();
 }
 
 void readSRT(SubtitleDocument& doc, SourceFile& source) {

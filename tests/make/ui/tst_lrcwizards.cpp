@@ -35,6 +35,13 @@ struct Opener {
     }
 };
 
+// The written lyric read back by the converter's own LRC reader.
+bool readBack(SubtitleDocument& doc, const QString& path) {
+    SourceFile source(path);
+    readLRC(doc, source);
+    return !doc.readFailed;
+}
+
 }  // namespace
 
 class TstLrcWizards : public QObject {
@@ -87,9 +94,7 @@ void TstLrcWizards::typeStampSave() {
                                "[00:05.50]", "[00:09.01]第二句 (la)", "[01:02.99]最后一句"};
     QCOMPARE(readBytes(out), crlf(expected, true));
     SubtitleDocument doc;
-    SourceFile source(out);
-    readLRC(doc, source);
-    QVERIFY(!doc.readFailed);
+    QVERIFY(readBack(doc, out));
     QCOMPARE(doc.title, QStringLiteral("歌名"));
     QCOMPARE(doc.lineCount, 4);
     QCOMPARE(doc.line(3).text, QStringLiteral("第二句 (la)"));
@@ -143,9 +148,7 @@ void TstLrcWizards::listenAndMake() {
     const QStringList expected{"[ar:歌手]", "[00:12.34]( Music )", "[00:12.34]第一句", "[00:15.50]第二句"};
     QCOMPARE(readBytes(out), crlf(expected, true));
     SubtitleDocument doc;
-    SourceFile source(out);
-    readLRC(doc, source);
-    QVERIFY(!doc.readFailed);
+    QVERIFY(readBack(doc, out));
     QCOMPARE(doc.artist, QStringLiteral("歌手"));
     QCOMPARE(doc.lineCount, 3);
     QVERIFY(!QFile::exists(f.folder.filePath("makelrc.tmp")));
