@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 
@@ -12,7 +13,6 @@
 
 #include "media/midirender.h"
 #include "media/mpvplayerview.h"
-#include "uikit/services/clock.h"
 
 namespace {
 
@@ -94,7 +94,9 @@ MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& opt
         m_mpv,
         [](void* self) {
             auto* player = static_cast<MpvMediaPlayer*>(self);
-            player->m_lastWakeup.store(steadySeconds(), std::memory_order_relaxed);
+            // CLOCK_MONOTONIC, the scale of the program's clock (SystemClock).
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            player->m_lastWakeup.store(std::chrono::duration<double>(now).count(), std::memory_order_relaxed);
             QMetaObject::invokeMethod(
                 player, [player] { player->drainEvents(); }, Qt::QueuedConnection);
         },
