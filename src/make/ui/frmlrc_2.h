@@ -47,7 +47,9 @@ class FrmLrc_2 : public WizardWindow {
     void cmdNextClick();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    QString quitQuestion() const override;
+    MediaPlayer* playerToPause() const override;
+    void closed() override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -69,7 +71,6 @@ class FrmLrc_2 : public WizardWindow {
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     Timing::StampKeys* m_stampKeys;
     QString m_mediaPath;
-    bool m_handedOver = false;
     bool m_warnedStampFile = false;
     QTimer* m_timer1;
     QTimer* m_timerHotkey;

@@ -42,7 +42,8 @@ class FrmLrcMake_2 : public WizardWindow {
     void cmdNextClick();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    QString quitQuestion() const override;
+    void closed() override;
 
   private:
     // The media clock's time now.
@@ -54,7 +55,6 @@ class FrmLrcMake_2 : public WizardWindow {
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
-    bool m_handedOver = false;
     QTimer* m_timer1;
     QTimer* m_timer2;
     QTimer* m_timerHotkey;
