@@ -15,9 +15,11 @@
 #include "make/maketime.h"
 #include "make/ui/frmsrtmake_3.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
@@ -40,9 +42,8 @@ constexpr Nudge kNudges[] = {
 }  // namespace
 
 FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, StepOpener opener)
-    : SrtWindow(services, QStringLiteral("FrmSrtMake_2"), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"),
-                11400, 7500, true),
-      m_opener(std::move(opener)),
+    : WizardWindow(services, std::move(opener), QStringLiteral("FrmSrtMake_2"),
+                   QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"), 11400, 7500, Sizing::Resizable),
       m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
     build();
 }
@@ -125,8 +126,12 @@ void FrmSrtMake_2::build() {
     QPushButton* cmdNext =
         button("CmdNext", QStringLiteral("全部制作完成 进入下一步"), twipsRect(8040, 6600, 3120, 495));
 
-    connect(m_cmdStart, &QPushButton::clicked, this, &FrmSrtMake_2::markStart);
-    connect(m_cmdEnd, &QPushButton::clicked, this, &FrmSrtMake_2::markEnd);
+    m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+    // The mark buttons mark at their press; in the subtitle box Space and Enter stay its own.
+    auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
+    keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmSrtMake_2::finishSubtitle);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmSrtMake_2::cancelSubtitle);
     connect(cmdSave, &QPushButton::clicked, this, &FrmSrtMake_2::saveProgress);
@@ -137,6 +142,7 @@ void FrmSrtMake_2::build() {
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
     m_timer1->start();
+    m_hotKeys->start();
     m_timerHotkey->start();
 }
 
@@ -175,7 +181,7 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
 }
 
 double FrmSrtMake_2::position() const {
-    return Timing::clockPosition(*m_player);
+    return m_clock->now();
 }
 
 void FrmSrtMake_2::seek(double seconds) {
@@ -183,7 +189,7 @@ void FrmSrtMake_2::seek(double seconds) {
 }
 
 void FrmSrtMake_2::timer1Tick() {
-    m_lblTime->setText(formatSeconds(position()));
+    m_lblTime->setText(formatSeconds(roundedToUnit(position(), 1000)));
 }
 
 void FrmSrtMake_2::timer2Tick() {
@@ -192,20 +198,30 @@ void FrmSrtMake_2::timer2Tick() {
 }
 
 void FrmSrtMake_2::timerHotkeyTick() {
-    const Timing::HotKeys keys = Timing::pollHotKeys(m_services.keys);
-    if (keys.f9 && m_cmdStart->isEnabled()) markStart();
-    if (keys.f10 && m_cmdEnd->isEnabled()) markEnd();
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+        if (press.key == KeyState::Key::F9)
+            markStart(press.at);
+        else
+            markEnd(press.at);
+    }
 }
 
-void FrmSrtMake_2::markStart() {
-    m_txtStart->setText(m_lblTime->text());
-    m_session.markStart(position());
+void FrmSrtMake_2::markStart(double pressAt) {
+    if (!m_cmdStart->isEnabled()) return;
+    // The mark as it is written: to the millisecond, rounded.
+    const double mark =
+        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+    m_txtStart->setText(formatSeconds(mark));
+    m_session.markStart(mark);
     m_cmdEnd->setFocus();
 }
 
-void FrmSrtMake_2::markEnd() {
-    m_txtEnd->setText(m_lblTime->text());
-    const QString atEnd = m_session.markEnd(position(), m_player->duration());
+void FrmSrtMake_2::markEnd(double pressAt) {
+    if (!m_cmdEnd->isEnabled()) return;
+    const double mark =
+        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+    m_txtEnd->setText(formatSeconds(mark));
+    const QString atEnd = m_session.markEnd(mark, m_player->duration());
     if (!atEnd.isNull()) m_txtEnd->setText(atEnd);
     m_marks.spanMarked();
 }
@@ -263,9 +279,8 @@ void FrmSrtMake_2::goToStep3() {
                                       DialogService::Icon::Question,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
-    m_handOver = true;
     openStep(m_opener, new FrmSrtMake_3(m_services));
-    close();
+    closeQuietly();
 }
 
 bool FrmSrtMake_2::eventFilter(QObject* watched, QEvent* event) {
@@ -279,11 +294,13 @@ bool FrmSrtMake_2::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return SrtWindow::eventFilter(watched, event);
+    return WizardWindow::eventFilter(watched, event);
 }
 
-void FrmSrtMake_2::closeEvent(QCloseEvent* event) {
-    const QString question = m_handOver ? QString() : QStringLiteral("您确认要放弃制作字幕么？");
-    if (Timing::confirmClose(event, m_services.dialogs, this, question))
-        Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
+QString FrmSrtMake_2::quitQuestion() const {
+    return QStringLiteral("您确认要放弃制作字幕么？");
+}
+
+void FrmSrtMake_2::closed() {
+    Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
 }

@@ -72,7 +72,7 @@ class TstFrmSrtMake : public QObject {
     void wholePathWritesSrt();
     void finishGoesOnFromEndAndRepeats();
     void endAtMediaEndTakesDuration();
-    void holdingF9MarksStartEveryTick();
+    void eachF9PressMarksTheStartAgain();
     void enterBeforeEndWritesNothing();
     void nudges_data();
     void nudges();
@@ -198,14 +198,16 @@ void TstFrmSrtMake::endAtMediaEndTakesDuration() {
     QCOMPARE(s.w().session().span().end, 95.5);
 }
 
-void TstFrmSrtMake::holdingF9MarksStartEveryTick() {
+void TstFrmSrtMake::eachF9PressMarksTheStartAgain() {
     ListenFixture s;
     s.openNew();
-    s.f.keys.hold(Key::F9);
     s.at(1);
-    s.w().timerHotkeyTick();
+    s.press(Key::F9);
+    // A key held down is one press: the next tick marks nothing new.
     s.at(1.25);
     s.w().timerHotkeyTick();
+    QCOMPARE(s.w().session().span().start, 1.0);
+    s.press(Key::F9);
     QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:01.250"));
     QCOMPARE(s.w().session().span().start, 1.25);
 }
