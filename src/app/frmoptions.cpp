@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "app/backgroundmusic.h"
+#include "app/frmoptionscalibration.h"
 #include "common/settingsstore.h"
 #include "common/userpreferences.h"
 #include "uikit/services/dialogservice.h"
@@ -47,8 +48,9 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
       m_music(music) {
     setObjectName(QStringLiteral("FrmOptions"));
     setWindowTitle(QStringLiteral("选项设置 - Tonvelle"));
-    // One more row than the classic window: the output encoding.
-    setFixedSize(twips(5535), twips(4905));
+    // Two more rows than the classic window: the output encoding, and the key-latency
+    // calibration with its result below it.
+    setFixedSize(twips(5535), twips(5835));
     // Centred on the main window the first time; later showings keep where the user left it.
     Kit::centreOnFirstShow(this, owner);
 
@@ -92,15 +94,30 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
     groupC->addButton(m_optC1);
     groupC->addButton(m_optC2);
 
-    auto* ok = place<QPushButton>(this, "CmdOK", QStringLiteral("确定"), twipsRect(3120, 4200, 1095, 375));
+    label(this, "LblLatencyTip", QStringLiteral("按键延迟校准"), 240, 4200, 2700);
+    m_cmdCalibrate = place<QPushButton>(this, "CmdCalibrate", QStringLiteral("开始校准"),
+                                        twipsRect(3120, 4140, 1095, 375));
+    m_cmdLatencyReset =
+        place<QPushButton>(this, "CmdLatencyReset", QStringLiteral("归零"), twipsRect(4320, 4140, 1095, 375));
+    m_lblLatency = new QLabel(this);
+    m_lblLatency->setObjectName(QStringLiteral("LblLatency"));
+    m_lblLatency->setGeometry(twipsRect(480, 4620, 4815, 600));
+    m_lblLatency->setWordWrap(true);
+
+    auto* ok = place<QPushButton>(this, "CmdOK", QStringLiteral("确定"), twipsRect(3120, 5340, 1095, 375));
     auto* cancel =
-        place<QPushButton>(this, "CmdCancel", QStringLiteral("取消"), twipsRect(4320, 4200, 1095, 375));
+        place<QPushButton>(this, "CmdCancel", QStringLiteral("取消"), twipsRect(4320, 5340, 1095, 375));
 
     connect(pathBrowse, &QPushButton::clicked, this, &FrmOptions::browseFolder);
     connect(musicBrowse, &QPushButton::clicked, this, &FrmOptions::browseMusic);
     connect(noMusic, &QPushButton::clicked, m_txtMusic, &QLineEdit::clear);
     connect(ok, &QPushButton::clicked, this, &FrmOptions::confirm);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_cmdCalibrate, &QPushButton::clicked, this, &FrmOptions::calibrateClick);
+    connect(m_cmdLatencyReset, &QPushButton::clicked, this, [this] {
+        m_keyLatencyMs = 0;
+        showLatency();
+    });
 
     setAttribute(Qt::WA_DeleteOnClose);
     loadSettings();
@@ -115,6 +132,62 @@ void FrmOptions::loadSettings() {
     const QString music = readIni(m_services.settings, SettingsKeys::MusicFile);
     m_txtMusic->setText(music == QLatin1String(SettingsKeys::kMusicNone) ? noMusicText() : music);
     (p.outputEncoding == TextFile::OutputEncoding::Utf8 ? m_optC2 : m_optC1)->setChecked(true);
+    m_keyLatencyMs = p.keyLatencyMs;
+    showLatency(QStringLiteral("按“开始校准”，跟着节拍按 F9 或空格键"));
+}
+
+void FrmOptions::showLatency(const QString& note) {
+    m_lblLatency->setText(QStringLiteral("按键延迟补偿：%1毫秒").arg(m_keyLatencyMs) +
+                          (note.isEmpty() ? QString() : u'\n' + note));
+}
+
+void FrmOptions::calibrateClick() {
+    if (m_calibration) return stopCalibration();
+    m_calibration = new KeyCalibrationRun(m_services, this);
+    connect(m_calibration, &KeyCalibrationRun::progressed, this, [this] {
+        m_lblLatency->setText(QStringLiteral("请跟着节拍按 F9 或空格键\n第 %1 / %2 拍，已敲击 %3 次")
+                                  .arg(m_calibration->beatsPlayed())
+                                  .arg(m_calibration->track().beats)
+                                  .arg(m_calibration->taps()));
+    });
+    connect(m_calibration, &KeyCalibrationRun::finished, this, &FrmOptions::calibrationFinished);
+    QString error;
+    if (!m_calibration->start(&error)) {
+        stopCalibration();
+        m_services.dialogs.warn(this, QStringLiteral("无法播放节拍音轨：") + error);
+        return;
+    }
+    m_cmdCalibrate->setText(QStringLiteral("停止校准"));
+    m_cmdLatencyReset->setEnabled(false);
+    Q_EMIT m_calibration->progressed();
+}
+
+void FrmOptions::stopCalibration() {
+    delete m_calibration;
+    m_calibration = nullptr;
+    m_cmdCalibrate->setText(QStringLiteral("开始校准"));
+    m_cmdLatencyReset->setEnabled(true);
+    showLatency();
+}
+
+void FrmOptions::timerCalibrationTick() {
+    if (m_calibration) m_calibration->tick();
+}
+
+void FrmOptions::calibrationFinished(const TapCalibration::Reading& reading) {
+    // The run is still on the stack of its own signal: let it go once control returns.
+    m_calibration->disconnect(this);
+    m_calibration->deleteLater();
+    m_calibration = nullptr;
+    m_cmdCalibrate->setText(QStringLiteral("开始校准"));
+    m_cmdLatencyReset->setEnabled(true);
+    if (reading.ok()) {
+        m_keyLatencyMs = reading.offsetMs;
+        showLatency(TapCalibration::describe(reading));
+        return;
+    }
+    showLatency(QStringLiteral("校准结果未采用"));
+    m_services.dialogs.warn(this, TapCalibration::describe(reading));
 }
 
 bool FrmOptions::ownOutputFolderOn() const {
@@ -162,8 +235,8 @@ void FrmOptions::browseMusic() {
 }
 
 void FrmOptions::confirm() {
-    const UserPreferences p{ownOutputFolderOn(), ownOutputFolder(), copyToClipboard(), musicFile(),
-                            outputEncoding()};
+    const UserPreferences p{ownOutputFolderOn(), ownOutputFolder(), copyToClipboard(),
+                            musicFile(),         outputEncoding(),  m_keyLatencyMs};
     saveUserPreferences(m_services.settings, p);
     if (p.musicFile.isEmpty())
         m_music.unload();
@@ -173,6 +246,7 @@ void FrmOptions::confirm() {
 }
 
 void FrmOptions::closeEvent(QCloseEvent* event) {
+    if (m_calibration) stopCalibration();
     m_unloaded = true;
     event->accept();
 }

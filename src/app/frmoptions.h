@@ -5,9 +5,15 @@
 #include "common/textfile.h"
 
 class BackgroundMusic;
+class KeyCalibrationRun;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 struct Services;
+namespace TapCalibration {
+struct Reading;
+}
 
 // The options window. Its controls are the live copy of the preferences that other windows read;
 // user.ini holds the stored copy. Loaded hidden at start-up; "确定" stores and applies, "取消" or
@@ -25,6 +31,8 @@ class FrmOptions : public QWidget {
     // The music file when one is set, else "".
     QString musicFile() const;
     TextFile::OutputEncoding outputEncoding() const;
+    // The key-latency compensation as the window holds it: stored by "确定".
+    int keyLatencyMs() const { return m_keyLatencyMs; }
 
     // Shows the window over its owner, modeless.
     void showOptions();
@@ -34,6 +42,10 @@ class FrmOptions : public QWidget {
     // Closed by "确定", "取消" or the close box; deleted once control returns to the event loop.
     bool isUnloaded() const { return m_unloaded; }
 
+  public Q_SLOTS:
+    // The calibration's 50 ms tick (its timer calls it; tests call it after moving the clock).
+    void timerCalibrationTick();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -42,6 +54,10 @@ class FrmOptions : public QWidget {
     void browseFolder();
     void browseMusic();
     void confirm();
+    void calibrateClick();
+    void stopCalibration();
+    void calibrationFinished(const TapCalibration::Reading& reading);
+    void showLatency(const QString& note = {});
 
     Services& m_services;
     BackgroundMusic& m_music;
@@ -53,5 +69,10 @@ class FrmOptions : public QWidget {
     QLineEdit* m_txtMusic;
     QRadioButton* m_optC1;
     QRadioButton* m_optC2;
+    QPushButton* m_cmdCalibrate;
+    QPushButton* m_cmdLatencyReset;
+    QLabel* m_lblLatency;
+    KeyCalibrationRun* m_calibration = nullptr;
+    int m_keyLatencyMs = 0;
     bool m_unloaded = false;
 };

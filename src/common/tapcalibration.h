@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/userpreferences.h"
+
 // Key-latency calibration: the click track the user taps along to, and the reading of the taps.
 // The compensation is how late (positive) or early a user's keys land against what they hear;
 // every mark has it taken off. It covers the whole chain from the media clock to the key: the
@@ -12,7 +14,7 @@ namespace TapCalibration {
 
 // The compensation is kept within ±kLimitMs; at 100 beats a minute that is half a beat, the
 // farthest a tap can be from the beat it belongs to.
-inline constexpr int kLimitMs = 300;
+inline constexpr int kLimitMs = kKeyLatencyLimitMs;
 // Taps that scatter more than this (standard deviation of the taps kept) are no measurement.
 inline constexpr double kMaxScatterMs = 60;
 // Taps on fewer beats than this give no reading.

@@ -12,6 +12,7 @@
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
@@ -77,6 +78,7 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
     auto* cmdBackward1s = button("CmdBackward1s", QStringLiteral("快退1s"), 3000, 120, 975);
     m_player = m_services.media.create(MediaPlayer::Mode::Hidden, this);
     m_player->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_mediaClock = std::make_unique<MediaClock>(*m_player, m_services.clock);
 
     m_lbl1 = label("Lbl1", QStringLiteral("当前位置："), 6240, 240, 1215, 255);
     m_lblNow = label("LblNow", kZeroTime, 7680, 240, 1215, 255);
@@ -113,6 +115,12 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
     m_timer1 = timer("Timer1", 50, &FrmLrcShow::timer1Tick);
     m_timer2 = timer("Timer2", 50, &FrmLrcShow::timer2Tick);
     m_timer3 = timer("Timer3", 100, &FrmLrcShow::timer3Tick);
+    // The 50 ms ticks keep the time label going; a line changes when its tag is reached, not at
+    // the first tick after it (up to 50 ms late, and earlier than the tag when the position read
+    // was stale).
+    m_lineTimer = timer("LineTimer", 0, &FrmLrcShow::lineTimerFired);
+    m_lineTimer->setSingleShot(true);
+    m_lineTimer->setTimerType(Qt::PreciseTimer);
 
     connect(m_cmdOpenLrc, &QPushButton::clicked, this, &FrmLrcShow::cmdOpenLrcClick);
     connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmLrcShow::cmdOpenMediaClick);
@@ -130,6 +138,11 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
         if (m_mediaLoaded) playerFailed();
     });
     connect(m_player.get(), &MediaPlayer::stateChanged, this, &FrmLrcShow::playerStateChanged);
+    // The clock starts to run at the player's first report after a start or seek: aim at the
+    // next line from then on rather than from the next tick.
+    connect(m_player.get(), &MediaPlayer::positionReported, this, [this] {
+        if (m_mediaLoaded && !m_lineTimer->isActive()) scheduleNextLine();
+    });
     Kit::centreOnFirstShow(this, parent);
 }
 
@@ -154,6 +167,10 @@ QLabel* FrmLrcShow::label(const char* name, const QString& text, int left, int t
 double FrmLrcShow::now() const {
     // A monotonic clock: the time of day would jump back at midnight in the middle of a song.
     return m_services.clock.monotonicSeconds();
+}
+
+double FrmLrcShow::lyricTime() const {
+    return m_mediaLoaded ? m_mediaClock->now() : m_clock.timeAt(now());
 }
 
 bool FrmLrcShow::openLRC(const QString& path) {
@@ -299,6 +316,7 @@ void FrmLrcShow::beginRunning(bool resume) {
 
 void FrmLrcShow::cmdPauseClick() {
     m_state = State::Paused;
+    m_lineTimer->stop();
     if (m_mediaLoaded) {
         // Timer1 keeps running and shows the held position.
         if (!m_player->pause()) return playerFailed();
@@ -333,6 +351,7 @@ void FrmLrcShow::showEnded() {
 
 void FrmLrcShow::showStopped(State state) {
     m_state = state;
+    m_lineTimer->stop();
     m_cmdStop->setEnabled(false);
     m_cmdPause->hide();
     m_cmdStart->setText(kStartCaption);
@@ -352,25 +371,49 @@ void FrmLrcShow::showLines() {
 void FrmLrcShow::timer1Tick() {
     // The end of the song may come between ticks without a state report reaching us first.
     if (m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped) return showEnded();
-    const double t = m_player->currentPosition();
-    m_lblNow->setText(formatDisplayTime(t));
-    if (m_sync.tick(t)) showLines();
+    followTime(m_mediaClock->now());
 }
 
 void FrmLrcShow::timer2Tick() {
-    const double t = m_clock.tick(now());
+    followTime(m_clock.tick(now()));
+}
+
+void FrmLrcShow::lineTimerFired() {
+    if (m_state != State::Playing) return;
+    // Aimed at the tag, but the clock has the last word: a shot a little early is aimed again.
+    followTime(m_mediaLoaded ? m_mediaClock->now() : m_clock.tick(now()));
+}
+
+void FrmLrcShow::followTime(double t) {
     m_lblNow->setText(formatDisplayTime(t));
     if (m_sync.tick(t)) showLines();
+    scheduleNextLine();
+}
+
+void FrmLrcShow::scheduleNextLine() {
+    m_lineTimer->stop();
+    if (m_state != State::Playing || m_sync.currentLine() >= m_lyrics.entryCount()) return;
+    double rate = 1;
+    if (m_mediaLoaded) {
+        if (!m_mediaClock->running()) return;  // starting or seeking: nothing to aim from yet
+        rate = m_player->rate();
+    }
+    const double ahead = m_lyrics.entry(m_sync.currentLine() + 1).timeSec - lyricTime();
+    // A line already due (after a jump ahead, or a second tag at the same time) waits for the
+    // next tick: the lines catch up one per tick.
+    if (!(ahead > 0) || !(rate > 0)) return;
+    m_lineTimer->start(int(std::ceil(ahead / rate * 1000)));
 }
 
 void FrmLrcShow::seek(double step) {
     if (m_mediaLoaded) {
         m_timer1->stop();
-        const double target = m_player->currentPosition() + step;
+        const double target = m_mediaClock->now() + step;
         m_player->setCurrentPosition(target);
         // The target, not a read-back: the player may still report the old place for a moment.
         m_sync.resync(target);
         showLines();
+        scheduleNextLine();
         m_timer1->start();
     } else if (step > 0) {
         m_clock.forward(step);  // the ticks bring the lines up, one per tick
@@ -378,6 +421,7 @@ void FrmLrcShow::seek(double step) {
         m_sync.resync(m_clock.timeAt(now()));
         showLines();
     }
+    if (!m_mediaLoaded) scheduleNextLine();
 }
 
 void FrmLrcShow::cmdJumpClick() {
@@ -439,6 +483,7 @@ void FrmLrcShow::closeEvent(QCloseEvent* event) {
     m_timer1->stop();
     m_timer2->stop();
     m_timer3->stop();
+    m_lineTimer->stop();
     m_state = State::Stopped;
     if (m_player) m_player->stop();
     event->accept();

@@ -5,6 +5,7 @@
 
 #include "display/displaylyrics.h"
 
+class MediaClock;
 class MediaPlayer;
 class QLabel;
 class QPushButton;
@@ -37,6 +38,8 @@ class FrmLrcShow : public QWidget {
     void timer1Tick();  // media mode, every 50 ms
     void timer2Tick();  // clock mode, every 50 ms
     void timer3Tick();  // start-delay countdown, every 100 ms
+    // LineTimer: a single shot aimed at the instant the next line's tag is reached.
+    void lineTimerFired();
 
   private Q_SLOTS:
     void cmdOpenLrcClick();
@@ -55,6 +58,10 @@ class FrmLrcShow : public QWidget {
     QPushButton* button(const char* name, const QString& caption, int left, int top, int width);
     QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
     double now() const;
+    // The time the lyrics follow: the media clock's (media mode) or the clock mode's.
+    double lyricTime() const;
+    void followTime(double t);
+    void scheduleNextLine();
     bool loadSong(const QString& path);
     void beginRunning(bool resume);
     void playerStateChanged();
@@ -73,6 +80,7 @@ class FrmLrcShow : public QWidget {
     QString m_mediaPath;
     bool m_mediaLoaded = false;
     std::unique_ptr<MediaPlayer> m_player;
+    std::unique_ptr<MediaClock> m_mediaClock;  // after m_player: goes first
     State m_state = State::Idle;
     bool m_resumeAfterDelay = false;  // what the running start delay ends in
 
@@ -91,4 +99,5 @@ class FrmLrcShow : public QWidget {
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
     QTimer* m_timer3 = nullptr;
+    QTimer* m_lineTimer = nullptr;
 };

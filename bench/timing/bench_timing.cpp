@@ -1,0 +1,116 @@
+// How exactly a press lands, with the real player (libmpv, null audio output) on media made by
+// ffmpeg, and F9 pressed through XTest at chosen instants as a user's keyboard would:
+//   marks: in LRC Step 2 (FrmLrc_2), LRC listen-and-make (FrmLrcMake_2), SRT Step 2 (FrmSrt_2),
+//     SRT listen-and-make (FrmSrtMake_2) and the adjustment window (FrmSrtSync), at 1×, 0.5× and
+//     2×: |mark − media time at the press|, in media milliseconds;
+//   calibration: 按键延迟校准 in the options window with every press a steady 180 ms after its
+//     beat, then presses 180 ms late in every timing window with the measured compensation:
+//     |mark − media time the press was meant for|;
+//   display: the LRC display window's line changes against their tags.
+// The media time at an instant is mpv's own: a line through its position reports around that
+// instant (MediaTruth), never a position read that may be 50 ms old.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing [presses=20]
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <clocale>
+
+#include "app/fonts.h"
+#include "figures.h"
+#include "ownwindows.h"
+#include "timingwindows.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+bool ffmpeg(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"),
+                                                  QStringLiteral("-y")} + args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A 150 s song (a 440 Hz tone with a beep every second) and a 150 s 25 fps video over the same
+// sound: long enough for every speed of one window without reaching the end.
+bool makeMedia(const QTemporaryDir& dir, QString* song, QString* video) {
+    *song = dir.filePath(QStringLiteral("beeps.mp3"));
+    *video = dir.filePath(QStringLiteral("clip.mp4"));
+    const QString sound = QStringLiteral(
+        "sine=frequency=440:duration=150,volume='if(lt(mod(t,1),0.05),1,0.3)':eval=frame");
+    return ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), sound,
+                   QStringLiteral("-ac"), QStringLiteral("1"), *song}) &&
+           ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("testsrc=size=320x240:rate=25:duration=150"), QStringLiteral("-f"),
+                   QStringLiteral("lavfi"), QStringLiteral("-i"), sound, QStringLiteral("-shortest"),
+                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), *video});
+}
+
+QString line(const QString& what, PressErrors e) {
+    return QStringLiteral("| %1 | %2 | %3 |")
+        .arg(what, Figures{e.absolute}.summary(1), Figures{e.signedMs}.summary(1)) +
+           (e.unplaced ? QStringLiteral(" (%1 presses the truth could not place)").arg(e.unplaced) : QString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses other numeric locales
+    installFontSubstitutions();
+    const int presses = argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+
+    TimingBench bench;
+    QString error;
+    if (!bench.open(&error)) {
+        out << error << Qt::endl;
+        return 1;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
+        out << "needs ffmpeg" << Qt::endl;
+        return 1;
+    }
+    QTemporaryDir dir;
+    QString song, video;
+    if (!makeMedia(dir, &song, &video)) {
+        out << "ffmpeg could not make the media" << Qt::endl;
+        return 1;
+    }
+
+    out << "## Marks: |mark − media time at the press| and signed, media ms" << Qt::endl;
+    out << "| window, speed | abs | signed |" << Qt::endl << "|---|---|---|" << Qt::endl;
+    for (const auto& window : timingWindows()) {
+        for (const double speed : {1.0, 0.5, 2.0}) {
+            const WindowRun run = runWindow(bench, *window, window->wantsVideo() ? video : song, speed,
+                                            presses, 0.0);
+            out << line(QStringLiteral("%1 %2×").arg(window->name()).arg(speed), run.errors)
+                << (run.note.isEmpty() ? QString() : QStringLiteral(" ") + run.note) << Qt::endl;
+        }
+    }
+
+    out << Qt::endl << "## Calibration: F9 a steady 180 ms after each beat" << Qt::endl;
+    const CalibrationRun calibration = calibrateLate(bench, 0.180);
+    out << "presses went out " << Figures{calibration.trueLateMs}.summary(1) << " after their beats" << Qt::endl;
+    out << "measured compensation: " << calibration.latencyMs << " ms; label: "
+        << QString(calibration.label).replace(u'\n', QStringLiteral(" / "))
+        << (calibration.warnings.isEmpty() ? QString() : QStringLiteral("; refused: ") + calibration.warnings.join(u' '))
+        << Qt::endl;
+    bench.fixture().prefs.keyLatency = calibration.latencyMs;
+    out << "| window, 1×, presses 180 ms late, compensated | abs | signed |" << Qt::endl
+        << "|---|---|---|" << Qt::endl;
+    for (const auto& window : timingWindows()) {
+        const WindowRun run =
+            runWindow(bench, *window, window->wantsVideo() ? video : song, 1.0, presses / 2, 0.180);
+        out << line(QString::fromLatin1(window->name()), run.errors) << Qt::endl;
+    }
+    bench.fixture().prefs.keyLatency = 0;
+
+    out << Qt::endl << "## Display window: media time at each line change − its tag, ms" << Qt::endl;
+    const DisplayRun display = displayLineChanges(bench, song, 40);
+    out << "abs: " << Figures{display.absoluteMs}.summary(1) << "; signed: " << Figures{display.signedMs}.summary(1)
+        << (display.unplaced ? QStringLiteral(" (%1 unplaced)").arg(display.unplaced) : QString()) << Qt::endl;
+    return 0;
+}
