@@ -29,8 +29,8 @@ QTextStream out(stdout);
 
 bool ffmpeg(const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                                  QStringLiteral("-y")} + args);
+    p.start(QStringLiteral("ffmpeg"),
+            QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + args);
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -39,8 +39,8 @@ bool ffmpeg(const QStringList& args) {
 bool makeMedia(const QTemporaryDir& dir, QString* song, QString* video) {
     *song = dir.filePath(QStringLiteral("beeps.mp3"));
     *video = dir.filePath(QStringLiteral("clip.mp4"));
-    const QString sound = QStringLiteral(
-        "sine=frequency=440:duration=150,volume='if(lt(mod(t,1),0.05),1,0.3)':eval=frame");
+    const QString sound =
+        QStringLiteral("sine=frequency=440:duration=150,volume='if(lt(mod(t,1),0.05),1,0.3)':eval=frame");
     return ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), sound,
                    QStringLiteral("-ac"), QStringLiteral("1"), *song}) &&
            ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -51,8 +51,9 @@ bool makeMedia(const QTemporaryDir& dir, QString* song, QString* video) {
 
 QString line(const QString& what, PressErrors e) {
     return QStringLiteral("| %1 | %2 | %3 |")
-        .arg(what, Figures{e.absolute}.summary(1), Figures{e.signedMs}.summary(1)) +
-           (e.unplaced ? QStringLiteral(" (%1 presses the truth could not place)").arg(e.unplaced) : QString());
+               .arg(what, Figures{e.absolute}.summary(1), Figures{e.signedMs}.summary(1)) +
+           (e.unplaced ? QStringLiteral(" (%1 presses the truth could not place)").arg(e.unplaced)
+                       : QString());
 }
 
 }  // namespace
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
     out << "| window, speed | abs | signed |" << Qt::endl << "|---|---|---|" << Qt::endl;
     for (const auto& window : timingWindows()) {
         for (const double speed : {1.0, 0.5, 2.0}) {
-            const WindowRun run = runWindow(bench, *window, window->wantsVideo() ? video : song, speed,
-                                            presses, 0.0);
+            const WindowRun run =
+                runWindow(bench, *window, window->wantsVideo() ? video : song, speed, presses, 0.0);
             out << line(QStringLiteral("%1 %2×").arg(window->name()).arg(speed), run.errors)
                 << (run.note.isEmpty() ? QString() : QStringLiteral(" ") + run.note) << Qt::endl;
         }
@@ -93,10 +94,12 @@ int main(int argc, char** argv) {
 
     out << Qt::endl << "## Calibration: F9 a steady 180 ms after each beat" << Qt::endl;
     const CalibrationRun calibration = calibrateLate(bench, 0.180);
-    out << "presses went out " << Figures{calibration.trueLateMs}.summary(1) << " after their beats" << Qt::endl;
-    out << "measured compensation: " << calibration.latencyMs << " ms; label: "
-        << QString(calibration.label).replace(u'\n', QStringLiteral(" / "))
-        << (calibration.warnings.isEmpty() ? QString() : QStringLiteral("; refused: ") + calibration.warnings.join(u' '))
+    out << "presses went out " << Figures{calibration.trueLateMs}.summary(1) << " after their beats"
+        << Qt::endl;
+    out << "measured compensation: " << calibration.latencyMs
+        << " ms; label: " << QString(calibration.label).replace(u'\n', QStringLiteral(" / "))
+        << (calibration.warnings.isEmpty() ? QString()
+                                           : QStringLiteral("; refused: ") + calibration.warnings.join(u' '))
         << Qt::endl;
     bench.fixture().prefs.keyLatency = calibration.latencyMs;
     out << "| window, 1×, presses 180 ms late, compensated | abs | signed |" << Qt::endl
@@ -110,7 +113,9 @@ int main(int argc, char** argv) {
 
     out << Qt::endl << "## Display window: media time at each line change − its tag, ms" << Qt::endl;
     const DisplayRun display = displayLineChanges(bench, song, 40);
-    out << "abs: " << Figures{display.absoluteMs}.summary(1) << "; signed: " << Figures{display.signedMs}.summary(1)
-        << (display.unplaced ? QStringLiteral(" (%1 unplaced)").arg(display.unplaced) : QString()) << Qt::endl;
+    out << "abs: " << Figures{display.absoluteMs}.summary(1)
+        << "; signed: " << Figures{display.signedMs}.summary(1)
+        << (display.unplaced ? QStringLiteral(" (%1 unplaced)").arg(display.unplaced) : QString())
+        << Qt::endl;
     return 0;
 }

@@ -34,10 +34,8 @@ CalibrationRun calibrateLate(TimingBench& bench, double lateBy) {
         pumpUntil([&] { return !std::isnan(beatAt = truth.instantOf(track.beatTime(i))); }, 3000);
         if (std::isnan(beatAt)) break;
         pumpUntilInstant(beatAt + lateBy);
-        const double sent = bench.taps().press(XKeyTaps::Key::F9);
+        const double sent = bench.keys().tap(StampBench::XKeys::F9);
         result.pressLateMs << (sent - beatAt) * 1000;
-        pump(60);
-        bench.taps().release(XKeyTaps::Key::F9);
         // Judged afterwards with the reports on both sides: how late the press really was.
         result.sent << sent;
         result.beats << track.beatTime(i);

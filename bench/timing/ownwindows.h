@@ -9,9 +9,9 @@
 // 按键延迟校准 in the options window with every F9 press lateBy seconds after its beat (as mpv
 // plays it).
 struct CalibrationRun {
-    int latencyMs = 0;       // what the window measured
-    QString label;           // and showed
-    QStringList warnings;    // refusals
+    int latencyMs = 0;          // what the window measured
+    QString label;              // and showed
+    QStringList warnings;       // refusals
     QList<double> pressLateMs;  // how late each press went out, by the running estimate
     QList<double> trueLateMs;   // and by the line through all of mpv's reports
     QList<double> sent, beats;

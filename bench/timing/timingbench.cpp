@@ -21,9 +21,9 @@ bool TimingBench::open(QString* error) {
         *error = QStringLiteral("needs an X display (run under xvfb-run, not offscreen)");
         return false;
     }
-    m_keys = X11KeyState::forDisplay(x11->display());
-    m_taps = XKeyTaps::open();
-    if (!m_keys || !m_taps) {
+    m_keys = X11KeyState::forDisplay(x11->display(), m_clock);
+    m_taps = std::make_unique<StampBench::XKeys>();
+    if (!m_keys || !m_taps->ok()) {
         *error = QStringLiteral("needs XInput2 and XTest on the display");
         return false;
     }
@@ -45,10 +45,6 @@ bool pumpUntil(const std::function<bool()>& done, int ms) {
         QThread::usleep(200);
     }
     return true;
-}
-
-void pump(int ms) {
-    pumpUntil([] { return false; }, ms);
 }
 
 void pumpUntilInstant(double at) {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/services/mpvfactory.h"
+#include "makewindows/stamptruth.h"
 #include "support/ui/windowfixture.h"
 #include "uikit/services/clock.h"
-#include "xkeytaps.h"
 
 class KeyState;
 class MediaPlayer;
@@ -17,7 +17,7 @@ class MediaTruth;
 // The program's services as a user has them, for the timing benchmark: the real player (mpv's
 // null audio output), the real monotonic clock and the real X key state (XInput2), over the
 // tests' fixture for everything else (dialogs answered from a script, settings in a temporary
-// folder). Keys are pressed through XTest.
+// folder). Keys are pressed through XTest (the stamp benchmarks' XKeys).
 class TimingBench {
   public:
     // false with a message when there is no X display, XTest or XInput2.
@@ -25,7 +25,7 @@ class TimingBench {
 
     WindowFixtureOf<MpvMediaPlayerFactory>& fixture() { return *m_fixture; }
     Services& services() { return *m_services; }
-    XKeyTaps& taps() { return *m_taps; }
+    StampBench::XKeys& keys() { return *m_taps; }
     // The player a window created last.
     MediaPlayer* lastPlayer() const { return m_media ? m_media->last : nullptr; }
 
@@ -35,7 +35,7 @@ class TimingBench {
     std::unique_ptr<RecordingFactory> m_media;
     SystemClock m_clock;
     std::unique_ptr<KeyState> m_keys;
-    std::unique_ptr<XKeyTaps> m_taps;
+    std::unique_ptr<StampBench::XKeys> m_taps;
     std::unique_ptr<Services> m_services;
 
     struct RecordingFactory : MediaPlayerFactory {
@@ -49,7 +49,7 @@ class TimingBench {
 // Lets the program run (its events, timers and mpv's queued reports) for ms milliseconds, or
 // until done() holds; returns whether done() held.
 bool pumpUntil(const std::function<bool()>& done, int ms);
-void pump(int ms);
+using StampBench::pump;
 // Lets the program run until the monotonic instant at, then returns within ~0.1 ms of it.
 void pumpUntilInstant(double at);
 

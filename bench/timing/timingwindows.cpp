@@ -44,10 +44,8 @@ WindowRun runWindow(TimingBench& bench, TimingWindowDriver& window, const QStrin
         const double meant = steadySeconds() + 0.02;
         pumpUntilInstant(meant + lateBy);
         const double before = window.lastMark();
-        const double sent = bench.taps().press(XKeyTaps::Key::F9);
+        const double sent = bench.keys().tap(StampBench::XKeys::F9);
         const bool marked = pumpUntil([&] { return !sameMark(window.lastMark(), before); }, 800);
-        pumpUntilInstant(sent + 0.06);
-        bench.taps().release(XKeyTaps::Key::F9);
         if (marked)
             judged.append({sent, sent - lateBy, window.lastMark()});
         else
@@ -141,9 +139,7 @@ class SrtTimingDriver : public TimingWindowDriver {
     void afterMark(TimingBench& bench) override {
         m_lastStart = lastMark();
         pump(150);
-        bench.taps().press(XKeyTaps::Key::F10);
-        pump(60);
-        bench.taps().release(XKeyTaps::Key::F10);
+        bench.keys().tap(StampBench::XKeys::F10);
         pumpUntil([&] { return !m_w->session().awaitingEnd(); }, 800);
     }
     void close() override { m_w.close(); }

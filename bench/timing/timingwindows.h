@@ -17,8 +17,7 @@ class TimingWindowDriver {
     // Opens the window on media (with whatever it needs first) and starts playback; false with a
     // note when it could not.
     virtual bool open(TimingBench& bench, const QString& media, QString* note) = 0;
-    // Marks taken so far, and the latest in media seconds.
-    virtual int marks() const = 0;
+    // The latest mark in media seconds (NaN before the first); a new press changes it.
     virtual double lastMark() const = 0;
     // What the window needs after a mark before the next one (an end mark, a finished line).
     virtual void afterMark(TimingBench&) {}
