@@ -102,21 +102,21 @@ JumpRequest AdjustSession::parseJump(const QString& answer) const {
     return {JumpRequest::Go, int(whole)};
 }
 
-// A working time is held at the whole millisecond its box shows, so that leaving the line
-// stores exactly what the user saw: a float sum such as 5.23 - 0.01 = 5.2199998 would show as
-// 05.219 (display cuts off) but store as 05.220 (storing rounds).
+// A working time is held at the whole millisecond that leaving the line stores (rounded, as
+// storing rounds), and its box shows that millisecond: a float such as 5.23 - 0.01 = 5.2199998
+// would otherwise show as 05.219 (display cuts off) while 05.220 is stored.
 void AdjustSession::setWork(float& work, QString& box, const TimeCode& time) {
     work = storedSeconds(time);
     box = formatStored(time);
 }
 
 Step AdjustSession::recordStart(double position) {
-    setWork(m_workStart, m_startBox, shownTime(fromPosition(position)));
+    setWork(m_workStart, m_startBox, storeSeconds(fromPosition(position)));
     return {std::nullopt, Focus::RecordEnd};
 }
 
 Step AdjustSession::recordEnd(double position) {
-    setWork(m_workEnd, m_endBox, shownTime(fromPosition(position)));
+    setWork(m_workEnd, m_endBox, storeSeconds(fromPosition(position)));
     return {std::nullopt, canGoDown() ? Focus::NextLine : Focus::None};
 }
 

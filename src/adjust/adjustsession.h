@@ -72,9 +72,9 @@ class AdjustSession {
     // shown: Go; the line shown: Stay; anything else: AskAgain.
     JumpRequest parseJump(const QString& answer) const;
 
-    // position: the player's position in seconds (below 0 records 0), taken at the whole
-    // millisecond the position label shows. Working times stay at whole milliseconds: the boxes
-    // show exactly what leaving the line stores.
+    // position: the player's position in seconds (below 0 records 0), rounded to the millisecond
+    // as storing rounds. Working times stay at whole milliseconds: the boxes show exactly what
+    // leaving the line stores.
     Step recordStart(double position);
     Step recordEnd(double position);
     // Timer_Hotkey: F9 then F10, each only while the record buttons are enabled.

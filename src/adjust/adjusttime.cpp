@@ -44,11 +44,6 @@ TimeCode storeSeconds(float seconds) {
     return fromTotalMs(s.whole * 1000 + ms);
 }
 
-TimeCode shownTime(float seconds) {
-    const Split s = split(seconds);
-    return fromTotalMs(s.whole * 1000 + qint64(std::floor(s.thousandths)));
-}
-
 float storedSeconds(const TimeCode& t) {
     return float(double(t.min) * 60 + t.sec + t.ms / 1000.0);
 }

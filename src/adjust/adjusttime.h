@@ -18,10 +18,6 @@ TimeCode storeSeconds(float seconds);
 // A stored time as seconds: minutes × 60 + seconds + milliseconds ÷ 1000, single precision.
 float storedSeconds(const TimeCode& t);
 
-// The whole milliseconds a time in seconds shows as: cut off, as formatSeconds does (and the
-// position label with it); below 0 is 0.
-TimeCode shownTime(float seconds);
-
 // "hh:mm:ss.mmm" of a time in seconds, milliseconds truncated; below 0 shows 0.
 QString formatSeconds(float seconds);
 // "hh:mm:ss.mmm" of a stored time: hours from the minutes field, the rest as stored.

@@ -204,13 +204,14 @@ void TstAdjustSession::boxesShowWhatIsStored_data() {
     QTest::newRow("start -0.5") << true << -0.5 << 0.0 << "00:00:04.730" << TimeCode{0, 4, 730};
     QTest::newRow("end -0.01") << false << -0.01 << 0.0 << "00:00:07.990" << TimeCode{0, 7, 990};
     QTest::newRow("end +0.01") << false << 0.01 << 0.0 << "00:00:08.010" << TimeCode{0, 8, 10};
-    // A recorded position keeps the millisecond the clock label shows, not a rounded one.
+    // A recorded position is rounded to the millisecond, as storing rounds, and shown so (the
+    // clock label cuts off: it may show 09.499 where the box shows 09.500).
     QTest::newRow("start recorded at 9.4996")
-        << true << 0.0 << 9.4996 << "00:00:09.499" << TimeCode{0, 9, 499};
+        << true << 0.0 << 9.4996 << "00:00:09.500" << TimeCode{0, 9, 500};
     QTest::newRow("end recorded at 61.0009")
-        << false << 0.0 << 61.0009 << "00:01:01.000" << TimeCode{1, 1, 0};
-    QTest::newRow("start recorded at 7.9997")
-        << true << 0.0 << 7.9997 << "00:00:07.999" << TimeCode{0, 7, 999};
+        << false << 0.0 << 61.0009 << "00:01:01.001" << TimeCode{1, 1, 1};
+    QTest::newRow("start recorded at 7.9997") << true << 0.0 << 7.9997 << "00:00:08.000" << TimeCode{0, 8, 0};
+    QTest::newRow("end recorded at 8.2") << false << 0.0 << 8.2 << "00:00:08.200" << TimeCode{0, 8, 200};
 }
 
 void TstAdjustSession::boxesShowWhatIsStored() {
@@ -307,7 +308,7 @@ void TstAdjustSession::adjustTwoLinesAndSave() {
     AdjustSession s;
     openSample(s);
     // Line 1 starts later by half a second and ends at a recorded 9.4996 s (shown and stored as
-    // 9.499); line 2 starts at a recorded 9.2 s, which overlaps line 1: answer Yes.
+    // 9.500); line 2 starts at a recorded 9.2 s, which overlaps line 1: answer Yes.
     s.nudgeStart(0.5);
     s.recordEnd(9.4996);
     s.goDown();
@@ -325,8 +326,8 @@ void TstAdjustSession::adjustTwoLinesAndSave() {
     QCOMPARE(asked, 1);
     QVERIFY(s.finished());
     QCOMPARE(readBytes(out),
-             QByteArray("1\r\n00:00:05,730 --> 00:00:09,499\r\n\xc4\xe3\xba\xc3\r\nWorld\r\n\r\n"
-                        "2\r\n00:00:09,509 --> 00:00:12,000\r\nTwo\r\n\r\n"
+             QByteArray("1\r\n00:00:05,730 --> 00:00:09,500\r\n\xc4\xe3\xba\xc3\r\nWorld\r\n\r\n"
+                        "2\r\n00:00:09,510 --> 00:00:12,000\r\nTwo\r\n\r\n"
                         "3\r\n00:00:13,000 --> 00:00:14,500\r\nThree\r\n\r\n"));
 }
 

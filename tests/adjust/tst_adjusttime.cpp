@@ -12,8 +12,6 @@ class TstAdjustTime : public QObject {
   private Q_SLOTS:
     void storesSeconds_data();
     void storesSeconds();
-    void showsWholeMilliseconds_data();
-    void showsWholeMilliseconds();
     void formatsSeconds_data();
     void formatsSeconds();
     void formatsStored_data();
@@ -45,23 +43,6 @@ void TstAdjustTime::storesSeconds() {
     QFETCH(float, seconds);
     QFETCH(TimeCode, stored);
     QCOMPARE(storeSeconds(seconds), stored);
-}
-
-// What a position shows as, and a recorded time keeps: milliseconds cut off, not rounded.
-void TstAdjustTime::showsWholeMilliseconds_data() {
-    QTest::addColumn<float>("seconds");
-    QTest::addColumn<TimeCode>("shown");
-    QTest::newRow("5.23 - 0.01 in float") << 5.2199998f << TimeCode{0, 5, 219};
-    QTest::newRow("9.4996") << 9.4996f << TimeCode{0, 9, 499};
-    QTest::newRow("just below two minutes") << 119.99999f << TimeCode{1, 59, 999};
-    QTest::newRow("whole") << 61.0f << TimeCode{1, 1, 0};
-    QTest::newRow("negative") << -0.5f << TimeCode{0, 0, 0};
-}
-
-void TstAdjustTime::showsWholeMilliseconds() {
-    QFETCH(float, seconds);
-    QFETCH(TimeCode, shown);
-    QCOMPARE(shownTime(seconds), shown);
 }
 
 void TstAdjustTime::formatsSeconds_data() {
