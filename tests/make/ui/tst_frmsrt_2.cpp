@@ -151,8 +151,8 @@ void TstFrmSrt_2::heldF9AndF10MarkBothAtOneTick() {
     s.f.keys.tap(Key::F10, 100.031);
     s.f.keys.tap(Key::F9, 100.020);
     s.w().timerHotkeyTick();
-    QCOMPARE(s.w().session().marks(1).start, SrtStamp::fromSeconds(4.030));
-    QCOMPARE(s.w().session().marks(1).end, SrtStamp::fromSeconds(4.041));
+    QCOMPARE(s.w().session().marks(1).start, (SrtStamp{0, 0, 4, 30}));
+    QCOMPARE(s.w().session().marks(1).end, (SrtStamp{0, 0, 4, 41}));
     QCOMPARE(s.w().session().currentLine(), 2);
     // A held key is one press: nothing more at the next tick.
     s.w().timerHotkeyTick();
@@ -194,7 +194,7 @@ void TstFrmSrt_2::rewindClearsLaterMarks() {
     click(s.w(), "CmdBackward");
     QCOMPARE(lastSeek(*s.player), 4.5);
     QCOMPARE(s.w().session().marks(3).start, SrtStamp{});
-    QCOMPARE(s.w().session().marks(2).start, SrtStamp::fromSeconds(3));
+    QCOMPARE(s.w().session().marks(2).start, (SrtStamp{0, 0, 3, 0}));
     QCOMPARE(s.w().session().currentLine(), 3);
     QCOMPARE(s.w().session().stampedCount(), 2);
     QCOMPARE(s.label("Label1"), QStringLiteral("二"));

@@ -132,6 +132,7 @@ void TstFrmSrtMake::wholePathWritesSrt() {
     click(s.w(), "CmdCancel");
     QCOMPARE(s.w().session().blockNumber(), 1);
     QVERIFY(child<QPushButton>(s.w(), "CmdEnd")->isEnabled());
+    s.player->setDuration(4000);  // the media clock never runs past the media's end
     s.subtitle(22, 3725.25, QStringLiteral("第二句，好"));
     QCOMPARE(s.work(), QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
                                       "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
