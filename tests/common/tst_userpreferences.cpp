@@ -38,6 +38,7 @@ void TstUserPreferences::keyLatencyKeptBySave() {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("user.ini")));
     UserPreferences p;
+    p.ownOutputFolder = dir.path() + QStringLiteral("/");  // a blank value is never written
     p.keyLatencyMs = -45;
     QVERIFY(saveUserPreferences(store, p));
     QCOMPARE(store.readIni(QStringLiteral("Timing"), QStringLiteral("KeyLatency")), QStringLiteral("-45"));

@@ -154,7 +154,7 @@ class TestSrtTiming : public QObject {
         mark(s, 50, 51);
         mark(s, 52, 53);
         QCOMPARE(TestSupport::readBytes(trace()), MakeFixture::crlfUtf8(s.traceLines()));
-        QCOMPARE(s.traceLines().size(), s.stampedCount() * 9);
+        QCOMPARE(s.traceLines().size(), (s.completed() ? s.lineTotal() : s.stampedCount()) * 9);
     }
 
     void undoTakesBackTheLastMark() {
