@@ -105,21 +105,22 @@ namespace {
 
 struct SourceEncodingEntry {
     SourceEncoding encoding;
-    const char* label;  // as the windows list it, and the Decoded name for a fixed one
+    const char* label;  // as the windows list it (narrow lists: code page numbers)
+    const char* name;   // the Decoded name
     const char* names;  // what the command line takes, lower case, separated by spaces
 };
 
 const SourceEncodingEntry kSourceEncodings[] = {
-    {SourceEncoding::Auto, "自动", "auto"},
-    {SourceEncoding::GB18030, "GB18030", "gb18030 gbk gb2312"},
-    {SourceEncoding::Big5, "Big5", "big5"},
-    {SourceEncoding::Utf8, "UTF-8", "utf-8 utf8"},
-    {SourceEncoding::Utf16, "UTF-16", "utf-16 utf16"},
-    {SourceEncoding::ShiftJis, "Shift-JIS", "shift-jis shift_jis sjis cp932"},
-    {SourceEncoding::Cp949, "CP949", "cp949 euc-kr"},
-    {SourceEncoding::Windows1250, "Windows-1250", "windows-1250 cp1250"},
-    {SourceEncoding::Windows1251, "Windows-1251", "windows-1251 cp1251"},
-    {SourceEncoding::Windows1252, "Windows-1252", "windows-1252 cp1252"},
+    {SourceEncoding::Auto, "自动", "", "auto"},
+    {SourceEncoding::GB18030, "GB18030", "GB18030", "gb18030 gbk gb2312"},
+    {SourceEncoding::Big5, "Big5", "Big5", "big5"},
+    {SourceEncoding::Utf8, "UTF-8", "UTF-8", "utf-8 utf8"},
+    {SourceEncoding::Utf16, "UTF-16", "UTF-16", "utf-16 utf16"},
+    {SourceEncoding::ShiftJis, "CP932", "Shift-JIS", "shift-jis shift_jis sjis cp932"},
+    {SourceEncoding::Cp949, "CP949", "CP949", "cp949 euc-kr"},
+    {SourceEncoding::Windows1250, "CP1250", "Windows-1250", "windows-1250 cp1250"},
+    {SourceEncoding::Windows1251, "CP1251", "Windows-1251", "windows-1251 cp1251"},
+    {SourceEncoding::Windows1252, "CP1252", "Windows-1252", "windows-1252 cp1252"},
 };
 
 const SourceEncodingEntry& entryOf(SourceEncoding encoding) {
@@ -132,7 +133,7 @@ const SourceEncodingEntry& entryOf(SourceEncoding encoding) {
 
 Decoded decode(const QByteArray& bytes, SourceEncoding encoding) {
     if (encoding == SourceEncoding::Auto) return decode(bytes);
-    QByteArray name = entryOf(encoding).label;
+    QByteArray name = entryOf(encoding).name;
     qsizetype skip = 0;
     if (encoding == SourceEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF")) skip = 3;
     if (encoding == SourceEncoding::Utf16) {

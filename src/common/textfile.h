@@ -83,8 +83,8 @@ Decoded decode(const QByteArray& bytes, SourceEncoding encoding);
 // "cp932"), "cp949" (also "euc-kr"), "windows-1250" .. "windows-1252" (also "cp1250" ..) in any
 // case, the UTF ones also without the dash; false when unknown.
 bool parseSourceEncodingName(const QString& name, SourceEncoding* out);
-// The choice as the windows list it: "自动", "GB18030", "Big5", "UTF-8", "UTF-16", "Shift-JIS",
-// "CP949", "Windows-1250", "Windows-1251", "Windows-1252".
+// The choice as the windows list it: "自动", "GB18030", "Big5", "UTF-8", "UTF-16", "CP932"
+// (Shift-JIS), "CP949", "CP1250", "CP1251", "CP1252".
 QString sourceEncodingLabel(SourceEncoding encoding);
 // Every choice, in the order the windows list them.
 QList<SourceEncoding> sourceEncodings();

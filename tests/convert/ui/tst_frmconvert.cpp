@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/frmmain.h"
+#include "convert/subtitledocument.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmconvert.h"
 #include "convert/ui/frmsmisettings.h"
@@ -480,6 +481,20 @@ class TestFrmConvert : public QObject {
         convertAs(1, true);
         QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("a-new.lrc"))),
                  QStringLiteral("[00:01.00]你好\r\n").toUtf8());
+    }
+
+    // Lines before 0:00 are moved or dropped, and the success message says how many.
+    void negativeTimesReported() {
+        const QString source =
+            f->write(QStringLiteral("shifted.srt"),
+                     "1\r\n-00:00:06,843 --> -00:00:02,850\r\nGone\r\n\r\n2\r\n-00:00:01,000 --> "
+                     "00:00:02,000\r\nKept\r\n");
+        f->prefs.encoding = TextFile::OutputEncoding::Utf8;
+        open();
+        setIn(source);
+        QCOMPARE(convertAs(2), QStringList{QStringLiteral("转换成功！\n") + negativeTimesNotice(1, 1)});
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("shifted-new.srt"))),
+                 QByteArray("1\r\n00:00:00,000 --> 00:00:02,000\r\nKept\r\n\r\n"));
     }
 
     void chineseConversionKeptInUserIni() {
