@@ -20,13 +20,14 @@ CreateFn loadCreate(QString* error) {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        // Beside the program (build tree), in the build's bin folder (tests), then where
-        // `cmake --install` puts it, relative to the installed program.
+        // Beside the program (build tree), where the package puts it relative to the installed
+        // program (/usr/lib/<multiarch>/tonvelle), then in the build's bin folder (tests). An
+        // installed program never reaches a build tree that happens to be on the machine.
         const QStringList candidates = {
             QCoreApplication::applicationDirPath() + QStringLiteral("/libtonvelle_mpv.so"),
-            QStringLiteral(TONVELLE_MPV_BUILD_PATH),
             QCoreApplication::applicationDirPath() +
                 QStringLiteral("/../" TONVELLE_MPV_INSTALL_DIR "/libtonvelle_mpv.so"),
+            QStringLiteral(TONVELLE_MPV_BUILD_PATH),
         };
         for (const QString& path : candidates) {
             if (!QFile::exists(path)) continue;
