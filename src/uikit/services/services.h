@@ -5,6 +5,7 @@ class Desktop;
 class DialogService;
 class KeyState;
 class MediaPlayerFactory;
+class PeaksFactory;
 class Preferences;
 class ProgramFolder;
 class SettingsStore;
@@ -20,4 +21,6 @@ struct Services {
     Clock& clock;
     Desktop& desktop;
     KeyState& keys;
+    // Waveform peaks for the timing windows' strips; without it the windows show no strip.
+    PeaksFactory* peaks = nullptr;
 };
