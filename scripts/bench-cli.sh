@@ -22,17 +22,22 @@ PY
 # shellcheck source=scripts/bench-lib.sh
 source "$root/scripts/bench-lib.sh"
 
+# Each time is taken into a variable before it is printed: a failing run then stops the script
+# (set -e sees a failed assignment, not a failed substitution inside an echo).
 lrc 5000 "$work/big.lrc"
-echo "5000-line LRC -> LRC, one process: $(median_ms 21 "$bin" -t lrc --force -o "$work/big-out.lrc" "$work/big.lrc") ms"
-echo "5000-line LRC -> LRC (reversed tags), one process: $(
-  { head -1 "$work/big.lrc"; tail -n +2 "$work/big.lrc" | tac; } > "$work/rev.lrc"
-  median_ms 11 "$bin" -t lrc --force -o "$work/rev-out.lrc" "$work/rev.lrc") ms"
+t=$(median_ms 21 "$bin" -t lrc --force -o "$work/big-out.lrc" "$work/big.lrc")
+echo "5000-line LRC -> LRC, one process: $t ms"
+{ head -1 "$work/big.lrc"; tail -n +2 "$work/big.lrc" | tac; } > "$work/rev.lrc"
+t=$(median_ms 11 "$bin" -t lrc --force -o "$work/rev-out.lrc" "$work/rev.lrc")
+echo "5000-line LRC -> LRC (reversed tags), one process: $t ms"
 
 mkdir -p "$work/many"
 lrc 60 "$work/one.lrc"
 for i in $(seq 1000); do cp "$work/one.lrc" "$work/many/s$i.lrc"; done
 batch() { rm -rf "$work/out"; "$bin" -t "$1" -d "$work/out" "$work"/many/*.lrc; }
-echo "1000 sixty-line files, -d, LRC: $(median_ms 5 batch lrc) ms"
+t=$(median_ms 5 batch lrc)
+echo "1000 sixty-line files, -d, LRC: $t ms"
 if "$bin" -t srt -o "$work/probe.srt" "$work/one.lrc" >/dev/null 2>&1; then
-  echo "1000 sixty-line files, -d, SRT: $(median_ms 5 batch srt) ms"
+  t=$(median_ms 5 batch srt)
+  echo "1000 sixty-line files, -d, SRT: $t ms"
 fi

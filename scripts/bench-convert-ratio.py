@@ -2,8 +2,10 @@
 """Whole-process cost of one 5000-line LRC -> SRT against a bare `tonvelle-convert --help`.
 
 Run by hand:  scripts/bench-convert-ratio.py [BUILD_DIR] [RUNS]
-The two are run alternately, so that other load on the machine falls on both alike, and the
-medians of wall time and of CPU time (user + system, which load changes less) are compared.
+The two are run alternately, so that other load on the machine falls on both alike. Each
+conversion is divided by the bare start run just before it, and the ratios of these pairs are
+reported as min-median-max, for wall time and for CPU time (user + system, which load changes
+less): a single ratio of two medians hides how far one run moves it (1.2x to 2.0x seen here).
 Three targets: a new file, an existing file replaced (written beside it, synced, renamed over
 it) and /dev/null (no file system work at all).
 """
@@ -56,11 +58,19 @@ for _ in range(runs):
     for name, args in cases.items():
         times[name].append(run(args()))
 
-help_wall = statistics.median(t[0] for t in help_times)
-help_cpu = statistics.median(t[1] for t in help_times)
-print(f"--help: wall {help_wall * 1000:.2f} ms, cpu {help_cpu * 1000:.2f} ms (median of {runs})")
+
+
+def spread(values, scale=1.0, digits=2):
+    """min-median-max of a list."""
+    return "-".join(f"{v * scale:.{digits}f}" for v in (min(values), statistics.median(values), max(values)))
+
+
+print(f"--help: wall {spread([t[0] for t in help_times], 1000)} ms, "
+      f"cpu {spread([t[1] for t in help_times], 1000)} ms (min-median-max of {runs})")
 for name, samples in times.items():
-    wall = statistics.median(t[0] for t in samples)
-    cpu = statistics.median(t[1] for t in samples)
-    print(f"5000-line LRC -> SRT, {name}: wall {wall * 1000:.2f} ms ({wall / help_wall:.2f}x), "
-          f"cpu {cpu * 1000:.2f} ms ({cpu / help_cpu:.2f}x)")
+    wall_ratios = [c[0] / h[0] for c, h in zip(samples, help_times)]
+    cpu_ratios = [c[1] / h[1] for c, h in zip(samples, help_times) if h[1] > 0]
+    print(f"5000-line LRC -> SRT, {name}: wall {spread([t[0] for t in samples], 1000)} ms, "
+          f"ratio {spread(wall_ratios)}x; cpu {spread([t[1] for t in samples], 1000)} ms, "
+          f"ratio {spread(cpu_ratios) + 'x' if cpu_ratios else 'n/a (no CPU time measured for --help)'} "
+          f"(min-median-max of {runs} pairs)")

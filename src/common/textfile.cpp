@@ -676,6 +676,19 @@ WriteResult writeInPlace(const QString& path, const QByteArray& bytes) {
     return r;
 }
 
+// Writes everything or says why not. A write that stops partway (disk full, file-size limit)
+// returns a short count without an error, and the device then reports "Unknown error"; writing
+// the rest once more fails at once and leaves the system's reason (ENOSPC, EFBIG) behind.
+bool writeAll(QFileDevice& file, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
 }  // namespace
 
 WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
@@ -696,7 +709,7 @@ WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
             r.error = file.errorString();
             return r;
         }
-        if (file.write(bytes) != bytes.size()) {
+        if (!writeAll(file, bytes)) {
             r.error = file.errorString();
             file.cancelWriting();
             return r;
@@ -715,7 +728,7 @@ WriteResult writeBytes(const QString& path, const QByteArray& bytes) {
         r.error = file.errorString();
         return r;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!writeAll(file, bytes) || !file.flush()) {
         r.error = file.errorString();
         file.close();
         file.remove();

@@ -1,4 +1,3 @@
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +6,7 @@
 #include "adjust/adjustload.h"
 #include "adjust/adjustmessages.h"
 #include "adjusttest.h"
+#include "support/faultpaths.h"
 
 using namespace Adjust;
 using AdjustTest::scratch;
@@ -18,6 +18,7 @@ class TstAdjustLoad : public QObject {
     void initTestCase();
     void checksInOrder_data();
     void checksInOrder();
+    void refusesFolderThatIsAFile();
     void refusesReadOnlyPlaces();
 
   private:
@@ -101,21 +102,42 @@ void TstAdjustLoad::checksInOrder() {
     QCOMPARE(readBytes("old.srt"), QByteArray("old bytes"));
 }
 
-void TstAdjustLoad::refusesReadOnlyPlaces() {
-    if (::geteuid() == 0) QSKIP("root writes anywhere: permissions cannot refuse it");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString locked = dir.filePath("locked");
-    QVERIFY(QDir(dir.path()).mkdir("locked"));
-    const QString readOnly = scratch(dir, "readonly.srt", "keep");
-    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
-    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+// A folder that cannot take the target: refused before the adjustment starts, with nothing made.
+// A path under a regular file fails for root as well as for anyone.
+void TstAdjustLoad::refusesFolderThatIsAFile() {
+    const QString plain = FaultPaths::regularFileAsFolder(m_dir.path());
+    QVERIFY(!plain.isEmpty());
     const auto yes = [] { return true; };
-    QCOMPARE(checkNext("v.mp4", "clip.srt", locked + "/new.srt", yes).message, Text::kTargetNotWritable);
-    QCOMPARE(checkNext("v.mp4", "clip.srt", readOnly, yes).message, Text::kTargetNotWritable);
-    QVERIFY(!QFileInfo::exists(locked + "/new.srt"));
-    QCOMPARE(readBytes(readOnly), QByteArray("keep"));
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(checkNext("v.mp4", "clip.srt", plain + "/new.srt", yes).message, Text::kTargetNotWritable);
+    QCOMPARE(checkNext("v.mp4", "clip.srt", plain + "/sub/new.srt", yes).message, Text::kTargetNotWritable);
+    QCOMPARE(readBytes(plain), QByteArray("plain file"));
+}
+
+// Read-only folders and files as the program's users meet them: permissions mean nothing to root,
+// so the check runs in a child process that has given root up.
+void TstAdjustLoad::refusesReadOnlyPlaces() {
+    const FaultPaths::UserRun run = FaultPaths::asOrdinaryUser([] {
+        QTemporaryDir dir;
+        if (!dir.isValid()) return QByteArray("no scratch folder");
+        const QString locked = dir.filePath("locked");
+        const QString readOnly = dir.filePath("readonly.srt");
+        TestSupport::writeBytes(readOnly, "keep");
+        if (!QDir(dir.path()).mkdir("locked") || !QFile::setPermissions(readOnly, QFile::ReadOwner) ||
+            !QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner))
+            return QByteArray("cannot set up");
+        const auto yes = [] { return true; };
+        QStringList seen;
+        seen << checkNext("v.mp4", "clip.srt", locked + "/new.srt", yes).message;
+        seen << checkNext("v.mp4", "clip.srt", readOnly, yes).message;
+        seen << (QFileInfo::exists(locked + "/new.srt") ? "created" : "nothing created");
+        seen << QString::fromUtf8(readBytes(readOnly));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return seen.join(u'|').toUtf8();
+    });
+    QVERIFY2(run.ran, qPrintable(run.problem));
+    QCOMPARE(QString::fromUtf8(run.report), QStringLiteral("目标文件所在目录不可写，请重新选择保存位置|"
+                                                           "目标文件所在目录不可写，请重新选择保存位置|"
+                                                           "nothing created|keep"));
 }
 
 QTEST_GUILESS_MAIN(TstAdjustLoad)

@@ -6,6 +6,7 @@
 
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
+#include "support/faultpaths.h"
 #include "support/testsupport.h"
 
 class TestSettingsStore : public QObject {
@@ -146,12 +147,25 @@ class TestSettingsStore : public QObject {
         QVERIFY(QDir(data).exists());
         TestSupport::writeBytes(exe.filePath(QStringLiteral("portable")), "");
         QCOMPARE(ProgramFolder::resolve(exe.path(), data).path(), QDir(exe.path()).absolutePath());
-        QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const bool writable = QFileInfo(exe.path()).isWritable();
-        const QString chosen = ProgramFolder::resolve(exe.path(), data).path();
-        QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // Root writes anywhere; the read-only case can only be seen by an ordinary user.
-        if (!writable) QCOMPARE(chosen, data);
+    }
+
+    // A portable copy in a read-only folder (a CD, a locked share) keeps its settings in the user's
+    // data folder. Root writes anywhere, so this runs as an ordinary user in a child process.
+    void readOnlyPortableFolderUsesDataFolder() {
+        const FaultPaths::UserRun run = FaultPaths::asOrdinaryUser([] {
+            QTemporaryDir scratch;
+            const QString exe = scratch.filePath(QStringLiteral("exe"));
+            const QString data = scratch.filePath(QStringLiteral("data/tonvelle"));
+            if (!scratch.isValid() || !QDir().mkdir(exe)) return QByteArray("cannot set up");
+            TestSupport::writeBytes(exe + QStringLiteral("/portable"), "");
+            QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
+            const QString chosen = ProgramFolder::resolve(exe, data).path();
+            QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            const QString made = QDir(data).exists() ? QStringLiteral("made") : QStringLiteral("missing");
+            return (QDir(scratch.path()).relativeFilePath(chosen) + u'|' + made).toUtf8();
+        });
+        QVERIFY2(run.ran, qPrintable(run.problem));
+        QCOMPARE(run.report, QByteArray("data/tonvelle|made"));
     }
 
     void probeLeavesNothingAndSparesUserFiles() {

@@ -7,10 +7,13 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "common/textfile.h"
 #include "lyriccorpus.h"
 #include "support/edgefiles.h"
+#include "support/faultpaths.h"
 #include "support/testsupport.h"
 
 using TestSupport::dataPath;
@@ -49,6 +52,8 @@ class TstTextFile : public QObject {
     void halfSurrogatesWrittenAsQuestionMarks_data();
     void halfSurrogatesWrittenAsQuestionMarks();
     void failedWriteKeepsOldFile();
+    void writeFailingPartwayLeavesNothingHalfDone_data();
+    void writeFailingPartwayLeavesNothingHalfDone();
     void missingFileIsAnError();
 };
 
@@ -500,6 +505,35 @@ void TstTextFile::failedWriteKeepsOldFile() {
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(TestSupport::readBytes(path), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// The disk fills up (here: the file-size limit is reached, which stops root too) after part of
+// the text is written: the half-written file is removed, a file that was there keeps every byte,
+// and the caller hears why.
+void TstTextFile::writeFailingPartwayLeavesNothingHalfDone_data() {
+    QTest::addColumn<QByteArray>("old");  // empty: no file there before
+    QTest::newRow("replacing a file") << QByteArray("[00:01.00]old line\r\n[00:02.00]kept\r\n");
+    QTest::newRow("new file") << QByteArray();
+}
+
+void TstTextFile::writeFailingPartwayLeavesNothingHalfDone() {
+    QFETCH(QByteArray, old);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.lrc"));
+    if (!old.isEmpty()) TestSupport::writeBytes(path, old);
+    // 2000 lines of 60 bytes: 120 kB against a limit of 16 kB, so the write stops a good way in.
+    const QStringList lines(2000, QStringLiteral("[00:01.00]") + QString(48, u'x'));
+    TextFile::WriteResult r;
+    {
+        const FaultPaths::FileSizeLimit limit(16 * 1024);
+        QVERIFY(limit.ok());
+        r = TextFile::write(path, lines, TextFile::OutputEncoding::Utf8);
+    }
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(r.error));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(left, old.isEmpty() ? QStringList() : QStringList{QStringLiteral("out.lrc")});
+    if (!old.isEmpty()) QCOMPARE(TestSupport::readBytes(path), old);
 }
 
 void TstTextFile::missingFileIsAnError() {

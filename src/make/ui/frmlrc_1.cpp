@@ -16,7 +16,7 @@
 FrmLrc_1::FrmLrc_1(Services& services, MakeKind kind, StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener),
                    kind == MakeKind::Lrc ? QStringLiteral("FrmLrc_1") : QStringLiteral("FrmSrt_1"),
-                   lineListTexts(kind).caption, 8400, 6600, parent),
+                   lineListTexts(kind).caption, 8400, 6600, Sizing::Fixed, parent),
       m_kind(kind),
       m_list(kind, services.folder) {
     label("LblTip", m_list.texts().tip, twipsRect(240, 120, 7920, 420));
@@ -114,10 +114,9 @@ void FrmLrc_1::cmdNextClick() {
         m_services.dialogs.warn(this, error);
         return;
     }
-    m_handedOver = true;
     // Shown before this one closes, so that the main window stays hidden.
     if (QWidget* next = createStep2()) openStep(m_opener, next);
-    close();
+    closeQuietly();
 }
 
 QWidget* FrmLrc_1::createStep2() {
@@ -131,7 +130,7 @@ QWidget* FrmLrc_1::createStep2() {
 }
 
 void FrmLrc_1::closeEvent(QCloseEvent* event) {
-    if (!m_handedOver) {
+    if (!closingQuietly()) {
         const TextFile::WriteResult saved = m_list.saveOnClose();
         if (!saved.ok) {
             // Closing now would lose the list: the user may try again or empty the list.

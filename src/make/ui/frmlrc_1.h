@@ -40,7 +40,6 @@ class FrmLrc_1 : public WizardWindow {
 
     MakeKind m_kind;
     LineList m_list;
-    bool m_handedOver = false;
     QLineEdit* m_txtLrc;
     QListWidget* m_listLrc;
 };

@@ -33,7 +33,7 @@ const LineEditTexts kLineTexts{kLrcInsertPrompt, kLrcInsertTitle, kLrcCannotDele
 
 FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrc_2"),
-                   QStringLiteral("LRC文件制作 - Step 2 - Tonvelle"), 9000, 5400, parent),
+                   QStringLiteral("LRC文件制作 - Step 2 - Tonvelle"), 9000, 5400, Sizing::Fixed, parent),
       m_session(services.folder.filePath(MakeFiles::kLrcStamps)) {
     auto* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(240, 180, 1335, 390));
     auto* cmdLrcAdd =
@@ -214,17 +214,22 @@ void FrmLrc_2::cmdFontClick() {
 }
 
 void FrmLrc_2::cmdNextClick() {
-    m_handedOver = true;
     if (m_session.stampedCount() == 0) {
         m_services.dialogs.warn(this, kLrcNothingStamped);
     } else {
         openStep(m_opener, new FrmLrc_3(m_services));
     }
-    close();
+    closeQuietly();
 }
 
-void FrmLrc_2::closeEvent(QCloseEvent* event) {
-    const QString question = m_handedOver || m_leaving ? QString() : kQuitQuestion;
-    if (Timing::confirmClose(event, m_services.dialogs, this, question, m_player.get()))
-        Timing::stopPlayback(*m_player, {m_timer1});
+QString FrmLrc_2::quitQuestion() const {
+    return kQuitQuestion;
+}
+
+MediaPlayer* FrmLrc_2::playerToPause() const {
+    return m_player.get();
+}
+
+void FrmLrc_2::closed() {
+    Timing::stopPlayback(*m_player, {m_timer1});
 }

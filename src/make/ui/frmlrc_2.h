@@ -37,7 +37,9 @@ class FrmLrc_2 : public WizardWindow {
     void cmdNextClick();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    QString quitQuestion() const override;
+    MediaPlayer* playerToPause() const override;
+    void closed() override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -54,7 +56,6 @@ class FrmLrc_2 : public WizardWindow {
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<PlayButtons> m_play;
     QString m_mediaPath;
-    bool m_handedOver = false;
     bool m_warnedStampFile = false;
     QTimer* m_timer1;
     QLabel* m_lblNow;

@@ -20,7 +20,7 @@ const QString kNoStamps =
 
 FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
     : LrcSaveWindow(services, {}, QStringLiteral("FrmLrc_3"),
-                    QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, parent) {
+                    QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, Sizing::Fixed, parent) {
     label("LblTip", QStringLiteral("Step 3  请输入相关信息（非必填项）"), twipsRect(240, 180, 6720, 360), 12);
     m_boxes = tagBoxes(5, twipsRect(600, 885, 1080, 300), twipsRect(1800, 840, 4440, 360));
     m_boxes.last()->resize(twips(1800), twips(360));  // the offset is a short number

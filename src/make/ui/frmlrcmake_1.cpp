@@ -47,7 +47,7 @@ const Step1Texts& step1Texts(MakeKind kind) {
 
 FrmLrcMake_1::FrmLrcMake_1(Services& services, MakeKind kind, StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), step1Texts(kind).name, step1Texts(kind).caption, 7560, 6600,
-                   parent),
+                   Sizing::Fixed, parent),
       m_kind(kind) {
     const Step1Texts& t = step1Texts(kind);
     label("LblTip", t.tip, twipsRect(240, 180, 7080, 360), 12);
@@ -88,7 +88,7 @@ void FrmLrcMake_1::cmdNextClick() {
     }
     m_player->stop();
     if (QWidget* next = createStep2(path)) openStep(m_opener, next);
-    close();
+    closeQuietly();
 }
 
 QWidget* FrmLrcMake_1::createStep2(const QString& mediaPath) {
@@ -101,7 +101,6 @@ QWidget* FrmLrcMake_1::createStep2(const QString& mediaPath) {
     return nullptr;
 }
 
-void FrmLrcMake_1::closeEvent(QCloseEvent* event) {
+void FrmLrcMake_1::closed() {
     m_player->stop();
-    event->accept();
 }

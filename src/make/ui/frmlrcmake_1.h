@@ -26,7 +26,7 @@ class FrmLrcMake_1 : public WizardWindow {
     void cmdNextClick();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    void closed() override;
 
   private:
     // The Step 2 window of this variant for mediaPath; nullptr while the variant has none.

@@ -27,7 +27,7 @@ const QString kZeroTime = QStringLiteral("00:00.00");
 
 FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrcMake_2"),
-                   QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "), 9600, 7560, parent) {
+                   QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "), 9600, 7560, Sizing::Fixed, parent) {
     m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
                                  twipsRect(240, 180, 9120, 2880));
     label("LblTimeTip", QStringLiteral("当前位置："), twipsRect(240, 3240, 1215, 300), 12);
@@ -136,14 +136,15 @@ void FrmLrcMake_2::cmdNextClick() {
         m_services.dialogs.warn(this, kDiskWriteError);
         return;
     }
-    m_handedOver = true;
     openStep(m_opener, new FrmLrcMake_3(m_services));
-    close();
+    closeQuietly();
 }
 
-void FrmLrcMake_2::closeEvent(QCloseEvent* event) {
-    const QString question = m_handedOver ? QString() : kLrcListenQuitQuestion;
-    if (!Timing::confirmClose(event, m_services.dialogs, this, question)) return;
+QString FrmLrcMake_2::quitQuestion() const {
+    return kLrcListenQuitQuestion;
+}
+
+void FrmLrcMake_2::closed() {
     if (m_picker) m_picker->close();
     Timing::stopPlayback(*m_player, {m_timer1, m_timer2});
 }

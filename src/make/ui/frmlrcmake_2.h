@@ -36,7 +36,8 @@ class FrmLrcMake_2 : public WizardWindow {
     void cmdNextClick();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    QString quitQuestion() const override;
+    void closed() override;
 
   private:
     // The position as the clock sees it: single precision.
@@ -44,7 +45,6 @@ class FrmLrcMake_2 : public WizardWindow {
 
     LrcListenSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
-    bool m_handedOver = false;
     QTimer* m_timer1;
     QTimer* m_timer2;
     QLabel* m_lblTime;

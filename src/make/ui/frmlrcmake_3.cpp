@@ -23,7 +23,7 @@ const QString kNoLines =
 
 FrmLrcMake_3::FrmLrcMake_3(Services& services, QWidget* parent)
     : LrcSaveWindow(services, {}, QStringLiteral("FrmLrcMake_3"),
-                    QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, parent) {
+                    QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, Sizing::Fixed, parent) {
     m_boxes = tagBoxes(4, twipsRect(240, 345, 720, 300), twipsRect(1020, 300, 2640, 360));
     label("LblTip", QStringLiteral("请选择歌词文件存放位置"), twipsRect(4080, 300, 4080, 300));
     m_txtFile = lineEdit("TxtFile", twipsRect(4080, 720, 2880, 360));

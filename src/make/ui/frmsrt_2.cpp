@@ -31,8 +31,8 @@ const LineEditTexts kLineTexts{kSrtInsertPrompt, kSrtInsertTitle, kSrtCannotDele
 }  // namespace
 
 FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
-    : SrtWindow(services, QStringLiteral("FrmSrt_2"), QStringLiteral("SRT制作向导 - Step 2 - Tonvelle"),
-                11880, 6360, true, parent),
+    : WizardWindow(services, {}, QStringLiteral("FrmSrt_2"),
+                   QStringLiteral("SRT制作向导 - Step 2 - Tonvelle"), 11880, 6360, Sizing::Resizable, parent),
       m_session(services.folder.filePath(MakeFiles::kSrtTrace)) {
     QPushButton* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(120, 120, 1335, 495));
     QPushButton* cmdSrtAdd =
@@ -267,12 +267,13 @@ void FrmSrt_2::finish() {
     QFile::remove(m_services.folder.filePath(MakeFiles::kSrtTrace));
     m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
-    m_handOver = true;
-    close();
+    closeQuietly();
 }
 
-void FrmSrt_2::closeEvent(QCloseEvent* event) {
-    const QString question = m_handOver ? QString() : QStringLiteral("您确认要放弃制作字幕吗？");
-    if (Timing::confirmClose(event, m_services.dialogs, this, question))
-        Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
+QString FrmSrt_2::quitQuestion() const {
+    return QStringLiteral("您确认要放弃制作字幕吗？");
+}
+
+void FrmSrt_2::closed() {
+    Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
 }

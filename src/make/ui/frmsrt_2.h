@@ -4,7 +4,7 @@
 
 #include "make/srttiming.h"
 #include "make/ui/lineediting.h"
-#include "make/ui/srtwindow.h"
+#include "make/ui/wizardwindow.h"
 
 class MediaPlayer;
 class PlayButtons;
@@ -14,7 +14,7 @@ class QTimer;
 
 // Step 2 of SRT making: the lines handed over by Step 1 ("makesrt.tmp") are marked with a start
 // (F9) and an end (F10) while the media plays, then 完成 writes the SRT file.
-class FrmSrt_2 : public SrtWindow {
+class FrmSrt_2 : public WizardWindow {
     Q_OBJECT
   public:
     explicit FrmSrt_2(Services& services, QWidget* parent = nullptr);
@@ -28,7 +28,8 @@ class FrmSrt_2 : public SrtWindow {
     void timerHotkeyTick();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    QString quitQuestion() const override;
+    void closed() override;
 
   private:
     void showLines();
@@ -51,7 +52,6 @@ class FrmSrt_2 : public SrtWindow {
     std::unique_ptr<PlayButtons> m_play;
     QString m_mediaPath;
     bool m_mediaLoaded = false;
-    bool m_handOver = false;
     double m_lastSeen = 0;
 
     QLabel* m_lines[3] = {};

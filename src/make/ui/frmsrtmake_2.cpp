@@ -40,9 +40,8 @@ constexpr Nudge kNudges[] = {
 }  // namespace
 
 FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, StepOpener opener)
-    : SrtWindow(services, QStringLiteral("FrmSrtMake_2"), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"),
-                11400, 7500, true),
-      m_opener(std::move(opener)),
+    : WizardWindow(services, std::move(opener), QStringLiteral("FrmSrtMake_2"),
+                   QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"), 11400, 7500, Sizing::Resizable),
       m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
     build();
 }
@@ -263,9 +262,8 @@ void FrmSrtMake_2::goToStep3() {
                                       DialogService::Icon::Question,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
-    m_handOver = true;
     openStep(m_opener, new FrmSrtMake_3(m_services));
-    close();
+    closeQuietly();
 }
 
 bool FrmSrtMake_2::eventFilter(QObject* watched, QEvent* event) {
@@ -279,11 +277,13 @@ bool FrmSrtMake_2::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return SrtWindow::eventFilter(watched, event);
+    return WizardWindow::eventFilter(watched, event);
 }
 
-void FrmSrtMake_2::closeEvent(QCloseEvent* event) {
-    const QString question = m_handOver ? QString() : QStringLiteral("您确认要放弃制作字幕么？");
-    if (Timing::confirmClose(event, m_services.dialogs, this, question))
-        Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
+QString FrmSrtMake_2::quitQuestion() const {
+    return QStringLiteral("您确认要放弃制作字幕么？");
+}
+
+void FrmSrtMake_2::closed() {
+    Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
 }

@@ -4,7 +4,7 @@
 
 #include "make/srtlisten.h"
 #include "make/ui/listenmarks.h"
-#include "make/ui/srtwindow.h"
+#include "make/ui/wizardwindow.h"
 
 class MediaPlayer;
 class QPlainTextEdit;
@@ -12,7 +12,7 @@ class QPlainTextEdit;
 // Step 2 of SRT listen-and-make: mark a span, let it repeat while the subtitle is typed, and
 // append each finished subtitle to the work file "srt.tmp" at once. Resumable from a progress
 // file (resume()).
-class FrmSrtMake_2 : public SrtWindow {
+class FrmSrtMake_2 : public WizardWindow {
     Q_OBJECT
   public:
     // New work on Step 1's media path: the work file starts empty.
@@ -35,7 +35,8 @@ class FrmSrtMake_2 : public SrtWindow {
     void timerHotkeyTick();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    QString quitQuestion() const override;
+    void closed() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -54,11 +55,9 @@ class FrmSrtMake_2 : public SrtWindow {
     void saveProgress();
     void goToStep3();
 
-    StepOpener m_opener;
     std::unique_ptr<MediaPlayer> m_player;
     SrtListenSession m_session;
     SrtWorkFile m_work;
-    bool m_handOver = false;
 
     QLabel* m_lblTime = nullptr;
     QLineEdit* m_txtStart = nullptr;

@@ -17,8 +17,8 @@
 #include "uikit/widgets/controls.h"
 
 FrmSrtMake_3::FrmSrtMake_3(Services& services, QWidget* parent)
-    : SrtWindow(services, QStringLiteral("FrmSrtMake_3"), QStringLiteral("SRT边听边做 - Step 3 - Tonvelle"),
-                6600, 2400, false, parent),
+    : WizardWindow(services, {}, QStringLiteral("FrmSrtMake_3"),
+                   QStringLiteral("SRT边听边做 - Step 3 - Tonvelle"), 6600, 2400, Sizing::Fixed, parent),
       m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
     label("LblTip", QStringLiteral("请选择SRT字幕文件存放位置"), twipsRect(360, 360, 5880, 300), 12);
     m_txtFile = Kit::addControl<QLineEdit>(this, "TxtFile", twipsRect(360, 900, 4680, 375));
@@ -56,10 +56,5 @@ void FrmSrtMake_3::finish() {
     }
     m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
-    m_handOver = true;
-    close();
-}
-
-void FrmSrtMake_3::closeEvent(QCloseEvent* event) {
-    Timing::confirmClose(event, m_services.dialogs, this, m_handOver ? QString() : kLoseTimingsQuestion);
+    closeQuietly();
 }

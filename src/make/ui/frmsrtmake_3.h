@@ -1,18 +1,18 @@
 #pragma once
 
 #include "make/srtlisten.h"
-#include "make/ui/srtwindow.h"
+#include "make/ui/wizardwindow.h"
 
 class QLineEdit;
 
 // Step 3 of SRT listen-and-make: the work file "srt.tmp" becomes the chosen SRT file.
-class FrmSrtMake_3 : public SrtWindow {
+class FrmSrtMake_3 : public WizardWindow {
     Q_OBJECT
   public:
     explicit FrmSrtMake_3(Services& services, QWidget* parent = nullptr);
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    QString quitQuestion() const override { return kLoseTimingsQuestion; }
 
   private:
     void browse();
@@ -20,5 +20,4 @@ class FrmSrtMake_3 : public SrtWindow {
 
     SrtWorkFile m_work;
     QLineEdit* m_txtFile;
-    bool m_handOver = false;
 };

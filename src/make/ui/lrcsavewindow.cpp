@@ -31,12 +31,6 @@ bool LrcSaveWindow::saveLrc(const QString& path, const QStringList& lines, const
     }
     m_services.dialogs.messageBox(this, doneMessage, DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
-    m_saved = true;
-    close();
+    closeQuietly();
     return true;
-}
-
-void LrcSaveWindow::closeEvent(QCloseEvent* event) {
-    Timing::confirmClose(event, m_services.dialogs, this,
-                         m_saved || m_leaving ? QString() : kLoseTimingsQuestion);
 }

@@ -23,8 +23,5 @@ class LrcSaveWindow : public WizardWindow {
     // everything in it, so that another name can be chosen; nothing under that name is touched.
     bool saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage);
 
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    bool m_saved = false;
+    QString quitQuestion() const override { return kLoseTimingsQuestion; }
 };

@@ -1,18 +1,33 @@
 #include "make/ui/wizardwindow.h"
 
+#include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
+#include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
 #include "uikit/widgets/placement.h"
+
+namespace {
+
+Qt::WindowFlags flagsFor(WizardWindow::Sizing sizing) {
+    if (sizing == WizardWindow::Sizing::Resizable) return Qt::Window;
+    return Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::CustomizeWindowHint;
+}
+
+}  // namespace
 
 void openStep(const StepOpener& opener, QWidget* step) {
     if (opener)
@@ -22,16 +37,15 @@ void openStep(const StepOpener& opener, QWidget* step) {
 }
 
 WizardWindow::WizardWindow(Services& services, StepOpener opener, const QString& name, const QString& caption,
-                           int clientWidth, int clientHeight, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_services(services),
-      m_opener(std::move(opener)) {
+                           int clientWidth, int clientHeight, Sizing sizing, QWidget* parent)
+    : QWidget(parent, flagsFor(sizing)), m_services(services), m_opener(std::move(opener)), m_sizing(sizing) {
     setObjectName(name);
     setWindowTitle(caption);
-    setFixedSize(twips(clientWidth), twips(clientHeight));
     setAttribute(Qt::WA_DeleteOnClose);
-    Kit::centreOnFirstShow(this);
+    if (sizing == Sizing::Resizable)
+        resize(twips(clientWidth), twips(clientHeight));
+    else
+        setFixedSize(twips(clientWidth), twips(clientHeight));
 }
 
 void WizardWindow::paintEvent(QPaintEvent*) {
@@ -39,16 +53,41 @@ void WizardWindow::paintEvent(QPaintEvent*) {
     paintBackdrop(painter, rect(), Backdrop::Sky);
 }
 
+void WizardWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed) return;
+    m_placed = true;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    if (m_sizing == Sizing::Resizable && (width() > area.width() || height() > area.height()))
+        resize(std::min(width(), area.width()), std::min(height(), area.height()));
+    Kit::centreWindow(this);
+}
+
+void WizardWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_sizing == Sizing::Resizable) resizeControls(this);
+}
+
+void WizardWindow::closeEvent(QCloseEvent* event) {
+    if (Timing::confirmClose(event, m_services.dialogs, this, m_quiet ? QString() : quitQuestion(),
+                             playerToPause()))
+        closed();
+}
+
 QLabel* WizardWindow::label(const char* name, const QString& text, QRect rect, double points) {
     QLabel* l = Kit::addLabel(this, name, text, rect, QFont(QStringLiteral("宋体"), points));
-    if (!rect.size().isEmpty() && QFontMetrics(l->font()).horizontalAdvance(text) > rect.width())
+    if (!rect.size().isEmpty() && QFontMetrics(l->font()).horizontalAdvance(text) > rect.width()) {
         l->setWordWrap(true);
+        l->resize(rect.width(), std::max(rect.height(), l->heightForWidth(rect.width())));
+    }
     return l;
 }
 
 QPushButton* WizardWindow::button(const char* name, const QString& text, QRect rect) {
     QPushButton* b = Kit::addButton(this, name, text, rect);
-    // A caption wider than its button gets the room it needs.
+    b->setFont(QFont(QStringLiteral("宋体"), 10.5));
     const int needed = b->sizeHint().width();
     if (needed > rect.width()) b->resize(needed, rect.height());
     return b;
@@ -58,10 +97,19 @@ QLineEdit* WizardWindow::lineEdit(const char* name, QRect rect) {
     return Kit::addControl<QLineEdit>(this, name, rect);
 }
 
+void WizardWindow::closeQuietly() {
+    m_quiet = true;
+    close();
+}
+
 void WizardWindow::leaveSoon(const QString& message) {
-    m_leaving = true;
+    m_quiet = true;
     QTimer::singleShot(0, this, [this, message] {
-        m_services.dialogs.warn(this, message);
+        if (!message.isEmpty()) m_services.dialogs.warn(this, message);
         close();
     });
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+class MediaPlayer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,27 +22,56 @@ void openStep(const StepOpener& opener, QWidget* step);
 inline const QString kLoseTimingsQuestion =
     QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？");
 
-// What the making wizards' windows share: a fixed-size window on the sky background, deleted
-// when it closes, opened centred on the screen (the first time it is shown), with controls
-// placed in twips.
+// What every window of the making wizards shares: a window on the sky background, deleted when
+// it closes, opened centred and wholly inside the screen's available area, with controls placed
+// in twips. A resizable window scales its controls with the proportional layout.
+//
+// Closing: a window that still holds unsaved work asks quitQuestion() (its player paused while
+// the question is up); once the work was handed on, saved, or never there, closeQuietly() closes
+// it without a word. closed() runs once the window really goes.
 class WizardWindow : public QWidget {
     Q_OBJECT
   public:
+    enum class Sizing { Fixed, Resizable };
+
     WizardWindow(Services& services, StepOpener opener, const QString& name, const QString& caption,
-                 int clientWidth, int clientHeight, QWidget* parent = nullptr);
+                 int clientWidth, int clientHeight, Sizing sizing = Sizing::Fixed, QWidget* parent = nullptr);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
-    // A white label in "宋体"; a label whose caption is wider than rect wraps.
+    // Asked (warning, Yes/No) before the window closes while it holds work; empty: no question.
+    virtual QString quitQuestion() const { return {}; }
+    // Paused while the question is up, and playing on after a No.
+    virtual MediaPlayer* playerToPause() const { return nullptr; }
+    // The window closes for good: stop what runs.
+    virtual void closed() {}
+
+    // A white label in "宋体"; a caption wider than rect wraps, and the label grows tall enough
+    // for every line it wraps into.
     QLabel* label(const char* name, const QString& text, QRect rect, double points = 10.5);
+    // A button in "宋体" 10.5; one whose caption does not fit this platform's fonts is widened.
     QPushButton* button(const char* name, const QString& text, QRect rect);
     QLineEdit* lineEdit(const char* name, QRect rect);
-    // For a step whose hand-over file is missing: once the window is up, shows message and
-    // closes it without further questions (back to the main window).
-    void leaveSoon(const QString& message);
+
+    // Closes without asking: the work was handed on or saved.
+    void closeQuietly();
+    bool closingQuietly() const { return m_quiet; }
+    // For a window that cannot work (a constructor cannot close it at once): once the window is
+    // up, shows message (when there is one) and closes it quietly.
+    void leaveSoon(const QString& message = {});
 
     Services& m_services;
     StepOpener m_opener;
-    bool m_leaving = false;  // closing without questions
+
+  private:
+    bool m_quiet = false;
+    bool m_placed = false;
+    Sizing m_sizing;
 };
+
+// Colours a label's or button's text.
+void setTextColour(QWidget* widget, const QColor& colour);
