@@ -15,3 +15,17 @@ mkdir -p "$locales"
 LOCPATH="$locales" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 -R '^tst_(media|frm|dialogservice)'
 "$root/scripts/fuzz.sh"  # every reader under libFuzzer + ASan/UBSan for a few seconds: about a minute
+# The Debian package, as a user gets it: built from this build and checked (lintian, AppStream,
+# desktop file), installed with apt, and the installed programs run from /usr/bin.
+TONVELLE_BUILD_DIR="$PWD" "$root/scripts/package.sh"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq ./tonvelle_*.deb
+/usr/bin/tonvelle-convert --version
+QT_QPA_PLATFORM=offscreen /usr/bin/tonvelle --version
+converted=$(mktemp -d)
+printf '[ti:test]\r\n[00:01.00]first line\r\n[00:03.50]second line\r\n' >"$converted/song.lrc"
+/usr/bin/tonvelle-convert -t srt -o "$converted/song.srt" "$converted/song.lrc"
+# [00:03.50] is read as 3.509 s; the last line lasts 5 s unless told otherwise.
+grep -q '^00:00:03,509 --> 00:00:08,509' "$converted/song.srt"
+rm -rf "$converted"

@@ -10,6 +10,7 @@
 
 class FrmMain;
 class FrmOptions;
+struct StartRequest;
 
 // Owns the long-lived windows (options, background music, main) and builds the Services that
 // every window receives. The preferences are the stored ones (user.ini): the options window
@@ -32,6 +33,11 @@ class AppShell : public Preferences {
     FrmMain* main() const { return m_main.get(); }
     // Called when the main window closes: every other window goes too.
     void quit();
+
+    // Opens what `tonvelle FILE…` asked for, over the loaded main window: the conversion window
+    // with its source, or the batch window with its list, each given the files as a drop would;
+    // rejected files are named in a warning. Returns the window brought to the front.
+    QWidget* openRequest(const StartRequest& request);
 
     bool ownOutputFolderOn() override;
     QString ownOutputFolder() override;

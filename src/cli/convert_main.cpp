@@ -9,6 +9,7 @@
 #endif
 
 #include "cli/convertcli.h"
+#include "cli/version.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "convert/smisettings.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+    if (printVersionIfAsked(argc, argv, "tonvelle-convert")) return 0;
     QCoreApplication app(argc, argv);
     // The same program folder as the windows, so SMI files get the font and colours chosen there.
     QCoreApplication::setApplicationName(QStringLiteral("Tonvelle"));

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "cli/lrctoolcli.h"
+#include "cli/version.h"
 
 int main(int argc, char** argv) {
+    if (printVersionIfAsked(argc, argv, "tonvelle-lrctool")) return 0;
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -8,10 +8,11 @@
 void* resolvePluginSymbol(const QString& fileName, const QString& buildPath, const QString& installDir,
                           const char* symbol, QString* error) {
     const QString exeDir = QCoreApplication::applicationDirPath();
+    // An installed program never reaches a build tree that happens to be on the machine.
     const QStringList candidates = {
         exeDir + QLatin1Char('/') + fileName,
-        buildPath,
         exeDir + QStringLiteral("/../") + installDir + QLatin1Char('/') + fileName,
+        buildPath,
     };
     QString lastError;
     for (const QString& path : candidates) {
