@@ -6,13 +6,15 @@
 //   memory: bytes of peaks held per 10 minutes of media (the source's and the strip's copies);
 //   painting: one frame of a 1280-pixel strip, zoomed in and showing the whole 2 hours.
 // Run by hand: build the bench_peaks target, then `QT_QPA_PLATFORM=offscreen bench_peaks [--no-long]`
-// (--no-long skips the 2-hour video, whose making takes a few minutes).
+// (--no-long skips the 2-hour video, whose making takes a few minutes). `xvfb-run -a bench_peaks
+// --screenshot FILE.png` shows the song's strip in a window instead and saves the screen.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -113,6 +115,26 @@ int main(int argc, char** argv) {
     if (!runFfmpeg({"-f", "lavfi", "-i", music, "-c:a", "libmp3lame", "-b:a", "192k", song}, &error)) {
         out << error << Qt::endl;
         return 1;
+    }
+
+    const int shot = app.arguments().indexOf(QStringLiteral("--screenshot"));
+    if (shot > 0 && shot + 1 < app.arguments().size()) {
+        WaveformStrip strip;
+        strip.resize(1000, WaveformStrip::kHeight);
+        PluginPeaksFactory factory(cache);
+        double position = 63.2;
+        strip.setPosition([&position] { return position; });
+        strip.open(factory, song);
+        strip.setView(58, 12);
+        strip.setNeighbours({57.5, 60.1, QStringLiteral("上一句")}, {64.0, 66.8, QStringLiteral("下一句")});
+        strip.setCurrent({60.1, 64.0, QStringLiteral("当前这一句的歌词")});
+        strip.show();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(app.arguments()[shot + 1]);
+        return saved ? 0 : 1;
     }
 
     WaveformStrip strip;
