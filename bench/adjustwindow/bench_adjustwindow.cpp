@@ -55,15 +55,6 @@ QByteArray fiveThousandLines() {
     return srt.toUtf8();
 }
 
-template <typename Condition>
-double msUntil(const QElapsedTimer& timer, Condition condition, int limitMs = 10000) {
-    while (!condition() && timer.elapsed() < limitMs) {
-        QCoreApplication::processEvents();
-        QThread::usleep(200);
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
-
 // Notes when the saved message comes up: the save is done then, and closing the window (which
 // stops the player) is timed apart.
 class TimedDialogs : public ScriptedDialogs {
@@ -104,21 +95,22 @@ int heldF9(WindowFixtureOf<MpvMediaPlayerFactory>& f, const QString& video, cons
     sync->activateWindow();
     QElapsedTimer timer;
     timer.start();
-    msUntil(
-        timer, [&] { return QApplication::activeWindow() == sync; }, 3000);
+    if (!msUntil(
+            timer, [&] { return QApplication::activeWindow() == sync; }, 3000)) {
+        out << "the window never became active: F9 would go elsewhere" << Qt::endl;
+        return 1;
+    }
     child<QPushButton>(*sync, "ChkAuto")->click();  // auto-repeat off: F9 records
     QStringList starts;
     QObject::connect(edit(*sync, "TxtStart"), &QLineEdit::textChanged,
                      [&](const QString& t) { starts << t; });
-    msUntil(
-        timer, [] { return false; }, timer.elapsed() + 500);
+    keepRunning(500);
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("F9")});
     const int pollsBefore = keys.f9Polls;
     const int downBefore = keys.f9Down;
     QElapsedTimer hold;
     hold.start();
-    msUntil(
-        hold, [] { return false; }, 1000);
+    keepRunning(1000);
     const double heldMs = hold.nsecsElapsed() / 1e6;
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("F9")});
     out << "F9 held " << heldMs << " ms: " << keys.f9Polls - pollsBefore << " ticks, "
@@ -174,16 +166,14 @@ int main(int argc, char** argv) {
         sync->repaint();
         shown.add(timer.nsecsElapsed() / 1e6);
         // Line 1 starts at 2.5 s: playing once the position moves on from there.
-        playing.add(msUntil(timer, [&] { return sync->mediaPlayer1()->currentPosition() > 2.6; }));
+        playing.add(msUntil(
+            timer, [&] { return sync->mediaPlayer1()->currentPosition() > 2.6; }, 10000));
 
         auto* down = child<QPushButton>(*sync, "CmdDown");
         // A quick user: one change every 100 ms, the window running in between. (Back to back,
         // a change waits in the player for the seek before it.)
         for (int i = 0; i < 100; ++i) {
-            QElapsedTimer gap;
-            gap.start();
-            msUntil(
-                gap, [] { return false; }, 100);
+            keepRunning(100);
             QElapsedTimer t;
             t.start();
             down->click();
@@ -193,10 +183,7 @@ int main(int argc, char** argv) {
             changePainted.add(t.nsecsElapsed() / 1e6);
         }
 
-        QElapsedTimer settle;
-        settle.start();
-        msUntil(
-            settle, [] { return false; }, 500);
+        keepRunning(500);
         dialogs.answerMessage(DialogService::Yes);  // the overlaps
         dialogs.answerMessage();                    // saved
         QElapsedTimer t;

@@ -1,5 +1,6 @@
 // Converts N sixty-line LRC files to SRT through the batch window's "开始转换" and prints the run
-// time, how often the progress bar painted and which values it showed on the way.
+// time, how often the progress bar painted and which values it showed on the way. A run that
+// does not end with every file converted prints why and exits with 1 instead of a time.
 //
 //   build/bench/bench_batchwindow [files=1000]            (QT_QPA_PLATFORM=offscreen, or under X)
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <cstdio>
 #include <set>
 
+#include "common/programfolder.h"
+#include "common/settingsstore.h"
+#include "convert/ui/frmbatchcon.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/desktop.h"
 #include "uikit/services/dialogservice.h"
@@ -22,9 +26,6 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
-#include "common/programfolder.h"
-#include "common/settingsstore.h"
-#include "convert/ui/frmbatchcon.h"
 
 namespace {
 
@@ -151,6 +152,13 @@ int main(int argc, char** argv) {
     window->findChild<QPushButton*>(QStringLiteral("CmdStart"))->click();
 
     const int written = QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).size();
+    // A run that failed is no figure of a conversion: say so and time nothing.
+    if (dialogs.endNs == 0 || written != count ||
+        !dialogs.lastMessage.startsWith(QString::number(count) + QStringLiteral("个文件全部转换成功"))) {
+        std::fprintf(stderr, "the batch failed: %d of %d outputs, end message \"%s\"\n", written, count,
+                     qPrintable(dialogs.lastMessage));
+        return 1;
+    }
     std::printf("%d files of 60 lines, LRC to SRT: %.3f s; outputs %d; end message \"%s\"\n", count,
                 dialogs.endNs / 1e9, written, qPrintable(dialogs.lastMessage));
     std::printf("progress bar painted %d times, %zu distinct values shown\n", counter.paints,

@@ -1,7 +1,8 @@
 // Latency and CPU figures of the real media player, hidden, on generated media:
 //   first position: from assigning the file to the first position > 0;
-//   seek read-back: from a seek while playing until the position reads the target (the wrapper
-//     answers with the target at once) and until mpv's own position moves on from it;
+//   seek: from a seek while playing until the position runs on past the target, i.e. mpv has
+//     decoded there and plays again. (Reading the target back proves nothing: the player
+//     answers with the target it was given while mpv is still seeking.)
 //   CPU: process CPU time over wall time while an MP3 plays.
 // Run by hand: build the bench_mediaplayer target, then `bench_mediaplayer [audio output]`
 // (default "null"; "auto" leaves mpv's own choice).
@@ -21,27 +22,23 @@ namespace {
 
 QTextStream out(stdout);
 
-// Polls like a window's timer would, but every millisecond, letting queued mpv events through.
-template <typename Condition>
-double msUntil(Condition condition, int limitMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < limitMs) {
-        QCoreApplication::processEvents();
-        QThread::usleep(500);
-    }
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void wait(int ms) {
-    msUntil([] { return false; }, ms);
-}
-
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Loads the file and waits until it has played half a second.
+bool playing(MpvMediaPlayer& player, const QString& file) {
+    player.setUrl(file);
+    QElapsedTimer started;
+    started.start();
+    if (msUntil(
+            started, [&] { return player.currentPosition() > 0.5; }, 5000))
+        return true;
+    out << file.section(QLatin1Char('/'), -1) << ": never played" << Qt::endl;
+    return false;
 }
 
 }  // namespace
@@ -71,8 +68,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             setup.add(timer.nsecsElapsed() / 1e6);
-            msUntil([&] { return player.currentPosition() > 0; });
-            first.add(timer.nsecsElapsed() / 1e6);
+            first.add(msUntil(
+                timer, [&] { return player.currentPosition() > 0; }, 5000));
         }
         out << file.section(QLatin1Char('/'), -1) << ": setUrl returns " << setup.summary() << Qt::endl;
         out << file.section(QLatin1Char('/'), -1) << ": first position > 0 " << first.summary() << Qt::endl;
@@ -80,30 +77,26 @@ int main(int argc, char** argv) {
 
     for (const QString& file : {media.mp3(), media.mp4()}) {
         MpvMediaPlayer player(MediaPlayer::Mode::Hidden, nullptr, options);
-        player.setUrl(file);
-        msUntil([&] { return player.currentPosition() > 0.5; });
-        Figures readBack, moving;
+        if (!playing(player, file)) return 1;
+        Figures moving;
+        // Forward and backward jumps, several seconds each.
         const double targets[] = {12.3, 3.21, 17.0, 0.5, 9.99, 14.2, 6.66, 1.23, 18.4, 4.44};
         for (double target : targets) {
             QElapsedTimer timer;
             timer.start();
             player.setCurrentPosition(target);
-            msUntil([&] { return std::abs(player.currentPosition() - target) <= 0.05; });
-            readBack.add(timer.nsecsElapsed() / 1e6);
-            msUntil([&] { return player.currentPosition() > target + 0.001; });
-            moving.add(timer.nsecsElapsed() / 1e6);
-            wait(200);
+            moving.add(msUntil(
+                timer, [&] { return player.currentPosition() > target + 0.001; }, 5000));
+            keepRunning(200);
         }
-        out << file.section(QLatin1Char('/'), -1) << ": seek read-back within 50 ms " << readBack.summary()
+        out << file.section(QLatin1Char('/'), -1)
+            << ": seek while playing, until the position runs on past the target " << moving.summary()
             << Qt::endl;
-        out << file.section(QLatin1Char('/'), -1) << ": seek until mpv plays on from the target "
-            << moving.summary() << Qt::endl;
     }
 
     {
         MpvMediaPlayer player(MediaPlayer::Mode::Hidden, nullptr, options);
-        player.setUrl(media.mp3());
-        msUntil([&] { return player.currentPosition() > 0.5; });
+        if (!playing(player, media.mp3())) return 1;
         const double cpuBefore = cpuSeconds();
         QElapsedTimer wall;
         wall.start();

@@ -102,15 +102,21 @@ JumpRequest AdjustSession::parseJump(const QString& answer) const {
     return {JumpRequest::Go, int(whole)};
 }
 
+// A working time is held at the whole millisecond that leaving the line stores (rounded, as
+// storing rounds), and its box shows that millisecond: a float such as 5.23 - 0.01 = 5.2199998
+// would otherwise show as 05.219 (display cuts off) while 05.220 is stored.
+void AdjustSession::setWork(float& work, QString& box, const TimeCode& time) {
+    work = storedSeconds(time);
+    box = formatStored(time);
+}
+
 Step AdjustSession::recordStart(double position) {
-    m_workStart = fromPosition(position);
-    m_startBox = formatSeconds(m_workStart);
+    setWork(m_workStart, m_startBox, storeSeconds(fromPosition(position)));
     return {std::nullopt, Focus::RecordEnd};
 }
 
 Step AdjustSession::recordEnd(double position) {
-    m_workEnd = fromPosition(position);
-    m_endBox = formatSeconds(m_workEnd);
+    setWork(m_workEnd, m_endBox, storeSeconds(fromPosition(position)));
     return {std::nullopt, canGoDown() ? Focus::NextLine : Focus::None};
 }
 
@@ -123,15 +129,13 @@ Step AdjustSession::hotkeyTick(bool f9Down, bool f10Down, double position) {
 }
 
 Step AdjustSession::nudgeStart(double step) {
-    m_workStart = nudged(m_workStart, step);
-    m_startBox = formatSeconds(m_workStart);
+    setWork(m_workStart, m_startBox, storeSeconds(nudged(m_workStart, step)));
     if (!m_autoRepeat) return {};
     return {seekAt(m_workStart), Focus::None};
 }
 
 Step AdjustSession::nudgeEnd(double step) {
-    m_workEnd = nudged(m_workEnd, step);
-    m_endBox = formatSeconds(m_workEnd);
+    setWork(m_workEnd, m_endBox, storeSeconds(nudged(m_workEnd, step)));
     if (!m_autoRepeat || !(m_workEnd - m_workStart > 2)) return {};
     return {seekAt(double(m_workEnd) - 2), Focus::None};
 }

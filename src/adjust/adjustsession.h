@@ -72,12 +72,14 @@ class AdjustSession {
     // shown: Go; the line shown: Stay; anything else: AskAgain.
     JumpRequest parseJump(const QString& answer) const;
 
-    // position: the player's position in seconds (below 0 records 0).
+    // position: the player's position in seconds (below 0 records 0), rounded to the millisecond
+    // as storing rounds. Working times stay at whole milliseconds: the boxes show exactly what
+    // leaving the line stores.
     Step recordStart(double position);
     Step recordEnd(double position);
     // Timer_Hotkey: F9 then F10, each only while the record buttons are enabled.
     Step hotkeyTick(bool f9Down, bool f10Down, double position);
-    // step in seconds, signed. Results below 0 are held at 0.
+    // step in seconds, signed, rounded to the millisecond. Results below 0 are held at 0.
     Step nudgeStart(double step);
     Step nudgeEnd(double step);
     // 还原本句: the working times of the shown line back to what was stored.
@@ -98,6 +100,7 @@ class AdjustSession {
   private:
     Step changeLine(int line);
     Step showLine();
+    static void setWork(float& work, QString& box, const TimeCode& time);
 
     AdjustDocument m_doc;
     int m_current = 0;

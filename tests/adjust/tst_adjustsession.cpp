@@ -23,6 +23,8 @@ class TstAdjustSession : public QObject {
     void recordsAndMovesFocus();
     void hotKeysFollowRecordButtons();
     void nudgesSeekOnlyWithAutoRepeat();
+    void boxesShowWhatIsStored_data();
+    void boxesShowWhatIsStored();
     void restoreTouchesShownLineOnly();
     void autoRepeatLoopsTheLine();
     void autoRepeatOffSeeksTwoSecondsEarly();
@@ -169,11 +171,12 @@ void TstAdjustSession::nudgesSeekOnlyWithAutoRepeat() {
     openSample(s);
     Step step = s.nudgeStart(-0.5);
     QCOMPARE(s.startBox(), QStringLiteral("00:00:04.730"));
-    QCOMPARE(step.seek.value(), double(s.workStart()));
-    // The end is 3.27 s after the start: seek two seconds before it.
+    // Positions are single precision: 4.73 is 4.7300000191 there.
+    QVERIFY2(qAbs(step.seek.value() - 4.73) < 1e-6, qPrintable(QString::number(step.seek.value(), 'g', 12)));
+    // The end is 3.28 s after the start: seek two seconds before it.
     step = s.nudgeEnd(0.01);
     QCOMPARE(s.endBox(), QStringLiteral("00:00:08.010"));
-    QCOMPARE(float(step.seek.value()), s.workEnd() - 2);
+    QVERIFY2(qAbs(step.seek.value() - 6.01) < 1e-6, qPrintable(QString::number(step.seek.value(), 'g', 12)));
     for (int i = 0; i < 4; ++i)
         s.nudgeEnd(-0.5);
     QVERIFY(!(s.workEnd() - s.workStart() > 2));
@@ -184,6 +187,52 @@ void TstAdjustSession::nudgesSeekOnlyWithAutoRepeat() {
         s.nudgeStart(-0.5);
     QCOMPARE(s.workStart(), 0.0f);
     QCOMPARE(s.startBox(), QStringLiteral("00:00:00.000"));
+}
+
+// Whatever moved a working time, its box shows the milliseconds that leaving the line stores.
+// Line 1 runs 5.230-8.000; in single precision 5.23 - 0.01 is 5.2199998, which a box that cut
+// the milliseconds off showed as 05.219 while 05.220 was stored.
+void TstAdjustSession::boxesShowWhatIsStored_data() {
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<double>("nudge");  // 0: record at `position` instead
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<TimeCode>("stored");
+    QTest::newRow("start -0.01") << true << -0.01 << 0.0 << "00:00:05.220" << TimeCode{0, 5, 220};
+    QTest::newRow("start +0.1") << true << 0.1 << 0.0 << "00:00:05.330" << TimeCode{0, 5, 330};
+    QTest::newRow("start +0.05") << true << 0.05 << 0.0 << "00:00:05.280" << TimeCode{0, 5, 280};
+    QTest::newRow("start -0.5") << true << -0.5 << 0.0 << "00:00:04.730" << TimeCode{0, 4, 730};
+    QTest::newRow("end -0.01") << false << -0.01 << 0.0 << "00:00:07.990" << TimeCode{0, 7, 990};
+    QTest::newRow("end +0.01") << false << 0.01 << 0.0 << "00:00:08.010" << TimeCode{0, 8, 10};
+    // A recorded position is rounded to the millisecond, as storing rounds, and shown so (the
+    // clock label cuts off: it may show 09.499 where the box shows 09.500).
+    QTest::newRow("start recorded at 9.4996")
+        << true << 0.0 << 9.4996 << "00:00:09.500" << TimeCode{0, 9, 500};
+    QTest::newRow("end recorded at 61.0009")
+        << false << 0.0 << 61.0009 << "00:01:01.001" << TimeCode{1, 1, 1};
+    QTest::newRow("start recorded at 7.9997") << true << 0.0 << 7.9997 << "00:00:08.000" << TimeCode{0, 8, 0};
+    QTest::newRow("end recorded at 8.2") << false << 0.0 << 8.2 << "00:00:08.200" << TimeCode{0, 8, 200};
+}
+
+void TstAdjustSession::boxesShowWhatIsStored() {
+    QFETCH(bool, start);
+    QFETCH(double, nudge);
+    QFETCH(double, position);
+    QFETCH(QString, box);
+    QFETCH(TimeCode, stored);
+    AdjustSession s;
+    openSample(s);
+    if (nudge != 0)
+        start ? s.nudgeStart(nudge) : s.nudgeEnd(nudge);
+    else
+        start ? s.recordStart(position) : s.recordEnd(position);
+    QCOMPARE(start ? s.startBox() : s.endBox(), box);
+    s.goDown();
+    const TimedLine& line = s.document().line(1);
+    QCOMPARE(start ? line.start() : line.end(), stored);
+    // Back on the line, the box shows the stored time: the same text.
+    s.goUp();
+    QCOMPARE(start ? s.startBox() : s.endBox(), box);
 }
 
 void TstAdjustSession::restoreTouchesShownLineOnly() {
@@ -258,8 +307,8 @@ void TstAdjustSession::jumpAnswers() {
 void TstAdjustSession::adjustTwoLinesAndSave() {
     AdjustSession s;
     openSample(s);
-    // Line 1 starts later by half a second and ends at a recorded 9.4996 s (stored 9.500);
-    // line 2 starts at a recorded 9.2 s, which overlaps line 1: answer Yes.
+    // Line 1 starts later by half a second and ends at a recorded 9.4996 s (shown and stored as
+    // 9.500); line 2 starts at a recorded 9.2 s, which overlaps line 1: answer Yes.
     s.nudgeStart(0.5);
     s.recordEnd(9.4996);
     s.goDown();

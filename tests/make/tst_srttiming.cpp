@@ -144,8 +144,8 @@ class TestSrtTiming : public QObject {
         QVERIFY(!s.awaitingEnd());
         for (int place = 1; place <= 4; ++place) {
             const bool kept = place <= keptMarks;
-            QCOMPARE(s.marks(place).start, kept ? SrtStamp::fromSeconds(place * 10) : SrtStamp{});
-            QCOMPARE(s.marks(place).end, kept ? SrtStamp::fromSeconds(place * 10 + 5) : SrtStamp{});
+            QCOMPARE(s.marks(place).start, (kept ? SrtStamp{0, 0, place * 10, 0} : SrtStamp{}));
+            QCOMPARE(s.marks(place).end, (kept ? SrtStamp{0, 0, place * 10 + 5, 0} : SrtStamp{}));
         }
         const QStringList lines{"a", "b", "c", "d", "e", "f"};
         QCOMPARE(s.view(), (LineView{s.table().text(current - 1), lines[current - 1], lines[current]}));
@@ -191,7 +191,7 @@ class TestSrtTiming : public QObject {
         QVERIFY(s.insertAfterCurrent(QStringLiteral("<Br>")));
         QCOMPARE(s.table().lines(), (QStringList{"a", "b", "", "d", "e"}));
         QCOMPARE(s.view(), (LineView{"a", "b", ""}));
-        QCOMPARE(s.marks(1).end, SrtStamp::fromSeconds(2));
+        QCOMPARE(s.marks(1).end, (SrtStamp{0, 0, 2, 0}));
     }
 
     void insertAfterCompletionIsWrittenWithZeroTimes() {

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -115,9 +114,12 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     });
 
-    QTemporaryDir work;
-    const QDir dir(work.path());
-    const ProgramFolder folder(work.path());
+    // The sample files and the program folder, under a fixed name so that the paths the windows
+    // show are the same in every run; gone again at the end.
+    QDir dir(out.filePath(QStringLiteral("歌词")));
+    dir.removeRecursively();
+    if (!dir.mkpath(QStringLiteral("."))) return 1;
+    const ProgramFolder folder(dir.path());
     SettingsStore settings(folder.filePath(QStringLiteral("user.ini")));
     StillDialogs dialogs;
     StillMediaFactory media;
@@ -245,5 +247,6 @@ int main(int argc, char** argv) {
     if (!dialogs.shown.isEmpty())
         std::fprintf(stderr, "dialogs the windows asked for (answered as cancelled):\n%s\n",
                      qPrintable(dialogs.shown.join(u'\n')));
+    dir.removeRecursively();
     return failed ? 1 : 0;
 }

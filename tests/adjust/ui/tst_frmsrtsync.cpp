@@ -3,7 +3,6 @@
 #include <QtTest>
 
 #include "adjust/adjustmessages.h"
-#include "adjust/adjusttime.h"
 #include "adjustuifixture.h"
 #include "support/testsupport.h"
 #include "uikit/services/refusingmediaplayer.h"
@@ -99,38 +98,81 @@ class TestFrmSrtSync : public QObject {
     }
 
     // Each nudge moves its own time by its own step; with auto-repeat on it seeks to the start,
-    // or to two seconds before the end.
+    // or to two seconds before the end. Line 1 runs 5.230-8.000.
     void nudges_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("start");
-        QTest::addColumn<double>("step");
-        const double steps[] = {0.01, 0.05, 0.1, 0.5};
-        for (int which : {1, 2})
-            for (int i = 0; i < 4; ++i)
-                for (int sign : {-1, 1}) {
-                    const QString name =
-                        (sign < 0 ? QStringLiteral("CmdBack") : QStringLiteral("CmdForward")) +
-                        QString::number(which * 10 + i + 1);
-                    QTest::newRow(name.toUtf8().constData()) << name << (which == 1) << sign * steps[i];
-                }
+        QTest::addColumn<QString>("text");  // of the nudged box
+        QTest::addColumn<double>("seek");
+        // Start nudges seek to the new start; end nudges two seconds before the new end.
+        QTest::newRow("CmdBack11") << "CmdBack11"
+                                   << "00:00:05.220" << 5.22;
+        QTest::newRow("CmdForward11") << "CmdForward11"
+                                      << "00:00:05.240" << 5.24;
+        QTest::newRow("CmdBack12") << "CmdBack12"
+                                   << "00:00:05.180" << 5.18;
+        QTest::newRow("CmdForward12") << "CmdForward12"
+                                      << "00:00:05.280" << 5.28;
+        QTest::newRow("CmdBack13") << "CmdBack13"
+                                   << "00:00:05.130" << 5.13;
+        QTest::newRow("CmdForward13") << "CmdForward13"
+                                      << "00:00:05.330" << 5.33;
+        QTest::newRow("CmdBack14") << "CmdBack14"
+                                   << "00:00:04.730" << 4.73;
+        QTest::newRow("CmdForward14") << "CmdForward14"
+                                      << "00:00:05.730" << 5.73;
+        QTest::newRow("CmdBack21") << "CmdBack21"
+                                   << "00:00:07.990" << 5.99;
+        QTest::newRow("CmdForward21") << "CmdForward21"
+                                      << "00:00:08.010" << 6.01;
+        QTest::newRow("CmdBack22") << "CmdBack22"
+                                   << "00:00:07.950" << 5.95;
+        QTest::newRow("CmdForward22") << "CmdForward22"
+                                      << "00:00:08.050" << 6.05;
+        QTest::newRow("CmdBack23") << "CmdBack23"
+                                   << "00:00:07.900" << 5.9;
+        QTest::newRow("CmdForward23") << "CmdForward23"
+                                      << "00:00:08.100" << 6.1;
+        QTest::newRow("CmdBack24") << "CmdBack24"
+                                   << "00:00:07.500" << 5.5;
+        QTest::newRow("CmdForward24") << "CmdForward24"
+                                      << "00:00:08.500" << 6.5;
     }
     void nudges() {
         QFETCH(QString, button);
-        QFETCH(bool, start);
-        QFETCH(double, step);
+        QFETCH(QString, text);
+        QFETCH(double, seek);
+        const bool start = button.at(button.size() - 2) == u'1';  // CmdBack1x / CmdForward1x
         AdjustUiFixture f;
         Window w(f.adjustWindow());
         f.player()->setPosition(30);
         click(*w, button.toUtf8().constData());
-        const float moved = Adjust::nudged(start ? 5.23f : 8.0f, step);
-        QCOMPARE(box(*w, start ? "TxtStart" : "TxtEnd"), Adjust::formatSeconds(moved));
+        QCOMPARE(box(*w, start ? "TxtStart" : "TxtEnd"), text);
         QCOMPARE(box(*w, start ? "TxtEnd" : "TxtStart"),
                  start ? QStringLiteral("00:00:08.000") : QStringLiteral("00:00:05.230"));
-        QCOMPARE(float(f.player()->currentPosition()), start ? moved : float(double(moved) - 2));
-        // Without auto-repeat a nudge does not seek.
+        // The player takes single-precision times: 5.22 arrives as 5.2199998.
+        QVERIFY2(qAbs(f.player()->currentPosition() - seek) < 1e-5,
+                 qPrintable(QString::number(f.player()->currentPosition(), 'g', 12)));
+        // What the box shows is what the file gets: leave the line and save.
+        child<QPushButton>(*w, "CmdDown")->click();
+        f.dialogs.answerMessage();
+        click(*w, "CmdFinish");
+        const QByteArray saved = readBytes(f.target);
+        const QByteArray comma = text.mid(3).replace(u'.', u',').toLatin1();
+        QVERIFY2(
+            saved.contains((start ? "00:" + comma + " --> 00:00:08,000" : "00:00:05,230 --> 00:" + comma)),
+            saved.constData());
+    }
+
+    // Without auto-repeat a nudge moves the time but not the player.
+    void nudgesWithoutAutoRepeatDoNotSeek() {
+        AdjustUiFixture f;
+        Window w(f.adjustWindow());
         child<QPushButton>(*w, "ChkAuto")->click();
         f.player()->setPosition(30);
-        click(*w, button.toUtf8().constData());
+        click(*w, "CmdBack11");
+        click(*w, "CmdForward24");
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.220"));
+        QCOMPARE(box(*w, "TxtEnd"), QStringLiteral("00:00:08.500"));
         QCOMPARE(f.player()->currentPosition(), 30.0);
     }
 

@@ -2,6 +2,7 @@
 
 #include "adjust/adjustmessages.h"
 #include "adjustuifixture.h"
+#include "support/faultpaths.h"
 #include "support/testsupport.h"
 #include "uikit/twips.h"
 
@@ -151,19 +152,20 @@ class TestFrmSrtSyncLoad : public QObject {
         delete f.next.data();
     }
 
-    void readOnlyFolderCreatesNothing() {
+    // A target folder that cannot take a file (here a regular file, which refuses root too): the
+    // message, and nothing is made or changed.
+    void unwritableFolderCreatesNothing() {
         AdjustUiFixture f;
-        const QString folder = f.path(QStringLiteral("locked"));
-        QVERIFY(QDir().mkdir(folder));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(folder).isWritable()) QSKIP("running with rights that ignore folder permissions");
+        const QString folder = FaultPaths::regularFileAsFolder(f.dir.path(), QStringLiteral("locked"));
+        QVERIFY(!folder.isEmpty());
         Window w(f.loadWindow());
         f.dialogs.answerMessage();
         f.fillAndNext(*w, f.video, f.subtitle, folder + QStringLiteral("/new.srt"));
-        QCOMPARE(f.dialogs.messages(), QStringList{Adjust::Text::kTargetNotWritable});
-        QVERIFY(QDir(folder).isEmpty());
-        QFile::setPermissions(folder,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{QStringLiteral("目标文件所在目录不可写，请重新选择保存位置")});
+        QVERIFY(!w.closed());
+        QVERIFY(!f.next);
+        QCOMPARE(readBytes(folder), QByteArray("plain file"));
     }
 
     // A subtitle that cannot be adjusted leaves the load window open with its boxes filled.

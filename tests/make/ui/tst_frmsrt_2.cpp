@@ -146,12 +146,12 @@ void TstFrmSrt_2::heldF9AndF10MarkBothAtOneTick() {
     s.f.keys.hold(Key::F9);
     s.f.keys.hold(Key::F10);
     s.w().timerHotkeyTick();
-    QCOMPARE(s.w().session().marks(1).start, SrtStamp::fromSeconds(4));
-    QCOMPARE(s.w().session().marks(1).end, SrtStamp::fromSeconds(4));
+    QCOMPARE(s.w().session().marks(1).start, (SrtStamp{0, 0, 4, 0}));
+    QCOMPARE(s.w().session().marks(1).end, (SrtStamp{0, 0, 4, 0}));
     QCOMPARE(s.w().session().currentLine(), 2);
     s.at(4.5);
     s.w().timerHotkeyTick();
-    QCOMPARE(s.w().session().marks(2).end, SrtStamp::fromSeconds(4.5));
+    QCOMPARE(s.w().session().marks(2).end, (SrtStamp{0, 0, 4, 500}));
     QCOMPARE(s.w().session().currentLine(), 3);
 }
 
@@ -188,7 +188,7 @@ void TstFrmSrt_2::rewindClearsLaterMarks() {
     click(s.w(), "CmdBackward");
     QCOMPARE(lastSeek(*s.player), 4.5);
     QCOMPARE(s.w().session().marks(3).start, SrtStamp{});
-    QCOMPARE(s.w().session().marks(2).start, SrtStamp::fromSeconds(3));
+    QCOMPARE(s.w().session().marks(2).start, (SrtStamp{0, 0, 3, 0}));
     QCOMPARE(s.w().session().currentLine(), 1);
     QCOMPARE(s.label("Label2"), QStringLiteral("一"));
     QVERIFY(child<QPushButton>(s.w(), "CmdAdd")->isEnabled());
