@@ -5,7 +5,6 @@ class Desktop;
 class DialogService;
 class KeyState;
 class MediaPlayerFactory;
-class PeaksFactory;
 class Preferences;
 class ProgramFolder;
 class SettingsStore;
@@ -21,6 +20,4 @@ struct Services {
     Clock& clock;
     Desktop& desktop;
     KeyState& keys;
-    // Waveform peaks for the timing windows' strips; without it the windows show no strip.
-    PeaksFactory* peaks = nullptr;
 };
