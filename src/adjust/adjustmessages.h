@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Messages and questions of the subtitle adjustment, word for word as the windows show them.
 namespace Adjust::Text {
@@ -30,6 +32,16 @@ inline const QString kJumpTitle = QStringLiteral("跳转到");
 // "调校后的字幕保存成功！", a line break, the target path.
 inline QString savedMessage(const QString& target) {
     return kSaved + u'\n' + target;
+}
+
+// Said after a save whose overlap pass had to end lines at their start: "第 3、7 条字幕处理重叠后
+// 终止时间早于起始时间，已改为与起始时间相同，请检查。"
+inline QString clampedMessage(const QList<int>& lines) {
+    QStringList numbers;
+    for (int n : lines)
+        numbers << QString::number(n);
+    return QStringLiteral("第 %1 条字幕处理重叠后终止时间早于起始时间，已改为与起始时间相同，请检查。")
+        .arg(numbers.join(QStringLiteral("、")));
 }
 
 // "请输入要跳转到的字幕编号 (1-<lineCount>)"

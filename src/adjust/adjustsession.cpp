@@ -159,12 +159,12 @@ Step AdjustSession::autoRepeatTick(double position) const {
 }
 
 bool AdjustSession::save(const QString& target, TextFile::OutputEncoding encoding,
-                         const std::function<OverlapChoice()>& ask, QString* error) {
+                         const std::function<OverlapChoice()>& ask, QString* error, QList<int>* clamped) {
     if (m_current >= 1) {
         m_previous = m_current;
         showLine();
     }
-    resolveOverlaps(m_doc, ask);
+    resolveOverlaps(m_doc, ask, clamped);
     if (writeSubtitle(m_doc, target, encoding, error)) {
         m_finished = true;
         return true;

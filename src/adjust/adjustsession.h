@@ -93,9 +93,9 @@ class AdjustSession {
     // 全部调校完成: stores the shown line, resolves overlaps (ask is called at most once, with
     // Text::kOverlapQuestion), writes target in the given encoding. On failure returns false
     // with the writer's message and keeps every adjustment; the shown line is refreshed from
-    // what was stored.
+    // what was stored. clamped: the lines the overlap pass had to end at their start.
     bool save(const QString& target, TextFile::OutputEncoding encoding,
-              const std::function<OverlapChoice()>& ask, QString* error);
+              const std::function<OverlapChoice()>& ask, QString* error, QList<int>* clamped = nullptr);
 
   private:
     Step changeLine(int line);

@@ -62,7 +62,14 @@ float nudged(float t, double step) {
     return moved > 0 ? moved : 0.0f;
 }
 
-OverlapChoice resolveOverlaps(AdjustDocument& doc, const std::function<OverlapChoice()>& ask) {
+OverlapChoice resolveOverlaps(AdjustDocument& doc, const std::function<OverlapChoice()>& ask,
+                              QList<int>* clamped) {
+    const auto clampEnd = [&doc, clamped](int number) {
+        TimedLine& l = doc.line(number);
+        if (l.end().totalMs() >= l.start().totalMs()) return;
+        l.setEnd(l.start());
+        if (clamped && (clamped->isEmpty() || clamped->constLast() != number)) clamped->append(number);
+    };
     bool asked = false;
     OverlapChoice choice = OverlapChoice::Keep;
     for (int i = 1; i < doc.lineCount; ++i) {
@@ -74,10 +81,13 @@ OverlapChoice resolveOverlaps(AdjustDocument& doc, const std::function<OverlapCh
             asked = true;
         }
         if (choice == OverlapChoice::Keep) break;
-        if (choice == OverlapChoice::DelayLater)
+        if (choice == OverlapChoice::DelayLater) {
             next.setStart(fromTotalMs(line.end().totalMs() + 10));
-        else
+            clampEnd(i + 1);
+        } else {
             line.setEnd(fromTotalMs(next.start().totalMs() - 10));
+            clampEnd(i);
+        }
     }
     return choice;
 }

@@ -35,7 +35,10 @@ enum class OverlapChoice {
 
 // Walks lines 1..lineCount in order; at the first line that ends after the next one starts,
 // asks once and applies that answer to it and to every later overlap. Returns the answer, or
-// Keep when nothing overlapped (ask is then never called).
-OverlapChoice resolveOverlaps(AdjustDocument& doc, const std::function<OverlapChoice()>& ask);
+// Keep when nothing overlapped (ask is then never called). A move that would leave a line ending
+// before it starts (a later start pushed past its end, an end pulled before its start) ends that
+// line at its start instead; clamped receives those lines' numbers, in order.
+OverlapChoice resolveOverlaps(AdjustDocument& doc, const std::function<OverlapChoice()>& ask,
+                              QList<int>* clamped = nullptr);
 
 }  // namespace Adjust

@@ -11,14 +11,18 @@ void appendStampLines(QStringList& out, const StampedLine& l) {
 
 }  // namespace
 
-LrcStampFile readLrcStampFile(const QString& path, bool take) {
-    LrcStampFile r;
-    MakeFiles::Lines file = take ? MakeFiles::takeOwnFile(path) : MakeFiles::readOwnFile(path);
+LrcStampFile readLrcStampFile(const QString& path) {
+    MakeFiles::Lines file = MakeFiles::readOwnFile(path);
     if (!file.ok) {
+        LrcStampFile r;
         r.error = file.error;
         return r;
     }
-    const QStringList& lines = file.lines;
+    return parseLrcStampLines(file.lines);
+}
+
+LrcStampFile parseLrcStampLines(const QStringList& lines) {
+    LrcStampFile r;
     if (lines.size() % 4 != 0) {
         r.error = QStringLiteral("a record is cut short");
         return r;
@@ -53,6 +57,20 @@ bool LrcTapSession::loadHandOver(const QString& path) {
     MakeFiles::Lines r = MakeFiles::takeOwnFile(path);
     if (r.ok) load(r.lines);
     return r.ok;
+}
+
+bool LrcTapSession::restore(const QStringList& lines, const QStringList& stampFileLines) {
+    const LrcStampFile stamps = parseLrcStampLines(stampFileLines);
+    if (!stamps.ok) return false;
+    load(lines);
+    for (const StampedLine& l : stamps.lines)
+        m_stamps.append(l.time);
+    // More stamps than lines cannot come from one session; keep what the lines can carry.
+    m_stamps.resize(std::min<qsizetype>(m_stamps.size(), lineTotal()));
+    m_stampFileLines = stampFileLines.mid(0, m_stamps.size() * 4);
+    m_currentLine = int(m_stamps.size());
+    m_stampFile.adopt(stampFileLines);
+    return true;
 }
 
 QList<StampedLine> LrcTapSession::stampedLines() const {

@@ -24,8 +24,10 @@ struct LrcStampFile {
     QList<StampedLine> lines;
 };
 // Numbers may have blanks around them; a number line without a number, or a record cut short,
-// makes the file unreadable. take: delete the file once it was read (Step 3's loading).
-LrcStampFile readLrcStampFile(const QString& path, bool take = false);
+// makes the file unreadable.
+LrcStampFile readLrcStampFile(const QString& path);
+// The same from the file's lines.
+LrcStampFile parseLrcStampLines(const QStringList& lines);
 
 inline const QString kLrcTapDone = QStringLiteral("LRC歌词文件同步制作完成，请进入下一步");
 inline const QString kLrcNothingStamped = QStringLiteral("您还未同步任何歌词！");
@@ -39,13 +41,21 @@ inline const QString kLrcInsertTitle = QStringLiteral("请输入歌词");
 class LrcTapSession {
   public:
     // stampFilePath: where "makelrc2.tmp" is rewritten at every stamp.
-    explicit LrcTapSession(QString stampFilePath) : m_stampFile(std::move(stampFilePath)) {}
+    explicit LrcTapSession(QString stampFilePath)
+        : m_stampFile(std::move(stampFilePath), Journal::fixedRecords(4)) {}
 
     // Loading: Step 1's lines, blank runs folded (foldBlankLines).
     void load(const QStringList& step1Lines);
     // The same from Step 1's hand-over file "makelrc.tmp", which is then deleted. false when it
     // is missing or unreadable (nothing loaded).
     bool loadHandOver(const QString& path);
+    // Resuming after a crash: the lines and the stamp journal's records as recovered. Stamping
+    // goes on after the last stamp; false (nothing loaded) when the stamps do not parse.
+    bool restore(const QStringList& lines, const QStringList& stampFileLines);
+    // Whether the stamp journal holds every stamp; when it does not (a write failed), rewrite()
+    // tries again. 下一步 does not go on with a stale journal.
+    bool journalInStep() const { return m_stampFile.inStep(); }
+    bool rewriteJournal(QString* error = nullptr) { return m_stampFile.update(m_stampFileLines, error); }
 
     int lineTotal() const { return m_table.total(); }
     int stampedCount() const { return int(m_stamps.size()); }

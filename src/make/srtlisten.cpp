@@ -5,6 +5,7 @@
 
 #include "common/numbers.h"
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/srttiming.h"
 
@@ -38,24 +39,28 @@ double SrtListenSession::nudgeEnd(double delta) {
     return twoSecondsBack(m_span.end);
 }
 
+SrtWorkFile::SrtWorkFile(QString path) : m_journal(std::move(path), srtBlockRecords()) {}
+
 TextFile::WriteResult SrtWorkFile::create(const QStringList& lines) const {
-    return MakeFiles::writeOwnFile(m_path, lines);
+    TextFile::WriteResult r;
+    r.ok = m_journal.replace(lines, &r.error);
+    return r;
 }
 
 bool SrtWorkFile::append(const QStringList& lines, QString* error) const {
-    return MakeFiles::appendOwnFile(m_path, lines, error);
+    return m_journal.append(lines, error);
 }
 
 SrtWorkFile::Read SrtWorkFile::read() const {
-    MakeFiles::Lines r = MakeFiles::readOwnFile(m_path);
+    const Journal::Read r = m_journal.read();
     return {r.ok, r.error, r.lines};
 }
 
 QString SrtWorkFile::saveAs(const QString& target, TextFile::OutputEncoding encoding) const {
     const Read work = read();
     if (!work.ok) return kSrtWorkFileMissing;
-    if (!TextFile::write(target, work.lines, encoding).ok) return kSrtWriteError;
-    QFile::remove(m_path);
+    if (!MakeFiles::saveUserFile(target, work.lines, encoding).ok) return kSrtWriteError;
+    m_journal.remove();
     return {};
 }
 
@@ -128,7 +133,9 @@ class FieldReader {
 ProgressRead readProgressFile(const QString& path) {
     ProgressRead r;
     r.message = kProgressFormatError;
-    MakeFiles::Lines file = MakeFiles::readOwnFile(path);
+    // The progress file is the user's, kept wherever they chose and written in the output
+    // encoding (GB18030 by default): its encoding is detected, unlike the program's own files.
+    MakeFiles::Lines file = MakeFiles::readUserTextFile(path);
     if (!file.ok) return r;
     FieldReader in(file.lines);
     QString kind, item;

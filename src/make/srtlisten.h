@@ -44,12 +44,13 @@ class SrtListenSession {
     qint64 m_blockNumber = 0;
 };
 
-// The work file "srt.tmp": the finished blocks, UTF-8, CR LF. Every block reaches the disk as
-// soon as it is finished.
+// The work file "srt.tmp", a crash journal: the finished blocks, UTF-8, CR LF. Every block is on
+// the disk (synced) as soon as it is finished; a block cut short by a crash is left out when the
+// file is read back.
 class SrtWorkFile {
   public:
-    explicit SrtWorkFile(QString path) : m_path(std::move(path)) {}
-    const QString& path() const { return m_path; }
+    explicit SrtWorkFile(QString path);
+    const QString& path() const { return m_journal.path(); }
 
     // Creates the file with these lines (replacing an older one).
     TextFile::WriteResult create(const QStringList& lines = {}) const;
@@ -62,13 +63,13 @@ class SrtWorkFile {
         QStringList lines;
     };
     Read read() const;
-    // Step 3's 完成: the blocks into the chosen SRT file in the output encoding (CR LF, replaced
-    // atomically), then the work file is deleted. Empty on success, else the message to show:
+    // Step 3's 完成: the blocks into the chosen SRT file in the output encoding, synced (file and
+    // folder); only then is the work file deleted. Empty on success, else the message to show:
     // kSrtWorkFileMissing or kSrtWriteError; nothing is lost either way.
     QString saveAs(const QString& target, TextFile::OutputEncoding encoding) const;
 
   private:
-    QString m_path;
+    mutable Journal m_journal;
 };
 
 // The progress file (.hb) of the SRT listen-and-make wizard.

@@ -35,6 +35,43 @@ bool SrtTimingSession::loadHandOver(const QString& path) {
     return r.ok;
 }
 
+bool SrtTimingSession::restore(const QStringList& lines, const QStringList& traceFileLines) {
+    if (traceFileLines.size() % 9 != 0) return false;
+    QList<SrtMarks> marks;
+    for (qsizetype at = 0; at < traceFileLines.size(); at += 9) {
+        qint64 f[8];
+        for (int k = 0; k < 8; ++k) {
+            bool ok = false;
+            f[k] = traceFileLines[at + k].trimmed().toLongLong(&ok);
+            if (!ok || f[k] < 0) return false;
+        }
+        marks.append(
+            SrtMarks{{f[0], int(f[1]), int(f[2]), int(f[3])}, {f[4], int(f[5]), int(f[6]), int(f[7])}});
+    }
+    load(lines);
+    marks.resize(std::min<qsizetype>(marks.size(), lineTotal()));
+    m_marks = marks;
+    const int done = int(marks.size());
+    if (done >= lineTotal() && lineTotal() > 0) {
+        // Every line was marked: only the save is left.
+        m_currentLine = lineTotal();
+        m_stampedCount = lineTotal() - 1;
+        m_completed = true;
+    } else {
+        m_currentLine = done + 1;
+        m_stampedCount = done;
+    }
+    m_traceLines = traceFileLines.mid(0, qsizetype(done) * 9);
+    m_trace.adopt(traceFileLines);
+    return true;
+}
+
+bool SrtTimingSession::rewriteTrace(QString* error) {
+    m_traceLines = traceLines();
+    m_traceStale = false;
+    return m_trace.update(m_traceLines, error);
+}
+
 SrtMarks SrtTimingSession::marks(int place) const {
     return place >= 1 && place <= m_marks.size() ? m_marks[place - 1] : SrtMarks{};
 }
@@ -70,6 +107,8 @@ SrtTimingSession::EndResult SrtTimingSession::markEnd() {
     if (m_currentLine + 1 > lineTotal() || lineTotal() == m_stampedCount) {
         m_completed = true;
         r.completed = true;
+        // The last line's marks go into the trace too: the work is whole on disk until saved.
+        r.written = rewriteTrace();
         return r;
     }
     ++m_currentLine;
@@ -141,7 +180,8 @@ void SrtTimingSession::appendTraceRecord(QStringList& out, int place) const {
 
 QStringList SrtTimingSession::traceLines() const {
     QStringList out;
-    for (int i = 1; i <= m_stampedCount; ++i)
+    const int finished = m_completed ? lineTotal() : m_stampedCount;
+    for (int i = 1; i <= finished; ++i)
         appendTraceRecord(out, i);
     return out;
 }

@@ -31,13 +31,17 @@ inline const QString kSrtWriteError = QStringLiteral("SRT文件写入错误！")
 class SrtTimingSession {
   public:
     // traceFilePath: the progress trace "makesrt2.tmp", rewritten after every end mark.
-    explicit SrtTimingSession(QString traceFilePath) : m_trace(std::move(traceFilePath)) {}
+    explicit SrtTimingSession(QString traceFilePath)
+        : m_trace(std::move(traceFilePath), Journal::fixedRecords(9)) {}
 
     // Loading: Step 1's lines with blank runs folded; line 1 is to be marked.
     void load(const QStringList& step1Lines);
     // The same from Step 1's hand-over file "makesrt.tmp", which is then deleted. false when it
     // is missing or unreadable (nothing loaded).
     bool loadHandOver(const QString& path);
+    // Resuming after a crash: the lines and the trace's records as recovered; marking goes on
+    // after the last line in the trace. false (nothing loaded) when the trace does not parse.
+    bool restore(const QStringList& lines, const QStringList& traceFileLines);
 
     int lineTotal() const { return m_table.total(); }
     int currentLine() const { return m_currentLine; }
@@ -78,8 +82,11 @@ class SrtTimingSession {
 
     // 完成: one block per line 1 … lineTotal, marked or not (unmarked lines get 00:00:00,000).
     QStringList srtLines() const;
-    // The trace's lines: nine per finished line.
+    // The trace's lines: nine per finished line (every line once the work is complete).
     QStringList traceLines() const;
+    // Whether the trace holds every finished line; rewriteTrace() tries again after a failure.
+    bool traceInStep() const { return m_trace.inStep() && !m_traceStale; }
+    bool rewriteTrace(QString* error = nullptr);
 
   private:
     SrtMarks& marksAt(int place);

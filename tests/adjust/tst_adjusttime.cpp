@@ -117,25 +117,33 @@ void TstAdjustTime::resolvesOverlaps_data() {
     QTest::addColumn<OverlapChoice>("answer");
     QTest::addColumn<Spans>("expected");
     QTest::addColumn<int>("questions");
+    QTest::addColumn<QList<int>>("clamped");
     const Spans chain = {{0, 10000}, {9800, 12500}, {12000, 13000}};
     QTest::newRow("yes moves every later start")
-        << chain << OverlapChoice::DelayLater << Spans{{0, 10000}, {10010, 12500}, {12510, 13000}} << 1;
+        << chain << OverlapChoice::DelayLater << Spans{{0, 10000}, {10010, 12500}, {12510, 13000}} << 1
+        << QList<int>{};
     QTest::newRow("no ends earlier") << Spans{{0, 10000}, {9005, 12000}} << OverlapChoice::EndEarlier
-                                     << Spans{{0, 8995}, {9005, 12000}} << 1;
-    QTest::newRow("cancel keeps") << chain << OverlapChoice::Keep << chain << 1;
-    QTest::newRow("touching is no overlap")
-        << Spans{{0, 1000}, {1000, 2000}} << OverlapChoice::DelayLater << Spans{{0, 1000}, {1000, 2000}} << 0;
+                                     << Spans{{0, 8995}, {9005, 12000}} << 1 << QList<int>{};
+    QTest::newRow("cancel keeps") << chain << OverlapChoice::Keep << chain << 1 << QList<int>{};
+    QTest::newRow("touching is no overlap") << Spans{{0, 1000}, {1000, 2000}} << OverlapChoice::DelayLater
+                                            << Spans{{0, 1000}, {1000, 2000}} << 0 << QList<int>{};
     QTest::newRow("yes carries into the minute")
         << Spans{{0, 59995}, {59000, 70000}} << OverlapChoice::DelayLater << Spans{{0, 59995}, {60005, 70000}}
-        << 1;
+        << 1 << QList<int>{};
     QTest::newRow("no borrows from the minute")
         << Spans{{0, 61000}, {60005, 70000}} << OverlapChoice::EndEarlier << Spans{{0, 59995}, {60005, 70000}}
-        << 1;
-    QTest::newRow("no stops at zero")
-        << Spans{{0, 1000}, {5, 2000}} << OverlapChoice::EndEarlier << Spans{{0, 0}, {5, 2000}} << 1;
+        << 1 << QList<int>{};
+    QTest::newRow("no stops at zero") << Spans{{0, 1000}, {5, 2000}} << OverlapChoice::EndEarlier
+                                      << Spans{{0, 0}, {5, 2000}} << 1 << QList<int>{};
     QTest::newRow("first overlap late in the file")
         << Spans{{0, 1000}, {1000, 2000}, {2000, 3500}, {3000, 4000}} << OverlapChoice::EndEarlier
-        << Spans{{0, 1000}, {1000, 2000}, {2000, 2990}, {3000, 4000}} << 1;
+        << Spans{{0, 1000}, {1000, 2000}, {2000, 2990}, {3000, 4000}} << 1 << QList<int>{};
+    // A move may not leave a line ending before it starts: that line ends at its start.
+    QTest::newRow("yes past the later end") << Spans{{0, 10000}, {9800, 9900}} << OverlapChoice::DelayLater
+                                            << Spans{{0, 10000}, {10010, 10010}} << 1 << QList<int>{2};
+    QTest::newRow("no before the earlier start")
+        << Spans{{9000, 10000}, {8995, 12000}, {11000, 11500}, {11400, 13000}} << OverlapChoice::EndEarlier
+        << Spans{{9000, 9000}, {8995, 10990}, {11000, 11390}, {11400, 13000}} << 1 << QList<int>{1};
 }
 
 void TstAdjustTime::resolvesOverlaps() {
@@ -143,6 +151,7 @@ void TstAdjustTime::resolvesOverlaps() {
     QFETCH(OverlapChoice, answer);
     QFETCH(Spans, expected);
     QFETCH(int, questions);
+    QFETCH(QList<int>, clamped);
     AdjustDocument doc;
     doc.lineCount = int(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -150,11 +159,16 @@ void TstAdjustTime::resolvesOverlaps() {
         doc.line(i + 1).setEnd(at(lines[i].second));
     }
     int asked = 0;
-    resolveOverlaps(doc, [&] {
-        ++asked;
-        return answer;
-    });
+    QList<int> ended;
+    resolveOverlaps(
+        doc,
+        [&] {
+            ++asked;
+            return answer;
+        },
+        &ended);
     QCOMPARE(asked, questions);
+    QCOMPARE(ended, clamped);
     for (int i = 0; i < expected.size(); ++i) {
         QCOMPARE(doc.line(i + 1).start(), at(expected[i].first));
         QCOMPARE(doc.line(i + 1).end(), at(expected[i].second));

@@ -80,8 +80,7 @@ class TestLrcTap : public QObject {
         QVERIFY(done.completed);
         QCOMPARE(s.stampedCount(), 2);
         QCOMPARE(s.view(), (LineView{"甲", "乙", LineTable::kEndMarker}));
-        QCOMPARE(readLrcStampFile(stampFile(), true).lines, s.stampedLines());
-        QVERIFY(!QFile::exists(stampFile()));  // Step 3 took it
+        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
     }
 
     void failedRewriteIsReportedAndTheStampKept() {

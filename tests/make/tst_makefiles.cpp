@@ -6,6 +6,7 @@
 
 #include "make/makefiles.h"
 #include "makefixture.h"
+#include "support/faultpaths.h"
 
 class TestMakeFiles : public QObject {
     Q_OBJECT
@@ -93,7 +94,7 @@ class TestMakeFiles : public QObject {
         QFETCH(QStringList, next);
         const QString path = m_dir.filePath(QStringLiteral("makelrc2.tmp"));
         TestSupport::writeBytes(path, "stale\r\nfrom last time\r\n");  // never appended to
-        MakeFiles::GrowingFile file(path);
+        MakeFiles::GrowingFile file(path, Journal::fixedRecords(1));
         QVERIFY(file.update({"1", "一"}));
         QCOMPARE(TestSupport::readBytes(path), MakeFixture::crlfUtf8({"1", "一"}));
         QVERIFY(file.update(next));
@@ -102,7 +103,7 @@ class TestMakeFiles : public QObject {
 
     void growingFileChangedBehindOurBack() {
         const QString path = m_dir.filePath(QStringLiteral("makesrt2.tmp"));
-        MakeFiles::GrowingFile file(path);
+        MakeFiles::GrowingFile file(path, Journal::fixedRecords(1));
         QVERIFY(file.update({"a"}));
         QFile::remove(path);
         QVERIFY(file.update({"a", "b"}));
@@ -115,7 +116,7 @@ class TestMakeFiles : public QObject {
     void growingFileAfterAFailedWrite() {
         const QString dir = m_dir.filePath(QStringLiteral("gone"));
         QVERIFY(QDir().mkpath(dir));
-        MakeFiles::GrowingFile file(dir + QStringLiteral("/f.tmp"));
+        MakeFiles::GrowingFile file(dir + QStringLiteral("/f.tmp"), Journal::fixedRecords(1));
         QVERIFY(file.update({"a"}));
         QVERIFY(QDir(dir).removeRecursively());
         QString error;
@@ -126,16 +127,26 @@ class TestMakeFiles : public QObject {
         QCOMPARE(TestSupport::readBytes(file.path()), MakeFixture::crlfUtf8({"a", "b"}));
     }
 
+    // Root-proof: the disk refuses the write partway (RLIMIT_FSIZE, SIGXFSZ ignored).
     void failedWriteKeepsTheOldFile() {
-        const QString dir = m_dir.filePath(QStringLiteral("ro"));
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/makesrt.sav");
+        const QString path = m_dir.filePath(QStringLiteral("makesrt.sav"));
         QVERIFY(MakeFiles::writeOwnFile(path, {QStringLiteral("old")}).ok);
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-        const bool ok = MakeFiles::writeOwnFile(path, {QStringLiteral("new")}).ok;
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (ok) QSKIP("the folder could still be written (running as root?)");
+        {
+            FaultPaths::FileSizeLimit limit(4);
+            QVERIFY(limit.ok());
+            QVERIFY(!MakeFiles::writeOwnFile(path, {QStringLiteral("a longer new list")}).ok);
+        }
         QCOMPARE(MakeFiles::readOwnFile(path).lines, QStringList{QStringLiteral("old")});
+    }
+
+    // The program wrote its own files in UTF-8: anything else is damage, never guessed text.
+    void ownFileInAnotherEncodingIsRefused() {
+        const QString path = m_dir.filePath(QStringLiteral("makelrc.sav"));
+        TestSupport::writeBytes(path, encoded("GB18030", QStringLiteral("我爱你中国\r\n")));
+        const MakeFiles::Lines r = MakeFiles::readOwnFile(path);
+        QVERIFY(!r.ok);
+        QVERIFY(r.lines.isEmpty());
+        QVERIFY(r.error.contains(QStringLiteral("makelrc.sav")));
     }
 };
 

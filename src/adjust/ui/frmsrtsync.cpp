@@ -272,14 +272,16 @@ void FrmSrtSync::cmdFinishClick() {
 
 bool FrmSrtSync::saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask) {
     QString error;
-    const bool saved = m_session.save(target, m_services.prefs.outputEncoding(), ask, &error);
+    QList<int> clamped;
+    const bool saved = m_session.save(target, m_services.prefs.outputEncoding(), ask, &error, &clamped);
     refresh();
     if (!saved) {
         m_services.dialogs.warn(this, error, Adjust::Text::kErrorTitle);
         return false;
     }
-    m_services.dialogs.messageBox(this, Adjust::Text::savedMessage(target), DialogService::Icon::Information,
-                                  DialogService::Buttons::Ok);
+    QString done = Adjust::Text::savedMessage(target);
+    if (!clamped.isEmpty()) done += u'\n' + Adjust::Text::clampedMessage(clamped);
+    m_services.dialogs.messageBox(this, done, DialogService::Icon::Information, DialogService::Buttons::Ok);
     close();
     return true;
 }

@@ -89,6 +89,8 @@ void FrmLrc_1::cmdDeleteClick() {
 }
 
 void FrmLrc_1::cmdClearClick() {
+    if (busy()) return;
+    const DialogGuard guard(this);
     if (m_services.dialogs.messageBox(this, kClearQuestion, DialogService::Icon::Warning,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
@@ -97,6 +99,8 @@ void FrmLrc_1::cmdClearClick() {
 }
 
 void FrmLrc_1::cmdOpenClick() {
+    if (busy()) return;
+    const DialogGuard guard(this);
     const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"),
                                                      QStringLiteral("TXT文本文件 (*.txt)|*.txt"));
     if (path.isEmpty()) return;
@@ -109,6 +113,9 @@ void FrmLrc_1::cmdOpenClick() {
 }
 
 void FrmLrc_1::cmdNextClick() {
+    // Pressed while another handler waits on its dialog (the list may be about to change): not now.
+    if (busy()) return;
+    const DialogGuard guard(this);
     const QString error = m_list.handOver();
     if (!error.isEmpty()) {
         m_services.dialogs.warn(this, error);
@@ -130,6 +137,7 @@ QWidget* FrmLrc_1::createStep2() {
 }
 
 void FrmLrc_1::closeEvent(QCloseEvent* event) {
+    if (busy()) return WizardWindow::closeEvent(event);  // waits for the handler
     if (!closingQuietly()) {
         const TextFile::WriteResult saved = m_list.saveOnClose();
         if (!saved.ok) {

@@ -1,6 +1,7 @@
 #include "make/ui/frmlrc_3.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,8 +33,7 @@ FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
     connect(cmdClear, &QPushButton::clicked, this, &FrmLrc_3::cmdClearClick);
     connect(cmdFinish, &QPushButton::clicked, this, &FrmLrc_3::cmdFinishClick);
 
-    const LrcStampFile stamps =
-        readLrcStampFile(services.folder.filePath(MakeFiles::kLrcStamps), /*take=*/true);
+    const LrcStampFile stamps = readLrcStampFile(services.folder.filePath(MakeFiles::kLrcStamps));
     if (stamps.ok)
         m_lines = stamps.lines;
     else
@@ -61,5 +61,7 @@ void FrmLrc_3::cmdFinishClick() {
         path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
                                            QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
     if (path.isEmpty()) return;
-    saveLrc(path, composeTappedLrc(details(), m_lines), kLrcMadeMessage);
+    // The stamp file goes only once the LRC is on the disk.
+    if (saveLrc(path, composeTappedLrc(details(), m_lines), kLrcMadeMessage))
+        QFile::remove(m_services.folder.filePath(MakeFiles::kLrcStamps));
 }

@@ -6,9 +6,9 @@
 #include "make/lrctap.h"
 #include "make/ui/lrcsavewindow.h"
 
-// Step 3 of LRC making: takes Step 2's stamp file "makelrc2.tmp" at construction (without it the
-// window says so and closes), asks for the optional details and writes the LRC in the output
-// encoding of the options.
+// Step 3 of LRC making: reads Step 2's stamp file "makelrc2.tmp" at construction (without it the
+// window says so and closes; it is deleted only once the LRC is written), asks for the optional details and
+// writes the LRC in the output encoding of the options.
 class FrmLrc_3 : public LrcSaveWindow {
     Q_OBJECT
   public:

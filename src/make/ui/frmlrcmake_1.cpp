@@ -76,14 +76,19 @@ void FrmLrcMake_1::cmdBrowseClick() {
     if (path.isEmpty()) return;
     m_txtFile->setText(path);
     m_txtFile->setCursorPosition(qMax(0, int(path.size()) - 1));  // the end of the path in view
-    // A file the player refuses is the user's to judge by ear; Step 2 reports nothing either.
-    m_player->setUrl(path);
+    if (!m_player->setUrl(path)) m_services.dialogs.warn(this, kBadMediaFile);
 }
 
 void FrmLrcMake_1::cmdNextClick() {
     const QString path = m_txtFile->text();
     if (path.isEmpty()) {
         m_services.dialogs.warn(this, step1Texts(m_kind).noFile);
+        return;
+    }
+    // Marks against a file that does not play would all read 0: say so here, where another
+    // file can be chosen.
+    if (!m_player->setUrl(path)) {
+        m_services.dialogs.warn(this, kBadMediaFile);
         return;
     }
     m_player->stop();

@@ -12,7 +12,8 @@ class MediaPlayer;
 //   new FrmLrcMake_1(services, MakeKind::Lrc, opener)   "LRC边听边做", goes on to FrmLrcMake_2
 //   new FrmLrcMake_1(services, MakeKind::Srt, opener)   "SRT边听边做" (objectName "FrmSrtMake_1"),
 //                                                       goes on to the window createStep2() makes
-// Step 2 receives the text of TxtFile (the user may have typed it) as its media path.
+// Step 2 receives the text of TxtFile (the user may have typed it) as its media path; a file the
+// player cannot load is reported ("非法视频/音频文件!") and the user chooses another.
 class FrmLrcMake_1 : public WizardWindow {
     Q_OBJECT
   public:

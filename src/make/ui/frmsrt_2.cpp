@@ -260,7 +260,7 @@ void FrmSrt_2::finish() {
                                           DialogService::Buttons::YesNo) == DialogService::Yes)
             break;
     }
-    if (!TextFile::write(path, m_session.srtLines(), m_services.prefs.outputEncoding()).ok) {
+    if (!MakeFiles::saveUserFile(path, m_session.srtLines(), m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "common/textfile.h"
 #include "make/linelist.h"
+#include "make/makefiles.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -25,7 +26,7 @@ QList<QLineEdit*> LrcSaveWindow::tagBoxes(int count, QRect firstLabel, QRect fir
 }
 
 bool LrcSaveWindow::saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage) {
-    if (!TextFile::write(path, lines, m_services.prefs.outputEncoding()).ok) {
+    if (!MakeFiles::saveUserFile(path, lines, m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return false;
     }

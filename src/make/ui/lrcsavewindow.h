@@ -18,7 +18,8 @@ class LrcSaveWindow : public WizardWindow {
     // Label1 / Txt1 歌名, then 歌手, 专辑, 编辑 and, as the fifth, 偏移量.
     QList<QLineEdit*> tagBoxes(int count, QRect firstLabel, QRect firstBox);
 
-    // Writes lines as an LRC in the options' output encoding; on success shows doneMessage and
+    // Writes lines as an LRC in the options' output encoding, synced (file and folder, because the
+    // wizard's work file is deleted next); on success shows doneMessage and
     // closes the window. A file that cannot be written is reported and the window stays, with
     // everything in it, so that another name can be chosen; nothing under that name is touched.
     bool saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage);

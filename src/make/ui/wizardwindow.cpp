@@ -70,7 +70,24 @@ void WizardWindow::resizeEvent(QResizeEvent* event) {
     if (m_sizing == Sizing::Resizable) resizeControls(this);
 }
 
+WizardWindow::DialogGuard::DialogGuard(WizardWindow* window) : m_window(window) {
+    ++m_window->m_dialogDepth;
+}
+
+WizardWindow::DialogGuard::~DialogGuard() {
+    if (--m_window->m_dialogDepth == 0 && m_window->m_closeWhenIdle) {
+        m_window->m_closeWhenIdle = false;
+        m_window->close();
+    }
+}
+
 void WizardWindow::closeEvent(QCloseEvent* event) {
+    if (busy()) {
+        // A handler of this window still waits on a dialog: close once it is done.
+        m_closeWhenIdle = true;
+        event->ignore();
+        return;
+    }
     if (Timing::confirmClose(event, m_services.dialogs, this, m_quiet ? QString() : quitQuestion(),
                              playerToPause()))
         closed();

@@ -18,6 +18,9 @@ struct Services;
 using StepOpener = std::function<void(QWidget*)>;
 void openStep(const StepOpener& opener, QWidget* step);
 
+// A media file the player cannot load.
+inline const QString kBadMediaFile = QStringLiteral("非法视频/音频文件!");
+
 // Asked before a last step that holds timings found nowhere else closes unsaved.
 inline const QString kLoseTimingsQuestion =
     QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？");
@@ -57,6 +60,23 @@ class WizardWindow : public QWidget {
     QPushButton* button(const char* name, const QString& text, QRect rect);
     QLineEdit* lineEdit(const char* name, QRect rect);
 
+    // Held by a handler while it waits on a dialog. A dialog runs an event loop of its own, and in
+    // it the window's other buttons can still be pressed (through the accessibility interface)
+    // and its deferred deletion would run: handlers that see busy() do nothing, and a close asked
+    // for meanwhile waits until the last guard goes, so the window is never deleted under a
+    // handler still running.
+    class DialogGuard {
+      public:
+        explicit DialogGuard(WizardWindow* window);
+        ~DialogGuard();
+        DialogGuard(const DialogGuard&) = delete;
+        DialogGuard& operator=(const DialogGuard&) = delete;
+
+      private:
+        WizardWindow* m_window;
+    };
+    bool busy() const { return m_dialogDepth > 0; }
+
     // Closes without asking: the work was handed on or saved.
     void closeQuietly();
     bool closingQuietly() const { return m_quiet; }
@@ -69,6 +89,8 @@ class WizardWindow : public QWidget {
 
   private:
     bool m_quiet = false;
+    int m_dialogDepth = 0;
+    bool m_closeWhenIdle = false;
     bool m_placed = false;
     Sizing m_sizing;
 };

@@ -1,8 +1,11 @@
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "make/makefiles.h"
 #include "make/ui/frmlrc_1.h"
@@ -26,6 +29,7 @@ class TstFrmLrc_1 : public QObject {
     void readTextFile_data();
     void readTextFile();
     void readFailureSavesTheOldListAndCloses();
+    void nextWhileTheOpenDialogIsUp();
     void fewestItems_data();
     void fewestItems();
     void resume_data();
@@ -197,6 +201,55 @@ void TstFrmLrc_1::readFailureSavesTheOldListAndCloses() {
     QCOMPARE(f.dialogs.messages(), QStringList{"磁盘读取错误！"});
     QVERIFY(w.closed());
     QCOMPARE(readBytes(f.folder.filePath("makesrt.sav")), crlf({"字幕"}));
+}
+
+namespace {
+
+// Dialogs that run an event loop of their own, as real ones do. While the open dialog is up,
+// whileOpen runs: what a user can do there through the accessibility interface.
+struct NestedLoopDialogs : ScriptedDialogs {
+    std::function<void()> whileOpen;
+    static void spin() {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString openFile(QWidget* owner, const QString& title, const QString& filter,
+                     const QString& fileName) override {
+        if (auto act = std::exchange(whileOpen, {})) act();
+        spin();
+        return ScriptedDialogs::openFile(owner, title, filter, fileName);
+    }
+    int messageBox(QWidget* owner, const QString& prompt, Icon icon, Buttons buttons,
+                   const QString& title) override {
+        spin();
+        return ScriptedDialogs::messageBox(owner, prompt, icon, buttons, title);
+    }
+};
+
+}  // namespace
+
+// 下一步 pressed while the open dialog is up and the read then fails: the window must neither
+// go on under the dialog nor be deleted while its handler still runs (it ended the program with
+// "munmap_chunk(): invalid pointer").
+void TstFrmLrc_1::nextWhileTheOpenDialogIsUp() {
+    WindowFixture f;
+    NestedLoopDialogs dialogs;
+    Services services{dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, f.keys};
+    Window<FrmLrc_1> w(new FrmLrc_1(services, MakeKind::Lrc));
+    for (const char* t : {"a", "b"}) {
+        edit(*w, "TxtLrc")->setText(QString::fromLatin1(t));
+        click(*w, "CmdAdd");
+    }
+    dialogs.whileOpen = [&w] { click(*w, "CmdNext"); };
+    dialogs.answerOpenFile(f.dir.path());  // a folder cannot be read: the error box comes up
+    dialogs.answerMessage();
+    click(*w, "CmdOpen");
+    settle();
+    QCOMPARE(dialogs.messages(), QStringList{"磁盘读取错误！"});
+    QVERIFY(w.closed());
+    QVERIFY(!openWindow<FrmLrc_2>());
 }
 
 void TstFrmLrc_1::fewestItems_data() {

@@ -376,7 +376,8 @@ void TstFrmLrc_2::nextOpensStep3() {
     std::unique_ptr<FrmLrc_3> step3(qobject_cast<FrmLrc_3*>(opened.first()));
     QVERIFY(step3);
     QCOMPARE(step3->lines(), (QList<StampedLine>{{{0, 2, 0}, "a"}}));
-    QVERIFY(!QFile::exists(f.folder.filePath("makelrc2.tmp")));
+    // The stamps stay on the disk until Step 3 has written the LRC.
+    QVERIFY(QFile::exists(f.folder.filePath("makelrc2.tmp")));
 }
 
 QTEST_MAIN(TstFrmLrc_2)

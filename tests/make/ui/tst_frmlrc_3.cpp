@@ -53,7 +53,8 @@ void TstFrmLrc_3::loadsAndTakesTheStampFile() {
                                   "正值表示整体提前，负值错后。用于总体调整 "}));
     QCOMPARE(s.win().lines().size(), 2);
     QCOMPARE(captionProblems(s.win()), QString());
-    QVERIFY(!QFile::exists(s.f.folder.filePath("makelrc2.tmp")));
+    // The stamps stay on the disk until the LRC is written.
+    QVERIFY(QFile::exists(s.f.folder.filePath("makelrc2.tmp")));
     for (int i = 1; i <= 5; ++i)
         QVERIFY(edit(s.win(), QStringLiteral("Txt%1").arg(i).toUtf8().constData())->text().isEmpty());
 }
@@ -97,6 +98,7 @@ void TstFrmLrc_3::finish() {
     QCOMPARE(s.f.dialogs.prompts().last().icon, DialogService::Icon::Information);
     QVERIFY(s.w->closed());
     QCOMPARE(readBytes(path), crlf(expected, !utf8));
+    QVERIFY(!QFile::exists(s.f.folder.filePath("makelrc2.tmp")));
 }
 
 void TstFrmLrc_3::saveDialogComesBackAfterACancel() {

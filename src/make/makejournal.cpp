@@ -1,0 +1,141 @@
+#include "make/makejournal.h"
+
+namespace {
+
+struct Names {
+    QString lines;
+    QString stamps;  // empty: none
+    int stampLines;
+    QString media;
+    QString lock;
+};
+
+const Names& namesOf(MakeWizard wizard) {
+    static const Names lrcTyping{QStringLiteral("makelrc.sav"), QStringLiteral("makelrc2.tmp"), 4,
+                                 QStringLiteral("makelrc.media"), QStringLiteral("makelrc.lock")};
+    static const Names srtTyping{QStringLiteral("makesrt.sav"), QStringLiteral("makesrt2.tmp"), 9,
+                                 QStringLiteral("makesrt.media"), QStringLiteral("makesrt.lock")};
+    static const Names lrcListen{QStringLiteral("makelrc.tmp"), QString(), 1, QStringLiteral("lrcmake.media"),
+                                 QStringLiteral("lrcmake.lock")};
+    static const Names srtListen{QStringLiteral("srt.tmp"), QString(), 1, QStringLiteral("srtmake.media"),
+                                 QStringLiteral("srtmake.lock")};
+    switch (wizard) {
+        case MakeWizard::LrcTyping:
+            return lrcTyping;
+        case MakeWizard::SrtTyping:
+            return srtTyping;
+        case MakeWizard::LrcListen:
+            return lrcListen;
+        case MakeWizard::SrtListen:
+            break;
+    }
+    return srtListen;
+}
+
+Journal::RecordShape linesShape(MakeWizard wizard) {
+    if (wizard == MakeWizard::SrtListen) return srtBlockRecords();
+    return Journal::fixedRecords(1);
+}
+
+QString stampsPath(const ProgramFolder& folder, const Names& n) {
+    // A wizard without stamps still gets a Journal object; its file is never written.
+    return n.stamps.isEmpty() ? QString() : folder.filePath(n.stamps);
+}
+
+}  // namespace
+
+qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines) {
+    qsizetype blocks = 0;
+    qsizetype at = 0;
+    for (const qsizetype n = lines.size(); at + 3 < n;) {
+        qsizetype end = at + 3;
+        while (end < n && !lines[end].isEmpty())
+            ++end;
+        if (end >= n) break;
+        ++blocks;
+        at = end + 1;
+    }
+    if (wholeLines) *wholeLines = at;
+    return blocks;
+}
+
+Journal::RecordShape srtBlockRecords() {
+    return [](const QStringList& lines) {
+        qsizetype whole = 0;
+        srtBlockCount(lines, &whole);
+        return whole;
+    };
+}
+
+MakeJournal::MakeJournal(MakeWizard wizard, const ProgramFolder& folder, std::shared_ptr<JournalLock> lock)
+    : m_wizard(wizard),
+      m_lines(folder.filePath(namesOf(wizard).lines), linesShape(wizard)),
+      m_stamps(stampsPath(folder, namesOf(wizard)), Journal::fixedRecords(namesOf(wizard).stampLines)),
+      m_media(folder.filePath(namesOf(wizard).media), Journal::fixedRecords(1)),
+      m_lock(std::move(lock)) {}
+
+std::shared_ptr<MakeJournal> MakeJournal::open(MakeWizard wizard, const ProgramFolder& folder,
+                                               QString* refusal) {
+    QString error;
+    std::shared_ptr<JournalLock> lock = JournalLock::take(folder.filePath(namesOf(wizard).lock), &error);
+    if (!lock) {
+        if (refusal) *refusal = error.isEmpty() ? kJournalInUse : error;
+        return nullptr;
+    }
+    return std::shared_ptr<MakeJournal>(new MakeJournal(wizard, folder, std::move(lock)));
+}
+
+MakeJournal::Left MakeJournal::recover() {
+    Left left;
+    const auto take = [&left](Journal& j, QStringList* into) {
+        if (j.path().isEmpty() || !j.exists()) return;
+        const Journal::Read r = j.recover();
+        if (!r.ok) {
+            left.ok = false;
+            left.error = r.error;
+            return;
+        }
+        *into = r.lines;
+    };
+    take(m_lines, &left.lines);
+    take(m_stamps, &left.stamps);
+    QStringList media;
+    take(m_media, &media);
+    if (!media.isEmpty()) left.media = media.constFirst();
+    left.any = left.ok && (!left.lines.isEmpty() || !left.stamps.isEmpty());
+    return left;
+}
+
+QString MakeJournal::resumeQuestion(MakeWizard wizard, const Left& left) {
+    QString what;
+    switch (wizard) {
+        case MakeWizard::LrcTyping:
+            what =
+                QStringLiteral("歌词 %1 行，已同步 %2 行").arg(left.lines.size()).arg(left.stamps.size() / 4);
+            break;
+        case MakeWizard::SrtTyping:
+            what =
+                QStringLiteral("字幕 %1 行，已同步 %2 行").arg(left.lines.size()).arg(left.stamps.size() / 9);
+            break;
+        case MakeWizard::LrcListen:
+            what = QStringLiteral("已制作 %1 行歌词").arg(left.lines.size());
+            break;
+        case MakeWizard::SrtListen: {
+            what = QStringLiteral("已制作 %1 条字幕").arg(srtBlockCount(left.lines));
+            break;
+        }
+    }
+    QString text = QStringLiteral("您是否要继续上次未完成的工作？\n（") + what + QStringLiteral("）");
+    if (!left.media.isEmpty()) text += QStringLiteral("\n媒体文件：") + left.media;
+    return text;
+}
+
+bool MakeJournal::setMedia(const QString& path, QString* error) {
+    return m_media.replace({path}, error);
+}
+
+void MakeJournal::discard() {
+    m_lines.remove();
+    if (!m_stamps.path().isEmpty()) m_stamps.remove();
+    m_media.remove();
+}
