@@ -1,6 +1,5 @@
 #include "adjust/adjustfiles.h"
 
-
 #include "adjust/adjustmessages.h"
 #include "common/numbers.h"
 #include "convert/formats/srt.h"
@@ -74,7 +73,8 @@ void AdjustDocument::clear() {
 }
 
 bool isSsaPath(const QString& path) {
-    return path.right(3).toLower() == u"ssa";
+    const QString ext = path.right(3).toLower();
+    return ext == u"ssa" || ext == u"ass";
 }
 
 bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error) {

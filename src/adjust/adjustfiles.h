@@ -36,7 +36,7 @@ class AdjustDocument {
 bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error);
 // SSA: the converter's reader, with this subsystem's message.
 bool readSSA(AdjustDocument& doc, const QString& sourcefile, QString* error);
-// By the path's last three letters: "ssa" reads SSA, anything else (srt, utf) SRT.
+// By the path's last three letters: "ssa" or "ass" reads SSA, anything else (srt, utf) SRT.
 bool readSubtitle(AdjustDocument& doc, const QString& path, QString* error);
 
 // Writers replace outfile atomically with lines 1..lineCount (CR LF, in the given encoding);

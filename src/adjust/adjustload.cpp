@@ -22,7 +22,7 @@ bool sameFile(const QString& a, const QString& b) {
 
 bool isSubtitlePath(const QString& path) {
     const QString ext = path.right(3).toLower();
-    return ext == u"srt" || ext == u"ssa" || ext == u"utf";
+    return ext == u"srt" || ext == u"ssa" || ext == u"ass" || ext == u"utf";
 }
 
 NextCheck stop(const QString& message) {

@@ -16,11 +16,13 @@ QString usageText() {
     QStringList types;
     for (int t = 0; t < TargetTypes::kCount; ++t)
         types << TargetTypes::cliName(t);
+    types.insert(4, QStringLiteral("ass"));
     return QStringLiteral(
                "用法：tonvelle-convert -t 类型 [-o 输出文件 | -o - | -d 输出目录] [--last-line 秒] "
                "[--frame-rate 帧率]\n"
                "                       [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force]\n"
-               "                       [--source-encoding auto|gb18030|big5|utf-8|utf-16] "
+               "                       [--source-encoding auto|gb18030|big5|utf-8|utf-16|shift-jis|cp949|\n"
+               "                                          windows-1250|windows-1251|windows-1252] "
                "[--chinese s2t|t2s|s2tw|tw2s|s2hk] 源文件...\n"
                "-o - 把结果写到标准输出。\n"
                "类型：") +
@@ -29,6 +31,11 @@ QString usageText() {
 
 void warnUnencodable(qsizetype count, QTextStream& err) {
     if (count > 0) err << TextFile::unencodableNotice(count) << u'\n';
+}
+
+void warnNegativeTimes(int movedToZero, int droppedBeforeZero, QTextStream& err) {
+    const QString notice = negativeTimesNotice(movedToZero, droppedBeforeZero);
+    if (!notice.isEmpty()) err << notice << u'\n';
 }
 
 }  // namespace
@@ -77,6 +84,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     }
     const QStringList sources = parser.positionalArguments();
     const int type = TargetTypes::fromCliName(parser.value(typeOpt));
+    const QString extension = TargetTypes::extensionForCliName(parser.value(typeOpt));
     QString usageProblem;
     if (!parser.isSet(typeOpt))
         usageProblem = QStringLiteral("缺少 -t 目标类型");
@@ -114,11 +122,10 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         const QString source = sources.first();
         std::optional<StandardOutput> pipe;
         if (StandardOutput::requested(parser.value(outputOpt))) pipe.emplace();
-        const QString pipeName = QStringLiteral("stdout.") + TargetTypes::extension(type);
-        const QString output = pipe ? pipe->path(pipeName)
-                               : parser.isSet(outputOpt)
-                                   ? parser.value(outputOpt)
-                                   : proposeOutputPath(source, QString(), TargetTypes::extension(type));
+        const QString pipeName = QStringLiteral("stdout.") + extension;
+        const QString output = pipe                      ? pipe->path(pipeName)
+                               : parser.isSet(outputOpt) ? parser.value(outputOpt)
+                                                         : proposeOutputPath(source, QString(), extension);
         const bool force = parser.isSet(forceOpt);
         const ConversionOutcome outcome =
             runSingleConversion(doc, {source, output, options}, [&err, force](const QString& existing) {
@@ -131,6 +138,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
             err << messageForTerminal(message) << u'\n';
         warnUnencodable(doc.unencodableChars, err);
         if (outcome.result != ConversionResult::Succeeded) return 1;
+        warnNegativeTimes(doc.movedToZero, doc.droppedBeforeZero, err);
         // With -o - the result goes to standard output, so the success line goes to the errors.
         (pipe ? err : out) << QStringLiteral("转换成功！") << u' '
                            << (pipe ? QStringLiteral("（标准输出）") : output) << u'\n';
@@ -151,11 +159,14 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     int failed = 0;
     // Each file's write counts its own replaced characters; the run reports them all.
     qsizetype unencodable = 0;
+    int movedToZero = 0, droppedBeforeZero = 0;
     {
-        BatchConversion batch(doc, folder);
+        BatchConversion batch(doc, folder, extension);
         for (const QString& source : sources) {
             if (batch.convert(source).isEmpty()) ++failed;
             unencodable += doc.unencodableChars;
+            movedToZero += doc.movedToZero;
+            droppedBeforeZero += doc.droppedBeforeZero;
         }
     }
     // The log starts with a line break, as the batch window's log file does.
@@ -164,5 +175,6 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     else
         out << sources.size() << QStringLiteral("个文件全部转换成功") << u'\n';
     warnUnencodable(unencodable, err);
+    warnNegativeTimes(movedToZero, droppedBeforeZero, err);
     return failed == 0 ? 0 : 1;
 }

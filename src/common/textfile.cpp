@@ -16,10 +16,14 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/charfrequency.h"
+#include "common/encodingdetection.h"
 #include "common/gb18030.h"
 
 namespace TextFile {
+
+// Also what the program's own files are checked with.
+using EncodingDetection::isValidUtf8;
+
 namespace {
 
 QString systemError(int error) {
@@ -43,280 +47,6 @@ ReadFailure kindOf(const struct stat& st) {
     return ReadFailure::None;
 }
 
-bool hasPrivateUse(const QString& s) {
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        // BMP private use, and the high surrogates that lead into planes 15 and 16.
-        if ((u >= 0xE000 && u <= 0xF8FF) || (u >= 0xDB80 && u <= 0xDBFF)) return true;
-    }
-    return false;
-}
-
-// Stops at the first byte that cannot be UTF-8, which in a GBK file comes within a few bytes:
-// cheaper than letting a decoder run to the end.
-bool isValidUtf8(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF)
-            extra = 1, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF)
-            extra = 2, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4)
-            extra = 3, cp = c & 0x07;
-        else
-            return false;
-        if (i + extra >= n) return false;  // cut off at the end
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-// Decodes all of bytes; returns false on any error or a character cut off at the end.
-bool decodeStrict(const char* name, const QByteArray& bytes, QString* out) {
-    if (std::strcmp(name, "GB18030") == 0) {
-        if (std::optional<QString> text = Gb18030::decodeCommon(bytes)) {
-            *out = std::move(*text);
-            return true;
-        }
-    }
-    QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) return false;
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return false;
-    if (hasPrivateUse(text)) return false;
-    *out = std::move(text);
-    return true;
-}
-
-}  // namespace
-
-namespace {
-
-bool isHan(char32_t c) {
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3134F) ||
-           (c >= 0xF900 && c <= 0xFAFF);
-}
-
-// Punctuation Chinese lyrics use: ideographic, fullwidth, dashes, quotes and the ellipsis.
-bool isChinesePunctuation(char32_t c) {
-    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E) || (c >= 0x2010 && c <= 0x2027) ||
-           c == 0x00B7;
-}
-
-bool isAsciiLetter(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
-
-// How well a decoding fits: the sum of every non-ASCII character's weight, and how many there
-// were. A right decoding is made of common characters, a wrong one of rare or unrelated ones.
-struct Fit {
-    double sum = 0;
-    qsizetype count = 0;
-    double mean() const { return count > 0 ? sum / double(count) : 0; }
-};
-
-// Scoring looks at this many non-ASCII characters at most: enough to decide, cheap on a big file.
-constexpr qsizetype kScoredChars = 20000;
-
-template <typename Weigh>
-Fit fitOf(const QString& text, Weigh weigh) {
-    Fit f;
-    const QList<uint> cps = text.toUcs4();
-    for (qsizetype i = 0; i < cps.size() && f.count < kScoredChars; ++i) {
-        const char32_t c = cps[i];
-        if (c < 0x80) continue;
-        const char32_t before = i > 0 ? cps[i - 1] : U' ';
-        const char32_t after = i + 1 < cps.size() ? cps[i + 1] : U' ';
-        f.sum += weigh(c, before, after);
-        ++f.count;
-    }
-    return f;
-}
-
-double hanWeight(char32_t c) {
-    const int rank = CharFrequency::hanRank(c);
-    if (rank >= 0) return rank < 500 ? 4 : rank < 1000 ? 3 : 2;
-    return -1;
-}
-
-Fit chineseFit(const QString& text) {
-    return fitOf(text, [](char32_t c, char32_t, char32_t) -> double {
-        if (isHan(c)) return hanWeight(c);
-        if (isChinesePunctuation(c)) return 1;
-        return -2;  // kana, Greek, box drawing, Hangul...: what a wrong guess turns Han into
-    });
-}
-
-Fit koreanFit(const QString& text) {
-    return fitOf(text, [](char32_t c, char32_t, char32_t) -> double {
-        if (c >= 0xAC00 && c <= 0xD7A3) {
-            const int rank = CharFrequency::hangulRank(c);
-            return rank < 0 ? 0 : rank < 100 ? 4 : 3;
-        }
-        if (isHan(c)) return -1;  // Hanja: rare in Korean subtitles
-        if (isChinesePunctuation(c)) return 1;
-        return -2;
-    });
-}
-
-bool isCyrillicLetter(char32_t c) {
-    return (c >= 0x400 && c <= 0x45F) || c == 0x490 || c == 0x491;
-}
-
-bool isCyrillicUpper(char32_t c) {
-    return (c >= 0x400 && c <= 0x42F) || c == 0x490;
-}
-
-// Cyrillic words are lower case, capitalised or all capitals, and never glued to Latin letters;
-// Chinese bytes read as Windows-1251 give case mixed at random and stray symbols.
-Fit cyrillicFit(const QString& text) {
-    Fit f;
-    const QList<uint> cps = text.toUcs4();
-    for (qsizetype i = 0; i < cps.size() && f.count < kScoredChars;) {
-        const char32_t c = cps[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (!isCyrillicLetter(c)) {
-            const bool punctuation = c == 0xAB || c == 0xBB || c == 0x2014 || c == 0x2013 || c == 0x2026 ||
-                                     c == 0x201C || c == 0x201D || c == 0x201E || c == 0x2116;
-            f.sum += punctuation ? 1 : -3;
-            ++f.count;
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        qsizetype uppers = 0;
-        while (end < cps.size() && isCyrillicLetter(cps[end]))
-            uppers += isCyrillicUpper(cps[end++]);
-        const qsizetype length = end - i;
-        const bool glued =
-            (i > 0 && isAsciiLetter(cps[i - 1])) || (end < cps.size() && isAsciiLetter(cps[end]));
-        const bool cased = uppers == 0 || uppers == length || (uppers == 1 && isCyrillicUpper(cps[i]));
-        f.sum += double(length) * (cased && !glued ? 4 : -3);
-        f.count += length;
-        i = end;
-    }
-    return f;
-}
-
-// Western accented letters sit inside words, next to plain letters.
-Fit westernFit(const QString& text) {
-    return fitOf(text, [](char32_t c, char32_t before, char32_t after) -> double {
-        const bool letter = (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || c == 0x152 || c == 0x153 ||
-                            c == 0x160 || c == 0x161 || c == 0x17D || c == 0x17E || c == 0x178;
-        if (letter) return isAsciiLetter(before) || isAsciiLetter(after) ? 4 : -1;
-        if ((c >= 0x2013 && c <= 0x2026) || c == 0xAB || c == 0xBB || c == 0xA1 || c == 0xBF || c == 0xB0 ||
-            c == 0x20AC || c == 0xA3 || c == 0xA9 || c == 0xAE)
-            return 1;
-        return -2;
-    });
-}
-
-struct Candidate {
-    const char* codec;
-    const char* name;
-    QString text;
-    Fit fit;
-};
-
-// A legacy encoding other than Chinese wins only when its text fits clearly and the best Chinese
-// reading is poor: a Chinese file full of common characters can never lose to one of them.
-constexpr double kOtherMinimum = 2.0;
-constexpr double kOtherMargin = 1.0;
-constexpr double kChinesePoor = 1.5;
-// Against a clean Chinese reading, a few characters prove nothing: two bytes read as "Бў" fit
-// Windows-1251 as well as they fit GBK.
-constexpr qsizetype kOtherEvidence = 3;
-
-// What a file without a mark that is neither ASCII nor UTF-8 was written in.
-struct Choice {
-    const char* codec;
-    const char* name;
-    QString text;
-    bool lossy = false;
-};
-
-Choice chooseLegacy(const QByteArray& bytes) {
-    // Short Big5 texts often decode as GBK too (謝謝 as 谅谅): the reading made of the more common
-    // characters wins, the earlier in this order on a tie. GBK is GB18030's subset, asked only
-    // when GB18030 refused.
-    std::optional<Candidate> best;
-    bool gb18030 = false;
-    for (const char* name : {"GB18030", "GBK", "Big5"}) {
-        if (gb18030 && std::strcmp(name, "GBK") == 0) continue;
-        QString text;
-        if (!decodeStrict(name, bytes, &text)) continue;
-        gb18030 = gb18030 || std::strcmp(name, "GB18030") == 0;
-        const Fit fit = chineseFit(text);
-        if (!best || fit.sum > best->fit.sum) best = Candidate{name, name, std::move(text), fit};
-    }
-    // A Chinese file with one broken byte stays Chinese (lossy), however well its bytes fit elsewhere.
-    QString lossyText;
-    Fit lossyFit;
-    if (!best) {
-        lossyText = QStringDecoder("GB18030").decode(bytes);
-        lossyFit = chineseFit(lossyText);
-    }
-    const double chinese = best ? best->fit.mean() : lossyFit.mean();
-    if (chinese < kChinesePoor) {
-        const struct {
-            const char* codec;
-            const char* name;
-            Fit (*fit)(const QString&);
-        } others[] = {{"windows-949", "CP949", koreanFit},
-                      {"windows-1251", "Windows-1251", cyrillicFit},
-                      {"windows-1252", "Windows-1252", westernFit}};
-        std::optional<Candidate> other;
-        for (const auto& o : others) {
-            QString text;
-            if (!decodeStrict(o.codec, bytes, &text)) continue;
-            const Fit fit = o.fit(text);
-            const bool enough = !best || fit.count >= kOtherEvidence;
-            if (enough && fit.mean() >= kOtherMinimum && fit.mean() >= chinese + kOtherMargin &&
-                (!other || fit.mean() > other->fit.mean()))
-                other = Candidate{o.codec, o.name, std::move(text), fit};
-        }
-        if (other) best = std::move(other);
-    }
-    if (best) return Choice{best->codec, best->name, std::move(best->text)};
-    return Choice{"GB18030", "GB18030", std::move(lossyText), true};
-}
-
-// The choice is made on about this much of a big file, which is then decoded in full once, in
-// the encoding chosen; only when that fails further down is the whole file weighed again.
-constexpr qsizetype kSampleBytes = 4 * 1024;
-
-Choice chooseLegacyQuickly(const QByteArray& bytes) {
-    if (bytes.size() > 2 * kSampleBytes) {
-        // Cut after a line feed: no legacy encoding here uses 0x0A inside a character.
-        const qsizetype cut = bytes.lastIndexOf('\n', kSampleBytes);
-        if (cut > 0) {
-            Choice c = chooseLegacy(bytes.first(cut + 1));
-            if (!c.lossy && decodeStrict(c.codec, bytes, &c.text)) return c;
-        }
-    }
-    return chooseLegacy(bytes);
-}
-
 }  // namespace
 
 Decoded decode(const QByteArray& bytes) {
@@ -336,10 +66,11 @@ Decoded decode(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xFE")) return withBom("UTF-16LE", 2);
     if (bytes.startsWith("\xFE\xFF")) return withBom("UTF-16BE", 2);
 
-    // Plain ASCII is the most common case by far, and valid in every candidate.
+    // Plain ASCII is the most common case by far, and valid in every candidate (a zero byte
+    // may be UTF-16).
     bool ascii = true;
     for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == 0) {
             ascii = false;
             break;
         }
@@ -349,17 +80,10 @@ Decoded decode(const QByteArray& bytes) {
         d.encoding = "UTF-8";
         return d;
     }
-    // UTF-8 may legitimately contain private-use characters; the legacy code pages are
-    // where private use betrays a wrong guess.
-    if (isValidUtf8(bytes)) {
-        d.text = QString::fromUtf8(bytes);
-        d.encoding = "UTF-8";
-        return d;
-    }
-    Choice c = chooseLegacyQuickly(bytes);
-    d.text = std::move(c.text);
-    d.encoding = c.name;
-    d.lossy = c.lossy;
+    EncodingDetection::Guess g = EncodingDetection::guess(bytes);
+    d.text = std::move(g.text);
+    d.encoding = std::move(g.encoding);
+    d.lossy = g.lossy;
     return d;
 }
 
@@ -377,30 +101,48 @@ const char* utf16Order(const QByteArray& bytes) {
 
 }  // namespace
 
+namespace {
+
+struct SourceEncodingEntry {
+    SourceEncoding encoding;
+    const char* label;  // as the windows list it (narrow lists: code page numbers)
+    const char* name;   // the Decoded name
+    const char* names;  // what the command line takes, lower case, separated by spaces
+};
+
+const SourceEncodingEntry kSourceEncodings[] = {
+    {SourceEncoding::Auto, "自动", "", "auto"},
+    {SourceEncoding::GB18030, "GB18030", "GB18030", "gb18030 gbk gb2312"},
+    {SourceEncoding::Big5, "Big5", "Big5", "big5"},
+    {SourceEncoding::Utf8, "UTF-8", "UTF-8", "utf-8 utf8"},
+    {SourceEncoding::Utf16, "UTF-16", "UTF-16", "utf-16 utf16"},
+    {SourceEncoding::ShiftJis, "CP932", "Shift-JIS", "shift-jis shift_jis sjis cp932"},
+    {SourceEncoding::Cp949, "CP949", "CP949", "cp949 euc-kr"},
+    {SourceEncoding::Windows1250, "CP1250", "Windows-1250", "windows-1250 cp1250"},
+    {SourceEncoding::Windows1251, "CP1251", "Windows-1251", "windows-1251 cp1251"},
+    {SourceEncoding::Windows1252, "CP1252", "Windows-1252", "windows-1252 cp1252"},
+};
+
+const SourceEncodingEntry& entryOf(SourceEncoding encoding) {
+    for (const SourceEncodingEntry& e : kSourceEncodings)
+        if (e.encoding == encoding) return e;
+    return kSourceEncodings[0];
+}
+
+}  // namespace
+
 Decoded decode(const QByteArray& bytes, SourceEncoding encoding) {
-    const char* name = nullptr;
+    if (encoding == SourceEncoding::Auto) return decode(bytes);
+    QByteArray name = entryOf(encoding).name;
     qsizetype skip = 0;
-    switch (encoding) {
-        case SourceEncoding::Auto:
-            return decode(bytes);
-        case SourceEncoding::GB18030:
-            name = "GB18030";
-            break;
-        case SourceEncoding::Big5:
-            name = "Big5";
-            break;
-        case SourceEncoding::Utf8:
-            name = "UTF-8";
-            if (bytes.startsWith("\xEF\xBB\xBF")) skip = 3;
-            break;
-        case SourceEncoding::Utf16:
-            if (bytes.startsWith("\xFF\xFE"))
-                name = "UTF-16LE", skip = 2;
-            else if (bytes.startsWith("\xFE\xFF"))
-                name = "UTF-16BE", skip = 2;
-            else
-                name = utf16Order(bytes);
-            break;
+    if (encoding == SourceEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF")) skip = 3;
+    if (encoding == SourceEncoding::Utf16) {
+        if (bytes.startsWith("\xFF\xFE"))
+            name = "UTF-16LE", skip = 2;
+        else if (bytes.startsWith("\xFE\xFF"))
+            name = "UTF-16BE", skip = 2;
+        else
+            name = utf16Order(bytes);
     }
     Decoded d;
     d.encoding = name;
@@ -411,7 +153,7 @@ Decoded decode(const QByteArray& bytes, SourceEncoding encoding) {
             return d;
         }
     }
-    QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(EncodingDetection::codecName(name), QStringConverter::Flag::Stateless);
     d.text = decoder.decode(bytes.sliced(skip));
     d.lossy = decoder.hasError();
     return d;
@@ -763,17 +505,10 @@ WriteResult writeEncoded(const QString& path, EncodedText& text) {
 }
 
 bool parseSourceEncodingName(const QString& name, SourceEncoding* out) {
-    static const struct {
-        const char16_t* name;
-        SourceEncoding encoding;
-    } names[] = {{u"auto", SourceEncoding::Auto},    {u"gb18030", SourceEncoding::GB18030},
-                 {u"gbk", SourceEncoding::GB18030},  {u"big5", SourceEncoding::Big5},
-                 {u"utf-8", SourceEncoding::Utf8},   {u"utf8", SourceEncoding::Utf8},
-                 {u"utf-16", SourceEncoding::Utf16}, {u"utf16", SourceEncoding::Utf16}};
     const QString n = name.trimmed().toLower();
-    for (const auto& entry : names) {
-        if (n == QStringView(entry.name)) {
-            *out = entry.encoding;
+    for (const SourceEncodingEntry& e : kSourceEncodings) {
+        if (QString::fromLatin1(e.names).split(u' ').contains(n)) {
+            *out = e.encoding;
             return true;
         }
     }
@@ -781,19 +516,14 @@ bool parseSourceEncodingName(const QString& name, SourceEncoding* out) {
 }
 
 QString sourceEncodingLabel(SourceEncoding encoding) {
-    switch (encoding) {
-        case SourceEncoding::Auto:
-            return QStringLiteral("自动");
-        case SourceEncoding::GB18030:
-            return QStringLiteral("GB18030");
-        case SourceEncoding::Big5:
-            return QStringLiteral("Big5");
-        case SourceEncoding::Utf8:
-            return QStringLiteral("UTF-8");
-        case SourceEncoding::Utf16:
-            return QStringLiteral("UTF-16");
-    }
-    return QString();
+    return QString::fromUtf8(entryOf(encoding).label);
+}
+
+QList<SourceEncoding> sourceEncodings() {
+    QList<SourceEncoding> list;
+    for (const SourceEncodingEntry& e : kSourceEncodings)
+        list.append(e.encoding);
+    return list;
 }
 
 QString encodingCaption(const QByteArray& encoding, SourceEncoding chosen) {

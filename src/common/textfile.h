@@ -49,33 +49,45 @@ enum class OutputEncoding { GB18030, Utf8 };
 
 struct Decoded {
     QString text;
-    // "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", "GB18030", "GBK" or "Big5"
+    // "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", "GB18030", "GBK", "Big5", "CP949",
+    // "Shift-JIS", "Windows-1250", "Windows-1251" or "Windows-1252"
     QByteArray encoding;
     bool hadBom = false;
     bool lossy = false;  // nothing decoded cleanly: GB18030 with replacement characters
 };
 
-// BOM (UTF-8, UTF-32, UTF-16) -> strict UTF-8 -> the strict legacy decodings (GB18030, GBK when
-// GB18030 refuses, Big5), of which the one made of the more common characters wins, the earlier
-// on a tie -> CP949, Windows-1251 or Windows-1252 when the text fits one of them clearly and
-// no Chinese reading fits well -> lossy GB18030. "Strict" means no decoding error and no
-// private-use character in the result. The encoding names those three "CP949", "Windows-1251"
-// and "Windows-1252".
+// BOM (UTF-8, UTF-32, UTF-16) -> plain ASCII -> the detection of encodingdetection.h (UTF-16
+// without a mark, UTF-8, the Chinese readings, then CP949, Shift-JIS, Windows-1250/1251/1252).
 Decoded decode(const QByteArray& bytes);
 
 // The user's choice of a source's encoding, overriding detection.
-enum class SourceEncoding { Auto, GB18030, Big5, Utf8, Utf16 };
+enum class SourceEncoding {
+    Auto,
+    GB18030,
+    Big5,
+    Utf8,
+    Utf16,
+    ShiftJis,
+    Cp949,
+    Windows1250,
+    Windows1251,
+    Windows1252
+};
 
 // Auto detects as above; a chosen encoding decodes with it whatever the bytes look like (lossy
 // when they do not fit). A matching BOM is dropped; UTF-16 without one takes the byte order its
 // zero bytes show.
 Decoded decode(const QByteArray& bytes, SourceEncoding encoding);
 
-// "auto", "gb18030" (also "gbk"), "big5", "utf-8", "utf-16" in any case, also without the dash;
-// false when unknown.
+// "auto", "gb18030" (also "gbk", "gb2312"), "big5", "utf-8", "utf-16", "shift-jis" (also "sjis",
+// "cp932"), "cp949" (also "euc-kr"), "windows-1250" .. "windows-1252" (also "cp1250" ..) in any
+// case, the UTF ones also without the dash; false when unknown.
 bool parseSourceEncodingName(const QString& name, SourceEncoding* out);
-// The choice as the windows list it: "自动", "GB18030", "Big5", "UTF-8", "UTF-16".
+// The choice as the windows list it: "自动", "GB18030", "Big5", "UTF-8", "UTF-16", "CP932"
+// (Shift-JIS), "CP949", "CP1250", "CP1251", "CP1252".
 QString sourceEncodingLabel(SourceEncoding encoding);
+// Every choice, in the order the windows list them.
+QList<SourceEncoding> sourceEncodings();
 // What a window shows beside the source path: "编码：GB18030（自动）" for a detected encoding,
 // "编码：Big5" for a chosen one.
 QString encodingCaption(const QByteArray& encoding, SourceEncoding chosen);

@@ -121,6 +121,11 @@ Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& 
     reader(doc, source);
     source.unload();
     if (doc.readFailed || !convertChineseTexts(doc)) return Stage::ReadFailed;
+    doc.settleNegativeTimes();
+    if (doc.lineCount == 0) {
+        doc.failRead(QStringLiteral("源文件的字幕全部在 0 秒之前，没有可转换的内容！"));
+        return Stage::ReadFailed;
+    }
     if (doc.keepOffset) doOffset(doc, doc.offsetMs);
     const WriterFn writer = writerForTarget(doc.targetType);
     if (!writer) return Stage::NoWriter;
@@ -171,8 +176,8 @@ ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConvers
     return finish(ConversionResult::Succeeded);
 }
 
-BatchConversion::BatchConversion(SubtitleDocument& doc, QString outputFolder)
-    : m_doc(doc), m_folder(std::move(outputFolder)) {}
+BatchConversion::BatchConversion(SubtitleDocument& doc, QString outputFolder, QString extension)
+    : m_doc(doc), m_folder(std::move(outputFolder)), m_extension(std::move(extension)) {}
 
 void BatchConversion::logMessages(const QString& sourcePath) {
     for (const QString& message : m_doc.takeMessages()) {
@@ -190,8 +195,9 @@ QString BatchConversion::convert(const QString& sourcePath) {
         return QString();
     }
     bool renamed = false;
-    const QString output =
-        batchOutputPath(m_folder, sourcePath, TargetTypes::extension(m_doc.targetType), &renamed);
+    const QString output = batchOutputPath(
+        m_folder, sourcePath, m_extension.isEmpty() ? TargetTypes::extension(m_doc.targetType) : m_extension,
+        &renamed);
     if (renamed) {
         m_doc.errorLog += QStringLiteral("\n目标文件已存在，另存为：") + output;
         m_doc.hadError = true;
@@ -238,7 +244,8 @@ QString batchOutputFolder(const QString& folderText, const QString& firstSource)
 QString batchOutputPath(const QString& folder, const QString& sourcePath, const QString& extension,
                         bool* renamed) {
     const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-    QString output = folder + name.chopped(qMin<qsizetype>(4, name.size())) + u'.' + extension;
+    QString output =
+        folder + name.chopped(qMin<qsizetype>(sourceExtensionSize(name) + 1, name.size())) + u'.' + extension;
     if (renamed) *renamed = false;
     while (QFileInfo::exists(output)) {
         output = output.chopped(4) + QStringLiteral("-new.") + extension;
@@ -264,10 +271,11 @@ QString proposeOutputPath(const QString& sourcePath, const QString& outputText, 
     if (outputText.isEmpty()) {
         if (!ownFolder.isEmpty()) {
             const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-            output =
-                withTrailingSeparator(ownFolder) + name.chopped(qMin<qsizetype>(3, name.size())) + extension;
+            output = withTrailingSeparator(ownFolder) +
+                     name.chopped(qMin<qsizetype>(sourceExtensionSize(name), name.size())) + extension;
         } else {
-            output = sourcePath.chopped(qMin<qsizetype>(3, sourcePath.size())) + extension;
+            output = sourcePath.chopped(qMin<qsizetype>(sourceExtensionSize(sourcePath), sourcePath.size())) +
+                     extension;
         }
     } else if (outputText.size() >= 5) {
         if (outputText.at(outputText.size() - 4) != u'.')

@@ -75,7 +75,8 @@ ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConvers
 // doc.errorLog (which the caller clears before a run) and set doc.hadError.
 class BatchConversion {
   public:
-    BatchConversion(SubtitleDocument& doc, QString outputFolder);
+    // extension: the outputs' own ("ass" for the SSA text), empty for the target type's.
+    BatchConversion(SubtitleDocument& doc, QString outputFolder, QString extension = QString());
     BatchConversion(const BatchConversion&) = delete;
     BatchConversion& operator=(const BatchConversion&) = delete;
 
@@ -89,6 +90,7 @@ class BatchConversion {
 
     SubtitleDocument& m_doc;
     QString m_folder;
+    QString m_extension;
 };
 
 // "请添加文件到列表后再转换！" when the list is empty, then the option checks.

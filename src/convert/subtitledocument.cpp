@@ -19,6 +19,8 @@ void SubtitleDocument::reset() {
     offsetMs = 0;
     lineCount = 0;
     unencodableChars = 0;
+    movedToZero = 0;
+    droppedBeforeZero = 0;
     sourceEncodingUsed.clear();
     for (TimedLine& l : m_lines)
         l = TimedLine();
@@ -57,13 +59,13 @@ TimeCode endBefore(const TimedLine& next) {
     return {int(m), int(s), int(x)};
 }
 
-TimeCode lastLineEnd(const TimedLine& l, int lastLineMs) {
-    const qint64 total = qint64(l.startMs) + lastLineMs;
-    const qint64 sec = l.startSec + total / 1000;
-    return {int(l.startMin + sec / 60), int(sec % 60), int(total % 1000)};
-}
-
 }  // namespace
+
+TimeCode endAfter(const TimeCode& start, int ms) {
+    const qint64 total = qint64(start.ms) + ms;
+    const qint64 sec = start.sec + total / 1000;
+    return {int(start.min + sec / 60), int(sec % 60), int(total % 1000)};
+}
 
 void SubtitleDocument::deriveEndTimes() {
     // Each line ends where the first later start after it begins. Lines sharing a start (an
@@ -77,7 +79,7 @@ void SubtitleDocument::deriveEndTimes() {
         const qint64 start = l.start().totalMs();
         while (!later.empty() && m_lines[later.back()].start().totalMs() <= start)
             later.pop_back();
-        l.setEnd(later.empty() ? lastLineEnd(l, lastLineMs) : endBefore(m_lines[later.back()]));
+        l.setEnd(later.empty() ? endAfter(l.start(), lastLineMs) : endBefore(m_lines[later.back()]));
         // Two starts fewer than 9 ms apart (milliseconds read from a source): never end before the start.
         if (l.end().totalMs() < start) l.setEnd(l.start());
         later.push_back(i);
@@ -114,6 +116,34 @@ void SubtitleDocument::sortByStart() {
         dst = std::move(sorted[i]);
         dst.endMin = endMin, dst.endSec = endSec, dst.endMs = endMs;
     }
+}
+
+void SubtitleDocument::settleNegativeTimes() {
+    int kept = 0;
+    for (int i = 1; i <= lineCount; ++i) {
+        TimedLine& l = m_lines[i];
+        if (l.start().totalMs() < 0) {
+            if (l.end().totalMs() <= 0) {
+                ++droppedBeforeZero;
+                continue;
+            }
+            l.setStart({});
+            ++movedToZero;
+        }
+        if (++kept != i) m_lines[kept] = std::move(l);
+    }
+    for (int i = kept + 1; i <= lineCount; ++i)
+        m_lines[i] = TimedLine();
+    lineCount = kept;
+}
+
+QString negativeTimesNotice(int movedToZero, int droppedBeforeZero) {
+    QStringList notice;
+    if (movedToZero > 0)
+        notice << QStringLiteral("注意：有 %1 行字幕开始于 0 秒之前，已改为从 0 秒开始。").arg(movedToZero);
+    if (droppedBeforeZero > 0)
+        notice << QStringLiteral("注意：有 %1 行字幕整行在 0 秒之前，已删去。").arg(droppedBeforeZero);
+    return notice.join(u'\n');
 }
 
 QString readFailureMessage(const QString& formatName) {

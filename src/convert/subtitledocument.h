@@ -105,6 +105,11 @@ class SubtitleDocument {
     void deriveEndTimes();
     // Orders lines 1..lineCount as three exchange passes on (minutes, seconds, milliseconds) do.
     void sortByStart();
+    // Lines before 0:00 (negative times in the source): one that still shows after 0:00 starts
+    // at 0:00, one that ends by then is dropped. Counted in movedToZero and droppedBeforeZero.
+    void settleNegativeTimes();
+    int movedToZero = 0;
+    int droppedBeforeZero = 0;
 
   private:
     std::vector<TimedLine> m_lines;
@@ -117,6 +122,12 @@ QString messageText(const QString& message, const QString& lineBreak = QStringLi
 QString readFailureMessage(const QString& formatName);
 // "写入<format>文件时磁盘错误！"
 QString writeFailureMessage(const QString& formatName);
+
+// The end of a line that starts at start and lasts ms milliseconds, normalised.
+TimeCode endAfter(const TimeCode& start, int ms);
+
+// What the user is told about settled negative times, one line per kind; empty when none.
+QString negativeTimesNotice(int movedToZero, int droppedBeforeZero);
 
 // A start read from hundredths: hundredths × 10 + 9 milliseconds.
 inline int msFromHundredths(int hundredths) {

@@ -34,11 +34,27 @@ QString cliName(int t) {
     return valid(t) ? QString::fromUtf16(kTypes[t].cliName) : QString();
 }
 
+namespace {
+const QString kAss = QStringLiteral("ass");
+constexpr int kSsa = 3;
+}  // namespace
+
 int fromCliName(const QString& name) {
+    if (name.compare(kAss, Qt::CaseInsensitive) == 0) return kSsa;
     for (int t = 0; t < kCount; ++t) {
         if (name.compare(QStringView(kTypes[t].cliName), Qt::CaseInsensitive) == 0) return t;
     }
     return -1;
+}
+
+QString extensionForCliName(const QString& name) {
+    if (name.compare(kAss, Qt::CaseInsensitive) == 0) return kAss;
+    return extension(fromCliName(name));
+}
+
+QString extensionFor(int targetType, const QString& namedPath) {
+    if (targetType == kSsa && namedPath.endsWith(u".ass", Qt::CaseInsensitive)) return kAss;
+    return extension(targetType);
 }
 
 }  // namespace TargetTypes

@@ -70,6 +70,9 @@ void TstAdjustLoad::checksInOrder_data() {
     QTest::newRow("utf subtitle") << "v.mp4"
                                   << "a.UTF"
                                   << "new.ssa" << true << false << true << "";
+    QTest::newRow("ass subtitle") << "v.mp4"
+                                  << "film.ass"
+                                  << "new.srt" << true << false << true << "";
     QTest::newRow("missing folder") << "v.mp4"
                                     << "clip.SRT"
                                     << "nowhere/new.srt" << true << false << false

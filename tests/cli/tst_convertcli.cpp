@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "cli/convertcli.h"
+#include "convert/subtitledocument.h"
 #include "support/edgefiles.h"
 #include "support/testsupport.h"
 
@@ -36,6 +37,9 @@ class TstConvertCli : public QObject {
     void deviceOutputStaysADevice();
     void chosenSourceEncodingOverridesDetection();
     void convertsSimplifiedToTraditional();
+    void readsAssAndSamiWritesAss_data();
+    void readsAssAndSamiWritesAss();
+    void reportsNegativeTimes();
 
   private:
     QTemporaryDir* m_dir = nullptr;
@@ -239,6 +243,73 @@ void TstConvertCli::convertsSimplifiedToTraditional() {
     QCOMPARE(r.status, 0);
     QCOMPARE(TestSupport::readBytes(path("s.lrc")),
              QStringLiteral("[ti:后来]\r\n[00:01.00]头发很长\r\n").toUtf8());
+}
+
+void TstConvertCli::readsAssAndSamiWritesAss_data() {
+    QTest::addColumn<QString>("sourceName");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("outputName");
+    QTest::addColumn<QByteArray>("outputStart");
+    const QByteArray ass =
+        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+        "Dialogue: 0,0:00:01.50,0:00:03.20,Default,,0,0,0,,Hello\r\n";
+    const QByteArray sami =
+        "<SAMI><BODY>\r\n<SYNC Start=1500><P Class=ENCC>Hello\r\n"
+        "<SYNC Start=3200><P Class=ENCC>&nbsp;\r\n</BODY></SAMI>\r\n";
+    const QByteArray srt = "1\r\n00:00:01,500 --> 00:00:03,200\r\nHello";
+    QTest::newRow("ass source") << "film.ass" << ass << QStringList{"-t", "srt"} << "film.srt" << srt;
+    QTest::newRow("ASS in capitals") << "film.ASS" << ass << QStringList{"-t", "srt"} << "film.srt" << srt;
+    QTest::newRow("sami source") << "film.sami" << sami << QStringList{"-t", "srt"} << "film.srt"
+                                 << QByteArray("1\r\n00:00:01,509 --> 00:00:03,209\r\nHello \r\n");
+    QTest::newRow("-t ass") << "a.lrc" << QByteArray("[00:01.00]a\r\n") << QStringList{"-t", "ass"} << "a.ass"
+                            << QByteArray("[Script Info]");
+    QTest::newRow("-t ass into a folder")
+        << "a.lrc" << QByteArray("[00:01.00]a\r\n") << QStringList{"-t", "ASS", "-d", "out"} << "out/a.ass"
+        << QByteArray("[Script Info]");
+}
+
+void TstConvertCli::readsAssAndSamiWritesAss() {
+    QFETCH(QString, sourceName);
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, args);
+    QFETCH(QString, outputName);
+    QFETCH(QByteArray, outputStart);
+    const int dir = int(args.indexOf(QStringLiteral("-d")));
+    if (dir >= 0) args[dir + 1] = path(args[dir + 1]);
+    const CliRun r = run(args << put(sourceName, source));
+    QCOMPARE(r.status, 0);
+    const QByteArray written = TestSupport::readBytes(path(outputName));
+    QVERIFY2(written.startsWith(outputStart), written.constData());
+    QVERIFY(!QFile::exists(path(outputName.chopped(3) + QStringLiteral("ssa"))));
+}
+
+void TstConvertCli::reportsNegativeTimes() {
+    const QString source = put("shifted.srt",
+                               "1\r\n-00:00:06,843 --> -00:00:02,850\r\nGone\r\n\r\n"
+                               "2\r\n-00:00:01,000 --> 00:00:02,000\r\nFrom zero\r\n\r\n"
+                               "3\r\n00:00:03,000 --> 00:00:04,000\r\nAs it was\r\n");
+    CliRun r = run({"-t", "srt", "-o", path("out.srt"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("out.srt")),
+             QByteArray("1\r\n00:00:00,000 --> 00:00:02,000\r\nFrom zero\r\n\r\n"
+                        "2\r\n00:00:03,000 --> 00:00:04,000\r\nAs it was\r\n\r\n"));
+    QVERIFY(r.err.contains(negativeTimesNotice(1, 1)));
+    QVERIFY(r.err.contains(QStringLiteral("1 行字幕整行在 0 秒之前")));
+
+    // The batch run adds up every file's lines.
+    const QString lrc = put("early.lrc", "[-00:01.47]a\r\n[00:02.00]b\r\n");
+    r = run({"-t", "lrc", "-d", path("out"), source, lrc});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.err.contains(negativeTimesNotice(2, 1)));
+    QCOMPARE(TestSupport::readBytes(path("out/early.lrc")), QByteArray("[00:00.00]a\r\n[00:02.00]b\r\n"));
+
+    // Nothing left after 0: the file fails rather than being written empty.
+    const QString gone = put("gone.srt", "1\r\n-00:00:06,843 --> -00:00:02,850\r\nGone\r\n");
+    r = run({"-t", "srt", "-o", path("gone-out.srt"), gone});
+    QCOMPARE(r.status, 1);
+    QVERIFY(!QFile::exists(path("gone-out.srt")));
 }
 
 QTEST_APPLESS_MAIN(TstConvertCli)

@@ -39,6 +39,10 @@ class TstTextFile : public QObject {
     void parsesSourceEncodingNames();
     void tellsUtf8FromLegacyBytes_data();
     void tellsUtf8FromLegacyBytes();
+    void settlesAmbiguousTexts_data();
+    void settlesAmbiguousTexts();
+    void readsUtf16WithoutBom_data();
+    void readsUtf16WithoutBom();
     void splitsLines_data();
     void splitsLines();
     void readsUtf32WithBom_data();
@@ -234,6 +238,14 @@ void TstTextFile::chosenEncodingOverridesDetection_data() {
                                           << QByteArray("UTF-16BE") << QStringLiteral("ab") + song << false;
     QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF") + be << TextFile::SourceEncoding::Utf16
                                   << QByteArray("UTF-16BE") << song << false;
+    // The Windows-1250 bytes of "Łódź" read as "£ódŸ" in Windows-1252.
+    QTest::newRow("windows-1250 chosen") << QByteArray(
+                                                "\xA3\xF3"
+                                                "d\x9F")
+                                         << TextFile::SourceEncoding::Windows1250
+                                         << QByteArray("Windows-1250") << QStringLiteral("Łódź") << false;
+    QTest::newRow("shift-jis chosen") << QByteArray("\x82\xA0") << TextFile::SourceEncoding::ShiftJis
+                                      << QByteArray("Shift-JIS") << QStringLiteral("あ") << false;
 }
 
 void TstTextFile::chosenEncodingOverridesDetection() {
@@ -256,10 +268,19 @@ void TstTextFile::parsesSourceEncodingNames() {
     const struct {
         const char* name;
         TextFile::SourceEncoding encoding;
-    } known[] = {{"auto", TextFile::SourceEncoding::Auto},   {"GB18030", TextFile::SourceEncoding::GB18030},
-                 {"gbk", TextFile::SourceEncoding::GB18030}, {"Big5", TextFile::SourceEncoding::Big5},
-                 {"utf-8", TextFile::SourceEncoding::Utf8},  {"UTF8", TextFile::SourceEncoding::Utf8},
-                 {"utf-16", TextFile::SourceEncoding::Utf16}};
+    } known[] = {{"auto", TextFile::SourceEncoding::Auto},
+                 {"GB18030", TextFile::SourceEncoding::GB18030},
+                 {"gbk", TextFile::SourceEncoding::GB18030},
+                 {"Big5", TextFile::SourceEncoding::Big5},
+                 {"utf-8", TextFile::SourceEncoding::Utf8},
+                 {"UTF8", TextFile::SourceEncoding::Utf8},
+                 {"utf-16", TextFile::SourceEncoding::Utf16},
+                 {"Shift-JIS", TextFile::SourceEncoding::ShiftJis},
+                 {"cp932", TextFile::SourceEncoding::ShiftJis},
+                 {"CP949", TextFile::SourceEncoding::Cp949},
+                 {"windows-1250", TextFile::SourceEncoding::Windows1250},
+                 {"cp1251", TextFile::SourceEncoding::Windows1251},
+                 {"Windows-1252", TextFile::SourceEncoding::Windows1252}};
     for (const auto& k : known) {
         TextFile::SourceEncoding e = TextFile::SourceEncoding::Auto;
         QVERIFY2(TextFile::parseSourceEncodingName(QString::fromLatin1(k.name), &e), k.name);
@@ -288,6 +309,90 @@ void TstTextFile::tellsUtf8FromLegacyBytes() {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, encoding);
     QCOMPARE(TextFile::decode(bytes).encoding, encoding);
+}
+
+// One row per kind of text the detection once got wrong; each is a small lyric or subtitle
+// line in its encoding, ending in CR LF.
+void TstTextFile::settlesAmbiguousTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("encoding");
+    const QByteArray gbk("GB18030"), utf8("UTF-8"), w1252("windows-1252"), w1250("windows-1250");
+    // Short GBK texts whose bytes are also UTF-8 of two-byte characters.
+    QTest::newRow("gbk 谢谢, valid utf-8") << QStringLiteral("[00:01.00]谢谢") << gbk << gbk;
+    QTest::newRow("gbk 哦 alone") << QStringLiteral("哦") << gbk << gbk;
+    QTest::newRow("gbk 需要, valid utf-8") << QStringLiteral("[00:02.50]需要") << gbk << gbk;
+    // Two-byte UTF-8 that is really European.
+    QTest::newRow("utf-8 french") << QStringLiteral("[00:01.00]Café crème") << utf8 << utf8;
+    QTest::newRow("utf-8 à alone") << QStringLiteral("à la") << utf8 << utf8;
+    QTest::newRow("utf-8 russian") << QStringLiteral("Привет, мир") << utf8 << utf8;
+    QTest::newRow("utf-8 polish") << QStringLiteral("Zażółć gęślą jaźń") << utf8 << utf8;
+    QTest::newRow("utf-8 pinyin") << QStringLiteral("[00:01.00]nǐ hǎo") << utf8 << utf8;
+    QTest::newRow("utf-8 greek") << QStringLiteral("Καλημέρα κόσμε") << utf8 << utf8;
+    // GB2312 symbols as the only non-ASCII characters.
+    QTest::newRow("snc circled numbers") << QStringLiteral("⑩01020345⑿") << gbk << gbk;
+    QTest::newRow("numbered list") << QStringLiteral("①②③ ⑴ ⒈ Ⅰ Ⅱ") << gbk << gbk;
+    QTest::newRow("stars and marks") << QStringLiteral("[00:01.00]★ ※ →") << gbk << gbk;
+    QTest::newRow("gbk pinyin") << QStringLiteral("[00:01.00]nǐ hǎo") << gbk << gbk;
+    QTest::newRow("ksc full-width space and digit")
+        << QStringLiteral("karaoke.add('00:01.000', '00:02.000', '　１', '500,500');") << gbk << gbk;
+    // Windows-1252 quotes and dashes beside letters.
+    QTest::newRow("1252 apostrophe") << QStringLiteral("[00:01.00]Don’t stop") << w1252
+                                     << QByteArray("Windows-1252");
+    QTest::newRow("1252 quotes") << QStringLiteral("“Let it be”, she said – again…") << w1252
+                                 << QByteArray("Windows-1252");
+    QTest::newRow("1252 beats lossy gb18030")
+        << QStringLiteral("[00:01.00]Beyoncé") << w1252 << QByteArray("Windows-1252");
+    // Windows-1250 against Windows-1252, which reads the same bytes as other letters.
+    QTest::newRow("1250 polish") << QStringLiteral("Zażółć gęślą jaźń") << w1250
+                                 << QByteArray("Windows-1250");
+    QTest::newRow("1250 czech") << QStringLiteral("Děkuji, že jsi přišel.") << w1250
+                                << QByteArray("Windows-1250");
+    QTest::newRow("1250 hungarian") << QStringLiteral("Árvíztűrő tükörfúrógép") << w1250
+                                    << QByteArray("Windows-1250");
+    QTest::newRow("1250 romanian") << QStringLiteral("Ştiu că eşti aici") << w1250
+                                   << QByteArray("Windows-1250");
+    QTest::newRow("1252 spanish stays")
+        << QStringLiteral("¿Dónde está? Mañana.") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 french stays")
+        << QStringLiteral("C'était très beau, à côté") << w1252 << QByteArray("Windows-1252");
+    // Shift-JIS.
+    QTest::newRow("shift-jis lyric") << QStringLiteral("[00:01.00]こんにちは世界") << QByteArray("Shift_JIS")
+                                     << QByteArray("Shift-JIS");
+    QTest::newRow("shift-jis katakana")
+        << QStringLiteral("[00:01.00]カラオケ ソング") << QByteArray("Shift_JIS") << QByteArray("Shift-JIS");
+}
+
+void TstTextFile::settlesAmbiguousTexts() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, encoding);
+    const TextFile::Decoded d = TextFile::decode(encodedFile(text, codec.constData()));
+    QCOMPARE(d.encoding, encoding);
+    QVERIFY(!d.lossy);
+    QCOMPARE(TextFile::splitLines(d.text), QStringList{text});
+}
+
+void TstTextFile::readsUtf16WithoutBom_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("le lyric") << QStringLiteral("[00:01.00]你问我爱你有多深\n[00:05.00]我爱你有几分")
+                              << QByteArray("UTF-16LE");
+    QTest::newRow("be lyric") << QStringLiteral("[00:01.00]你问我爱你有多深") << QByteArray("UTF-16BE");
+    QTest::newRow("le ascii") << QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nHello")
+                              << QByteArray("UTF-16LE");
+    QTest::newRow("le chinese only") << QStringLiteral("你好\n再见") << QByteArray("UTF-16LE");
+}
+
+void TstTextFile::readsUtf16WithoutBom() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, codec);
+    const TextFile::Decoded d = TextFile::decode(encodedFile(text, codec.constData()));
+    QCOMPARE(d.encoding, codec);
+    QVERIFY(!d.lossy);
+    QCOMPARE(TextFile::splitLines(d.text), text.split(u'\n'));
+    // Zero bytes that are no UTF-16 (a binary file) are not read as it.
+    QVERIFY(TextFile::decode(QByteArray("\x01\x00\x02\x00", 4)).encoding != codec);
 }
 
 void TstTextFile::splitsLines_data() {

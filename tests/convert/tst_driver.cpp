@@ -344,6 +344,21 @@ void TstDriver::proposesOutputPaths_data() {
                                                << "ksc"
                                                << ""
                                                << "/x/name.ksc";
+    QTest::newRow("sami source loses its whole extension") << "/a/film.sami"
+                                                           << ""
+                                                           << "srt"
+                                                           << "/out/"
+                                                           << "/out/film.srt";
+    QTest::newRow("sami source beside it") << "/a/film.SAMI"
+                                           << ""
+                                           << "srt"
+                                           << ""
+                                           << "/a/film.srt";
+    QTest::newRow("ass source to ssa") << "/a/film.ass"
+                                       << ""
+                                       << "ssa"
+                                       << ""
+                                       << "/a/film.ssa";
     QTest::newRow("short output unchanged") << "/a/song.lrc"
                                             << "ab"
                                             << "ksc"

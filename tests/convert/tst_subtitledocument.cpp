@@ -9,6 +9,8 @@ class TstSubtitleDocument : public QObject {
     void derivesEndTimes();
     void resetEmptiesEverythingButOptions();
     void failureMessages();
+    void settlesNegativeTimes_data();
+    void settlesNegativeTimes();
 };
 
 Q_DECLARE_METATYPE(TimeCode)
@@ -98,6 +100,57 @@ void TstSubtitleDocument::failureMessages() {
     doc.failWrite(writeFailureMessage(QStringLiteral("SRT")));
     QVERIFY(doc.writeFailed);
     QCOMPARE(doc.messages.value(1), QStringLiteral("写入SRT文件时磁盘错误！"));
+}
+
+void TstSubtitleDocument::settlesNegativeTimes_data() {
+    QTest::addColumn<QList<TimeCode>>("starts");
+    QTest::addColumn<QList<TimeCode>>("ends");
+    QTest::addColumn<QStringList>("keptTexts");  // the lines are named a, b, c... in order
+    QTest::addColumn<QList<TimeCode>>("keptStarts");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<int>("dropped");
+    QTest::newRow("none negative") << QList<TimeCode>{{0, 1, 0}} << QList<TimeCode>{{0, 2, 0}}
+                                   << QStringList{"a"} << QList<TimeCode>{{0, 1, 0}} << 0 << 0;
+    QTest::newRow("ends after 0 starts at 0")
+        << QList<TimeCode>{{0, -6, -843}, {0, 3, 0}} << QList<TimeCode>{{0, 2, 850}, {0, 4, 0}}
+        << QStringList{"a", "b"} << QList<TimeCode>{{0, 0, 0}, {0, 3, 0}} << 1 << 0;
+    QTest::newRow("wholly before 0 dropped")
+        << QList<TimeCode>{{0, -6, -843}, {0, -1, 0}, {0, 3, 0}}
+        << QList<TimeCode>{{0, -2, -850}, {0, 0, 500}, {0, 4, 0}} << QStringList{"b", "c"}
+        << QList<TimeCode>{{0, 0, 0}, {0, 3, 0}} << 1 << 1;
+    QTest::newRow("ending exactly at 0 dropped")
+        << QList<TimeCode>{{-1, 0, 0}, {0, 0, 0}} << QList<TimeCode>{{0, 0, 0}, {0, 1, 0}} << QStringList{"b"}
+        << QList<TimeCode>{{0, 0, 0}} << 0 << 1;
+    QTest::newRow("all before 0") << QList<TimeCode>{{0, -5, 0}} << QList<TimeCode>{{0, -4, 0}}
+                                  << QStringList{} << QList<TimeCode>{} << 0 << 1;
+}
+
+void TstSubtitleDocument::settlesNegativeTimes() {
+    QFETCH(QList<TimeCode>, starts);
+    QFETCH(QList<TimeCode>, ends);
+    QFETCH(QStringList, keptTexts);
+    QFETCH(QList<TimeCode>, keptStarts);
+    SubtitleDocument doc;
+    for (int i = 0; i < starts.size(); ++i) {
+        TimedLine& l = doc.line(i + 1);
+        l.setStart(starts[i]);
+        l.setEnd(ends[i]);
+        l.text = QString(QChar(u'a' + i));
+    }
+    doc.lineCount = int(starts.size());
+    doc.settleNegativeTimes();
+    QStringList texts;
+    QList<TimeCode> kept;
+    for (int i = 1; i <= doc.lineCount; ++i) {
+        texts << doc.line(i).text;
+        kept << doc.line(i).start();
+    }
+    QCOMPARE(texts, keptTexts);
+    QCOMPARE(kept, keptStarts);
+    QTEST(doc.movedToZero, "moved");
+    QTEST(doc.droppedBeforeZero, "dropped");
+    // Slots after the kept lines hold nothing of the dropped ones.
+    QVERIFY(doc.line(doc.lineCount + 1).text.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TstSubtitleDocument)

@@ -13,19 +13,20 @@
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
-#include "uikit/widgets/placement.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/placement.h"
 
 const QString FrmSrtSync_load::kTargetFilter = QStringLiteral(
-    "SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|会声会影次标题字幕文件 (*.utf)|*.utf");
+    "SRT字幕文件 (*.srt)|*.srt|SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|会声会影次标题字幕文件 "
+    "(*.utf)|*.utf");
 
 namespace {
 
 const QString kMediaFilter = QStringLiteral("视频、音频文件 (*.*)|*.*");
 const QString kSubtitleFilter = QStringLiteral(
-    "所有支持字幕格式 (*.srt, *.ssa, *.utf)|*.srt;*.ssa;*.utf|SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 "
-    "(*.ssa)|*.ssa|会声会影次标题字幕文件 (*.utf)|*.utf");
+    "所有支持字幕格式 (*.srt, *.ssa, *.ass, *.utf)|*.srt;*.ssa;*.ass;*.utf|SRT字幕文件 (*.srt)|*.srt|"
+    "SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|会声会影次标题字幕文件 (*.utf)|*.utf");
 
 }  // namespace
 

@@ -61,6 +61,14 @@ bool parseCommonTag(QStringView c, LrcTagTime* t) {
 LrcTagTime parseTimeTag(QStringView content) {
     LrcTagTime t;
     if (parseCommonTag(content, &t)) return t;
+    // "[-00:01.47]": a line before the song starts (a negative offset worked into the tags). The
+    // driver moves or drops such lines; the 9 ms mark of a hundredth stays a mark.
+    if (content.size() > 1 && content[0] == u'-' && content[1].isDigit()) {
+        t = parseTimeTag(content.mid(1));
+        const bool marked = t.ms % 10 == 9;
+        t.min = -t.min, t.sec = -t.sec, t.ms = marked ? 18 - t.ms : -t.ms;
+        return t;
+    }
     double fields[4] = {0, 0, 0, 0};
     int n = 0;
     int ms = 9;  // no fraction: 0 hundredths
@@ -108,6 +116,18 @@ LrcTagTime parseTimeTag(QStringView content) {
     t.ms = ms;
     t.ok = true;
     return t;
+}
+
+// A time tag inside a line's text: "[" at at, digits (or a minus and digits), a time, "]".
+LrcTagTime innerTimeTag(const QString& line, qsizetype at) {
+    const qsizetype close = line.indexOf(u']', at + 1);
+    if (close < 0 || close - at < 5) return {};
+    const QStringView content = QStringView(line).mid(at + 1, close - at - 1);
+    const qsizetype digitAt = content[0] == u'-' ? 1 : 0;
+    if (!content[digitAt].isDigit() || !content.contains(u':')) return {};
+    for (QChar c : content)
+        if (!c.isDigit() && c != u':' && c != u'.' && c != u'-') return {};
+    return parseTimeTag(content);
 }
 
 }  // namespace
@@ -163,29 +183,39 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
             }
         }
 
-        const int first = k + 1;
+        int first = k + 1;
         qsizetype pos = 0;
-        QString text;
+        auto addLine = [&](const LrcTagTime& t) {
+            if (++k > SubtitleDocument::kMaxLines) return false;
+            TimedLine& l = doc.line(k);
+            l.startMin = t.min;
+            l.startSec = t.sec;
+            l.startMs = t.ms;
+            return true;
+        };
         while (pos < len) {
             if (line[pos] != u'[') {
-                text = line.mid(pos);
-                break;
+                // "[01:45.15]Let it be[02:01.40]ADLIB": a time tag inside the text starts another
+                // line at its time, as players show it; other brackets are text.
+                qsizetype inner = line.indexOf(u'[', pos + 1);
+                while (inner >= 0 && !innerTimeTag(line, inner).ok)
+                    inner = line.indexOf(u'[', inner + 1);
+                const qsizetype textEnd = inner < 0 ? len : inner;
+                for (int i = first; i <= k; ++i)
+                    doc.line(i).text = line.mid(pos, textEnd - pos);
+                first = k + 1;
+                if (inner < 0) break;
+                pos = inner;
+                continue;
             }
             // The character after "[" always belongs to the tag, even when it is "]".
             if (pos + 1 >= len) return fail();
             const qsizetype close = line.indexOf(u']', pos + 2);
             if (close < 0) return fail();
-            if (++k > SubtitleDocument::kMaxLines) return fail();
             const LrcTagTime t = parseLrcTag(QStringView(line).mid(pos + 1, close - pos - 1));
-            if (!t.ok) return fail();
-            TimedLine& l = doc.line(k);
-            l.startMin = t.min;
-            l.startSec = t.sec;
-            l.startMs = t.ms;
+            if (!t.ok || !addLine(t)) return fail();
             pos = close + 1;
         }
-        for (int i = first; i <= k; ++i)
-            doc.line(i).text = text;
     }
     doc.lineCount = k;
     if (k == 0) return fail();

@@ -19,14 +19,16 @@ struct SourceFormat {
     ReaderFn reader;
 };
 
-// Looked up by the source's last three characters. One format a line:
+// Looked up by the end of the source's name, ignoring case. One format a line:
 // clang-format off
 constexpr SourceFormat kSourceFormats[] = {
     {u"lrc", readLRC},
     {u"srt", readSRT},
     {u"utf", readSRT},
     {u"ssa", readSSA},
+    {u"ass", readSSA},  // Advanced SubStation: the same sections and event lines
     {u"smi", readSMI},
+    {u"sami", readSMI},
     {u"ksc", readKSC},
     {u"krc", readKRC},
     {u"qly", readQLY},
@@ -37,11 +39,14 @@ constexpr SourceFormat kSourceFormats[] = {
 }  // namespace
 
 ReaderFn readerForSource(const QString& sourcePath) {
-    const QString last = sourcePath.right(3);
     for (const SourceFormat& f : kSourceFormats) {
-        if (last.compare(QStringView(f.extension), Qt::CaseInsensitive) == 0) return f.reader;
+        if (sourcePath.endsWith(QStringView(f.extension), Qt::CaseInsensitive)) return f.reader;
     }
     return nullptr;
+}
+
+qsizetype sourceExtensionSize(const QString& sourcePath) {
+    return sourcePath.endsWith(u".sami", Qt::CaseInsensitive) ? 4 : 3;
 }
 
 WriterFn writerForTarget(int targetType) {

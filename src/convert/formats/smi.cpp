@@ -29,14 +29,62 @@ bool syncTime(double t, TimeCode* out) {
     return true;
 }
 
-const QString kSyncTag = QStringLiteral("<sync start");
+bool isBlankChar(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
-// Where the SYNC tag of a line begins, or -1. The tag may follow blanks or tabs, or other tags
-// on the same line ("<BODY><SYNC Start=0>"); as a first SYNC it must leave at least 18
-// characters on its line.
+// The start of a SYNC tag, from the tag's content (what lies between "<" and ">"). Attributes
+// come in any case and order, their values quoted or not: "SYNC Start=1000",
+// "sync start=\"9209\"", "Sync End=9 Start='1000'". False for any other tag, and for a SYNC
+// without a start.
+bool syncStartOf(QStringView tag, double* ms) {
+    if (tag.size() < 5 || tag.left(4).compare(u"sync", Qt::CaseInsensitive) != 0 || !isBlankChar(tag[4]))
+        return false;
+    qsizetype i = 5;
+    const qsizetype n = tag.size();
+    while (i < n) {
+        while (i < n && (isBlankChar(tag[i]) || tag[i] == u'/'))
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < n && tag[i] != u'=' && !isBlankChar(tag[i]))
+            ++i;
+        const QStringView name = tag.mid(nameStart, i - nameStart);
+        while (i < n && isBlankChar(tag[i]))
+            ++i;
+        if (i >= n || tag[i] != u'=') continue;  // an attribute without a value
+        ++i;
+        while (i < n && isBlankChar(tag[i]))
+            ++i;
+        qsizetype valueStart = i;
+        qsizetype valueEnd;
+        if (i < n && (tag[i] == u'"' || tag[i] == u'\'')) {
+            const QChar quote = tag[i];
+            valueStart = ++i;
+            while (i < n && tag[i] != quote)
+                ++i;
+            valueEnd = i++;
+        } else {
+            while (i < n && !isBlankChar(tag[i]))
+                ++i;
+            valueEnd = i;
+        }
+        if (name.compare(u"start", Qt::CaseInsensitive) == 0) {
+            bool number = false;
+            *ms = Numbers::leadingNumber(tag.mid(valueStart, valueEnd - valueStart), &number);
+            return number;
+        }
+    }
+    return false;
+}
+
+// Where a SYNC tag begins in a line ("<SYNC" and a blank), or -1. The tag may follow blanks or
+// tabs, or other tags on the same line ("<BODY><SYNC Start=0>").
 qsizetype syncTagIn(const QString& line) {
-    const qsizetype at = line.indexOf(kSyncTag, 0, Qt::CaseInsensitive);
-    return at >= 0 && line.size() - at >= 18 ? at : -1;
+    for (qsizetype at = line.indexOf(u"<sync", 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(u"<sync", at + 1, Qt::CaseInsensitive)) {
+        if (at + 5 < line.size() && isBlankChar(line[at + 5])) return at;
+    }
+    return -1;
 }
 
 // Blanks and tabs that indent a line of markup (not those of a text that goes on).
@@ -90,6 +138,12 @@ QString rowText(const QString& line, qsizetype from, qsizetype to) {
     return end > start ? line.mid(start, end - start) : QString();
 }
 
+// Blanks, full-width spaces, "&nbsp;" and line breaks only: what a SYNC that clears the screen
+// holds. (A two-row text never takes its line's last character, which may leave "&nbsp".)
+bool isBlankText(const QString& text) {
+    return QString(text).remove(kBreak).remove(QStringLiteral("&nbsp")).remove(u';').trimmed().isEmpty();
+}
+
 qsizetype firstBreak(const QString& line) {
     return firstOf(line, QStringLiteral("<br>"), QStringLiteral("<BR>"));
 }
@@ -116,14 +170,13 @@ bool readRowPairs(const QStringList& body, std::vector<RowPair>* pairs) {
     for (const QString& line : body) {
         // A blank line is no SYNC: counting it would add a caption at 0:00 with no text.
         if (line.trimmed().isEmpty()) continue;
-        const qsizetype tag = line.indexOf(kSyncTag, 0, Qt::CaseInsensitive);
+        const qsizetype tag = syncTagIn(line);
         if (tag < 0) return false;
-        const qsizetype value = tag + kSyncTag.size() + 1;  // after "<sync start="
         const qsizetype gt = line.indexOf(u'>', tag);
-        if (gt < value) return false;
+        double ms = 0;
+        if (gt < 0 || !syncStartOf(QStringView(line).mid(tag + 1, gt - tag - 1), &ms)) return false;
         RowPair r;
-        if (!syncTime(Numbers::leadingNumber(QStringView(line).mid(value, gt - value)), &r.start))
-            return false;
+        if (!syncTime(ms, &r.start)) return false;
         const qsizetype br = firstBreak(line);
         const qsizetype len = line.size();
         r.top = rowText(line, tag, br >= 0 ? br : len).replace(kNbsp, QStringLiteral(" "));
@@ -186,10 +239,11 @@ bool readGeneralLayout(const QStringList& body, std::vector<Sync>* syncs) {
         if (gt < 0) break;  // a tag that never closes holds no caption text
         const QStringView tag = QStringView(stream).mid(lt + 1, gt - lt - 1);
         pos = gt + 1;
-        if (tag.size() > 10 && tag.left(10).toString().toLower() == u"sync start") {
+        double ms = 0;
+        if (syncStartOf(tag, &ms)) {
             closeSync();
             Sync s;
-            if (!syncTime(Numbers::leadingNumber(tag.mid(11)), &s.start)) return false;
+            if (!syncTime(ms, &s.start)) return false;
             syncs->push_back(s);
         } else if (tag.compare(u"br", Qt::CaseInsensitive) == 0) {
             collected += kBreak;
@@ -217,13 +271,16 @@ void readSMI(SubtitleDocument& doc, SourceFile& source) {
     const bool ok = twoRows ? readTwoRowLayout(body, &syncs) : readGeneralLayout(body, &syncs);
     if (!ok) return fail();
 
-    // The last SYNC only ends the caption before it (it normally blanks the screen).
-    const qsizetype count = qsizetype(syncs.size()) - 1;
+    // A last SYNC that blanks the screen only ends the caption before it; one that shows text
+    // is a caption of its own and lasts as a last line does (files cut short, one-caption files).
+    const bool lastShows = !syncs.empty() && !isBlankText(syncs.back().text);
+    const qsizetype count = qsizetype(syncs.size()) - (lastShows ? 0 : 1);
     if (count < 1 || count > SubtitleDocument::kMaxLines) return fail();
     for (qsizetype k = 0; k < count; ++k) {
         TimedLine& l = doc.line(int(k + 1));
         l.setStart(syncs[k].start);
-        l.setEnd(syncs[k + 1].start);
+        l.setEnd(k + 1 < qsizetype(syncs.size()) ? syncs[k + 1].start
+                                                 : endAfter(syncs[k].start, doc.lastLineMs));
         l.text = syncs[k].text;
     }
     doc.lineCount = int(count);

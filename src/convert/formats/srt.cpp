@@ -29,6 +29,12 @@ bool isNumberLine(const QString& line) {
     return true;
 }
 
+bool onlyBlanksAfter(const QStringList& lines, qsizetype from) {
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (!isBlank(lines[i])) return false;
+    return true;
+}
+
 // One side of the time line: blanks around it go, and anything after the time itself
 // (position coordinates after the end time) is cut at the first space.
 QStringView timeText(QStringView side) {
@@ -124,6 +130,13 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
 }  // namespace
 
 SrtTime parseSrtTime(QStringView text, int frameRate) {
+    // A time before the start of the video ("-00:00:06,843", from tools that shift a whole
+    // file): read as the time it names and negated; the driver settles such lines.
+    if (text.size() > 1 && text[0] == u'-' && text[1].isDigit()) {
+        SrtTime t = parseSrtTime(text.mid(1), frameRate);
+        t.min = -t.min, t.sec = -t.sec, t.ms = -t.ms;
+        return t;
+    }
     SrtTime t;
     double fields[3] = {0, 0, 0};
     int n = 0;
@@ -160,7 +173,17 @@ SrtTime parseSrtTime(QStringView text, int frameRate) {
         t.ok = true;
         return t;
     }
-    // No milliseconds at all: not a time this format knows.
+    // "00:01:39": no milliseconds at all, which several tools write for whole seconds.
+    const QStringView seconds = text.mid(fieldStart);
+    if (n != 2 || seconds.isEmpty() || seconds.size() > 2) return t;
+    for (QChar c : seconds)
+        if (!c.isDigit()) return t;
+    const double minutes = fields[0] * 60 + fields[1];
+    if (!Digits::fitsInt16(minutes)) return t;
+    t.min = int(minutes);
+    t.sec = seconds.toInt();
+    t.ms = 0;
+    t.ok = true;
     return t;
 }
 
@@ -230,6 +253,8 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
             }
             times = blockAt(next, afterBlank);
             if (times >= 0) break;
+            // A file cut off right after a block number: the number is not text.
+            if (afterBlank && isNumberLine(lines[next]) && onlyBlanksAfter(lines, next + 1)) break;
             text += kBreak + lines[next];
             afterBlank = false;
         }

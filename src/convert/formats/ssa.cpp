@@ -127,20 +127,37 @@ bool parseSsaTime(const QString& text, TimeCode* out) {
     return true;
 }
 
-// "\N" and "\n" are line breaks; override blocks ("{\i1}") are dropped. Blocks do not nest: in
-// "{a{b}c}" the text kept is "c}", and a "{" that is never closed drops the rest.
+// Drawing mode as an override block leaves it: "\p1" (any scale above 0) turns it on, "\p0" off;
+// "\pos(...)" and "\pbo" are other tags. The last "\p" of the block counts.
+bool drawingAfter(QStringView block, bool drawing) {
+    for (qsizetype at = block.indexOf(u"\\p"); at >= 0; at = block.indexOf(u"\\p", at + 2)) {
+        qsizetype end = at + 2;
+        while (end < block.size() && block[end].isDigit())
+            ++end;
+        if (end > at + 2) drawing = block.mid(at + 2, end - at - 2).toInt() > 0;
+    }
+    return drawing;
+}
+
+// "\N" and "\n" are line breaks; override blocks ("{\i1}") are dropped, and so are the shapes
+// drawn between "{\p1}" and "{\p0}" (vector commands, "m 0 0 l 100 0 ..."), which are no text.
+// Blocks do not nest: in "{a{b}c}" the text kept is "c}", and a "{" that is never closed drops
+// the rest.
 QString eventText(const QString& raw) {
     QString broken = raw;
     broken.replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
     QString out;
     out.reserve(broken.size());
-    bool skipping = false;
-    for (QChar c : broken) {
+    bool drawing = false;
+    qsizetype blockStart = -1;
+    for (qsizetype i = 0; i < broken.size(); ++i) {
+        const QChar c = broken[i];
         if (c == u'{') {
-            skipping = true;
-        } else if (c == u'}' && skipping) {
-            skipping = false;
-        } else if (!skipping) {
+            blockStart = i;
+        } else if (c == u'}' && blockStart >= 0) {
+            drawing = drawingAfter(QStringView(broken).mid(blockStart, i - blockStart), drawing);
+            blockStart = -1;
+        } else if (blockStart < 0 && !drawing) {
             out.append(c);
         }
     }

@@ -1,5 +1,7 @@
 #include "convert/ui/convertcontrols.h"
 
+#include "convert/subtitledocument.h"
+
 namespace ConvertControls {
 namespace {
 
@@ -13,7 +15,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name, const QString& text, con
 
 // A drop-down list whose entries carry their enum value as item data.
 template <typename E>
-QComboBox* addChoice(QWidget* parent, const char* name, QRect rect, std::initializer_list<E> values,
+QComboBox* addChoice(QWidget* parent, const char* name, QRect rect, const QList<E>& values,
                      QString (*label)(E)) {
     auto* box = Kit::addControl<QComboBox>(parent, name, rect);
     for (E value : values)
@@ -42,8 +44,9 @@ void OptionControls::build(QWidget* parent, QRect lastLineRect, QRect frameRect,
     header = Kit::addToggle(parent, "ChkHeader", kHeaderOn, kHeaderOff, headerRect);
     offset = Kit::addToggle(parent, "ChkOffset", kOffsetOn, kOffsetOff, offsetRect);
     using C = ChineseConversion;
-    chinese = addChoice(parent, "CboChinese", chineseRect,
-                        {C::None, C::S2T, C::T2S, C::S2TW, C::TW2S, C::S2HK}, &Chinese::conversionLabel);
+    chinese =
+        addChoice(parent, "CboChinese", chineseRect,
+                  QList<C>{C::None, C::S2T, C::T2S, C::S2TW, C::TW2S, C::S2HK}, &Chinese::conversionLabel);
     chinese->setToolTip(kChineseCaption);
 }
 
@@ -69,10 +72,8 @@ void OptionControls::fill(ConversionOptions& options) const {
 }
 
 QComboBox* addSourceEncodingChoice(QWidget* parent, QRect rect) {
-    using E = TextFile::SourceEncoding;
-    QComboBox* box =
-        addChoice(parent, "CboSourceEncoding", rect, {E::Auto, E::GB18030, E::Big5, E::Utf8, E::Utf16},
-                  &TextFile::sourceEncodingLabel);
+    QComboBox* box = addChoice(parent, "CboSourceEncoding", rect, TextFile::sourceEncodings(),
+                               &TextFile::sourceEncodingLabel);
     box->setToolTip(QStringLiteral("源文件编码"));
     return box;
 }
@@ -83,6 +84,11 @@ TextFile::SourceEncoding chosenSourceEncoding(const QComboBox* choice) {
 
 QString withUnencodableNotice(const QString& text, qsizetype unencodable) {
     return unencodable > 0 ? text + u'\n' + TextFile::unencodableNotice(unencodable) : text;
+}
+
+QString withNegativeTimesNotice(const QString& text, int movedToZero, int droppedBeforeZero) {
+    const QString notice = negativeTimesNotice(movedToZero, droppedBeforeZero);
+    return notice.isEmpty() ? text : text + u'\n' + notice;
 }
 
 }  // namespace ConvertControls

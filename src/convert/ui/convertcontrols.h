@@ -22,9 +22,10 @@ inline const QString kOffsetOff = QStringLiteral("不保留偏移量");
 inline const QString kChineseCaption = QStringLiteral("简繁转换");
 // The open dialog's filter for sources.
 inline const QString kSourceFilter = QStringLiteral(
-    "所有支持格式 (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)|"
-    "*.lrc;*.srt;*.ssa;*.smi;*.ksc;*.snc;*.utf;*.krc;*.qly|LRC歌词文件 (*.lrc)|*.lrc|"
-    "SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|Windows Media Player字幕文件 (*.smi)|*.smi|"
+    "所有支持格式 (*.lrc, *.srt, *.ssa, *.ass, *.smi, *.sami, *.ksc, *.snc, *.utf, *.krc, *.qly)|"
+    "*.lrc;*.srt;*.ssa;*.ass;*.smi;*.sami;*.ksc;*.snc;*.utf;*.krc;*.qly|LRC歌词文件 (*.lrc)|*.lrc|"
+    "SRT字幕文件 (*.srt)|*.srt|SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|"
+    "Windows Media Player字幕文件 (*.smi, *.sami)|*.smi;*.sami|"
     "小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|SNC同步字幕文件 (*.snc)|*.snc|"
     "会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|文曲星歌词文件 (*.qly)|*.qly");
 
@@ -53,5 +54,7 @@ TextFile::SourceEncoding chosenSourceEncoding(const QComboBox* choice);
 // The window's message after a run: text, then the count of characters written as "?" when
 // there were any.
 QString withUnencodableNotice(const QString& text, qsizetype unencodable);
+// The same for lines whose negative times were settled (moved to 0:00 or dropped).
+QString withNegativeTimesNotice(const QString& text, int movedToZero, int droppedBeforeZero);
 
 }  // namespace ConvertControls

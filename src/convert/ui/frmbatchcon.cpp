@@ -270,6 +270,8 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     m_doc->hadError = false;
     m_doc->errorLog.clear();
     m_unencodable = 0;
+    m_movedToZero = 0;
+    m_droppedBeforeZero = 0;
     m_listInShow->clear();
     m_listInShow->addItems(sources);
     m_listIn->hide();
@@ -279,7 +281,11 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     const int n = sources.size();
     for (int k = 1; k <= n; ++k) {
         // Each write counts its own replaced characters; the run reports them all.
-        if (!batch.convert(sources.at(k - 1)).isEmpty()) m_unencodable += m_doc->unencodableChars;
+        if (!batch.convert(sources.at(k - 1)).isEmpty()) {
+            m_unencodable += m_doc->unencodableChars;
+            m_movedToZero += m_doc->movedToZero;
+            m_droppedBeforeZero += m_doc->droppedBeforeZero;
+        }
         m_progress->setValue(k * 100 / n);
         delete m_listInShow->takeItem(0);
         // The run holds the event loop: let the list and the progress bar repaint.
@@ -293,22 +299,28 @@ void FrmBatchCon::finishRun(int fileCount) {
     if (!m_doc->hadError) {
         dialogs.messageBox(
             this,
-            withUnencodableNotice(QString::number(fileCount) + QStringLiteral("个文件全部转换成功"),
-                                  m_unencodable),
+            withNegativeTimesNotice(
+                withUnencodableNotice(QString::number(fileCount) + QStringLiteral("个文件全部转换成功"),
+                                      m_unencodable),
+                m_movedToZero, m_droppedBeforeZero),
             DialogService::Icon::Information, DialogService::Buttons::Ok);
         return;
     }
     const QString logPath = m_services.folder.filePath(QStringLiteral("BatchConvert.log"));
     if (m_unencodable > 0) m_doc->errorLog += u'\n' + TextFile::unencodableNotice(m_unencodable);
+    m_doc->errorLog = withNegativeTimesNotice(m_doc->errorLog, m_movedToZero, m_droppedBeforeZero);
     const QTime time = QTime::fromMSecsSinceStartOfDay(
         static_cast<int>(m_services.clock.secondsSinceMidnight() * 1000) % (24 * 3600 * 1000));
     const bool written =
         TextFile::write(logPath, batchLogLines(m_doc->errorLog, QDateTime(QDate::currentDate(), time)),
                         TextFile::OutputEncoding::Utf8)
             .ok;
-    dialogs.messageBox(this,
-                       withUnencodableNotice(QStringLiteral("转换完成，但有部分文件出错。"), m_unencodable),
-                       DialogService::Icon::Information, DialogService::Buttons::Ok);
+    dialogs.messageBox(
+        this,
+        withNegativeTimesNotice(
+            withUnencodableNotice(QStringLiteral("转换完成，但有部分文件出错。"), m_unencodable),
+            m_movedToZero, m_droppedBeforeZero),
+        DialogService::Icon::Information, DialogService::Buttons::Ok);
     // A log that could not be written is not opened (nothing would show it).
     if (written) m_services.desktop.openUrl(QUrl::fromLocalFile(logPath));
 }

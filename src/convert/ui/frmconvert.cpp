@@ -28,7 +28,8 @@ using Kit::addButton;
 using Kit::addControl;
 
 const QString kOutputFilter = QStringLiteral(
-    "TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|"
+    "TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|SRT字幕文件 (*.srt)|*.srt|"
+    "SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|"
     "Windows Media Player字幕文件 (*.smi)|*.smi|小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|"
     "SNC同步字幕文件 (*.snc)|*.snc|会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|"
     "文曲星歌词文件 (*.qly)|*.qly");
@@ -63,6 +64,7 @@ int targetFromPath(const QString& path) {
     for (int t = 0; t <= 8; ++t)
         if (TargetTypes::caption(t).left(3).compare(tail, Qt::CaseInsensitive) == 0) return t;
     if (tail.compare(QLatin1String("smi"), Qt::CaseInsensitive) == 0) return 9;
+    if (tail.compare(QLatin1String("ass"), Qt::CaseInsensitive) == 0) return 3;
     return -1;
 }
 
@@ -214,8 +216,8 @@ void FrmConvert::chooseTarget(int index) {
     m_doc.targetType = index;
     Preferences& prefs = m_services.prefs;
     const QString ownFolder = prefs.ownOutputFolderOn() ? prefs.ownOutputFolder() : QString();
-    m_txtOut->setText(
-        proposeOutputPath(m_txtIn->text(), m_txtOut->text(), TargetTypes::extension(index), ownFolder));
+    m_txtOut->setText(proposeOutputPath(m_txtIn->text(), m_txtOut->text(),
+                                        TargetTypes::extensionFor(index, m_txtOut->text()), ownFolder));
     copyOutputToClipboard();
 }
 
@@ -239,7 +241,7 @@ void FrmConvert::browseOutput() {
     m_saveDialogName = path;
     if (m_doc.targetChosen) {
         // The frame-counted SRT keeps "srt": it is not the UTF subtitle text.
-        m_txtOut->setText(withExtension(path, TargetTypes::extension(m_doc.targetType)));
+        m_txtOut->setText(withExtension(path, TargetTypes::extensionFor(m_doc.targetType, path)));
         return;
     }
     m_txtOut->setText(path);
@@ -270,7 +272,9 @@ void FrmConvert::startConversion() {
         showError(message);
     if (outcome.result != ConversionResult::Succeeded) return;
     m_services.dialogs.messageBox(
-        this, withUnencodableNotice(QStringLiteral("转换成功！"), m_doc.unencodableChars),
+        this,
+        withNegativeTimesNotice(withUnencodableNotice(QStringLiteral("转换成功！"), m_doc.unencodableChars),
+                                m_doc.movedToZero, m_doc.droppedBeforeZero),
         DialogService::Icon::Information, DialogService::Buttons::Ok, QStringLiteral("信息"));
     copyOutputToClipboard();
 }

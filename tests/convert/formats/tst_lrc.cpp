@@ -54,6 +54,8 @@ class TstLrc : public FormatTestBase {
     void sortsTagsAndSharesText();
     void keepsTheExchangeOrderOfEqualTimes();
     void readsHeaders();
+    void timeTagsInsideALineSplitIt_data();
+    void timeTagsInsideALineSplitIt();
     void readsFilesOfOtherTools();
     void writesExactBytes();
 };
@@ -76,6 +78,9 @@ void TstLrc::parsesTags_data() {
     QTest::newRow("not a time") << "la:zh" << true << TimeCode{0, 0, 9};
     QTest::newRow("empty fraction") << "01:02." << true << TimeCode{1, 2, 9};
     QTest::newRow("fourth separator") << "1:2:3:4" << false << TimeCode{};
+    // Before the song starts: the total is the time negated, the 9 ms mark kept.
+    QTest::newRow("negative") << "-00:01.47" << true << TimeCode{0, -1, -461};
+    QTest::newRow("negative milliseconds") << "-01:00.250" << true << TimeCode{-1, 0, -250};
     QTest::newRow("minutes beyond 16 bits") << "40000:00.00" << false << TimeCode{};
     // Tags that are no times never fail, whatever their value.
     QTest::newRow("unknown tag, large value") << "total:128463" << true << TimeCode{0, 0, 9};
@@ -112,6 +117,40 @@ void TstLrc::keepsTheExchangeOrderOfEqualTimes() {
         doc, {QStringLiteral("[00:05.00]A"), QStringLiteral("[00:05.00]B"), QStringLiteral("[00:01.00]C")}));
     QCOMPARE(doc.lineCount, 3);
     QCOMPARE(doc.line(1).text + doc.line(2).text + doc.line(3).text, QStringLiteral("CBA"));
+}
+
+void TstLrc::timeTagsInsideALineSplitIt_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("texts");  // in order of time
+    QTest::addColumn<QList<int>>("seconds");
+    QTest::newRow("second tag in the middle")
+        << "[01:45.15]Let it be[02:01.40]ADLIB" << QStringList{"Let it be", "ADLIB"} << QList<int>{105, 121};
+    QTest::newRow("shared tags then an inner one")
+        << "[00:01.00][00:03.00]a[00:02.00]b" << QStringList{"a", "b", "a"} << QList<int>{1, 2, 3};
+    QTest::newRow("two inner tags together")
+        << "[00:01.00]a[00:02.00][00:04.00]b" << QStringList{"a", "b", "b"} << QList<int>{1, 2, 4};
+    QTest::newRow("tag at the end ends the line")
+        << "[00:01.00]a[00:02.00]" << QStringList{"a", ""} << QList<int>{1, 2};
+    QTest::newRow("other brackets are text")
+        << "[00:01.00]a [Chorus] [x:1] b" << QStringList{"a [Chorus] [x:1] b"} << QList<int>{1};
+    QTest::newRow("word timing in angle brackets stays")
+        << "[00:01.00]a<00:01.50>b" << QStringList{"a<00:01.50>b"} << QList<int>{1};
+}
+
+void TstLrc::timeTagsInsideALineSplitIt() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, seconds);
+    SubtitleDocument doc;
+    QVERIFY(readLrc(doc, {line}));
+    QStringList read;
+    QList<int> starts;
+    for (int i = 1; i <= doc.lineCount; ++i) {
+        read.append(doc.line(i).text);
+        starts.append(doc.line(i).startMin * 60 + doc.line(i).startSec);
+    }
+    QCOMPARE(read, texts);
+    QCOMPARE(starts, seconds);
 }
 
 void TstLrc::readsHeaders() {

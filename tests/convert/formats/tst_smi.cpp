@@ -8,6 +8,8 @@
 
 using namespace FormatTest;
 
+Q_DECLARE_METATYPE(TimeCode)
+
 namespace {
 
 Format smi() {
@@ -18,8 +20,9 @@ Format smi() {
         .broken =
             {
                 {"no SYNC", {"<SAMI>", "<BODY>", "<P>text</P>", "</BODY>"}},
-                {"one SYNC", {"<SAMI>", "<BODY>", "<SYNC Start=1000><P>text", "</BODY>"}},
-                {"SYNC lines too short to be seen", {"<SYNC Start=1>x", "<SYNC Start=2>y"}},
+                {"one SYNC that blanks the screen",
+                 {"<SAMI>", "<BODY>", "<SYNC Start=1000><P>&nbsp;", "</BODY>"}},
+                {"SYNC without a start", {"<SYNC End=1000><P>a", "<SYNC Class=x><P>b"}},
                 {"time too large", {"<SYNC Start=99999999999>a", "<SYNC Start=1>b"}},
                 {"two-row line without its time",
                  {"<sync start=1000><p><font color=#FFFFFF>a</font><br><font color=#6888E0>b</font>",
@@ -28,7 +31,7 @@ Format smi() {
                 {"empty", {}},
             },
         .entry = [](int i) { return QStringList{QStringLiteral("<SYNC Start=%1><P>x</P>").arg(i * 10)}; },
-        .closingEntries = 1,
+        .closingEntries = 0,
         .writers = {{"one-row", [](SubtitleDocument& doc,
                                    const QString& path) { writeSMI(doc, path, 1, SmiSettings()); }},
                     {"two-row", [](SubtitleDocument& doc,
@@ -182,14 +185,82 @@ class TestSmi : public FormatTestBase {
         }
     }
 
-    // A one-row file's last SYNC only ends the line before it.
-    void oneRowRoundTripLosesLastLine() {
+    // A one-row file has no blanking SYNC: its last SYNC holds the last line, which lasts as a
+    // last line does.
+    void oneRowRoundTripKeepsLastLine() {
         abc();
         writeAndReadBack(1);
-        QCOMPARE(m_doc.lineCount, 2);
+        QCOMPARE(m_doc.lineCount, 3);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("A "));
         QCOMPARE(m_doc.line(2).text, QStringLiteral("B "));
         QCOMPARE(m_doc.line(2).end(), (TimeCode{0, 4, 9}));
+        QCOMPARE(m_doc.line(3).text, QStringLiteral("C "));
+        QCOMPARE(m_doc.line(3).end(), (TimeCode{0, 9, 9}));
+    }
+
+    // How other tools write the SYNC tag; every row is two captions at 1.00 s and 2.50 s.
+    void syncAttributes_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("double quotes") << "<SYNC start=\"1000\">"
+                                       << "<SYNC start=\"2500\">";
+        QTest::newRow("single quotes, capitalised") << "<Sync Start='1000'>"
+                                                    << "<Sync Start='2500'>";
+        QTest::newRow("upper case") << "<SYNC START=1000>"
+                                    << "<SYNC START=2500>";
+        QTest::newRow("another attribute first") << "<SYNC End=2000 Start=1000>"
+                                                 << "<sync class=x start=2500>";
+        QTest::newRow("blanks around =") << "<SYNC Start = 1000 >"
+                                         << "<SYNC\tStart =\"2500\">";
+    }
+    void syncAttributes() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        readBytes(m_doc, readSMI,
+                  crlf({"<SAMI><BODY>", first + "<P Class=ENCC>one", second + "<P Class=ENCC>two",
+                        "<SYNC Start=4000><P Class=ENCC>&nbsp;", "</BODY></SAMI>"}));
+        QVERIFY(!m_doc.readFailed);
+        QCOMPARE(m_doc.lineCount, 2);
+        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 1, 9}));
+        QCOMPARE(m_doc.line(2).start(), (TimeCode{0, 2, 509}));
+        QCOMPARE(m_doc.line(2).end(), (TimeCode{0, 4, 9}));
+        QCOMPARE(m_doc.line(2).text, QStringLiteral("two "));
+    }
+
+    // The last SYNC: blanking it only ends the caption before; showing text it is a caption.
+    void lastSync_data() {
+        QTest::addColumn<QStringList>("body");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<TimeCode>("lastEnd");
+        QTest::newRow("one caption") << QStringList{"<SYNC Start=1000><P>solo</P>"} << QStringList{"solo "}
+                                     << TimeCode{0, 6, 9};
+        QTest::newRow("cut short after a caption")
+            << QStringList{"<SYNC Start=1000><P>a", "<SYNC Start=2000><P>b"} << QStringList{"a ", "b "}
+            << TimeCode{0, 7, 9};
+        QTest::newRow("blank with nbsp") << QStringList{"<SYNC Start=1000><P>a", "<SYNC Start=2000><P>&nbsp;"}
+                                         << QStringList{"a "} << TimeCode{0, 2, 9};
+        QTest::newRow("blank with a full-width space")
+            << QStringList{"<SYNC Start=1000><P>a", "<SYNC Start=2000><P>\u3000"} << QStringList{"a "}
+            << TimeCode{0, 2, 9};
+        QTest::newRow("blank with only a break")
+            << QStringList{"<SYNC Start=1000><P>a", "<SYNC Start=2000><P><br>"} << QStringList{"a "}
+            << TimeCode{0, 2, 9};
+        QTest::newRow("two-row karaoke without a closing SYNC")
+            << QStringList{"<sync start=1000><p><font color=#FFFFFF>A</font><br><font color=#6888E0>B</font>",
+                           "<sync start=2000><p><font color=#6888E0></font><br><font color=#FFFFFF>B</font>"}
+            << QStringList{"A", "B"} << TimeCode{0, 7, 9};
+    }
+    void lastSync() {
+        QFETCH(QStringList, body);
+        QFETCH(QStringList, texts);
+        QFETCH(TimeCode, lastEnd);
+        readBytes(m_doc, readSMI, crlf(QStringList{"<SAMI>", "<BODY>"} + body + QStringList{"</BODY>"}));
+        QVERIFY(!m_doc.readFailed);
+        QStringList read;
+        for (int i = 1; i <= m_doc.lineCount; ++i)
+            read.append(m_doc.line(i).text);
+        QCOMPARE(read, texts);
+        QCOMPARE(m_doc.line(m_doc.lineCount).end(), lastEnd);
     }
 
     void readsGeneralLayout() {
@@ -218,10 +289,10 @@ class TestSmi : public FormatTestBase {
         QTest::newRow("body ends at the closing tag")
             << QStringList{"<SYNC Start=0><P>a", "<SYNC Start=500><P>b</BODY><SYNC Start=900>c",
                            "<SYNC Start=990><P>d"}
-            << QStringList{"a "};
+            << QStringList{"a ", "b "};
         QTest::newRow("closing tag beginning a line")
             << QStringList{"<SYNC Start=0><P>a", "<SYNC Start=500><P>b", "</body>", "<SYNC Start=990><P>d"}
-            << QStringList{"a "};
+            << QStringList{"a ", "b "};
     }
     void generalLayoutCases() {
         QFETCH(QStringList, body);

@@ -17,7 +17,7 @@ Format srt() {
         .broken =
             {
                 {"four ms digits", {"1", "00:00:01,5000 --> 00:00:02,000", "Text"}},
-                {"end without ms", {"1", "00:00:01,500 --> 00:00:02", "Text"}},
+                {"end with one-digit seconds and no ms", {"1", "00:00:01,500 --> 00:00:2x", "Text"}},
                 {"blank file", {"", "   ", ""}},
                 {"empty file", {}},
                 {"number only", {"1"}},
@@ -71,7 +71,13 @@ void TstSrt::parseTime_data() {
     QTest::newRow("largest minutes") << "546:7:00,000" << 25 << true << TimeCode{32767, 0, 0};
     QTest::newRow("minutes overflow") << "546:8:00,000" << 25 << false << TimeCode{};
     QTest::newRow("four ms digits") << "00:00:01,5000" << 25 << false << TimeCode{};
-    QTest::newRow("no ms") << "00:00:01" << 25 << false << TimeCode{};
+    QTest::newRow("no ms") << "00:01:39" << 25 << true << TimeCode{1, 39, 0};
+    QTest::newRow("no ms, one-digit hour") << "1:00:05" << 25 << true << TimeCode{60, 5, 0};
+    QTest::newRow("no ms, minutes and seconds only") << "01:39" << 25 << false << TimeCode{};
+    QTest::newRow("no ms, letters after the seconds") << "00:01:3x" << 25 << false << TimeCode{};
+    QTest::newRow("negative") << "-00:00:06,843" << 25 << true << TimeCode{0, -6, -843};
+    QTest::newRow("negative minutes") << "-00:01:02,500" << 25 << true << TimeCode{-1, -2, -500};
+    QTest::newRow("lone minus") << "-" << 25 << false << TimeCode{};
     QTest::newRow("empty") << "" << 25 << false << TimeCode{};
     QTest::newRow("four fields") << "1:2:3:4,5678" << 25 << false << TimeCode{};
 }
@@ -136,6 +142,15 @@ void TstSrt::linesUpToTheNextBlockBelongToTheCue_data() {
         << QStringList{t1, "One", "", t2, "Two", "more"} << QStringList{"One", "Two\\nmore"};
     QTest::newRow("no numbers and no blank lines")
         << QStringList{t1, "One", t2, "Two"} << QStringList{"One", "Two"};
+    // A file cut off after the next block's number.
+    QTest::newRow("lone number after the last block")
+        << QStringList{"1", t1, "One", "", "2", t2, "Two", "", "3", ""} << QStringList{"One", "Two"};
+    QTest::newRow("lone number at the very end")
+        << QStringList{"1", t1, "One", "", "2"} << QStringList{"One"};
+    QTest::newRow("number inside the last text stays")
+        << QStringList{"1", t1, "One", "2", "", "tail"} << QStringList{"One\\n2\\ntail"};
+    QTest::newRow("time without milliseconds")
+        << QStringList{"1", "00:00:01 --> 00:00:02,04", "One"} << QStringList{"One"};
 }
 
 void TstSrt::linesUpToTheNextBlockBelongToTheCue() {

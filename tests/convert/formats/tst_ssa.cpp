@@ -224,6 +224,16 @@ void TstSsa::eventText_data() {
                                                   << "a,b,c";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("drawing is no text") << "{\\p1}m 0 0 l 0 100 100 100{\\p0}Hi"
+                                        << "Hi";
+    QTest::newRow("drawing with other tags") << "A{\\an7\\pos(10,10)\\p2\\c&HFFFFFF&}m 0 0 b 1 1{\\p0\\i1}B"
+                                             << "AB";
+    QTest::newRow("drawing to the end") << "x{\\p1}m 0 0 l 5 5"
+                                        << "x";
+    QTest::newRow("pos and pbo are no drawing") << "{\\pos(1,2)\\pbo5}text"
+                                                << "text";
+    QTest::newRow("p0 in the same block turns it off") << "{\\p1\\p0}text"
+                                                       << "text";
 }
 
 void TstSsa::eventText() {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/frmmain.h"
+#include "convert/subtitledocument.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmconvert.h"
 #include "convert/ui/frmsmisettings.h"
@@ -136,6 +137,15 @@ class TestFrmConvert : public QObject {
         QTest::newRow("typed with extension") << "/d/a/song.lrc"
                                               << "/d/x/name.txt"
                                               << "" << 7 << "/d/x/name.krc";
+        QTest::newRow("ssa target keeps a typed .ass") << "/d/a/song.lrc"
+                                                       << "/d/x/name.ass"
+                                                       << "" << 3 << "/d/x/name.ass";
+        QTest::newRow("ssa target beside an ass source") << "/d/a/film.ass"
+                                                         << ""
+                                                         << "" << 3 << "/d/a/film.ssa";
+        QTest::newRow("sami source to srt") << "/d/a/film.sami"
+                                            << ""
+                                            << "" << 2 << "/d/a/film.srt";
         QTest::newRow("short text kept") << "/d/a/song.lrc"
                                          << "ab"
                                          << "" << 2 << "ab";
@@ -276,8 +286,9 @@ class TestFrmConvert : public QObject {
         f->dialogs.answerOpenFile(QStringLiteral("/d/a/first.lrc"));
         click(child<QPushButton>(*w, "CmdFile1"));
         QCOMPARE(f->dialogs.prompts().last().title, QStringLiteral("打开"));
-        QVERIFY(f->dialogs.prompts().last().filter.startsWith(QStringLiteral(
-            "所有支持格式 (*.lrc, *.srt, *.ssa, *.smi, *.ksc, *.snc, *.utf, *.krc, *.qly)|*.lrc;")));
+        QVERIFY(f->dialogs.prompts().last().filter.startsWith(
+            QStringLiteral("所有支持格式 (*.lrc, *.srt, *.ssa, *.ass, *.smi, *.sami, *.ksc, *.snc, *.utf, "
+                           "*.krc, *.qly)|*.lrc;")));
         click(typeLabel(*w, 2));
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/a/first.srt"));
 
@@ -320,10 +331,31 @@ class TestFrmConvert : public QObject {
         QCOMPARE(f->dialogs.prompts().last().fileName, QDir::homePath() + QStringLiteral("/out"));
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/next.smi"));
 
+        // The SSA text keeps the name the user gave it: ".ass", or ".ssa" otherwise.
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/styled.ass"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/styled.smi"));
+        click(typeLabel(*w, 3));
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/styled.ass"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/styled.ass"));
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/plain"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/plain.ssa"));
+
         click(typeLabel(*w, 11));
         f->dialogs.answerSaveFile(QStringLiteral("/d/x/frames"));
         click(child<QPushButton>(*w, "CmdFile2"));
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/frames.srt"));
+    }
+
+    void saveDialogNamingAssChoosesSsa() {
+        open();
+        setIn(QStringLiteral("/d/a/song.lrc"));
+        f->dialogs.answerSaveFile(QStringLiteral("/d/x/film.ASS"));
+        click(child<QPushButton>(*w, "CmdFile2"));
+        QCOMPARE(w->targetType(), 3);
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/x/film.ass"));
     }
 
     void saveDialogWithoutKnownExtension() {
@@ -449,6 +481,20 @@ class TestFrmConvert : public QObject {
         convertAs(1, true);
         QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("a-new.lrc"))),
                  QStringLiteral("[00:01.00]你好\r\n").toUtf8());
+    }
+
+    // Lines before 0:00 are moved or dropped, and the success message says how many.
+    void negativeTimesReported() {
+        const QString source =
+            f->write(QStringLiteral("shifted.srt"),
+                     "1\r\n-00:00:06,843 --> -00:00:02,850\r\nGone\r\n\r\n2\r\n-00:00:01,000 --> "
+                     "00:00:02,000\r\nKept\r\n");
+        f->prefs.encoding = TextFile::OutputEncoding::Utf8;
+        open();
+        setIn(source);
+        QCOMPARE(convertAs(2), QStringList{QStringLiteral("转换成功！\n") + negativeTimesNotice(1, 1)});
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("shifted-new.srt"))),
+                 QByteArray("1\r\n00:00:00,000 --> 00:00:02,000\r\nKept\r\n\r\n"));
     }
 
     void chineseConversionKeptInUserIni() {

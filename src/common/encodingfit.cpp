@@ -1,0 +1,322 @@
+#include "common/encodingfit.h"
+
+#include <QChar>
+#include <QList>
+
+#include "common/charfrequency.h"
+
+namespace EncodingFit {
+namespace {
+
+// Scoring looks at this many non-ASCII characters at most: enough to decide, cheap on a big file.
+constexpr qsizetype kScoredChars = 20000;
+
+bool isHan(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3134F) ||
+           (c >= 0xF900 && c <= 0xFAFF);
+}
+
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+bool in(char32_t c, std::u32string_view set) {
+    return set.find(c) != std::u32string_view::npos;
+}
+
+// CJK and full-width punctuation, the ideographic space included.
+bool isCjkPunctuation(char32_t c) {
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E) || (c >= 0xFFE0 && c <= 0xFFE5);
+}
+
+// Symbols of the GB2312 and Big5 tables that Chinese lyrics and subtitles use: numbered items
+// (①, ⑴, ⒈, ㈠), Roman numerals, stars, marks, arrows, shapes, units.
+bool isChineseTableSymbol(char32_t c) {
+    return (c >= 0x2460 && c <= 0x249B) || (c >= 0x2160 && c <= 0x216B) || (c >= 0x2170 && c <= 0x2179) ||
+           (c >= 0x2190 && c <= 0x2193) || (c >= 0x25A0 && c <= 0x25CF) || (c >= 0x3220 && c <= 0x3229) ||
+           in(c, U"★☆※♀♂℃№℡§¤°±×÷〓");
+}
+
+// The pinyin letters of GB2312 (tone marks, ü, ê, ɑ, ɡ, ń, ň, ǹ, ḿ).
+bool isPinyin(char32_t c) {
+    return in(c, U"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüêɑńňǹɡḿ");
+}
+
+// Visits every non-ASCII character with its neighbours (a space before the first and after the
+// last).
+template <typename Weigh>
+Fit fitOf(const QList<uint>& cps, Weigh weigh) {
+    Fit f;
+    for (qsizetype i = 0; i < cps.size() && f.count < kScoredChars; ++i) {
+        const char32_t c = cps[i];
+        if (c < 0x80) continue;
+        const char32_t before = i > 0 ? cps[i - 1] : U' ';
+        const char32_t after = i + 1 < cps.size() ? cps[i + 1] : U' ';
+        f.sum += weigh(c, before, after);
+        ++f.count;
+    }
+    return f;
+}
+
+double hanWeight(char32_t c, double outside) {
+    const int rank = CharFrequency::hanRank(c);
+    if (rank >= 0) return rank < 500 ? 4 : rank < 1000 ? 3 : 2;
+    return outside;
+}
+
+// Cyrillic -------------------------------------------------------------------------------------
+
+bool isCyrillicLetter(char32_t c) {
+    return (c >= 0x400 && c <= 0x4FF);
+}
+
+// А..я, Ё and ё: what Russian is written in. Windows-1251 also holds the letters of Ukrainian,
+// Belarusian, Serbian and Macedonian, which Chinese bytes read as Windows-1251 give far more often
+// than texts in those languages do.
+bool isCoreRussian(char32_t c) {
+    return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451;
+}
+
+bool isRussianVowel(char32_t c) {
+    return in(QChar::toLower(c), U"аеёиоуыэюя");
+}
+
+// The words of one letter Russian has.
+bool isOneLetterWord(char32_t c) {
+    return in(QChar::toLower(c), U"авикосуя");
+}
+
+// Cyrillic words are lower case, capitalised or all capitals, never glued to Latin letters, of
+// core letters, and hold a vowel (or are one of the one-letter words).
+double cyrillicRunWeight(const QList<uint>& cps, qsizetype from, qsizetype end) {
+    const qsizetype length = end - from;
+    qsizetype uppers = 0;
+    bool vowel = false;
+    for (qsizetype k = from; k < end; ++k) {
+        if (!isCoreRussian(cps[k])) return -3;
+        uppers += QChar::isUpper(cps[k]);
+        vowel = vowel || isRussianVowel(cps[k]);
+    }
+    const bool glued =
+        (from > 0 && isAsciiLetter(cps[from - 1])) || (end < cps.size() && isAsciiLetter(cps[end]));
+    const bool cased = uppers == 0 || uppers == length || (uppers == 1 && QChar::isUpper(cps[from]));
+    if (glued || !cased) return -3;
+    if (length == 1) return isOneLetterWord(cps[from]) ? 3 : -3;
+    return vowel ? 4 : -3;
+}
+
+bool isCyrillicPunctuation(char32_t c) {
+    return in(c, U"«»—–…“”„№");
+}
+
+// Latin ------------------------------------------------------------------------------------------
+
+bool isLatinLetter(char32_t c) {
+    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || c == 0x1E3F;
+}
+
+bool isWordLetter(char32_t c) {
+    return isAsciiLetter(c) || isLatinLetter(c);
+}
+
+// Letters the languages of Windows-1252 use often (French, German, Spanish, Portuguese,
+// Italian, the Nordic ones); ì, ò and ù mostly end Italian words.
+const std::u32string_view kWesternCommon = U"àáâãäåæçèéêëíîïñóôöøúüßœ";
+const std::u32string_view kWesternWordEnd = U"ìòù";
+// Letters the languages of Windows-1250 use often (Polish, Czech, Slovak, Hungarian, Romanian,
+// Croatian, Slovene).
+const std::u32string_view kCentralCommon = U"áäčďéěíľňóôřšťúůýžąćęłńśźżöüőűăâîşţđçë";
+
+struct LatinLetters {
+    std::u32string_view common;
+    std::u32string_view wordEnd;  // common at the end of a word, rare inside one
+    std::u32string_view fair;     // used, less often
+};
+
+const LatinLetters kWestern{kWesternCommon, kWesternWordEnd, U"õû"};
+const LatinLetters kCentral{kCentralCommon, U"", U"ăâî"};
+
+bool isTypographicPunctuation(char32_t c) {
+    return in(c, U"‘’‚“”„–—…•");
+}
+
+bool isLatinSymbol(char32_t c) {
+    return in(c, U"«»¡¿°©®£€¢¥§¶·ªº");
+}
+
+double latinLetterWeight(char32_t c, bool inside, const LatinLetters& letters) {
+    const char32_t lower = QChar::toLower(c);
+    if (in(lower, letters.common)) return 4;
+    if (in(lower, letters.wordEnd)) return inside ? 2 : 4;
+    if (in(lower, letters.fair)) return 3;
+    return 2;
+}
+
+// The non-ASCII letters of one word (a run of letters) from..end.
+void weighLatinWord(const QList<uint>& cps, qsizetype from, qsizetype end, const LatinLetters& letters,
+                    Fit& f) {
+    qsizetype ascii = 0;
+    for (qsizetype k = from; k < end; ++k)
+        ascii += isAsciiLetter(cps[k]);
+    for (qsizetype k = from; k < end && f.count < kScoredChars; ++k) {
+        const char32_t c = cps[k];
+        if (c < 0x80) continue;
+        ++f.count;
+        if (ascii == 0) {
+            // Words of accented letters alone: French "à", "où", Spanish "él"... rarely more.
+            f.sum += end - from <= 2 ? 1 : -1;
+            continue;
+        }
+        // "żD": a small letter before a capital is no word (Spanish "¿D" read as Windows-1250).
+        if (QChar::isLower(c) && k + 1 < end && QChar::isUpper(cps[k + 1])) {
+            f.sum -= 2;
+            continue;
+        }
+        f.sum += latinLetterWeight(c, k > from && k + 1 < end, letters);
+    }
+}
+
+double latinOtherWeight(char32_t c, char32_t before, char32_t after) {
+    if (isTypographicPunctuation(c)) {
+        // "Don’t", "“Hello”", "word…": quotes and dashes beside letters and digits.
+        auto alnum = [](char32_t x) { return isWordLetter(x) || (x >= U'0' && x <= U'9'); };
+        if (alnum(before) || alnum(after)) return 3;
+        return before == U' ' || after == U' ' ? 1 : -1;
+    }
+    if (isLatinSymbol(c)) return 1;
+    return -2;
+}
+
+Fit latin(const QList<uint>& cps, const LatinLetters& letters) {
+    Fit f;
+    for (qsizetype i = 0; i < cps.size() && f.count < kScoredChars;) {
+        const char32_t c = cps[i];
+        if (isWordLetter(c)) {
+            qsizetype end = i;
+            bool any = false;
+            for (; end < cps.size() && isWordLetter(cps[end]); ++end)
+                any = any || cps[end] >= 0x80;
+            if (any) weighLatinWord(cps, i, end, letters, f);
+            i = end;
+            continue;
+        }
+        if (c >= 0x80) {
+            f.sum += latinOtherWeight(c, i > 0 ? cps[i - 1] : U' ', i + 1 < cps.size() ? cps[i + 1] : U' ');
+            ++f.count;
+        }
+        ++i;
+    }
+    return f;
+}
+
+// Greek, Armenian, Hebrew, Arabic letters.
+bool isOtherScriptLetter(char32_t c) {
+    return (c >= 0x370 && c <= 0x3FF) || (c >= 0x531 && c <= 0x587) || (c >= 0x5D0 && c <= 0x5EA) ||
+           (c >= 0x620 && c <= 0x64A);
+}
+
+}  // namespace
+
+Fit chinese(const QString& text) {
+    return fitOf(text.toUcs4(), [](char32_t c, char32_t before, char32_t after) -> double {
+        if (isHan(c)) return hanWeight(c, -1);
+        if (isCjkPunctuation(c) || isChineseTableSymbol(c)) return 2;
+        // A tone mark inside a Latin word is pinyin: as sure a sign as a common character.
+        if (isPinyin(c)) {
+            const bool inWord =
+                isAsciiLetter(before) || isAsciiLetter(after) || isPinyin(before) || isPinyin(after);
+            return inWord ? 4 : -1;
+        }
+        if ((c >= 0x2010 && c <= 0x2027) || c == 0x00B7 || (c >= 0x2030 && c <= 0x2033) ||
+            (c >= 0x2200 && c <= 0x22FF) || (c >= 0x3105 && c <= 0x3129))
+            return 1;
+        return -2;  // kana, Greek, box drawing, Hangul...: what a wrong guess turns Han into
+    });
+}
+
+Fit korean(const QString& text) {
+    return fitOf(text.toUcs4(), [](char32_t c, char32_t, char32_t) -> double {
+        if (c >= 0xAC00 && c <= 0xD7A3) {
+            const int rank = CharFrequency::hangulRank(c);
+            return rank < 0 ? 0 : rank < 100 ? 4 : 3;
+        }
+        if (isHan(c)) return -1;  // Hanja: rare in Korean subtitles
+        if (isCjkPunctuation(c)) return 1;
+        return -2;
+    });
+}
+
+Fit japanese(const QString& text) {
+    return fitOf(text.toUcs4(), [](char32_t c, char32_t, char32_t) -> double {
+        if (c >= 0x3041 && c <= 0x30FF) return 4;
+        // Kanji outside the common Chinese list are often the Japanese forms of common ones.
+        if (isHan(c)) return hanWeight(c, 1);
+        if (isCjkPunctuation(c)) return 1;
+        return -2;  // half-width katakana above all: what GBK bytes read as Shift-JIS give
+    });
+}
+
+Fit cyrillic(const QString& text) {
+    Fit f;
+    const QList<uint> cps = text.toUcs4();
+    for (qsizetype i = 0; i < cps.size() && f.count < kScoredChars;) {
+        const char32_t c = cps[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (!isCyrillicLetter(c)) {
+            f.sum += isCyrillicPunctuation(c) ? 1 : -3;
+            ++f.count;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < cps.size() && isCyrillicLetter(cps[end]))
+            ++end;
+        f.sum += double(end - i) * cyrillicRunWeight(cps, i, end);
+        f.count += end - i;
+        i = end;
+    }
+    return f;
+}
+
+Fit western(const QString& text) {
+    return latin(text.toUcs4(), kWestern);
+}
+
+Fit centralEuropean(const QString& text) {
+    return latin(text.toUcs4(), kCentral);
+}
+
+Fit twoByteUtf8(const QString& text) {
+    const QList<uint> cps = text.toUcs4();
+    // Latin letters as either family of languages uses them; Cyrillic words as Russian ones.
+    const Fit western = latin(cps, kWestern);
+    const Fit central = latin(cps, kCentral);
+    Fit f = western.sum >= central.sum ? western : central;
+    // latin() weighed every non-ASCII character it met; Cyrillic and other scripts are weighed
+    // anew here, in place of the -2 they got there.
+    for (qsizetype i = 0; i < cps.size();) {
+        const char32_t c = cps[i];
+        const bool cyrillicLetter = isCyrillicLetter(c);
+        if (!cyrillicLetter && !isOtherScriptLetter(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < cps.size() &&
+               (cyrillicLetter ? isCyrillicLetter(cps[end]) : isOtherScriptLetter(cps[end])))
+            ++end;
+        const qsizetype length = end - i;
+        const double weight = cyrillicLetter ? cyrillicRunWeight(cps, i, end)
+                              : length >= 3  ? 3
+                              : length == 2  ? 1
+                                             : -2;
+        f.sum += double(length) * (weight + 2);
+        i = end;
+    }
+    return f;
+}
+
+}  // namespace EncodingFit
