@@ -71,21 +71,23 @@ class TimedDialogs : public ScriptedDialogs {
 // The program's key state, counting the polls that find F9 down.
 class CountingKeys : public KeyState {
   public:
+    explicit CountingKeys(const Clock& clock) : real(clock) {}
     EventFilterKeyState real;
     int f9Polls = 0;
     int f9Down = 0;
-    bool poll(Key key) override {
-        const bool down = real.poll(key);
+    QList<double> pressesFrom(Key key, double from) override {
+        const QList<double> presses = real.pressesFrom(key, from);
         if (key == Key::F9) {
             ++f9Polls;
-            f9Down += down;
+            f9Down += !presses.isEmpty();
         }
-        return down;
+        return presses;
     }
+    double eventInstant(quint64 timestampMs) override { return real.eventInstant(timestampMs); }
 };
 
 int heldF9(WindowFixtureOf<MpvMediaPlayerFactory>& f, const QString& video, const QString& subtitle) {
-    CountingKeys keys;
+    CountingKeys keys(f.clock);
     Services services{f.dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, keys};
     Adjust::AdjustSession session;
     session.open(subtitle, nullptr);
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     MpvOptions options;
     options.audioOutput = QStringLiteral("null");
     WindowFixtureOf<MpvMediaPlayerFactory> f(options);
+    f.clock.followRealTime();  // the windows' media clocks run on the real player's reports
     const QString subtitle = f.write(QStringLiteral("5000.srt"), fiveThousandLines());
     const QString video = argc > 2 ? QString::fromLocal8Bit(argv[2]) : media.mp4();
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("keys"))

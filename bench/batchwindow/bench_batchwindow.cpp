@@ -61,6 +61,7 @@ class DefaultPreferences : public Preferences {
     bool copyToClipboard() override { return false; }
     QString backgroundMusic() override { return {}; }
     TextFile::OutputEncoding outputEncoding() override { return TextFile::OutputEncoding::GB18030; }
+    int keyLatencyMs() override { return 0; }
 };
 
 class NoDesktop : public Desktop {

@@ -1,11 +1,11 @@
-// The SRT making windows with the real (mpv) player, keys tapped through the key-state service
-// at random moments while the song plays, as a user would:
-//   marks: error of 100 F9 marks against the player's own position at the moment of the tap,
-//     in FrmSrtMake_2 (fresh reading at the hot-key tick) and FrmSrt_2 (the position timer's
-//     last displayed time);
+// The SRT making windows with the real (mpv) player, keys pressed as real X events (XTest) at
+// random moments while the song plays, as a user would:
+//   marks: |mark − mpv's own time at the press| (stamptruth.h) of F9 and F10 in FrmSrt_2 and of
+//     F9 in FrmSrtMake_2, at 1x, 0.5x and 2x;
 //   speeds: position advance per wall-clock second after 0.5x and 2x;
 //   resume: 读取制作进度 of a progress file with 2000 blocks, up to the message.
-// Run by hand under a display (xvfb-run -a build/bench/bench_srtmake); needs ffmpeg.
+// Run by hand under a display (xvfb-run -a build/bench/bench_srtmake [presses=30] [noresume]);
+// needs ffmpeg.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,13 +13,17 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <optional>
 
+#include "app/services/x11keystate.h"
 #include "figures.h"
 #include "make/makefiles.h"
 #include "make/srtlisten.h"
 #include "make/ui/frmsrt_2.h"
 #include "make/ui/frmsrtmake_2.h"
+#include "makewindows/stamptruth.h"
 #include "media/mpvmediaplayer.h"
 #include "support/ui/windowfixture.h"
 
@@ -56,56 +60,56 @@ void wait(int ms) {
 }
 
 int randomGap() {
-    return 150 + int(QRandomGenerator::global()->bounded(250));
+    return 250 + int(QRandomGenerator::global()->bounded(300));
 }
 
-// Waits a random gap while watching the player, then returns where the player really is now.
-// mpv's time-pos moves on in bursts (about 40 changes a second on the null output, some 60 ms
-// apart), so a single reading can be up to 60 ms old: the position now is the wall clock plus
-// the largest lead of the position over the wall clock seen in the last 120 ms (a reading is
-// late, never early).
-double gapThenTruth(const MediaPlayer& player) {
-    QElapsedTimer clock;
-    clock.start();
-    const int gap = randomGap();
-    QList<std::pair<double, double>> samples;  // wall, position − wall
-    while (clock.elapsed() < gap) {
-        QCoreApplication::processEvents();
-        const double wall = clock.nsecsElapsed() / 1e9;
-        samples.append({wall, player.currentPosition() - wall});
-        QThread::usleep(300);
-    }
-    const double now = clock.nsecsElapsed() / 1e9;
-    double lead = -1e9;
-    for (const auto& [wall, offset] : samples)
-        if (wall > now - 0.12) lead = std::max(lead, offset);
-    return lead < -1e8 ? qQNaN() : now + lead;  // NaN: the events held the loop up too long
+// One line of figures: |mark − mpv's time at the press| in ms of media time.
+void report(const QString& what, const QList<double>& errors, int untrue) {
+    out << what << ": " << Figures{errors}.summary() << " (" << untrue << " presses without a truth)"
+        << Qt::endl;
 }
 
-void marksInListenAndMake(const QString& song) {
+// FrmSrtMake_2: F9 marks the start again and again (the button stays enabled), as real X key
+// events, each at a random moment; every mark against mpv's own clock at the press.
+void marksInListenAndMake(const QString& song, double rate, int presses) {
+    StampBench::XKeys x;
     WindowFixtureOf<HiddenMpv> f;
+    f.clock.followRealTime();
+    std::unique_ptr<X11KeyState> keys = X11KeyState::open(QByteArray(), f.clock);
+    Services services{f.dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, *keys};
+    auto* w = new FrmSrtMake_2(services, song);
+    Window<FrmSrtMake_2> window(w);
+    MediaPlayer* player = f.media.last;
+    StampBench::MpvTruth truth(*player);
+    player->setRate(rate);
+    player->play();
+    waitFor([&] { return player->currentPosition() > 0.5; }, 3000);
+    QList<double> errors;
+    int untrue = 0;
+    for (int i = 0; i < presses; ++i) {
+        wait(randomGap());
+        const double before = w->session().span().start;
+        const double at = x.tap(StampBench::XKeys::F9, 5 + int(QRandomGenerator::global()->bounded(115)));
+        if (!waitFor([&] { return w->session().span().start != before; }, 500)) continue;
+        wait(120);  // the report after the press, for the truth
+        const std::optional<double> t = truth.at(at);
+        if (!t) {
+            ++untrue;
+            continue;
+        }
+        errors << std::abs(w->session().span().start - *t) * 1000;
+    }
+    report(QStringLiteral("FrmSrtMake_2 F9 at %1x").arg(rate), errors, untrue);
+}
+
+void speeds(const QString& song) {
+    WindowFixtureOf<HiddenMpv> f;
+    f.clock.followRealTime();
     auto* w = new FrmSrtMake_2(f.services, song);
     Window<FrmSrtMake_2> window(w);
     MediaPlayer* player = f.media.last;
     player->play();
     waitFor([&] { return player->currentPosition() > 0.5; }, 3000);
-    // How often the player's position moves on: the truth below is only as fine as this.
-    {
-        const QList<double> steps = positionSteps([&] { return player->currentPosition(); });
-        out << "position changes every: " << Figures{steps}.summary() << Qt::endl;
-    }
-    QList<double> errors, signedErrors;
-    for (int i = 0; i < 100; ++i) {
-        const double before = w->session().span().start;
-        const double truth = gapThenTruth(*player);
-        f.keys.tap(KeyState::Key::F9);
-        if (!waitFor([&] { return w->session().span().start != before; }, 500) || std::isnan(truth)) continue;
-        errors << std::abs(w->session().span().start - truth) * 1000;
-        signedErrors << (w->session().span().start - truth) * 1000;
-    }
-    out << "FrmSrtMake_2 F9 marks, |error|: " << Figures{errors}.summary()
-        << "; signed: " << Figures{signedErrors}.summary() << Qt::endl;
-
     for (const char* name : {"CmdSpeed05", "CmdSpeed2"}) {
         click(*w, name);
         wait(500);
@@ -121,34 +125,53 @@ void marksInListenAndMake(const QString& song) {
     }
 }
 
-void marksInTiming(const QString& song) {
+// FrmSrt_2: F9 and F10 in turn as real X key events at random moments; after each end mark the
+// window goes 2 s back, and the next start waits until the media runs again.
+void marksInTiming(const QString& song, double rate, int presses) {
+    StampBench::XKeys x;
     WindowFixtureOf<HiddenMpv> f;
+    f.clock.followRealTime();
+    std::unique_ptr<X11KeyState> keys = X11KeyState::open(QByteArray(), f.clock);
+    Services services{f.dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, *keys};
     QByteArray lines;
-    for (int i = 1; i <= 101; ++i)
+    for (int i = 1; i <= presses + 1; ++i)
         lines += "line " + QByteArray::number(i) + "\r\n";
     f.write(MakeFiles::kSrtHandOver, lines);
-    auto* w = new FrmSrt_2(f.services);
+    auto* w = new FrmSrt_2(services);
     Window<FrmSrt_2> window(w);
     f.dialogs.answerOpenFile(song);
     click(*w, "CmdOpenMedia");
     click(*w, "CmdStart");
     MediaPlayer* player = f.media.last;
+    StampBench::MpvTruth truth(*player);
+    player->setRate(rate);
     waitFor([&] { return player->currentPosition() > 2.5; }, 5000);
-    QList<double> errors, signedErrors;
-    for (int i = 0; i < 100; ++i) {
+    QList<double> errors[2];
+    int untrue = 0;
+    for (int i = 0; i < presses; ++i) {
         const int line = w->session().currentLine();
-        const double truth = gapThenTruth(*player);
-        f.keys.tap(KeyState::Key::F9);
-        if (!waitFor([&] { return w->session().awaitingEnd(); }, 500)) continue;
-        if (!std::isnan(truth)) errors << std::abs(w->session().marks(line).start.totalMs() - truth * 1000);
-        if (!std::isnan(truth)) signedErrors << w->session().marks(line).start.totalMs() - truth * 1000;
         wait(randomGap());
-        f.keys.tap(KeyState::Key::F10);
+        const double startAt =
+            x.tap(StampBench::XKeys::F9, 5 + int(QRandomGenerator::global()->bounded(115)));
+        if (!waitFor([&] { return w->session().awaitingEnd(); }, 500)) continue;
+        wait(randomGap());
+        const double endAt = x.tap(StampBench::XKeys::F10, 5 + int(QRandomGenerator::global()->bounded(115)));
         waitFor([&] { return !w->session().awaitingEnd(); }, 500);
-        wait(400);  // the seek 2 s back settles, as it has for a user who listens on
+        wait(700);  // the seek 2 s back settles, and the reports for the truth come in
+        const SrtMarks m = w->session().marks(line);
+        const std::optional<double> start = truth.at(startAt);
+        const std::optional<double> end = truth.at(endAt);
+        if (start)
+            errors[0] << std::abs(m.start.totalMs() - *start * 1000);
+        else
+            ++untrue;
+        if (end)
+            errors[1] << std::abs(m.end.totalMs() - *end * 1000);
+        else
+            ++untrue;
     }
-    out << "FrmSrt_2 F9 marks, |error|: " << Figures{errors}.summary()
-        << "; signed: " << Figures{signedErrors}.summary() << Qt::endl;
+    report(QStringLiteral("FrmSrt_2 F9 (start) at %1x").arg(rate), errors[0], untrue);
+    report(QStringLiteral("FrmSrt_2 F10 (end) at %1x").arg(rate), errors[1], untrue);
 }
 
 void resume2000(const QString& song) {
@@ -180,6 +203,7 @@ void resume2000(const QString& song) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses other numeric locales
     QTemporaryDir dir;
     const QString song = dir.filePath(QStringLiteral("tone.wav"));
     if (QProcess::execute(QStringLiteral("ffmpeg"),
@@ -189,8 +213,17 @@ int main(int argc, char** argv) {
         out << "ffmpeg failed" << Qt::endl;
         return 1;
     }
-    marksInListenAndMake(song);
-    marksInTiming(song);
-    resume2000(song);
+    const int presses = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 30;
+    StampBench::XKeys x;
+    if (!x.ok()) {
+        out << "needs an X display with XTest (xvfb-run -a)" << Qt::endl;
+        return 1;
+    }
+    for (double rate : {1.0, 0.5, 2.0}) {
+        marksInTiming(song, rate, presses);
+        marksInListenAndMake(song, rate, presses);
+    }
+    speeds(song);
+    if (argc <= 2) resume2000(song);
     return 0;
 }

@@ -118,3 +118,6 @@ QString AppShell::backgroundMusic() {
 TextFile::OutputEncoding AppShell::outputEncoding() {
     return loadUserPreferences(m_services.settings).outputEncoding;
 }
+int AppShell::keyLatencyMs() {
+    return loadUserPreferences(m_services.settings).keyLatencyMs;
+}

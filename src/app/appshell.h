@@ -44,6 +44,7 @@ class AppShell : public Preferences {
     bool copyToClipboard() override;
     QString backgroundMusic() override;
     TextFile::OutputEncoding outputEncoding() override;
+    int keyLatencyMs() override;
 
   private:
     Services m_services;

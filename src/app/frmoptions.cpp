@@ -163,7 +163,7 @@ void FrmOptions::browseMusic() {
 
 void FrmOptions::confirm() {
     const UserPreferences p{ownOutputFolderOn(), ownOutputFolder(), copyToClipboard(), musicFile(),
-                            outputEncoding()};
+                            outputEncoding(), loadUserPreferences(m_services.settings).keyLatencyMs};
     saveUserPreferences(m_services.settings, p);
     if (p.musicFile.isEmpty())
         m_music.unload();

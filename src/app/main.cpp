@@ -39,14 +39,14 @@ QString helpFileLocation(const ProgramFolder& folder, const QString& exeDir) {
 
 // F9 / F10 from the whole X11 desktop where there is one; elsewhere (Wayland, offscreen) only
 // while one of our windows has the focus, which the user is told once.
-std::unique_ptr<KeyState> makeKeyState() {
+std::unique_ptr<KeyState> makeKeyState(const Clock& clock) {
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (auto keys = X11KeyState::forDisplay(x11->display())) return keys;
+        if (auto keys = X11KeyState::forDisplay(x11->display(), clock)) return keys;
     std::fputs(
         "Tonvelle: no X11 display with XInput 2; F9 and F10 count only while a Tonvelle window "
         "has the focus.\n",
         stderr);
-    return std::make_unique<EventFilterKeyState>();
+    return std::make_unique<EventFilterKeyState>(clock);
 }
 
 // --version and --help answer before the toolkit starts, so they need no display.
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     QtDesktop desktop;
     SystemClock clock;
     MpvMediaPlayerFactory media;
-    const std::unique_ptr<KeyState> keyState = makeKeyState();
+    const std::unique_ptr<KeyState> keyState = makeKeyState(clock);
     KeyState& keys = *keyState;
 
     AppShell shell(dialogs, media, settings, folder, clock, desktop, keys, helpFileLocation(folder, exeDir));

@@ -72,6 +72,9 @@ inline constexpr Key MultiLrcKeepLabel{"MultiLRC", "KeepLabel"};
 inline constexpr Key FolderLyrics{"Folders", "Lyrics"};  // lyric and subtitle files
 inline constexpr Key FolderMedia{"Folders", "Media"};    // songs and videos
 inline constexpr Key FolderOutput{"Folders", "Output"};  // folders chosen for output
+// The key-latency compensation subtracted from every timing mark: whole milliseconds,
+// -300 ... 300; missing or not a number: 0.
+inline constexpr Key TimingKeyLatency{"Timing", "KeyLatency"};
 
 inline constexpr const char* kMusicNone = "None";
 inline constexpr const char* kFlagOn = "1";

@@ -1,5 +1,8 @@
 #include "common/userpreferences.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/settingsstore.h"
 
 UserPreferences loadUserPreferences(const SettingsStore& store) {
@@ -10,6 +13,9 @@ UserPreferences loadUserPreferences(const SettingsStore& store) {
     const QString music = readIni(store, SettingsKeys::MusicFile);
     if (music != QLatin1String(SettingsKeys::kMusicNone)) p.musicFile = music;
     TextFile::parseEncodingName(readIni(store, SettingsKeys::OutputEncoding), &p.outputEncoding);
+    // A hand-edited value out of range is held to the limit rather than dropped.
+    const double latency = std::round(readNumber(store, SettingsKeys::TimingKeyLatency));
+    p.keyLatencyMs = int(std::clamp<double>(latency, -kKeyLatencyLimitMs, kKeyLatencyLimitMs));
     return p;
 }
 
@@ -25,5 +31,7 @@ bool saveUserPreferences(SettingsStore& store, const UserPreferences& p) {
                    p.musicFile.isEmpty() ? QString::fromLatin1(SettingsKeys::kMusicNone) : p.musicFile);
     ok &= writeIni(store, SettingsKeys::OutputEncoding,
                    QString::fromLatin1(TextFile::encodingName(p.outputEncoding)));
+    ok &= writeIni(store, SettingsKeys::TimingKeyLatency,
+                   QString::number(std::clamp(p.keyLatencyMs, -kKeyLatencyLimitMs, kKeyLatencyLimitMs)));
     return ok;
 }

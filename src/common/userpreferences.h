@@ -13,7 +13,12 @@ struct UserPreferences {
     bool copyToClipboard = true;  // the output path goes to the clipboard after a conversion
     QString musicFile;            // background music; "" for none
     TextFile::OutputEncoding outputEncoding = TextFile::OutputEncoding::GB18030;
+    // How late the user's key presses come, in milliseconds (set by the tap calibration); every
+    // timing mark is taken this much earlier. Within kKeyLatencyLimitMs either way.
+    int keyLatencyMs = 0;
 };
+
+inline constexpr int kKeyLatencyLimitMs = 300;
 
 UserPreferences loadUserPreferences(const SettingsStore& store);
 // false when user.ini could not be written.

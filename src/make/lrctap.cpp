@@ -88,11 +88,11 @@ LineView LrcTapSession::view() const {
 
 QString LrcTapSession::tick(double position) {
     if (position == -1) return QStringLiteral("00:00.00");
-    m_displayed = LrcStamp::fromSeconds(position);
+    m_displayed = LrcStamp::fromSeconds(roundedToUnit(position, 100));
     return lrcClockText(m_displayed);
 }
 
-LrcTapSession::StampResult LrcTapSession::stamp() {
+LrcTapSession::StampResult LrcTapSession::stamp(double seconds) {
     StampResult r;
     // The press on the end marker stamps nothing and leaves the view where it was; the current
     // place stays on the last line, so that a line inserted afterwards goes in front of the
@@ -102,8 +102,9 @@ LrcTapSession::StampResult LrcTapSession::stamp() {
         return r;
     }
     ++m_currentLine;
-    m_stamps.append(m_displayed);
-    appendStampLines(m_stampFileLines, {m_displayed, m_table.text(m_currentLine)});
+    const LrcStamp time = LrcStamp::fromSeconds(roundedToUnit(seconds, 100));
+    m_stamps.append(time);
+    appendStampLines(m_stampFileLines, {time, m_table.text(m_currentLine)});
     r.written = m_stampFile.update(m_stampFileLines);
     return r;
 }
@@ -116,6 +117,15 @@ void LrcTapSession::rewind(double position) {
     m_stamps.resize(k);
     m_stampFileLines.resize(k * 4);
     m_currentLine = int(k);
+}
+
+bool LrcTapSession::undo() {
+    if (m_stamps.isEmpty()) return false;
+    m_stamps.removeLast();
+    // Like a rewind: the stamp file follows at the next stamp.
+    m_stampFileLines.resize(m_stamps.size() * 4);
+    m_currentLine = int(m_stamps.size());
+    return true;
 }
 
 bool LrcTapSession::insertAfterCurrent(const QString& answer) {

@@ -73,14 +73,18 @@ class LrcTapSession {
     QString tick(double position);
     const LrcStamp& displayedTime() const { return m_displayed; }
 
-    // 下一句. Completed: the press was on the end marker, nothing was stamped. Otherwise the
-    // displayed time went to the next line and the stamp file was rewritten (written tells
-    // whether that worked; the stamp counts either way).
+    // 下一句 with the mark's time (the media time at the press, Timing::markTime), rounded to the
+    // centisecond. Completed: the press was on the end marker, nothing was stamped. Otherwise
+    // the next line got the time and the stamp file was rewritten (written tells whether that
+    // worked; the stamp counts either way).
     struct StampResult {
         bool completed = false;
         bool written = true;
     };
-    StampResult stamp();
+    StampResult stamp(double seconds);
+    // 撤销上一句: the last stamped line loses its stamp and is the next to stamp again; the
+    // song is not moved. false when nothing is stamped.
+    bool undo();
 
     // 快退5s, given the position read back after the seek: stamps not strictly earlier are
     // dropped and stamping goes on after the last one kept.

@@ -13,6 +13,11 @@ qint64 truncatedUnits(double seconds, int unitsPerSecond) {
     return qint64(units);
 }
 
+double roundedToUnit(double seconds, int unitsPerSecond) {
+    if (!(seconds > 0)) return 0;
+    return std::round(seconds * unitsPerSecond) / unitsPerSecond;
+}
+
 LrcStamp LrcStamp::fromSeconds(double seconds) {
     const qint64 cs = truncatedUnits(seconds, 100);
     LrcStamp t;

@@ -12,6 +12,11 @@
 // losing a whole unit.
 qint64 truncatedUnits(double seconds, int unitsPerSecond);
 
+// A clock reading or a mark to the nearest unit (100 per second: centiseconds, 1000:
+// milliseconds), for the moment it becomes text: a mark at 6.5196 s is 6.520, not 6.519.
+// Below 0 (and NaN) counts as 0.
+double roundedToUnit(double seconds, int unitsPerSecond);
+
 // Minutes, seconds and centiseconds of an LRC stamp.
 struct LrcStamp {
     int min = 0;

@@ -87,20 +87,20 @@ LineView SrtTimingSession::view() const {
 
 QString SrtTimingSession::tick(double position) {
     if (position == -1) return QStringLiteral("00:00:00.000");
-    m_displayed = SrtStamp::fromSeconds(position);
+    m_displayed = SrtStamp::fromSeconds(roundedToUnit(position, 1000));
     return srtClockText(m_displayed);
 }
 
-void SrtTimingSession::markStart() {
+void SrtTimingSession::markStart(double seconds) {
     touch(m_currentLine);
-    marksAt(m_currentLine).start = m_displayed;
+    marksAt(m_currentLine).start = SrtStamp::fromSeconds(roundedToUnit(seconds, 1000));
     m_awaitingEnd = true;
 }
 
-SrtTimingSession::EndResult SrtTimingSession::markEnd() {
+SrtTimingSession::EndResult SrtTimingSession::markEnd(double seconds) {
     EndResult r;
     touch(m_currentLine);
-    marksAt(m_currentLine).end = m_displayed;
+    marksAt(m_currentLine).end = SrtStamp::fromSeconds(roundedToUnit(seconds, 1000));
     m_awaitingEnd = false;
     // Only the place behind the last line ends the work: a line that happens to read "(结束)"
     // is marked like any other. The view stays on the last line.
@@ -123,17 +123,36 @@ SrtTimingSession::EndResult SrtTimingSession::markEnd() {
     return r;
 }
 
+bool SrtTimingSession::undo() {
+    if (m_completed) return false;
+    if (m_awaitingEnd) {
+        touch(m_currentLine);
+        marksAt(m_currentLine).start = {};
+        m_awaitingEnd = false;
+        return true;
+    }
+    if (m_stampedCount == 0) return false;
+    --m_stampedCount;
+    --m_currentLine;
+    marksAt(m_currentLine).end = {};
+    m_awaitingEnd = true;
+    m_traceStale = true;  // the trace still holds that line as finished
+    return true;
+}
+
 void SrtTimingSession::rewind(double position) {
+    // The rule of the LRC window: a line that starts before the new position keeps its marks.
+    // (Going by the last such line instead would make a line current that started long before,
+    // and the next marks would overwrite good ones.)
     const SrtStamp now = SrtStamp::fromSeconds(position);
     int k = 0;
-    for (int place = 1; place <= m_stampedCount; ++place) {
-        if (marks(place).start < now) k = place;
-    }
-    for (int place = k + 1; place <= m_stampedCount && place <= m_marks.size(); ++place)
+    while (k < m_stampedCount && marks(k + 1).start < now)
+        ++k;
+    for (int place = k + 1; place <= m_stampedCount + 1 && place <= m_marks.size(); ++place)
         m_marks[place - 1] = {};
     m_traceStale = true;
-    m_stampedCount = k - 1;
-    m_currentLine = std::max(1, k - 1);
+    m_stampedCount = k;
+    m_currentLine = k + 1;
     m_awaitingEnd = false;
     m_completed = false;
 }

@@ -45,8 +45,7 @@ class SrtTimingSession {
 
     int lineTotal() const { return m_table.total(); }
     int currentLine() const { return m_currentLine; }
-    // Lines counted as finished (it trails the marks by one, and reads −1 after a rewind to
-    // before the first line).
+    // Lines counted as finished (both marks taken).
     int stampedCount() const { return m_stampedCount; }
     const LineTable& table() const { return m_table; }
     SrtMarks marks(int place) const;
@@ -60,18 +59,24 @@ class SrtTimingSession {
     QString tick(double position);
     const SrtStamp& displayedTime() const { return m_displayed; }
 
-    // F9 / 本句开始F9.
-    void markStart();
-    // F10 / 本句结束F10. Completed: that was the last line; the window saves next. Otherwise the
+    // F9 / 本句开始F9, with the mark's time (Timing::markTime), rounded to the millisecond.
+    void markStart(double seconds);
+    // F10 / 本句结束F10, the same. Completed: that was the last line; the window saves next. Otherwise the
     // trace was rewritten (written tells whether that worked) and the window seeks to
     // twoSecondsBack(position).
     struct EndResult {
         bool completed = false;
         bool written = true;
     };
-    EndResult markEnd();
+    EndResult markEnd(double seconds);
+    // 撤销: takes the last mark away without moving the media. A start waiting for its end goes;
+    // otherwise the last finished line is current again, its end gone and its start kept.
+    // false when there is nothing to take back (no mark, or the work is complete).
+    bool undo();
 
-    // 快退5s, given the position read back after the seek.
+    // 快退5s, given the position after the seek: every line that starts before it keeps its
+    // marks, as many lines as lead without a break (k); the rest lose theirs, and marking goes
+    // on with line k + 1.
     void rewind(double position);
 
     bool insertAfterCurrent(const QString& answer);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum ObservedProperty : uint64_t { kEofReached = 1 };
+enum ObservedProperty : uint64_t { kEofReached = 1, kTimePos = 2 };
 constexpr qint64 kSeekGraceMs = 1500;
 
 // libmpv refuses to start unless the C library's numeric locale is "C", and QApplication sets every
@@ -83,11 +84,19 @@ MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& opt
         return;
     }
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    // mpv calls this on one of its own threads; the events are fetched on ours.
+    // Every move of the position comes as an event: the media clock anchors there.
+    mpv_observe_property(m_mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    // mpv calls this on one of its own threads; the events are fetched on ours. mpv reads an
+    // observed property's new value just before it wakes us for it, so the instant of the wake-up
+    // is the instant the reported position was true; the queued call to the GUI thread may come
+    // much later.
     mpv_set_wakeup_callback(
         m_mpv,
         [](void* self) {
             auto* player = static_cast<MpvMediaPlayer*>(self);
+            // CLOCK_MONOTONIC, the scale of the program's clock (SystemClock).
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            player->m_lastWakeup.store(std::chrono::duration<double>(now).count(), std::memory_order_relaxed);
             QMetaObject::invokeMethod(
                 player, [player] { player->drainEvents(); }, Qt::QueuedConnection);
         },
@@ -150,6 +159,7 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
     m_loaded = false;
     m_seekTarget.reset();
     m_parkedPosition.reset();
+    Q_EMIT seekStarted(0);
 
     QString error;
     const QString media = mediaForPath(path, &error);
@@ -265,6 +275,8 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event) {
             break;
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto* property = static_cast<const mpv_event_property*>(event.data);
+            if (event.reply_userdata == kTimePos && property->format == MPV_FORMAT_DOUBLE)
+                reportPosition(*static_cast<double*>(property->data));
             if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG &&
                 *static_cast<int*>(property->data) && m_loaded && !m_loading) {
                 reachedEnd();
@@ -274,6 +286,18 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event) {
         default:
             break;
     }
+}
+
+void MpvMediaPlayer::reportPosition(double seconds) {
+    // Before a seek has restarted playback mpv still gives the old position, and while paused
+    // one short of the target: neither is where the media is.
+    if (m_state != State::Playing || !m_loaded || m_loading) return;
+    if (m_seekTarget) {
+        // Should the restart never come (a stream mpv cannot seek in exactly), trust mpv again.
+        if (m_sinceSeek.elapsed() < kSeekGraceMs) return;
+        m_seekTarget.reset();
+    }
+    Q_EMIT positionReported(std::max(seconds, 0.0), m_lastWakeup.load(std::memory_order_relaxed));
 }
 
 void MpvMediaPlayer::reachedEnd() {
@@ -292,6 +316,7 @@ void MpvMediaPlayer::seekTo(double seconds) {
     m_seekTarget = seconds;
     m_sinceSeek.start();
     mpv_command(m_mpv, command);
+    Q_EMIT seekStarted(seconds);
 }
 
 void MpvMediaPlayer::setState(State state) {
@@ -361,6 +386,7 @@ void MpvMediaPlayer::setRate(double rate) {
     if (rate <= 0) return;
     m_rate = rate;
     if (m_mpv) mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &rate);
+    Q_EMIT rateChanged(rate);
 }
 
 void MpvMediaPlayer::setVolume(int volume) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,7 @@ class MpvMediaPlayer : public MediaPlayer {
     void seekTo(double seconds);
     void setState(State state);
     void reachedEnd();
+    void reportPosition(double seconds);
     bool fail(const QString& message);
     QString mediaForPath(const QString& path, QString* error);
 
@@ -78,4 +80,6 @@ class MpvMediaPlayer : public MediaPlayer {
     bool m_loadDone = false;
     QString m_loadError;
     bool m_seenStart = false;
+    // When mpv last woke us (set on mpv's thread): the instant of the events it queued.
+    std::atomic<double> m_lastWakeup{0};
 };

@@ -18,10 +18,8 @@ class TestLrcTap : public QObject {
     LrcTapSession stamped(const QStringList& lines, int count) {
         LrcTapSession s(stampFile());
         s.load(lines);
-        for (int i = 1; i <= count; ++i) {
-            s.tick(i * 10.0);
-            s.stamp();
-        }
+        for (int i = 1; i <= count; ++i)
+            s.stamp(i * 10.0);
         return s;
     }
 
@@ -48,35 +46,71 @@ class TestLrcTap : public QObject {
         s.load({"", ""});
         QCOMPARE(s.lineTotal(), 0);
         QCOMPARE(s.view().next, LineTable::kEndMarker);
-        QVERIFY(s.stamp().completed);
+        QVERIFY(s.stamp(3).completed);
         QCOMPARE(s.stampedCount(), 0);
         QVERIFY(!QFile::exists(stampFile()));
     }
 
     void tickKeepsTheDisplayedTimeWithoutAPosition() {
         LrcTapSession s(stampFile());
-        QCOMPARE(s.tick(65.039), QStringLiteral("01:05.03"));
+        QCOMPARE(s.tick(65.034), QStringLiteral("01:05.03"));
         QCOMPARE(s.tick(-1), QStringLiteral("00:00.00"));
         QCOMPARE(s.displayedTime(), (LrcStamp{1, 5, 3}));
+        // Rounded, not cut.
+        QCOMPARE(s.tick(65.039), QStringLiteral("01:05.04"));
+        QCOMPARE(s.tick(59.996), QStringLiteral("01:00.00"));
     }
 
-    void stampsTheLastTickAndRewritesTheFile() {
+    void stampRoundsToTheCentisecond_data() {
+        QTest::addColumn<double>("mark");
+        QTest::addColumn<QByteArray>("fields");
+        QTest::newRow("down") << 2.344 << QByteArray("0 2 34");
+        QTest::newRow("up") << 2.3451 << QByteArray("0 2 35");
+        QTest::newRow("into the next second") << 59.996 << QByteArray("1 0 0");
+        QTest::newRow("a frame at 6.52 s in single precision") << double(6.52f) << QByteArray("0 6 52");
+    }
+    void stampRoundsToTheCentisecond() {
+        QFETCH(double, mark);
+        QFETCH(QByteArray, fields);
+        LrcTapSession s(stampFile());
+        s.load({"甲"});
+        s.tick(1.0);  // a tick does not decide the stamp
+        s.stamp(mark);
+        const LrcStamp t = s.stamps().constFirst();
+        QCOMPARE(QByteArray::number(t.min) + ' ' + QByteArray::number(t.sec) + ' ' + QByteArray::number(t.cs),
+                 fields);
+    }
+
+    void undoTakesBackTheLastStamp() {
+        LrcTapSession s = stamped({"a", "b", "c"}, 2);
+        QVERIFY(s.undo());
+        QCOMPARE(s.stampedCount(), 1);
+        QCOMPARE(s.currentLine(), 1);
+        QCOMPARE(s.view(), (LineView{"", "a", "b"}));  // b is the next to stamp again
+        s.stamp(21.5);
+        QCOMPARE(s.stampedLines().constLast(), (StampedLine{{0, 21, 50}, "b"}));
+        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
+        // Repeatable, down to nothing stamped.
+        QVERIFY(s.undo());
+        QVERIFY(s.undo());
+        QCOMPARE(s.stampedCount(), 0);
+        QCOMPARE(s.view(), (LineView{"", "", "a"}));
+        QVERIFY(!s.undo());
+    }
+
+    void stampsAndRewritesTheFile() {
         LrcTapSession s(stampFile());
         s.load({"甲", "乙"});
-        s.tick(1.234);
-        s.tick(2.345);  // the last tick counts, not a fresh reading
-        QVERIFY(!s.stamp().completed);
+        QVERIFY(!s.stamp(2.344).completed);
         QCOMPARE(s.currentLine(), 1);
         QCOMPARE(s.view(), (LineView{"", "甲", "乙"}));
         QCOMPARE(TestSupport::readBytes(stampFile()), MakeFixture::crlfUtf8({"0", "2", "34", "甲"}));
-        s.tick(70.5);
-        QVERIFY(!s.stamp().completed);
+        QVERIFY(!s.stamp(70.5).completed);
         QCOMPARE(s.view(), (LineView{"甲", "乙", LineTable::kEndMarker}));
         QCOMPARE(TestSupport::readBytes(stampFile()),
                  MakeFixture::crlfUtf8({"0", "2", "34", "甲", "1", "10", "50", "乙"}));
         // The press on the end marker completes the work, stamps nothing and keeps the view.
-        s.tick(80);
-        const LrcTapSession::StampResult done = s.stamp();
+        const LrcTapSession::StampResult done = s.stamp(80);
         QVERIFY(done.completed);
         QCOMPARE(s.stampedCount(), 2);
         QCOMPARE(s.view(), (LineView{"甲", "乙", LineTable::kEndMarker}));
@@ -86,7 +120,7 @@ class TestLrcTap : public QObject {
     void failedRewriteIsReportedAndTheStampKept() {
         LrcTapSession s(m_dir.filePath(QStringLiteral("missing/makelrc2.tmp")));
         s.load({"a", "b"});
-        const LrcTapSession::StampResult r = s.stamp();
+        const LrcTapSession::StampResult r = s.stamp(1);
         QVERIFY(!r.written);
         QCOMPARE(s.stampedCount(), 1);
     }
@@ -112,8 +146,7 @@ class TestLrcTap : public QObject {
         QCOMPARE(s.currentLine(), kept);
         QCOMPARE(s.view(), view);
         // Stamping goes on with the line after the last one kept.
-        s.tick(40);
-        s.stamp();
+        s.stamp(40);
         QCOMPARE(s.stampedLines().constLast(),
                  (StampedLine{{0, 40, 0}, QStringList{"a", "b", "c", "d"}[kept]}));
         QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
@@ -123,10 +156,8 @@ class TestLrcTap : public QObject {
         // 停止 then 开始 replays from the start: later lines may carry earlier stamps.
         LrcTapSession s(stampFile());
         s.load({"a", "b", "c"});
-        for (double t : {30.0, 40.0, 5.0}) {
-            s.tick(t);
-            s.stamp();
-        }
+        for (double t : {30.0, 40.0, 5.0})
+            s.stamp(t);
         s.rewind(35);
         QCOMPARE(s.stampedCount(), 1);  // b at 40 s is not earlier, so c goes too
     }
@@ -226,10 +257,9 @@ class TestLrcTap : public QObject {
         LrcTapSession s(stampFile());
         s.load(lines);
         for (int i = 0; i < 3001; ++i) {
-            s.tick(i * 0.5);
-            QVERIFY(!s.stamp().completed);
+            QVERIFY(!s.stamp(i * 0.5).completed);
         }
-        QVERIFY(s.stamp().completed);
+        QVERIFY(s.stamp(600).completed);
         const LrcStampFile back = readLrcStampFile(stampFile());
         QCOMPARE(back.lines.size(), 3001);
         QCOMPARE(back.lines.constLast(), (StampedLine{{25, 0, 0}, "3000"}));

@@ -15,10 +15,8 @@ class TestSrtTiming : public QObject {
     QString trace() const { return m_dir.filePath(MakeFiles::kSrtTrace); }
 
     static void mark(SrtTimingSession& s, double start, double end) {
-        s.tick(start);
-        s.markStart();
-        s.tick(end);
-        s.markEnd();
+        s.markStart(start);
+        s.markEnd(end);
     }
     // Lines a … f; lines 1 … 4 marked from 10 s, 20 s, 30 s, 40 s, each 5 s long.
     SrtTimingSession fourMarked() {
@@ -65,17 +63,18 @@ class TestSrtTiming : public QObject {
         QCOMPARE(s.currentLine(), 1);
         QCOMPARE(s.view(), (LineView{"", "a", ""}));
         QCOMPARE(s.tick(-1), QStringLiteral("00:00:00.000"));
-        QCOMPARE(s.tick(3725.2509), QStringLiteral("01:02:05.250"));
+        QCOMPARE(s.tick(3725.2504), QStringLiteral("01:02:05.250"));
+        // Rounded, not cut.
+        QCOMPARE(s.tick(3725.2509), QStringLiteral("01:02:05.251"));
     }
 
     void marksMoveOnAndWriteTheTrace() {
         SrtTimingSession s(trace());
         s.load({"一", "二", "三"});
-        s.tick(1.5);
-        s.markStart();
+        s.tick(9);  // the clock's tick does not decide a mark
+        s.markStart(1.5);
         QVERIFY(s.awaitingEnd());
-        s.tick(2.25);
-        const SrtTimingSession::EndResult r = s.markEnd();
+        const SrtTimingSession::EndResult r = s.markEnd(2.2496);
         QVERIFY(!r.completed);
         QVERIFY(r.written);
         QVERIFY(!s.awaitingEnd());
@@ -90,9 +89,8 @@ class TestSrtTiming : public QObject {
         SrtTimingSession s(trace());
         s.load({"一", "二"});
         mark(s, 1, 2);
-        s.tick(3);
-        s.markStart();
-        s.markEnd();  // F9 and F10 down at the same tick: the same displayed time
+        s.markStart(3);
+        s.markEnd(3);  // F9 and F10 pressed together
         QCOMPARE(s.marks(2).start, s.marks(2).end);
         QVERIFY(s.completed());
         QCOMPARE(s.view(), (LineView{"一", "二", LineTable::kEndMarker}));
@@ -115,8 +113,8 @@ class TestSrtTiming : public QObject {
         SrtTimingSession s(trace());
         s.load({"", ""});
         QCOMPARE(s.view(), (LineView{"", LineTable::kEndMarker, ""}));
-        s.markStart();
-        QVERIFY(s.markEnd().completed);
+        s.markStart(1);
+        QVERIFY(s.markEnd(2).completed);
         QCOMPARE(s.srtLines(), QStringList{});
     }
 
@@ -125,10 +123,13 @@ class TestSrtTiming : public QObject {
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("stamped");
         QTest::addColumn<int>("keptMarks");
-        QTest::newRow("between starts") << 25.0 << 1 << 1 << 2;
-        QTest::newRow("equal start is not earlier") << 20.0 << 1 << 0 << 1;
-        QTest::newRow("after the last start") << 45.0 << 3 << 3 << 4;
-        QTest::newRow("before the first start") << 5.0 << 1 << -1 << 0;
+        // Starts at 10, 20, 30, 40 s, and line 5 started at 47 s. Lines that start before the new
+        // position keep their marks; the next line is marked next.
+        QTest::newRow("between starts") << 25.0 << 3 << 2 << 2;
+        QTest::newRow("equal start is not earlier") << 20.0 << 2 << 1 << 1;
+        QTest::newRow("after the last finished start") << 45.0 << 5 << 4 << 4;
+        QTest::newRow("after the waiting start too") << 48.0 << 5 << 4 << 4;
+        QTest::newRow("before the first start") << 5.0 << 1 << 0 << 0;
     }
     void rewind() {
         QFETCH(double, position);
@@ -136,12 +137,12 @@ class TestSrtTiming : public QObject {
         QFETCH(int, stamped);
         QFETCH(int, keptMarks);
         SrtTimingSession s = fourMarked();
-        s.tick(47);
-        s.markStart();
+        s.markStart(47);
         s.rewind(position);
         QCOMPARE(s.currentLine(), current);
         QCOMPARE(s.stampedCount(), stamped);
         QVERIFY(!s.awaitingEnd());
+        QCOMPARE(s.marks(5).start, SrtStamp{});  // waiting for its end: marked again
         for (int place = 1; place <= 4; ++place) {
             const bool kept = place <= keptMarks;
             QCOMPARE(s.marks(place).start, (kept ? SrtStamp{0, 0, place * 10, 0} : SrtStamp{}));
@@ -153,7 +154,44 @@ class TestSrtTiming : public QObject {
         mark(s, 50, 51);
         mark(s, 52, 53);
         QCOMPARE(TestSupport::readBytes(trace()), MakeFixture::crlfUtf8(s.traceLines()));
-        QCOMPARE(s.traceLines().size(), s.stampedCount() * 9);
+        QCOMPARE(s.traceLines().size(), (s.completed() ? s.lineTotal() : s.stampedCount()) * 9);
+    }
+
+    void undoTakesBackTheLastMark() {
+        SrtTimingSession s = fourMarked();
+        s.markStart(47);
+        // The start waiting for its end goes.
+        QVERIFY(s.undo());
+        QVERIFY(!s.awaitingEnd());
+        QCOMPARE(s.currentLine(), 5);
+        QCOMPARE(s.marks(5).start, SrtStamp{});
+        // Then the end of line 4: it is current again, waiting for its end, its start kept.
+        QVERIFY(s.undo());
+        QVERIFY(s.awaitingEnd());
+        QCOMPARE(s.currentLine(), 4);
+        QCOMPARE(s.stampedCount(), 3);
+        QCOMPARE(s.marks(4).start, SrtStamp::fromSeconds(40));
+        QCOMPARE(s.marks(4).end, SrtStamp{});
+        QCOMPARE(s.view(), (LineView{"c", "d", "e"}));
+        s.markEnd(46.1234);
+        QCOMPARE(s.marks(4).end, SrtStamp::fromSeconds(46.123));
+        QCOMPARE(s.stampedCount(), 4);
+        // The trace follows the marks as they are now.
+        QCOMPARE(TestSupport::readBytes(trace()), MakeFixture::crlfUtf8(s.traceLines()));
+        // Down to nothing.
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(s.undo());
+        QVERIFY(!s.undo());
+        QCOMPARE(s.currentLine(), 1);
+    }
+
+    void marksRoundToTheMillisecond() {
+        SrtTimingSession s(trace());
+        s.load({"a", "b"});
+        s.markStart(double(6.52f));  // a video frame in single precision: 6.5199999809
+        s.markEnd(7.0006);
+        QCOMPARE(s.marks(1).start, (SrtStamp{0, 0, 6, 520}));
+        QCOMPARE(s.marks(1).end, (SrtStamp{0, 0, 7, 1}));
     }
 
     void deleteRefusal_data() {

@@ -4,9 +4,10 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "support/ui/fakekeys.h"
+#include "support/ui/fakeclock.h"
 #include "support/ui/fakemediaplayer.h"
 #include "support/ui/scripteddialogs.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/timing/timing.h"
 
 using State = MediaPlayer::State;
@@ -18,7 +19,9 @@ class TstTiming : public QObject {
     void closing();
     void closingStopsEverything();
     void speedRow();
-    void hotKeysAreTakenTogether();
+    void markIsTheMediaTimeAtThePress_data();
+    void markIsTheMediaTimeAtThePress();
+    void markNeverBelowZero();
 };
 
 void TstTiming::closing_data() {
@@ -108,18 +111,46 @@ void TstTiming::speedRow() {
     }
 }
 
-void TstTiming::hotKeysAreTakenTogether() {
-    FakeKeys keys;
-    keys.tap(KeyState::Key::F9);
-    keys.tap(KeyState::Key::F10);
-    const Timing::HotKeys first = Timing::pollHotKeys(keys);
-    QVERIFY(first.f9 && first.f10 && first.any());
-    // Both taps were used up by that one tick, also the one the window may have ignored.
-    const Timing::HotKeys second = Timing::pollHotKeys(keys);
-    QVERIFY(!second.f9 && !second.f10 && !second.any());
-    keys.hold(KeyState::Key::F10);
-    const Timing::HotKeys held = Timing::pollHotKeys(keys);
-    QVERIFY(!held.f9 && held.f10 && held.any());
+void TstTiming::markIsTheMediaTimeAtThePress_data() {
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("pressAt");
+    QTest::addColumn<int>("latencyMs");
+    QTest::addColumn<double>("mark");
+    // The player reported 10.000 s at instant 100.000 s and 10.040 s at 100.040 s.
+    QTest::newRow("between reports") << 1.0 << 100.013 << 0 << 10.013;
+    QTest::newRow("before the latest report") << 1.0 << 100.031 << 0 << 10.031;
+    QTest::newRow("after the latest report") << 1.0 << 100.052 << 0 << 10.052;
+    QTest::newRow("late user") << 1.0 << 100.052 << 35 << 10.017;
+    QTest::newRow("early user") << 1.0 << 100.052 << -20 << 10.072;
+    QTest::newRow("half speed, late user") << 0.5 << 100.060 << 40 << 10.010;
+    QTest::newRow("double speed") << 2.0 << 100.045 << 0 << 10.090;
+}
+
+void TstTiming::markIsTheMediaTimeAtThePress() {
+    QFETCH(double, rate);
+    QFETCH(double, pressAt);
+    QFETCH(int, latencyMs);
+    QFETCH(double, mark);
+    FakeMediaPlayer player;
+    FakeClock clock;
+    MediaClock media(player, clock);
+    player.setRate(rate);
+    player.setPosition(9.9);
+    player.setState(State::Playing);
+    player.report(10.000, 100.000);
+    player.report(10.000 + 0.040 * rate, 100.040);
+    clock.advance(100.1);  // the press is handled later than it happened
+    QVERIFY2(std::abs(Timing::markTime(media, pressAt, latencyMs) - mark) < 1e-9,
+             qPrintable(QString::number(Timing::markTime(media, pressAt, latencyMs), 'f', 6)));
+}
+
+void TstTiming::markNeverBelowZero() {
+    FakeMediaPlayer player;
+    FakeClock clock;
+    MediaClock media(player, clock);
+    player.setState(State::Playing);
+    player.report(0.010, 5.0);
+    QCOMPARE(Timing::markTime(media, 5.0, 300), 0.0);
 }
 
 QTEST_MAIN(TstTiming)

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <optional>
 
 #include "adjust/adjustmessages.h"
@@ -15,9 +16,11 @@
 #include "adjust/ui/frmsrtsync_load.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
@@ -123,10 +126,12 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
                       "CmdStart", QStringLiteral("记录时间 F9"));
     m_cmdEnd = half({2670, 3240, 3840, 3795}, 2, m_txtEnd, "LblEndTip", QStringLiteral("本句终止时间"),
                     "CmdEnd", QStringLiteral("记录时间F10"));
-    connect(m_cmdStart, &QPushButton::clicked, this,
-            [this] { apply(m_session.recordStart(m_player->currentPosition())); });
-    connect(m_cmdEnd, &QPushButton::clicked, this,
-            [this] { apply(m_session.recordEnd(m_player->currentPosition())); });
+    // Recorded at the press, not at the release; F9 and F10 wherever the focus is (Timer_Hotkey).
+    m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+    auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    keys->addMarkButton(m_cmdStart, [this](double at) { apply(m_session.recordStart(markAt(at))); });
+    keys->addMarkButton(m_cmdEnd, [this](double at) { apply(m_session.recordEnd(markAt(at))); });
 
     auto* lblBack = Kit::addLabel(this, "LblBack", QString(), twipsRect(7080, 4560, 3135, 495), song(10.5));
     lblBack->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -179,7 +184,13 @@ void FrmSrtSync::startUp() {
     showLine(m_session.start());
     m_timer1->start();
     m_timer2->start();
+    m_hotKeys->start();
     m_timerHotkey->start();
+}
+
+double FrmSrtSync::markAt(double pressAt) const {
+    // To the nearest millisecond, as it is shown and stored.
+    return std::round(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()) * 1000) / 1000;
 }
 
 void FrmSrtSync::showLine(const Step& step) {
@@ -219,17 +230,20 @@ void FrmSrtSync::refresh() {
 }
 
 void FrmSrtSync::timer1Tick() {
-    m_lblTime->setText(formatSeconds(float(m_player->currentPosition())));
+    m_lblTime->setText(formatSeconds(float(std::round(m_clock->now() * 1000) / 1000)));
 }
 
 void FrmSrtSync::timer2Tick() {
-    const Step step = m_session.autoRepeatTick(m_player->currentPosition());
+    const Step step = m_session.autoRepeatTick(m_clock->now());
     if (step.seek) m_player->setCurrentPosition(*step.seek);
 }
 
 void FrmSrtSync::timerHotkeyTick() {
-    const Timing::HotKeys keys = Timing::pollHotKeys(m_services.keys);
-    if (keys.any()) apply(m_session.hotkeyTick(keys.f9, keys.f10, m_player->currentPosition()));
+    // Each press in the order made, at its own instant.
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+        const bool f9 = press.key == KeyState::Key::F9;
+        apply(m_session.hotkeyTick(f9, !f9, markAt(press.at)));
+    }
 }
 
 void FrmSrtSync::cmdJumpClick() {

@@ -6,12 +6,16 @@
 
 #include "adjust/adjustsession.h"
 
+class MediaClock;
 class MediaPlayer;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+namespace Timing {
+class HotKeyPoller;
+}
 struct Services;
 
 // Step 2 of the subtitle adjustment: plays the video and walks through the subtitle one line at
@@ -56,6 +60,10 @@ class FrmSrtSync : public QWidget {
     Adjust::AdjustSession m_session;
     QString m_mediaPath;
     std::unique_ptr<MediaPlayer> m_player;
+    MediaClock* m_clock = nullptr;
+    std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
+    // A record at the instant of the press (button, F9, F10): the media time then, compensated.
+    double markAt(double pressAt) const;
 
     QPlainTextEdit* m_txtLyric = nullptr;
     QLabel* m_lblTime = nullptr;

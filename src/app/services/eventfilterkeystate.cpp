@@ -1,9 +1,11 @@
 #include "app/services/eventfilterkeystate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
-EventFilterKeyState::EventFilterKeyState(QObject* parent) : QObject(parent) {
+EventFilterKeyState::EventFilterKeyState(const Clock& clock, QObject* parent)
+    : QObject(parent), m_times(clock) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -11,28 +13,25 @@ EventFilterKeyState::~EventFilterKeyState() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool EventFilterKeyState::poll(Key key) {
-    State& s = m_keys[key == Key::F9 ? 0 : 1];
-    const bool result = s.down || s.latched;
-    s.latched = false;
-    return result;
+QList<double> EventFilterKeyState::pressesFrom(Key key, double from) {
+    return m_presses[key == Key::F9 ? 0 : 1].from(from);
+}
+
+double EventFilterKeyState::eventInstant(quint64 timestampMs) {
+    return m_times.map(timestampMs);
 }
 
 bool EventFilterKeyState::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // A key event reaches the filter once per object on its way up; only the first counts.
-        if (!key->isAutoRepeat() && (key->key() == Qt::Key_F9 || key->key() == Qt::Key_F10) &&
-            watched->isWidgetType()) {
-            State& s = m_keys[key->key() == Qt::Key_F9 ? 0 : 1];
-            s.down = type == QEvent::KeyPress;
-            if (s.down) s.latched = true;
+        // A key event reaches the filter once per widget on its way up from the focused one;
+        // only the first counts.
+        QWidget* focus = QApplication::focusWidget();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool first = widget && (focus ? widget == focus : widget->isWindow());
+        if (!key->isAutoRepeat() && (key->key() == Qt::Key_F9 || key->key() == Qt::Key_F10) && first) {
+            m_presses[key->key() == Qt::Key_F9 ? 0 : 1].add(m_times.map(key->timestamp()));
         }
-    } else if (type == QEvent::ApplicationDeactivate) {
-        // The release will go to another program's window.
-        for (State& s : m_keys)
-            s.down = false;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -9,17 +9,15 @@
 // windows has the focus.
 class EventFilterKeyState : public QObject, public KeyState {
   public:
-    explicit EventFilterKeyState(QObject* parent = nullptr);
+    explicit EventFilterKeyState(const Clock& clock, QObject* parent = nullptr);
     ~EventFilterKeyState() override;
-    bool poll(Key key) override;
+    QList<double> pressesFrom(Key key, double from) override;
+    double eventInstant(quint64 timestampMs) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct State {
-        bool down = false;
-        bool latched = false;
-    };
-    State m_keys[2];
+    KeyPresses m_presses[2];
+    EventTimeMapper m_times;
 };

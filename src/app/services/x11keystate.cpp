@@ -7,31 +7,34 @@
 
 namespace {
 
-struct KeyLatch {
+struct KeyTrack {
     unsigned keycode = 0;
-    bool down = false;
-    bool latched = false;  // went down since the last poll
+    bool down = false;  // a held key repeats no press
+    KeyPresses presses;
 };
 
 }  // namespace
 
 struct X11KeyState::Private {
-    Display* display = nullptr;
-    int xiOpcode = 0;
-    KeyLatch keys[2];
-
+    explicit Private(const Clock& clock) : times(clock) {}
     ~Private() {
         if (display) XCloseDisplay(display);
     }
+
+    Display* display = nullptr;
+    int xiOpcode = 0;
+    KeyTrack keys[2];
+    // The server's event times and the program's own key events share one mapping.
+    EventTimeMapper times;
 };
 
-std::unique_ptr<X11KeyState> X11KeyState::forDisplay(_XDisplay* display) {
+std::unique_ptr<X11KeyState> X11KeyState::forDisplay(_XDisplay* display, const Clock& clock) {
     if (!display) return nullptr;
-    return open(QByteArray(DisplayString(display)));
+    return open(QByteArray(DisplayString(display)), clock);
 }
 
-std::unique_ptr<X11KeyState> X11KeyState::open(const QByteArray& displayName) {
-    auto d = std::make_unique<Private>();
+std::unique_ptr<X11KeyState> X11KeyState::open(const QByteArray& displayName, const Clock& clock) {
+    auto d = std::make_unique<Private>(clock);
     d->display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
     if (!d->display) return nullptr;
     int event = 0, error = 0;
@@ -59,8 +62,7 @@ X11KeyState::~X11KeyState() = default;
 
 void X11KeyState::drain() {
     Display* dpy = d->display;
-    // XPending flushes and reads what the server sent; events stay in order, so a tap shows up
-    // as a press followed by its release.
+    // XPending flushes and reads what the server sent; events stay in order.
     while (XPending(dpy) > 0) {
         XEvent event;
         XNextEvent(dpy, &event);
@@ -69,20 +71,23 @@ void X11KeyState::drain() {
             continue;
         if (cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) {
             const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-            for (KeyLatch& k : d->keys) {
+            for (KeyTrack& k : d->keys) {
                 if (k.keycode == 0 || unsigned(raw->detail) != k.keycode) continue;
-                k.down = cookie->evtype == XI_RawKeyPress;
-                if (k.down) k.latched = true;
+                const bool down = cookie->evtype == XI_RawKeyPress;
+                // The server repeats a held key as further presses: only the first counts.
+                if (down && !k.down) k.presses.add(d->times.map(quint64(raw->time)));
+                k.down = down;
             }
         }
         XFreeEventData(dpy, cookie);
     }
 }
 
-bool X11KeyState::poll(Key key) {
+QList<double> X11KeyState::pressesFrom(Key key, double from) {
     drain();
-    KeyLatch& k = d->keys[key == Key::F9 ? 0 : 1];
-    const bool result = k.down || k.latched;
-    k.latched = false;
-    return result;
+    return d->keys[key == Key::F9 ? 0 : 1].presses.from(from);
+}
+
+double X11KeyState::eventInstant(quint64 timestampMs) {
+    return d->times.map(timestampMs);
 }

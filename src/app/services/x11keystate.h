@@ -6,22 +6,24 @@
 #include "uikit/services/keystate.h"
 
 struct _XDisplay;
+class Clock;
 
 // F9 / F10 on an X11 desktop, whichever window has the focus: XInput2 raw key events from the
 // root window, read on a connection of our own. Raw events reach every client that asks for
-// them, so nothing is grabbed and the focused program still gets its keys. A press and release
-// that both fall between two polls is latched and reported by the next poll; polling the keymap
-// instead loses most such taps.
+// them, so nothing is grabbed and the focused program still gets its keys. Each press keeps the
+// X server's own time of the event, so a mark lands where the key went down however late the
+// window polls.
 class X11KeyState : public KeyState {
   public:
     // A connection to the server of display (Qt's own); nullptr when it cannot be opened or the
     // server lacks XInput 2.
-    static std::unique_ptr<X11KeyState> forDisplay(_XDisplay* display);
+    static std::unique_ptr<X11KeyState> forDisplay(_XDisplay* display, const Clock& clock);
     // The same by display name ("" for $DISPLAY).
-    static std::unique_ptr<X11KeyState> open(const QByteArray& displayName);
+    static std::unique_ptr<X11KeyState> open(const QByteArray& displayName, const Clock& clock);
     ~X11KeyState() override;
 
-    bool poll(Key key) override;
+    QList<double> pressesFrom(Key key, double from) override;
+    double eventInstant(quint64 timestampMs) override;
 
   private:
     struct Private;

@@ -5,14 +5,19 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "make/makefiles.h"
 #include "make/ui/frmlrc_3.h"
 #include "make/ui/lineediting.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
+#include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
@@ -57,6 +62,10 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     m_cmdForward = button("CmdForward", QStringLiteral("快进5s"), twipsRect(4440, row, 1140, 450));
     m_cmdBackward = button("CmdBackward", QStringLiteral("快退5s"), twipsRect(5700, row, 1140, 450));
     m_cmdNext = button("CmdNext", QStringLiteral("下一步"), twipsRect(7620, row, 1140, 450));
+    // Which keys stamp, where the work stands, and the way back from a wrong tap.
+    m_lblStatus = label("LblStatus", QString(), twipsRect(240, 5070, 7260, 285), 9);
+    m_lblStatus->setStyleSheet(QStringLiteral("color: black;"));
+    m_cmdUndo = button("CmdUndo", QStringLiteral("撤销上一句"), twipsRect(7620, 5025, 1140, 330));
     m_cmdAdd->hide();
     m_cmdPause->hide();
     for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward, m_cmdNext})
@@ -65,13 +74,20 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Hidden, this);
     m_play = std::make_unique<PlayButtons>(m_cmdStart, m_cmdPause, m_cmdStop, *m_player);
     m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
-    m_timer1->setTimerType(Qt::PreciseTimer);  // a stamp is at most one tick old: keep ticks on time
+    m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+    m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
+    // Space, Enter and F9 stamp wherever the focus is; 下一句 stamps at its press.
+    m_stampKeys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    m_stampKeys->setStampKeys([this](double at) { stampAt(at); });
+    m_stampKeys->addMarkButton(m_cmdAdd, [this](double at) { stampAt(at); });
+    m_stampKeys->setUndoKey([this] { cmdUndoClick(); });
 
     connect(cmdFont, &QPushButton::clicked, this, &FrmLrc_2::cmdFontClick);
     connect(cmdLrcAdd, &QPushButton::clicked, this, &FrmLrc_2::cmdLrcAddClick);
     connect(cmdLrcDel, &QPushButton::clicked, this, &FrmLrc_2::cmdLrcDelClick);
     connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmLrc_2::cmdOpenMediaClick);
-    connect(m_cmdAdd, &QPushButton::clicked, this, &FrmLrc_2::cmdAddClick);
+    connect(m_cmdUndo, &QPushButton::clicked, this, &FrmLrc_2::cmdUndoClick);
     connect(m_cmdStart, &QPushButton::clicked, this, &FrmLrc_2::cmdStartClick);
     connect(m_cmdPause, &QPushButton::clicked, this, &FrmLrc_2::cmdPauseClick);
     connect(m_cmdStop, &QPushButton::clicked, this, &FrmLrc_2::cmdStopClick);
@@ -81,6 +97,8 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
 
     if (!m_session.loadHandOver(services.folder.filePath(MakeFiles::kLrcHandOver))) leaveSoon(kNoLines);
     showView();
+    m_hotKeys->start();
+    m_timerHotkey->start();
 }
 
 FrmLrc_2::~FrmLrc_2() = default;
@@ -105,6 +123,16 @@ void FrmLrc_2::showView() {
     m_label1->setText(v.previous);
     m_label2->setText(v.current);
     m_label3->setText(v.next);
+    showStatus();
+}
+
+void FrmLrc_2::showStatus() {
+    const bool stamping = !m_cmdAdd->isHidden() && m_cmdAdd->isEnabled();
+    m_cmdUndo->setEnabled(stamping && m_session.stampedCount() > 0);
+    m_lblStatus->setText(Timing::statusLine(
+        QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句"), m_session.currentLine(),
+        m_session.lineTotal(), lrcClockText(roundedToUnit(m_clock->now(), 100)),
+        lrcClockText(roundedToUnit(m_player->duration(), 100)), m_services.prefs.keyLatencyMs()));
 }
 
 void FrmLrc_2::showSongButtons(bool loaded) {
@@ -113,6 +141,7 @@ void FrmLrc_2::showSongButtons(bool loaded) {
     for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
         b->setEnabled(loaded);
     if (!loaded) m_play->resetCaption();
+    showStatus();
 }
 
 bool FrmLrc_2::chooseSong() {
@@ -161,14 +190,28 @@ void FrmLrc_2::cmdStopClick() {
 }
 
 void FrmLrc_2::timer1Tick() {
-    m_lblNow->setText(m_session.tick(m_player->currentPosition()));
+    m_lblNow->setText(m_session.tick(m_clock->now()));
+    showStatus();
+}
+
+void FrmLrc_2::timerHotkeyTick() {
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll())
+        if (press.key == KeyState::Key::F9) stampAt(press.at);
 }
 
 void FrmLrc_2::cmdAddClick() {
-    const LrcTapSession::StampResult r = m_session.stamp();
-    if (r.completed)
-        return m_play->allTimed(m_services.dialogs, kLrcTapDone, {m_cmdAdd, m_cmdForward, m_cmdBackward},
-                                m_cmdNext);
+    stampAt(m_services.clock.monotonicSeconds());
+}
+
+void FrmLrc_2::stampAt(double pressAt) {
+    // Only while 下一句 is there to press: a song is open and the work is not complete.
+    if (m_cmdAdd->isHidden() || !m_cmdAdd->isEnabled()) return;
+    const double mark = Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs());
+    const LrcTapSession::StampResult r = m_session.stamp(mark);
+    if (r.completed) {
+        m_play->allTimed(m_services.dialogs, kLrcTapDone, {m_cmdAdd, m_cmdForward, m_cmdBackward}, m_cmdNext);
+        return showStatus();
+    }
     if (!r.written && !m_warnedStampFile) {
         // The stamps stay in memory; say once that they are not on disk.
         m_warnedStampFile = true;
@@ -177,13 +220,20 @@ void FrmLrc_2::cmdAddClick() {
     showView();
 }
 
+void FrmLrc_2::cmdUndoClick() {
+    if (m_cmdAdd->isHidden() || !m_cmdAdd->isEnabled()) return;
+    if (m_session.undo()) showView();
+}
+
 void FrmLrc_2::cmdForwardClick() {
-    m_player->setCurrentPosition(m_player->currentPosition() + 5);
+    m_player->setCurrentPosition(m_clock->now() + 5);
 }
 
 void FrmLrc_2::cmdBackwardClick() {
-    m_player->setCurrentPosition(m_player->currentPosition() - 5);
-    m_session.rewind(m_player->currentPosition());
+    // The target, not a read-back: right after a seek a player may still give the old place.
+    const double target = std::max(0.0, m_clock->now() - 5);
+    m_player->setCurrentPosition(target);
+    m_session.rewind(target);
     showView();
 }
 
@@ -231,5 +281,5 @@ MediaPlayer* FrmLrc_2::playerToPause() const {
 }
 
 void FrmLrc_2::closed() {
-    Timing::stopPlayback(*m_player, {m_timer1});
+    Timing::stopPlayback(*m_player, {m_timer1, m_timerHotkey});
 }

@@ -6,13 +6,19 @@
 #include "make/ui/lineediting.h"
 #include "make/ui/wizardwindow.h"
 
+class MediaClock;
 class MediaPlayer;
 class PlayButtons;
 class QTimer;
+namespace Timing {
+class HotKeyPoller;
+class StampKeys;
+}  // namespace Timing
 
-// Step 2 of LRC making: the song plays in a hidden player and every press of 下一句 (CmdAdd)
-// stamps the next line with the position timer's last time. Takes Step 1's hand-over file
-// "makelrc.tmp" at construction; without it the window says so and closes. Goes on to FrmLrc_3.
+// Step 2 of LRC making: the song plays in a hidden player and every press of 下一句 (CmdAdd),
+// Space, Enter or F9 stamps the next line with the media time at the instant of the press. Takes Step 1's
+// hand-over file "makelrc.tmp" at construction; without it the window says so and closes. Goes on to
+// FrmLrc_3.
 class FrmLrc_2 : public WizardWindow {
     Q_OBJECT
   public:
@@ -21,14 +27,18 @@ class FrmLrc_2 : public WizardWindow {
 
     const LrcTapSession& session() const { return m_session; }
     MediaPlayer* player() const { return m_player.get(); }
+    const MediaClock& mediaClock() const { return *m_clock; }
 
   public Q_SLOTS:
     void timer1Tick();
+    void timerHotkeyTick();
     void cmdOpenMediaClick();
     void cmdStartClick();
     void cmdPauseClick();
     void cmdStopClick();
+    // 下一句 at the clock's time now; a press (button, key) stamps at its own instant.
     void cmdAddClick();
+    void cmdUndoClick();
     void cmdForwardClick();
     void cmdBackwardClick();
     void cmdLrcAddClick();
@@ -51,14 +61,21 @@ class FrmLrc_2 : public WizardWindow {
     void editLines(LineEdit edit);
     void showView();
     QLabel* lineLabel(const char* name, int top, const QColor& colour);
+    void stampAt(double pressAt);
+    void showStatus();
 
     LrcTapSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<PlayButtons> m_play;
+    MediaClock* m_clock;
+    std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
+    Timing::StampKeys* m_stampKeys;
     QString m_mediaPath;
     bool m_warnedStampFile = false;
     QTimer* m_timer1;
+    QTimer* m_timerHotkey;
     QLabel* m_lblNow;
+    QLabel* m_lblStatus;
     QLabel* m_label1;
     QLabel* m_label2;
     QLabel* m_label3;
@@ -70,4 +87,5 @@ class FrmLrc_2 : public WizardWindow {
     QPushButton* m_cmdForward;
     QPushButton* m_cmdBackward;
     QPushButton* m_cmdNext;
+    QPushButton* m_cmdUndo;
 };

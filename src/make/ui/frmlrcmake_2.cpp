@@ -13,8 +13,12 @@
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/frmlrcmake_3.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
+#include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
@@ -61,10 +65,16 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpe
 
     m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    // F9 and F10 mark wherever the focus is, the buttons at their press; in the lyric box Space
+    // and Enter stay text (Enter there is 本句完成).
+    m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+    m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
+    auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
+    keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
     m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
 
-    connect(m_cmdStart, &QPushButton::clicked, this, &FrmLrcMake_2::cmdStartClick);
-    connect(m_cmdEnd, &QPushButton::clicked, this, &FrmLrcMake_2::cmdEndClick);
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricOKClick);
     // Enter finishes the line even while 本句完成 is disabled; the box swallows it.
     connect(m_txtLyric, &QLineEdit::returnPressed, this, &FrmLrcMake_2::cmdLyricOKClick);
@@ -75,17 +85,19 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpe
     m_player->setUrl(mediaPath);
     m_player->stop();
     m_timer1->start();
+    m_hotKeys->start();
+    m_timerHotkey->start();
     m_cmdStart->setFocus();
 }
 
 FrmLrcMake_2::~FrmLrcMake_2() = default;
 
 double FrmLrcMake_2::position() const {
-    return Timing::clockPosition(*m_player);
+    return m_clock->now();
 }
 
 void FrmLrcMake_2::timer1Tick() {
-    m_lblTime->setText(lrcClockText(position()));
+    m_lblTime->setText(lrcClockText(roundedToUnit(position(), 100)));
 }
 
 void FrmLrcMake_2::timer2Tick() {
@@ -93,15 +105,39 @@ void FrmLrcMake_2::timer2Tick() {
     if (target >= 0) m_player->setCurrentPosition(target);
 }
 
+void FrmLrcMake_2::timerHotkeyTick() {
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+        if (press.key == KeyState::Key::F9)
+            markStart(press.at);
+        else
+            markEnd(press.at);
+    }
+}
+
 void FrmLrcMake_2::cmdStartClick() {
-    m_txtStart->setText(m_lblTime->text());
-    if (m_session.markStart(position())) m_listLrc->addItem(kMusicText);
-    m_cmdEnd->setFocus();
+    markStart(m_services.clock.monotonicSeconds());
 }
 
 void FrmLrcMake_2::cmdEndClick() {
-    m_txtEnd->setText(m_lblTime->text());
-    m_session.markEnd(position());
+    markEnd(m_services.clock.monotonicSeconds());
+}
+
+void FrmLrcMake_2::markStart(double pressAt) {
+    if (!m_cmdStart->isEnabled()) return;
+    // The mark as it is written: to the centisecond, rounded.
+    const double mark =
+        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 100);
+    m_txtStart->setText(lrcClockText(mark));
+    if (m_session.markStart(mark)) m_listLrc->addItem(kMusicText);
+    m_cmdEnd->setFocus();
+}
+
+void FrmLrcMake_2::markEnd(double pressAt) {
+    if (!m_cmdEnd->isEnabled()) return;
+    const double mark =
+        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 100);
+    m_txtEnd->setText(lrcClockText(mark));
+    m_session.markEnd(mark);
     m_marks.spanMarked();
     m_txtLyric->setFocus();
 }
@@ -146,5 +182,5 @@ QString FrmLrcMake_2::quitQuestion() const {
 
 void FrmLrcMake_2::closed() {
     if (m_picker) m_picker->close();
-    Timing::stopPlayback(*m_player, {m_timer1, m_timer2});
+    Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
 }

@@ -8,9 +8,13 @@
 #include "make/ui/listenmarks.h"
 #include "make/ui/wizardwindow.h"
 
+class MediaClock;
 class MediaPlayer;
 class QListWidget;
 class QTimer;
+namespace Timing {
+class HotKeyPoller;
+}
 
 // Step 2 of LRC listen-and-make: the user drives the song with the visible player's own controls,
 // marks a line's start and end, hears the span repeat while typing its words and finishes it.
@@ -29,6 +33,8 @@ class FrmLrcMake_2 : public WizardWindow {
   public Q_SLOTS:
     void timer1Tick();
     void timer2Tick();
+    void timerHotkeyTick();
+    // 本句开始 / 本句结束 at the clock's time now; a press (button, F9, F10) marks at its own instant.
     void cmdStartClick();
     void cmdEndClick();
     void cmdLyricOKClick();
@@ -40,13 +46,18 @@ class FrmLrcMake_2 : public WizardWindow {
     void closed() override;
 
   private:
-    // The position as the clock sees it: single precision.
+    // The media clock's time now.
     double position() const;
+    void markStart(double pressAt);
+    void markEnd(double pressAt);
 
     LrcListenSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
+    MediaClock* m_clock;
+    std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     QTimer* m_timer1;
     QTimer* m_timer2;
+    QTimer* m_timerHotkey;
     QLabel* m_lblTime;
     QLineEdit* m_txtStart;
     QLineEdit* m_txtEnd;

@@ -15,9 +15,11 @@
 #include "make/ui/lineediting.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 
@@ -68,22 +70,24 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
     m_cmdBackward = button("CmdBackward", QStringLiteral("快退5s"), twipsRect(8040, 5400, 1095, 615));
     m_cmdFinish = button("CmdFinish", QStringLiteral("完成"), twipsRect(9240, 5400, 1095, 615));
     m_cmdFinish->setEnabled(false);
+    m_cmdUndo = button("CmdUndo", QStringLiteral("撤销"), twipsRect(10440, 5400, 1320, 615));
+    m_lblStatus = label("LblStatus", QString(), twipsRect(120, 6060, 11640, 270), 9);
     for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
         b->setEnabled(false);
     m_play = std::make_unique<PlayButtons>(m_cmdStart, m_cmdPause, m_cmdStop, *m_player);
+    m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+    // The mark buttons mark at their press; F9 and F10 wherever the focus is (Timer_Hotkey).
+    auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    keys->addMarkButton(m_cmdAdd, [this](double at) { markStart(at); });
+    keys->addMarkButton(m_cmdAdd2, [this](double at) { markEnd(at); });
+    keys->setUndoKey([this] { undo(); });
 
     connect(cmdFont, &QPushButton::clicked, this, &FrmSrt_2::chooseFont);
     connect(cmdSrtAdd, &QPushButton::clicked, this, [this] { editLines(LineEdit::InsertAfterCurrent); });
     connect(cmdSrtDel, &QPushButton::clicked, this, [this] { editLines(LineEdit::DeleteNext); });
     connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmSrt_2::openMedia);
-    connect(m_cmdAdd, &QPushButton::clicked, this, [this] {
-        refreshClock();
-        markStart();
-    });
-    connect(m_cmdAdd2, &QPushButton::clicked, this, [this] {
-        refreshClock();
-        markEnd();
-    });
+    connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrt_2::undo);
     connect(m_cmdStart, &QPushButton::clicked, this, &FrmSrt_2::startOrContinue);
     connect(m_cmdPause, &QPushButton::clicked, this, &FrmSrt_2::pause);
     connect(m_cmdStop, &QPushButton::clicked, this, &FrmSrt_2::stop);
@@ -99,6 +103,7 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
         m_services.dialogs.warn(this, kTextFileReadError);
     showLines();
     m_timer2->start();
+    m_hotKeys->start();
     m_timerHotkey->start();
 }
 
@@ -111,6 +116,16 @@ void FrmSrt_2::showLines() {
     m_lines[2]->setText(v.next);
     for (int i = 0; i < 3; ++i)
         setTextColour(m_lines[i], i == 1 && m_session.awaitingEnd() ? QColor(Qt::black) : kGrey);
+    showStatus();
+}
+
+void FrmSrt_2::showStatus() {
+    m_cmdUndo->setEnabled(m_mediaLoaded && !m_session.completed() &&
+                          (m_session.awaitingEnd() || m_session.stampedCount() > 0));
+    m_lblStatus->setText(Timing::statusLine(
+        QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"), m_session.currentLine(),
+        m_session.lineTotal(), formatSeconds(roundedToUnit(m_clock->now(), 1000)),
+        formatSeconds(roundedToUnit(m_player->duration(), 1000)), m_services.prefs.keyLatencyMs()));
 }
 
 void FrmSrt_2::openMedia() {
@@ -137,6 +152,7 @@ void FrmSrt_2::openMedia() {
     m_cmdAdd->show();
     for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
         b->setEnabled(true);
+    showStatus();
 }
 
 void FrmSrt_2::playFailed() {
@@ -162,14 +178,8 @@ void FrmSrt_2::stop() {
 }
 
 void FrmSrt_2::timer1Tick() {
-    m_lblNow->setText(m_session.tick(m_player->currentPosition()));
-}
-
-void FrmSrt_2::refreshClock() {
-    // A mark takes the displayed time. The position timer's last tick can be 50 ms old, and the
-    // player's position itself moves on in steps of up to 50 ms, so together a mark could land
-    // 100 ms early; reading the position at the press keeps it within one step.
-    if (m_timer1->isActive()) timer1Tick();
+    m_lblNow->setText(m_session.tick(m_clock->now()));
+    showStatus();
 }
 
 void FrmSrt_2::timer2Tick() {
@@ -183,26 +193,33 @@ void FrmSrt_2::timer2Tick() {
 }
 
 void FrmSrt_2::timerHotkeyTick() {
-    const Timing::HotKeys keys = Timing::pollHotKeys(m_services.keys);
-    if (!m_mediaLoaded) return;  // nothing plays yet: no time to mark
-    if (keys.any()) refreshClock();
-    if (keys.f9 && m_cmdAdd->isEnabled()) markStart();
-    if (keys.f10 && m_cmdAdd2->isEnabled()) markEnd();
+    // Every press is taken, in the order made, each at its own instant; a key whose button is
+    // disabled at that point does nothing.
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+        if (press.key == KeyState::Key::F9)
+            markStart(press.at);
+        else
+            markEnd(press.at);
+    }
 }
 
-void FrmSrt_2::markStart() {
+void FrmSrt_2::markStart(double pressAt) {
+    // Nothing plays before a file is open: no time to mark.
+    if (!m_mediaLoaded || !m_cmdAdd->isEnabled()) return;
     m_cmdAdd2->setEnabled(true);
     m_cmdAdd->setEnabled(false);
     m_cmdAdd2->setFocus();
-    m_session.markStart();
+    m_session.markStart(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
     showLines();
 }
 
-void FrmSrt_2::markEnd() {
+void FrmSrt_2::markEnd(double pressAt) {
+    if (!m_mediaLoaded || !m_cmdAdd2->isEnabled()) return;
     m_cmdAdd->setEnabled(true);
     m_cmdAdd2->setEnabled(false);
     if (!m_cmdAdd->isHidden()) m_cmdAdd->setFocus();
-    const SrtTimingSession::EndResult r = m_session.markEnd();
+    const SrtTimingSession::EndResult r =
+        m_session.markEnd(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
     if (r.completed) {
         showLines();
         return m_play->allTimed(m_services.dialogs, kSrtTimingDone, {m_cmdAdd, m_cmdForward, m_cmdBackward},
@@ -211,15 +228,23 @@ void FrmSrt_2::markEnd() {
     // A trace that could not be written is retried at the next end mark; the marks themselves
     // are safe in the window.
     showLines();
-    m_player->setCurrentPosition(twoSecondsBack(m_player->currentPosition()));
+    m_player->setCurrentPosition(twoSecondsBack(m_clock->now()));
+}
+
+void FrmSrt_2::undo() {
+    if (!m_mediaLoaded || !m_session.undo()) return;
+    // The line waits for the mark that was taken back; the media stays where it is.
+    m_cmdAdd->setEnabled(!m_session.awaitingEnd());
+    m_cmdAdd2->setEnabled(m_session.awaitingEnd());
+    showLines();
 }
 
 void FrmSrt_2::forward() {
-    m_player->setCurrentPosition(m_player->currentPosition() + 5);
+    m_player->setCurrentPosition(m_clock->now() + 5);
 }
 
 void FrmSrt_2::backward() {
-    const double target = std::max(0.0, m_player->currentPosition() - 5);
+    const double target = std::max(0.0, m_clock->now() - 5);
     m_player->setCurrentPosition(target);
     // The target rather than a read-back: right after a seek the player may still report the
     // old place for a moment.

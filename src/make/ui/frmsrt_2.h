@@ -6,14 +6,19 @@
 #include "make/ui/lineediting.h"
 #include "make/ui/wizardwindow.h"
 
+class MediaClock;
 class MediaPlayer;
 class PlayButtons;
 class QLabel;
 class QPushButton;
 class QTimer;
+namespace Timing {
+class HotKeyPoller;
+}
 
 // Step 2 of SRT making: the lines handed over by Step 1 ("makesrt.tmp") are marked with a start
-// (F9) and an end (F10) while the media plays, then 完成 writes the SRT file.
+// (F9) and an end (F10) while the media plays, then 完成 writes the SRT file. A mark is the media
+// time at the instant of the key or button press.
 class FrmSrt_2 : public WizardWindow {
     Q_OBJECT
   public:
@@ -21,6 +26,7 @@ class FrmSrt_2 : public WizardWindow {
     ~FrmSrt_2() override;
 
     const SrtTimingSession& session() const { return m_session; }
+    const MediaClock& mediaClock() const { return *m_clock; }
 
   public Q_SLOTS:
     void timer1Tick();  // position
@@ -38,9 +44,10 @@ class FrmSrt_2 : public WizardWindow {
     void pause();
     void stop();
     void playFailed();
-    void refreshClock();
-    void markStart();
-    void markEnd();
+    void showStatus();
+    void markStart(double pressAt);
+    void markEnd(double pressAt);
+    void undo();
     void forward();
     void backward();
     void editLines(LineEdit edit);
@@ -50,12 +57,16 @@ class FrmSrt_2 : public WizardWindow {
     SrtTimingSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<PlayButtons> m_play;
+    MediaClock* m_clock = nullptr;
+    std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     QString m_mediaPath;
     bool m_mediaLoaded = false;
     double m_lastSeen = 0;
 
     QLabel* m_lines[3] = {};
     QLabel* m_lblNow = nullptr;
+    QLabel* m_lblStatus = nullptr;
+    QPushButton* m_cmdUndo = nullptr;
     QPushButton* m_cmdOpenMedia = nullptr;
     QPushButton* m_cmdAdd = nullptr;
     QPushButton* m_cmdAdd2 = nullptr;

@@ -15,9 +15,11 @@
 #include "make/maketime.h"
 #include "make/ui/frmsrtmake_3.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
@@ -124,8 +126,12 @@ void FrmSrtMake_2::build() {
     QPushButton* cmdNext =
         button("CmdNext", QStringLiteral("全部制作完成 进入下一步"), twipsRect(8040, 6600, 3120, 495));
 
-    connect(m_cmdStart, &QPushButton::clicked, this, &FrmSrtMake_2::markStart);
-    connect(m_cmdEnd, &QPushButton::clicked, this, &FrmSrtMake_2::markEnd);
+    m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+    // The mark buttons mark at their press; in the subtitle box Space and Enter stay its own.
+    auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
+    keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmSrtMake_2::finishSubtitle);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmSrtMake_2::cancelSubtitle);
     connect(cmdSave, &QPushButton::clicked, this, &FrmSrtMake_2::saveProgress);
@@ -136,6 +142,7 @@ void FrmSrtMake_2::build() {
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
     m_timer1->start();
+    m_hotKeys->start();
     m_timerHotkey->start();
 }
 
@@ -174,7 +181,7 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
 }
 
 double FrmSrtMake_2::position() const {
-    return Timing::clockPosition(*m_player);
+    return m_clock->now();
 }
 
 void FrmSrtMake_2::seek(double seconds) {
@@ -182,7 +189,7 @@ void FrmSrtMake_2::seek(double seconds) {
 }
 
 void FrmSrtMake_2::timer1Tick() {
-    m_lblTime->setText(formatSeconds(position()));
+    m_lblTime->setText(formatSeconds(roundedToUnit(position(), 1000)));
 }
 
 void FrmSrtMake_2::timer2Tick() {
@@ -191,20 +198,30 @@ void FrmSrtMake_2::timer2Tick() {
 }
 
 void FrmSrtMake_2::timerHotkeyTick() {
-    const Timing::HotKeys keys = Timing::pollHotKeys(m_services.keys);
-    if (keys.f9 && m_cmdStart->isEnabled()) markStart();
-    if (keys.f10 && m_cmdEnd->isEnabled()) markEnd();
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+        if (press.key == KeyState::Key::F9)
+            markStart(press.at);
+        else
+            markEnd(press.at);
+    }
 }
 
-void FrmSrtMake_2::markStart() {
-    m_txtStart->setText(m_lblTime->text());
-    m_session.markStart(position());
+void FrmSrtMake_2::markStart(double pressAt) {
+    if (!m_cmdStart->isEnabled()) return;
+    // The mark as it is written: to the millisecond, rounded.
+    const double mark =
+        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+    m_txtStart->setText(formatSeconds(mark));
+    m_session.markStart(mark);
     m_cmdEnd->setFocus();
 }
 
-void FrmSrtMake_2::markEnd() {
-    m_txtEnd->setText(m_lblTime->text());
-    const QString atEnd = m_session.markEnd(position(), m_player->duration());
+void FrmSrtMake_2::markEnd(double pressAt) {
+    if (!m_cmdEnd->isEnabled()) return;
+    const double mark =
+        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+    m_txtEnd->setText(formatSeconds(mark));
+    const QString atEnd = m_session.markEnd(mark, m_player->duration());
     if (!atEnd.isNull()) m_txtEnd->setText(atEnd);
     m_marks.spanMarked();
 }

@@ -6,8 +6,12 @@
 #include "make/ui/listenmarks.h"
 #include "make/ui/wizardwindow.h"
 
+class MediaClock;
 class MediaPlayer;
 class QPlainTextEdit;
+namespace Timing {
+class HotKeyPoller;
+}
 
 // Step 2 of SRT listen-and-make: mark a span, let it repeat while the subtitle is typed, and
 // append each finished subtitle to the work file "srt.tmp" at once. Resumable from a progress
@@ -44,10 +48,12 @@ class FrmSrtMake_2 : public WizardWindow {
     FrmSrtMake_2(Services& services, Resuming, StepOpener opener);
     void build();
 
+    // The media clock's time now.
     double position() const;
     void seek(double seconds);
-    void markStart();
-    void markEnd();
+    // At the instant of the press (button, F9, F10).
+    void markStart(double pressAt);
+    void markEnd(double pressAt);
     void finishSubtitle();
     void cancelSubtitle();
     // After 本句完成 / 取消本句: marking again, and the next span begins where the player now is.
@@ -56,6 +62,8 @@ class FrmSrtMake_2 : public WizardWindow {
     void goToStep3();
 
     std::unique_ptr<MediaPlayer> m_player;
+    MediaClock* m_clock = nullptr;
+    std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     SrtListenSession m_session;
     SrtWorkFile m_work;
 

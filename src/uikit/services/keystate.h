@@ -1,12 +1,54 @@
 #pragma once
 
-// The F9 / F10 hot keys of the timing windows, polled by their 50 ms timers. The keys count
-// wherever the focus is where the platform allows it (see the shell's implementations).
+#include <QList>
+#include <QtGlobal>
+
+class Clock;
+
+// The F9 / F10 hot keys of the timing windows and the instants of key presses. The keys count
+// wherever the focus is where the platform allows it (see the shell's implementations). Every
+// instant is on the program's monotonic clock (Clock::monotonicSeconds()).
 class KeyState {
   public:
     enum class Key { F9, F10 };
     virtual ~KeyState() = default;
-    // True when the key is down now, or went down at any moment since the last poll of that key
-    // (a tap shorter than one poll is not lost). A held key reads true at every poll.
-    virtual bool poll(Key key) = 0;
+
+    // The instants at which key went down at or after from, oldest first. Each press counts
+    // once, a held key only at its first press; the last few presses of each key are kept.
+    virtual QList<double> pressesFrom(Key key, double from) = 0;
+    // The instant of one of the program's own input events, from its time stamp
+    // (QInputEvent::timestamp(), milliseconds on the window system's clock).
+    virtual double eventInstant(quint64 timestampMs) = 0;
+};
+
+// Maps the time stamps of window-system events onto the program's clock. An X server stamps its
+// events with CLOCK_MONOTONIC in milliseconds, cut to 32 bits; that is checked once, at the first
+// event, against the monotonic clock. Stamps on a clock of their own (offscreen, a remote
+// server) are mapped by the smallest delay seen so far. A stamp of 0 (a synthetic event) is the
+// moment it is mapped.
+class EventTimeMapper {
+  public:
+    explicit EventTimeMapper(const Clock& clock) : m_clock(clock) {}
+    double map(quint64 timestampMs);
+    // The same with the readings of CLOCK_MONOTONIC (steadySeconds()) and of the program's
+    // clock taken by the caller.
+    double map(quint64 timestampMs, double steadyNow, double programNow);
+
+  private:
+    enum class Domain { Unknown, Monotonic, Own };
+    const Clock& m_clock;
+    Domain m_domain = Domain::Unknown;
+    double m_offset = 0;  // Own: program instant = stamp + offset
+    bool m_haveOffset = false;
+};
+
+// The last presses of one key, as the implementations keep them.
+class KeyPresses {
+  public:
+    void add(double at);
+    QList<double> from(double from) const;
+
+  private:
+    static constexpr int kKept = 16;
+    QList<double> m_presses;
 };

@@ -60,6 +60,19 @@ class MediaPlayer : public QObject {
     void stateChanged();
     // Playback failed after a successful load (a broken stream, for example).
     void errorOccurred(const QString& message);
+
+    // What a media clock (MediaClock) is built from. Instants are monotonic seconds on the
+    // program's clock (Clock::monotonicSeconds(), CLOCK_MONOTONIC in the program).
+    //
+    // While playing, the player's own reading of the position each time it moves: the media was
+    // at seconds at the instant at. Nothing is reported while a seek is under way, nor the stale
+    // positions a player gives before it has really moved on from a seek.
+    void positionReported(double seconds, double at);
+    // A new position was asked for (a seek, a new file from 0). Playback, if any, resumes from
+    // there only once positionReported says the position moves again.
+    void seekStarted(double seconds);
+    // The speed factor changed (setRate).
+    void rateChanged(double rate);
 };
 
 // Windows create their players through this, so tests can hand them fakes. The program's

@@ -18,4 +18,6 @@ class Preferences {
     virtual QString backgroundMusic() = 0;
     // The encoding every lyric and subtitle writer uses.
     virtual TextFile::OutputEncoding outputEncoding() = 0;
+    // Milliseconds taken off every timing mark for the user's key latency (-300 ... 300).
+    virtual int keyLatencyMs() = 0;
 };

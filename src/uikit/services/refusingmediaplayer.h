@@ -22,7 +22,10 @@ class RefusingMediaPlayer : public MediaPlayer {
     double currentPosition() const override { return 0; }
     void setCurrentPosition(double) override {}
     double rate() const override { return m_rate; }
-    void setRate(double rate) override { m_rate = rate; }
+    void setRate(double rate) override {
+        m_rate = rate;
+        Q_EMIT rateChanged(rate);
+    }
     int volume() const override { return m_volume; }
     void setVolume(int volume) override { m_volume = volume; }
     double duration() const override { return 0; }

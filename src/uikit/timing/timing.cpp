@@ -4,9 +4,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "uikit/services/dialogservice.h"
-#include "uikit/services/keystate.h"
+#include "uikit/services/mediaclock.h"
 
 namespace Timing {
 
@@ -23,8 +24,23 @@ std::unique_ptr<MediaPlayer> addPlayer(MediaPlayerFactory& media, MediaPlayer::M
     return player;
 }
 
-double clockPosition(const MediaPlayer& player) {
-    return double(float(player.currentPosition()));
+MediaClock* addClock(MediaPlayer& player, const Clock& clock, QObject* window) {
+    return new MediaClock(player, clock, window);
+}
+
+double markTime(const MediaClock& clock, double pressAt, int latencyMs) {
+    // The user pressed latencyMs after the moment they meant, in real time: the media then stood
+    // where the clock puts that earlier instant (at any speed).
+    return std::max(0.0, clock.mediaTimeAt(pressAt - latencyMs / 1000.0));
+}
+
+QString statusLine(const QString& keys, int line, int lineTotal, const QString& position,
+                   const QString& length, int latencyMs) {
+    QStringList parts{keys};
+    if (lineTotal > 0) parts << QStringLiteral("第 %1 / %2 句").arg(line).arg(lineTotal);
+    parts << position + QStringLiteral(" / ") + length;
+    if (latencyMs != 0) parts << QStringLiteral("按键延迟补偿：%1毫秒").arg(latencyMs);
+    return parts.join(QStringLiteral(" · "));
 }
 
 QTimer* addTimer(QObject* parent, const char* name, std::function<void()> tick) {
@@ -43,13 +59,6 @@ void addSpeedButtons(MediaPlayer* player, const SpeedButtonMaker& make) {
         QPushButton* b = make(index++, name.constData(), number + u'x');
         QObject::connect(b, &QPushButton::clicked, player, [player, rate] { player->setRate(rate); });
     }
-}
-
-HotKeys pollHotKeys(KeyState& keys) {
-    HotKeys taps;
-    taps.f9 = keys.poll(KeyState::Key::F9);
-    taps.f10 = keys.poll(KeyState::Key::F10);
-    return taps;
 }
 
 bool confirmClose(QCloseEvent* event, DialogService& dialogs, QWidget* window, const QString& question,

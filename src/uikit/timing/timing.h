@@ -8,8 +8,9 @@
 
 #include "uikit/services/mediaplayer.h"
 
+class Clock;
 class DialogService;
-class KeyState;
+class MediaClock;
 class QCloseEvent;
 class QObject;
 class QPushButton;
@@ -27,8 +28,20 @@ namespace Timing {
 std::unique_ptr<MediaPlayer> addPlayer(MediaPlayerFactory& media, MediaPlayer::Mode mode, QWidget* window,
                                        QRect picture = {});
 
-// The position as the clocks and the marks take it: in single precision, as they always have.
-double clockPosition(const MediaPlayer& player);
+// The window's media clock over its player, owned by window.
+MediaClock* addClock(MediaPlayer& player, const Clock& clock, QObject* window);
+
+// The one way every timing window takes a mark: the media time at the instant of the press
+// (pressAt, on the program's monotonic clock), taken latencyMs earlier for the user's key
+// latency; never below 0. Where the mark becomes text it is rounded to the nearest
+// centisecond or millisecond, never cut.
+double markTime(const MediaClock& clock, double pressAt, int latencyMs);
+
+// The status line under a timing window's buttons: which keys do what, "第 k / N 句" (left out
+// without lines), where the song is and how long it is, and "按键延迟补偿：N毫秒" when the marks
+// are compensated.
+QString statusLine(const QString& keys, int line, int lineTotal, const QString& position,
+                   const QString& length, int latencyMs);
 
 // A 50 ms timer named name, calling tick; stopped until started.
 QTimer* addTimer(QObject* parent, const char* name, std::function<void()> tick);
@@ -38,16 +51,6 @@ QTimer* addTimer(QObject* parent, const char* name, std::function<void()> tick);
 inline constexpr double kSpeeds[] = {0.5, 0.6, 0.8, 1, 2, 4};
 using SpeedButtonMaker = std::function<QPushButton*(int index, const char* name, const QString& caption)>;
 void addSpeedButtons(MediaPlayer* player, const SpeedButtonMaker& make);
-
-// What the hot-key timer saw since its last tick.
-struct HotKeys {
-    bool f9 = false;
-    bool f10 = false;
-    bool any() const { return f9 || f10; }
-};
-// Polls both keys every time, also when the window will ignore one of them: a tap made while its
-// button was disabled must not be remembered until the button comes back.
-HotKeys pollHotKeys(KeyState& keys);
 
 // Decides a close event: with a question (a Yes/No warning) only Yes lets the window close; an
 // empty question closes without asking (the work was handed on or saved). Returns whether the

@@ -179,15 +179,20 @@ class TestFrmSrtSync : public QObject {
     void hotKeysFollowTheRecordButtons() {
         AdjustUiFixture f;
         Window w(f.adjustWindow());
-        // Accepted at start-up, although auto-repeat is on; a held key records at every tick.
-        f.keys.hold(Key::F9);
+        // Accepted at start-up, although auto-repeat is on; each press records once.
+        f.clock.advance(1);
+        f.keys.tap(Key::F9);
         f.player()->setPosition(6.5);
         w->timerHotkeyTick();
         QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.500"));
         f.player()->setPosition(6.75);
         w->timerHotkeyTick();
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.500"));
+        f.clock.advance(1);
+        f.keys.tap(Key::F9);
+        w->timerHotkeyTick();
         QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.750"));
-        f.keys.release(Key::F9);
+        f.clock.advance(1);
         f.keys.tap(Key::F10);
         f.player()->setPosition(7.25);
         w->timerHotkeyTick();
@@ -202,6 +207,7 @@ class TestFrmSrtSync : public QObject {
         chkAuto->click();
         QCOMPARE(chkAuto->text(), kAutoOn);
         QVERIFY(!enabled(*w, "CmdStart") && !enabled(*w, "CmdEnd"));
+        f.clock.advance(1);
         f.keys.tap(Key::F9);
         f.keys.tap(Key::F10);
         f.player()->setPosition(1);

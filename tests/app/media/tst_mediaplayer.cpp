@@ -2,11 +2,14 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 #include "app/services/mpvfactory.h"
-#include "media/mpvmediaplayer.h"
 #include "generatedmedia.h"
+#include "media/mpvmediaplayer.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/mediaclock.h"
 
 namespace {
 
@@ -32,6 +35,9 @@ class TestMediaPlayer : public QObject {
     void playsAtWallSpeed_data();
     void playsAtWallSpeed();
     void everyPollGivesANewPosition();
+    void reportsEveryMoveOfThePosition();
+    void clockFollowsThePlayer_data();
+    void clockFollowsThePlayer();
     void seekReadsBackTheTarget_data();
     void seekReadsBackTheTarget();
     void seeksAreClampedToTheMedia_data();
@@ -116,6 +122,76 @@ void TestMediaPlayer::everyPollGivesANewPosition() {
                  qPrintable(QStringLiteral("tick %1: %2 after %3").arg(tick).arg(now).arg(previous)));
         previous = now;
     }
+}
+
+// Each move of mpv's position comes as a report with the instant it was true; none come while
+// paused or before a seek has restarted playback.
+void TestMediaPlayer::reportsEveryMoveOfThePosition() {
+    auto player = newPlayer();
+    QList<std::pair<double, double>> reports;
+    connect(player.get(), &MediaPlayer::positionReported, this, [&](double seconds, double at) {
+        reports.append({seconds, at});
+    });
+    QVERIFY(player->setUrl(m_media.wav()));
+    QVERIFY(advancesPast(*player, 0.2));
+    reports.clear();
+    QTest::qWait(500);
+    QVERIFY2(reports.size() >= 5, qPrintable(QString::number(reports.size())));
+    for (qsizetype i = 1; i < reports.size(); ++i) {
+        QVERIFY(reports[i].first > reports[i - 1].first);
+        QVERIFY(reports[i].second > reports[i - 1].second);
+        // A report tells where the media was when it came, not some moment long before.
+        QVERIFY(reports[i].second <= steadySeconds());
+    }
+    QVERIFY(player->pause());
+    QTest::qWait(100);
+    reports.clear();
+    QTest::qWait(300);
+    QCOMPARE(reports.size(), 0);
+
+    // After a seek back the first report is at the target, never the old place.
+    QVERIFY(player->play());
+    QVERIFY(advancesPast(*player, 1.0));
+    reports.clear();
+    player->setCurrentPosition(0.5);
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 1000);
+    QVERIFY2(reports.first().first >= 0.5 && reports.first().first < 0.7,
+             qPrintable(QString::number(reports.first().first)));
+}
+
+void TestMediaPlayer::clockFollowsThePlayer_data() {
+    QTest::addColumn<double>("rate");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+}
+
+// The media clock over the real player agrees with mpv's own position: read at the instant of
+// each report, it is within a few milliseconds of what mpv reported for that instant.
+void TestMediaPlayer::clockFollowsThePlayer() {
+    QFETCH(double, rate);
+    auto player = newPlayer();
+    SystemClock clock;
+    MediaClock media(*player, clock);
+    QList<double> errors;
+    connect(player.get(), &MediaPlayer::positionReported, this, [&](double seconds, double at) {
+        // Asked before the clock takes this report in: its extrapolation from the last one.
+        if (media.running()) errors.append(media.mediaTimeAt(at) - seconds);
+    });
+    QVERIFY(player->setUrl(m_media.wav()));
+    player->setRate(rate);
+    QVERIFY(advancesPast(*player, 0.5));
+    QVERIFY(media.running());
+    errors.clear();
+    QTest::qWait(1500);
+    QVERIFY(errors.size() >= 10);
+    std::sort(errors.begin(), errors.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    const double median = std::abs(errors[errors.size() / 2]);
+    QVERIFY2(median <= 0.015 * rate, qPrintable(QStringLiteral("median error %1 s").arg(median)));
+    // Paused, the clock stands still.
+    QVERIFY(player->pause());
+    const double held = media.now();
+    QTest::qWait(200);
+    QCOMPARE(media.now(), held);
 }
 
 void TestMediaPlayer::seekReadsBackTheTarget_data() {

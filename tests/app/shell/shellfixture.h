@@ -53,7 +53,7 @@ struct ShellFixture {
     ScriptedDialogs dialogs;
     FakeClock clock;
     FakeDesktop desktop;
-    FakeKeys keys;
+    FakeKeys keys{clock};
     RecordingPlayerFactory media;
     QString helpFile = folder.filePath(QStringLiteral("help.html"));
 

@@ -8,12 +8,15 @@
 #include <X11/keysym.h>
 
 #include "app/services/x11keystate.h"
+#include "uikit/services/clock.h"
 
 class TstX11KeyState : public QObject {
     Q_OBJECT
 
     Display* m_sender = nullptr;  // the connection that types, like another program would
+    SystemClock m_clock;
     std::unique_ptr<X11KeyState> m_keys;
+    double m_from = 0;
 
     void send(KeySym sym, bool press) {
         XTestFakeKeyEvent(m_sender, XKeysymToKeycode(m_sender, sym), press, CurrentTime);
@@ -21,6 +24,7 @@ class TstX11KeyState : public QObject {
     }
     // Gives the server time to pass events on to the key state's connection.
     static void settle() { QThread::msleep(30); }
+    QList<double> presses(KeyState::Key key) { return m_keys->pressesFrom(key, m_from); }
 
   private Q_SLOTS:
     void initTestCase() {
@@ -29,7 +33,7 @@ class TstX11KeyState : public QObject {
         if (!m_sender) QSKIP("the X display cannot be opened");
         int a, b, c, d;
         if (!XTestQueryExtension(m_sender, &a, &b, &c, &d)) QSKIP("no XTest on this X server");
-        m_keys = X11KeyState::open(QByteArray());
+        m_keys = X11KeyState::open(QByteArray(), m_clock);
         QVERIFY2(m_keys, "XInput 2 key state on an X server that has XTest");
     }
     void cleanupTestCase() {
@@ -37,61 +41,58 @@ class TstX11KeyState : public QObject {
         if (m_sender) XCloseDisplay(m_sender);
     }
     void init() {
-        // Forget whatever an earlier case left latched.
+        // Whatever an earlier case pressed is behind us.
         settle();
-        m_keys->poll(KeyState::Key::F9);
-        m_keys->poll(KeyState::Key::F10);
+        m_keys->pressesFrom(KeyState::Key::F9, 0);
+        m_from = m_clock.monotonicSeconds();
     }
 
-    // Press and release in one go, a few hundred ms apart, polled every 50 ms as the timing
-    // windows do: every tap is seen by exactly one poll, and no window of ours exists to have
-    // the focus.
-    void instantTapsAreEachSeenOnce() {
-        int sawF9 = 0;
-        int sawF10 = 0;
-        for (int tap = 0; tap < 20; ++tap) {
+    // Taps sent a while apart, read every 50 ms as the timing windows do: each is seen once,
+    // at the instant it was made (the server's own event time, not the moment it was read), and
+    // no window of ours exists to have the focus.
+    void tapsKeepTheirInstants() {
+        QList<double> sent;
+        for (int tap = 0; tap < 10; ++tap) {
+            sent << m_clock.monotonicSeconds();
             send(XK_F9, true);
             send(XK_F9, false);
-            for (int i = 0; i < 6; ++i) {
-                QThread::msleep(50);
-                if (m_keys->poll(KeyState::Key::F9)) ++sawF9;
-                if (m_keys->poll(KeyState::Key::F10)) ++sawF10;
-            }
+            QThread::msleep(120);
         }
-        QCOMPARE(sawF9, 20);
-        QCOMPARE(sawF10, 0);
+        const QList<double> seen = presses(KeyState::Key::F9);
+        QCOMPARE(seen.size(), sent.size());
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            const double error = seen[i] - sent[i];
+            QVERIFY2(error > -0.002 && error < 0.010,
+                     qPrintable(QStringLiteral("tap %1: %2 ms").arg(i).arg(error * 1000)));
+        }
+        QVERIFY(presses(KeyState::Key::F10).isEmpty());
     }
 
-    // A held key is down at every poll, and up at the first poll after its release.
-    void heldKeyCountsAtEveryPoll() {
+    // A held key is one press, however long it is held (the server repeats it).
+    void heldKeyIsOnePress() {
         send(XK_F10, true);
-        for (int i = 0; i < 4; ++i) {
-            settle();
-            QVERIFY2(m_keys->poll(KeyState::Key::F10), qPrintable(QString::number(i)));
-        }
-        QVERIFY(!m_keys->poll(KeyState::Key::F9));
+        for (int i = 0; i < 4; ++i)
+            QThread::msleep(200);
         send(XK_F10, false);
         settle();
-        QVERIFY(!m_keys->poll(KeyState::Key::F10));
+        QCOMPARE(presses(KeyState::Key::F10).size(), 1);
+        QVERIFY(presses(KeyState::Key::F9).isEmpty());
     }
 
-    // Both keys held together are both down; another key counts for neither.
+    // Another key counts for neither; both keys together are both seen.
     void keysAreToldApart() {
         send(XK_a, true);
         send(XK_a, false);
         settle();
-        QVERIFY(!m_keys->poll(KeyState::Key::F9));
-        QVERIFY(!m_keys->poll(KeyState::Key::F10));
+        QVERIFY(presses(KeyState::Key::F9).isEmpty());
+        QVERIFY(presses(KeyState::Key::F10).isEmpty());
         send(XK_F9, true);
         send(XK_F10, true);
-        settle();
-        QVERIFY(m_keys->poll(KeyState::Key::F9));
-        QVERIFY(m_keys->poll(KeyState::Key::F10));
         send(XK_F9, false);
         send(XK_F10, false);
         settle();
-        QVERIFY(!m_keys->poll(KeyState::Key::F9));
-        QVERIFY(!m_keys->poll(KeyState::Key::F10));
+        QCOMPARE(presses(KeyState::Key::F9).size(), 1);
+        QCOMPARE(presses(KeyState::Key::F10).size(), 1);
     }
 };
 

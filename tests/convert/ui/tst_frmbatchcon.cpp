@@ -40,7 +40,7 @@ struct Fixture {
     FakePreferences prefs;
     FakeClock clock;
     FakeDesktop desktop;
-    FakeKeys keys;
+    FakeKeys keys{clock};
     Services services{dialogs, media, prefs, settings, folder, clock, desktop, keys};
     QPointer<FrmBatchCon> window;
 

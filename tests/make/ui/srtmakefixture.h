@@ -46,8 +46,9 @@ struct TimingWindow {
         player->setPosition(p);
         w().timer1Tick();
     }
-    // A tap of key, seen by the next hot-key tick.
+    // A tap of key a millisecond on, seen by the next hot-key tick.
     void press(KeyState::Key key) {
+        f.clock.advance(0.001);
         f.keys.tap(key);
         w().timerHotkeyTick();
     }

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QTest>
 #include <memory>
 
@@ -55,7 +56,13 @@ class TstFrmLrc_2 : public QObject {
     void openSong();
     void playPauseStop();
     void playFailureOffersTheDialogAgain();
-    void stampsTheDisplayedTimeAndRewritesTheFile();
+    void stampsThePressInstantAndRewritesTheFile();
+    void stampKeysWhateverHasTheFocus_data();
+    void stampKeysWhateverHasTheFocus();
+    void f9StampsFromAnywhere();
+    void pressesBeforeTheWindowDoNotStamp();
+    void undoTheLastStamp();
+    void statusLine();
     void pressOnTheEndMarkerCompletes();
     void backward_data();
     void backward();
@@ -196,23 +203,118 @@ void TstFrmLrc_2::playFailureOffersTheDialogAgain() {
     QVERIFY(s.cmd("CmdPause")->isHidden());
 }
 
-void TstFrmLrc_2::stampsTheDisplayedTimeAndRewritesTheFile() {
+void TstFrmLrc_2::stampsThePressInstantAndRewritesTheFile() {
     Step2 s({"第一句", "第二句", "第三句"});
     s.start();
-    s.player()->setPosition(72.349);
+    s.player()->setPosition(72.344);
     s.win().timer1Tick();
     QCOMPARE(text(s.win(), "LblNow"), QStringLiteral("01:12.34"));
-    s.player()->setPosition(72.9);  // moved since the last tick: the press takes the tick's time
+    s.player()->setPosition(72.9);  // moved since the last tick: the press takes the time it happened
     click(s.win(), "CmdAdd");
     QCOMPARE(s.view(), (QStringList{"", "第一句", "第二句"}));
-    QCOMPARE(s.stampFile(), crlf({"1", "12", "34", "第一句"}));
-    // A position of -1 shows the zero time and keeps the displayed one.
-    s.player()->setPosition(-1);
+    QCOMPARE(s.stampFile(), crlf({"1", "12", "90", "第一句"}));
+    // Playing: the media time at the press, between two of the player's reports, rounded.
+    s.player()->report(80.000, 50.000);
+    s.player()->report(80.040, 50.040);
+    s.f.clock.advance(50.1);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    space.setTimestamp(50027);  // ms of the fake clock
+    QApplication::sendEvent(s.cmd("CmdForward"), &space);
+    QCOMPARE(s.stampFile(), crlf({"1", "12", "90", "第一句", "1", "20", "3", "第二句"}));
+    // With a key latency the mark is taken that much earlier.
+    s.f.prefs.keyLatency = 30;
+    space.setTimestamp(50060);
+    QApplication::sendEvent(s.cmd("CmdForward"), &space);
+    QCOMPARE(s.win().session().stamps().constLast(), (LrcStamp{1, 20, 3}));
+}
+
+void TstFrmLrc_2::stampKeysWhateverHasTheFocus_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    for (const char* focus : {"CmdAdd", "CmdForward", "CmdBackward", "CmdStop", "CmdFont", "CmdLrcAdd"}) {
+        QTest::addRow("Space on %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Space);
+        QTest::addRow("Enter on %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Return);
+        QTest::addRow("keypad Enter on %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Enter);
+    }
+}
+
+void TstFrmLrc_2::stampKeysWhateverHasTheFocus() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    Step2 s({"a", "b", "c"});
+    s.start();
+    s.player()->setPosition(12.5);
+    s.player()->clearCalls();
+    QPushButton* target = s.cmd(focus.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    // Stamped at the press; the focused button did nothing (no seek, no stop, no dialog).
+    QCOMPARE(s.win().session().stampedCount(), 1);
+    QCOMPARE(s.win().session().stamps().constFirst(), (LrcStamp{0, 12, 50}));
+    QCOMPARE(s.player()->calls(), QStringList{});
+    QVERIFY(s.f.dialogs.prompts().size() == 1);  // only the open dialog of start()
+}
+
+void TstFrmLrc_2::f9StampsFromAnywhere() {
+    Step2 s({"a", "b"});
+    s.start();
+    s.player()->setPosition(3.25);
+    s.f.clock.advance(1);
+    s.f.keys.tap(KeyState::Key::F9);
+    s.win().timerHotkeyTick();
+    QCOMPARE(s.win().session().stamps(), (QList<LrcStamp>{{0, 3, 25}}));
+    // F10 is not a key of this window.
+    s.f.clock.advance(1);
+    s.f.keys.tap(KeyState::Key::F10);
+    s.win().timerHotkeyTick();
+    QCOMPARE(s.win().session().stampedCount(), 1);
+}
+
+void TstFrmLrc_2::pressesBeforeTheWindowDoNotStamp() {
+    // F9 pressed in the main window just before Step 2 opened is not taken for a stamp.
+    WindowFixture f;
+    f.clock.advance(10);
+    f.keys.tap(KeyState::Key::F9, 9.5);
+    f.write("makelrc.tmp", crlf({"a"}));
+    const QString song = f.write("a.mp3", "ID3");
+    Window<FrmLrc_2> w(new FrmLrc_2(f.services));
+    f.dialogs.answerOpenFile(song);
+    click(*w, "CmdOpenMedia");
+    click(*w, "CmdStart");
+    w->timerHotkeyTick();
+    QCOMPARE(w->session().stampedCount(), 0);
+}
+
+void TstFrmLrc_2::undoTheLastStamp() {
+    Step2 s({"a", "b", "c"});
+    s.start();
+    QVERIFY(!s.cmd("CmdUndo")->isEnabled());
+    s.stampAt(1);
+    s.stampAt(2);
+    s.player()->clearCalls();
+    QVERIFY(s.cmd("CmdUndo")->isEnabled());
+    QTest::keyClick(s.cmd("CmdAdd"), Qt::Key_Backspace);
+    QCOMPARE(s.win().session().stampedCount(), 1);
+    QCOMPARE(s.view(), (QStringList{"", "a", "b"}));  // b is the next to stamp again
+    click(s.win(), "CmdUndo");
+    QCOMPARE(s.win().session().stampedCount(), 0);
+    QCOMPARE(s.view(), (QStringList{"", "", "a"}));
+    QVERIFY(!s.cmd("CmdUndo")->isEnabled());
+    QCOMPARE(s.player()->calls(), QStringList{});  // the song was not moved
+    s.stampAt(4);
+    QCOMPARE(s.win().session().stamps(), (QList<LrcStamp>{{0, 4, 0}}));
+}
+
+void TstFrmLrc_2::statusLine() {
+    Step2 s({"a", "b", "c"});
+    s.start();
+    s.player()->setDuration(215.5);
+    s.stampAt(61.254);
+    QCOMPARE(text(s.win(), "LblStatus"),
+             QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句 · 第 1 / 3 句 · 01:01.25 / 03:35.50"));
+    s.f.prefs.keyLatency = -20;
     s.win().timer1Tick();
-    QCOMPARE(text(s.win(), "LblNow"), QStringLiteral("00:00.00"));
-    click(s.win(), "CmdAdd");
-    QCOMPARE(s.view(), (QStringList{"第一句", "第二句", "第三句"}));
-    QCOMPARE(s.stampFile(), crlf({"1", "12", "34", "第一句", "1", "12", "34", "第二句"}));
+    QVERIFY(text(s.win(), "LblStatus").endsWith(QStringLiteral(" · 按键延迟补偿：-20毫秒")));
 }
 
 void TstFrmLrc_2::pressOnTheEndMarkerCompletes() {

@@ -151,7 +151,7 @@ void TstFrmLrcMake::step2Loading() {
     QCOMPARE(captionProblems(s.win()), QString());
     s.player()->setPosition(125.678);
     s.win().timer1Tick();
-    QCOMPARE(text(s.win(), "LblTime"), QStringLiteral("02:05.67"));
+    QCOMPARE(text(s.win(), "LblTime"), QStringLiteral("02:05.68"));  // rounded, not cut
 }
 
 void TstFrmLrcMake::musicLine_data() {

@@ -42,6 +42,7 @@ class TstFrmSrt_2 : public QObject {
     void endMarkGoesTwoSecondsBack_data();
     void endMarkGoesTwoSecondsBack();
     void rewindClearsLaterMarks();
+    void undoTakesBackTheLastMark();
     void insertAndDeleteLines();
     void deleteRefused_data();
     void deleteRefused();
@@ -86,7 +87,7 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     QVERIFY(child<QPushButton>(s.w(), "CmdAdd2")->isEnabled());
     QVERIFY(!child<QPushButton>(s.w(), "CmdAdd")->isEnabled());
     s.at(3727.5);
-    s.player->setPosition(3727.9);  // not ticked yet: the mark reads the position afresh
+    s.player->setPosition(3727.9);  // not ticked yet: the mark is the media time at the press
     s.press(Key::F10);
     QCOMPARE(lastSeek(*s.player), 3725.9);
     QCOMPARE(s.label("Label1"), QStringLiteral("第一句"));
@@ -141,18 +142,22 @@ void TstFrmSrt_2::keysBeforeMediaDoNothing() {
 }
 
 void TstFrmSrt_2::heldF9AndF10MarkBothAtOneTick() {
+    // Both keys come down within one tick: each marks at its own instant, in the order pressed.
     SrtTimingFixture s("一\r\n二\r\n三\r\n");
-    s.at(4);
-    s.f.keys.hold(Key::F9);
-    s.f.keys.hold(Key::F10);
+    s.player->setState(MediaPlayer::State::Playing);
+    s.player->setPosition(4);
+    s.player->report(4.010, 100.000);
+    s.f.clock.advance(100.1);
+    s.f.keys.tap(Key::F10, 100.031);
+    s.f.keys.tap(Key::F9, 100.020);
     s.w().timerHotkeyTick();
-    QCOMPARE(s.w().session().marks(1).start, (SrtStamp{0, 0, 4, 0}));
-    QCOMPARE(s.w().session().marks(1).end, (SrtStamp{0, 0, 4, 0}));
+    QCOMPARE(s.w().session().marks(1).start, (SrtStamp{0, 0, 4, 30}));
+    QCOMPARE(s.w().session().marks(1).end, (SrtStamp{0, 0, 4, 41}));
     QCOMPARE(s.w().session().currentLine(), 2);
-    s.at(4.5);
+    // A held key is one press: nothing more at the next tick.
     s.w().timerHotkeyTick();
-    QCOMPARE(s.w().session().marks(2).end, (SrtStamp{0, 0, 4, 500}));
-    QCOMPARE(s.w().session().currentLine(), 3);
+    QCOMPARE(s.w().session().currentLine(), 2);
+    QVERIFY(!s.w().session().awaitingEnd());
 }
 
 void TstFrmSrt_2::endMarkGoesTwoSecondsBack_data() {
@@ -183,21 +188,53 @@ void TstFrmSrt_2::rewindClearsLaterMarks() {
         s.at(m[1]);
         click(s.w(), "CmdAdd2");
     }
-    // Three lines done; back from 9.5 to 4.5: line 2 starts before, line 3 does not.
+    // Three lines done; back from 9.5 to 4.5: lines 1 and 2 start before and keep their marks,
+    // line 3 does not and is the next to mark.
     s.player->setPosition(9.5);
     click(s.w(), "CmdBackward");
     QCOMPARE(lastSeek(*s.player), 4.5);
     QCOMPARE(s.w().session().marks(3).start, SrtStamp{});
     QCOMPARE(s.w().session().marks(2).start, (SrtStamp{0, 0, 3, 0}));
-    QCOMPARE(s.w().session().currentLine(), 1);
-    QCOMPARE(s.label("Label2"), QStringLiteral("一"));
+    QCOMPARE(s.w().session().currentLine(), 3);
+    QCOMPARE(s.w().session().stampedCount(), 2);
+    QCOMPARE(s.label("Label1"), QStringLiteral("二"));
+    QCOMPARE(s.label("Label2"), QStringLiteral("三"));
     QVERIFY(child<QPushButton>(s.w(), "CmdAdd")->isEnabled());
     QVERIFY(!child<QPushButton>(s.w(), "CmdAdd2")->isEnabled());
     // 快进 moves only the player.
     s.player->setPosition(4.5);
     click(s.w(), "CmdForward");
     QCOMPARE(lastSeek(*s.player), 9.5);
+    QCOMPARE(s.w().session().currentLine(), 3);
+}
+
+void TstFrmSrt_2::undoTakesBackTheLastMark() {
+    SrtTimingFixture s("一\r\n二\r\n三\r\n");
+    QVERIFY(!child<QPushButton>(s.w(), "CmdUndo")->isEnabled());
+    s.at(1);
+    s.press(Key::F9);
+    s.at(2);
+    s.press(Key::F10);
+    s.player->clearCalls();
+    // Backspace wherever the focus is (not in a text box): the end of line 1 goes.
+    QTest::keyClick(child<QPushButton>(s.w(), "CmdForward"), Qt::Key_Backspace);
     QCOMPARE(s.w().session().currentLine(), 1);
+    QVERIFY(s.w().session().awaitingEnd());
+    QVERIFY(s.black("Label2"));
+    QVERIFY(child<QPushButton>(s.w(), "CmdAdd2")->isEnabled());
+    QVERIFY(!child<QPushButton>(s.w(), "CmdAdd")->isEnabled());
+    QCOMPARE(s.player->calls(), QStringList{});  // the media stays where it is
+    // The button does the same: now the start goes.
+    click(s.w(), "CmdUndo");
+    QVERIFY(!s.w().session().awaitingEnd());
+    QCOMPARE(s.w().session().marks(1).start, SrtStamp{});
+    QVERIFY(child<QPushButton>(s.w(), "CmdAdd")->isEnabled());
+    QVERIFY(!child<QPushButton>(s.w(), "CmdUndo")->isEnabled());
+    s.at(1.5);
+    s.press(Key::F9);
+    QCOMPARE(s.w().session().marks(1).start, SrtStamp::fromSeconds(1.5));
+    QVERIFY(s.label("LblStatus")
+                .startsWith(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销 · 第 1 / 3 句")));
 }
 
 void TstFrmSrt_2::insertAndDeleteLines() {

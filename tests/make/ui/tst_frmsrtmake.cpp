@@ -72,7 +72,7 @@ class TstFrmSrtMake : public QObject {
     void wholePathWritesSrt();
     void finishGoesOnFromEndAndRepeats();
     void endAtMediaEndTakesDuration();
-    void holdingF9MarksStartEveryTick();
+    void eachF9PressMarksTheStartAgain();
     void enterBeforeEndWritesNothing();
     void nudges_data();
     void nudges();
@@ -132,6 +132,7 @@ void TstFrmSrtMake::wholePathWritesSrt() {
     click(s.w(), "CmdCancel");
     QCOMPARE(s.w().session().blockNumber(), 1);
     QVERIFY(child<QPushButton>(s.w(), "CmdEnd")->isEnabled());
+    s.player->setDuration(4000);  // the media clock never runs past the media's end
     s.subtitle(22, 3725.25, QStringLiteral("第二句，好"));
     QCOMPARE(s.work(), QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
                                       "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
@@ -198,14 +199,16 @@ void TstFrmSrtMake::endAtMediaEndTakesDuration() {
     QCOMPARE(s.w().session().span().end, 95.5);
 }
 
-void TstFrmSrtMake::holdingF9MarksStartEveryTick() {
+void TstFrmSrtMake::eachF9PressMarksTheStartAgain() {
     ListenFixture s;
     s.openNew();
-    s.f.keys.hold(Key::F9);
     s.at(1);
-    s.w().timerHotkeyTick();
+    s.press(Key::F9);
+    // A key held down is one press: the next tick marks nothing new.
     s.at(1.25);
     s.w().timerHotkeyTick();
+    QCOMPARE(s.w().session().span().start, 1.0);
+    s.press(Key::F9);
     QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:01.250"));
     QCOMPARE(s.w().session().span().start, 1.25);
 }

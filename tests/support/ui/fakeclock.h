@@ -8,6 +8,7 @@ class FakeClock : public Clock {
   public:
     double secondsSinceMidnight() const override { return m_timeOfDay; }
     double monotonicSeconds() const override {
+        if (m_realTime) return steadySeconds();
         const double now = m_now;
         m_now += m_step;
         ++m_reads;
@@ -20,6 +21,9 @@ class FakeClock : public Clock {
         m_timeOfDay += seconds;
     }
     void setStep(double seconds) { m_step = seconds; }
+    // For windows over a real player (benchmarks, tests of the real media): the monotonic time
+    // is the real one, on the scale the player stamps its reports with.
+    void followRealTime() { m_realTime = true; }
     double now() const { return m_now; }
     int reads() const { return m_reads; }
 
@@ -28,4 +32,5 @@ class FakeClock : public Clock {
     mutable double m_now = 0;
     double m_step = 0;
     mutable int m_reads = 0;
+    bool m_realTime = false;
 };

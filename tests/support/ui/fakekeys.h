@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QHash>
-
+#include "uikit/services/clock.h"
 #include "uikit/services/keystate.h"
 
-// Keys the test holds or taps.
+// Keys the test presses, at an instant it chooses or at the clock's time.
 class FakeKeys : public KeyState {
   public:
-    bool poll(Key key) override {
-        const bool result = m_down.value(key) || m_tapped.value(key);
-        m_tapped[key] = false;
-        return result;
+    explicit FakeKeys(const Clock& clock) : m_clock(clock) {}
+
+    QList<double> pressesFrom(Key key, double from) override { return m_presses[index(key)].from(from); }
+    // The test stamps its own events in milliseconds of the fake clock; a stamp of 0 (QTest's
+    // key events) is the clock's time.
+    double eventInstant(quint64 timestampMs) override {
+        return timestampMs == 0 ? m_clock.monotonicSeconds() : timestampMs / 1000.0;
     }
-    void hold(Key key) { m_down[key] = true; }
-    void release(Key key) { m_down[key] = false; }
-    // Down and up again before the next poll.
-    void tap(Key key) { m_tapped[key] = true; }
+
+    // A press at instant at, or now.
+    void tap(Key key, double at) { m_presses[index(key)].add(at); }
+    void tap(Key key) { tap(key, m_clock.monotonicSeconds()); }
 
   private:
-    QHash<Key, bool> m_down;
-    QHash<Key, bool> m_tapped;
+    static int index(Key key) { return key == Key::F9 ? 0 : 1; }
+    const Clock& m_clock;
+    KeyPresses m_presses[2];
 };

@@ -21,6 +21,7 @@ bool FakeMediaPlayer::setUrl(const QString& path) {
     }
     m_error.clear();
     m_position = 0;
+    Q_EMIT seekStarted(0);
     setState(State::Playing);  // auto-start, like the real player
     return true;
 }
@@ -49,17 +50,29 @@ bool FakeMediaPlayer::pause() {
 void FakeMediaPlayer::stop() {
     m_calls << QStringLiteral("stop");
     m_position = 0;
+    Q_EMIT seekStarted(0);
     setState(State::Stopped);
 }
 
 void FakeMediaPlayer::setCurrentPosition(double seconds) {
     m_calls << QStringLiteral("seek ") + QString::number(seconds);
+    setPosition(seconds);
+}
+
+void FakeMediaPlayer::setPosition(double seconds) {
     m_position = seconds;
+    Q_EMIT seekStarted(seconds);
+}
+
+void FakeMediaPlayer::report(double seconds, double at) {
+    m_position = seconds;
+    Q_EMIT positionReported(seconds, at);
 }
 
 void FakeMediaPlayer::setRate(double rate) {
     m_calls << QStringLiteral("rate ") + QString::number(rate);
     m_rate = rate;
+    Q_EMIT rateChanged(rate);
 }
 
 void FakeMediaPlayer::setVolume(int volume) {

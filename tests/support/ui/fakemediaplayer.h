@@ -36,8 +36,12 @@ class FakeMediaPlayer : public MediaPlayer {
     Mode mode() const { return m_mode; }
 
     // Set by the test. The position and state change without a log entry; setState emits
-    // stateChanged as the real player does.
-    void setPosition(double seconds) { m_position = seconds; }
+    // stateChanged as the real player does. A position set here holds still for a media clock
+    // (seekStarted) until the test reports it moving.
+    void setPosition(double seconds);
+    // The player's report that the media was at seconds at monotonic instant at, as the real one
+    // gives each time its position moves; the position reads seconds from now on.
+    void report(double seconds, double at);
     void setState(State state);
     void setDuration(double seconds) { m_duration = seconds; }
     // The next setUrl calls fail with this message (an empty one: they succeed again).

@@ -10,10 +10,12 @@ class FakePreferences : public Preferences {
     bool copyToClipboard() override { return clipboard; }
     QString backgroundMusic() override { return music; }
     TextFile::OutputEncoding outputEncoding() override { return encoding; }
+    int keyLatencyMs() override { return keyLatency; }
 
     bool ownFolderOn = false;
     QString ownFolder;
     bool clipboard = true;
     QString music;
     TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    int keyLatency = 0;
 };

@@ -32,7 +32,7 @@ struct WindowFixtureOf {
     FakePreferences prefs;
     FakeClock clock;
     FakeDesktop desktop;
-    FakeKeys keys;
+    FakeKeys keys{clock};
     Services services{dialogs, media, prefs, settings, folder, clock, desktop, keys};
 
     template <typename... Args>

@@ -1,0 +1,52 @@
+#include "uikit/services/keystate.h"
+
+#include <algorithm>
+
+#include "uikit/services/clock.h"
+
+namespace {
+
+// An X server's stamp older than this at the first event means it does not run on our
+// monotonic clock.
+constexpr qint64 kPlausibleDelayMs = 10000;
+// A mapped instant further back than this is a stamp that cannot be trusted.
+constexpr double kStale = 2.0;
+
+}  // namespace
+
+double EventTimeMapper::map(quint64 timestampMs) {
+    return map(timestampMs, steadySeconds(), m_clock.monotonicSeconds());
+}
+
+double EventTimeMapper::map(quint64 timestampMs, double steadyNow, double programNow) {
+    if (timestampMs == 0) return programNow;
+    // The delay on CLOCK_MONOTONIC in milliseconds, modulo 2^32 as an X server's time wraps.
+    const auto steadyMs = quint32(qint64(steadyNow * 1000.0 + 0.5));
+    const qint64 delayMs = qint32(steadyMs - quint32(timestampMs));
+    if (m_domain == Domain::Unknown)
+        m_domain = delayMs >= 0 && delayMs <= kPlausibleDelayMs ? Domain::Monotonic : Domain::Own;
+    double at;
+    if (m_domain == Domain::Monotonic) {
+        at = programNow - std::max<qint64>(delayMs, 0) / 1000.0;
+    } else {
+        const double stamp = timestampMs / 1000.0;
+        const double offset = programNow - stamp;
+        if (!m_haveOffset || offset < m_offset) m_offset = offset;
+        m_haveOffset = true;
+        at = stamp + m_offset;
+    }
+    if (at > programNow || programNow - at > kStale) return programNow;
+    return at;
+}
+
+void KeyPresses::add(double at) {
+    m_presses.append(at);
+    if (m_presses.size() > kKept) m_presses.removeFirst();
+}
+
+QList<double> KeyPresses::from(double from) const {
+    QList<double> out;
+    for (double at : m_presses)
+        if (at >= from) out.append(at);
+    return out;
+}

@@ -1,0 +1,119 @@
+#include "uikit/timing/stampkeys.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "uikit/services/clock.h"
+
+namespace Timing {
+
+namespace {
+
+int slot(KeyState::Key key) {
+    return key == KeyState::Key::F9 ? 0 : 1;
+}
+
+bool isStampKey(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+void HotKeyPoller::start() {
+    const double now = m_clock.monotonicSeconds();
+    m_from[0] = m_from[1] = now;
+    m_started = true;
+}
+
+QList<HotKeyPress> HotKeyPoller::poll() {
+    if (!m_started) start();
+    QList<HotKeyPress> presses;
+    for (const KeyState::Key key : {KeyState::Key::F9, KeyState::Key::F10}) {
+        double& from = m_from[slot(key)];
+        for (const double at : m_keys.pressesFrom(key, from)) {
+            presses.append({key, at});
+            // A microsecond on: the same press is not taken again.
+            from = std::max(from, at + 1e-6);
+        }
+    }
+    std::stable_sort(presses.begin(), presses.end(),
+                     [](const HotKeyPress& a, const HotKeyPress& b) { return a.at < b.at; });
+    return presses;
+}
+
+bool isTextBox(const QObject* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+        qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    return combo && combo->isEditable();
+}
+
+StampKeys::StampKeys(QWidget* window, KeyState& keys, const Clock& clock)
+    : QObject(window), m_window(window), m_keys(keys), m_clock(clock) {
+    // On the application: a key goes to the focused control first, and the window must see it
+    // before any button does.
+    qApp->installEventFilter(this);
+}
+
+StampKeys::~StampKeys() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void StampKeys::addMarkButton(QAbstractButton* button, Mark action) {
+    m_buttons.append({button, action});
+    connect(button, &QAbstractButton::pressed, this, [this, action] {
+        const double at = m_mouseAt.value_or(m_clock.monotonicSeconds());
+        m_mouseAt.reset();
+        action(at);
+    });
+}
+
+StampKeys::MarkButton* StampKeys::markButton(QObject* watched) {
+    for (MarkButton& b : m_buttons)
+        if (b.button == watched) return &b;
+    return nullptr;
+}
+
+bool StampKeys::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != m_window) return false;
+
+    if (type == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && markButton(watched))
+            m_mouseAt = m_keys.eventInstant(mouse->timestamp());
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (isTextBox(watched) || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const int code = key->key();
+    if (isStampKey(code)) {
+        MarkButton* button = markButton(watched);
+        const Mark& action = button ? button->action : m_stamp;
+        // Buttons other than the marks never take a stamp key; without a stamp action the key
+        // does what it always did.
+        if (!action) return false;
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+            if (!button || button->button->isEnabled()) action(m_keys.eventInstant(key->timestamp()));
+        }
+        return true;
+    }
+    if (code == Qt::Key_Backspace && m_undo) {
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) m_undo();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Timing
