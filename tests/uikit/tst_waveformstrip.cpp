@@ -61,6 +61,7 @@ class TstWaveformStrip : public QObject {
     void timeToPixel_data();
     void timeToPixel();
     void wheelZoomsAboutThePointer();
+    void viewBeforeTheLengthIsKnown();
     void zoomIsBounded();
     void clickSeeksThePlayer();
     void followsThePlayhead_data();
@@ -110,6 +111,14 @@ void TstWaveformStrip::wheelZoomsAboutThePointer() {
     f.wheel(300, -2);
     QCOMPARE(f.strip.viewSpan(), 25.0);
     QVERIFY(std::abs(f.strip.timeForX(300) - under) < 1e-9);
+}
+
+void TstWaveformStrip::viewBeforeTheLengthIsKnown() {
+    WaveformStrip strip;  // nothing read yet, no player: the length is unknown
+    strip.resize(1000, WaveformStrip::kHeight);
+    strip.setView(58, 12);
+    QCOMPARE(strip.viewSpan(), 12.0);
+    QCOMPARE(strip.viewStart(), 0.0);
 }
 
 void TstWaveformStrip::zoomIsBounded() {

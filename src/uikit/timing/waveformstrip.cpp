@@ -95,7 +95,9 @@ double WaveformStrip::clampStart(double start) const {
 }
 
 void WaveformStrip::setView(double start, double span) {
-    m_span = std::clamp(span, kMinSpan, std::max(kMinSpan, mediaLength()));
+    // Before the length is known (the first peaks are still on their way) only the lower bound holds.
+    const double length = mediaLength();
+    m_span = std::max(kMinSpan, length > 0 ? std::min(span, length) : span);
     m_viewStart = clampStart(start);
     update();
 }
@@ -187,10 +189,14 @@ void WaveformStrip::paintRuler(QPainter& p, int height) const {
     }
     p.setPen(kRulerText);
     const double first = std::ceil(timeForX(0) / step) * step;
+    QString last;
     for (double t = first; t <= timeForX(width()); t += step) {
         const int x = int(std::lround(xForTime(t)));
         p.drawLine(x, height - 4, x, height - 1);
-        p.drawText(x + 2, fm.ascent() + 1, formatTime(t));
+        // A format coarser than the step (whole seconds at 0.2 s) writes each time once.
+        const QString label = formatTime(t);
+        if (label != last) p.drawText(x + 2, fm.ascent() + 1, label);
+        last = label;
     }
 }
 
