@@ -6,6 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 #   cli                                                                  core, cli
 #   uikit                                                                core, uikit
 #   media (the mpv plug-in)                                              media, the player interface
+#   peaks (the FFmpeg waveform plug-in)                                  peaks, the peaks interface
 #   <subsystem>/ui (windows)                                             core, uikit, its own ui/
 #   app (the shell)                                                      anything
 set(core_dirs common convert make adjust tools display)
@@ -39,6 +40,10 @@ foreach(file IN LISTS sources)
       endif()
     elseif(top STREQUAL "media")
       if(inc_top STREQUAL "media" OR inc STREQUAL "uikit/services/mediaplayer.h")
+        set(ok TRUE)
+      endif()
+    elseif(top STREQUAL "peaks")
+      if(inc_top STREQUAL "peaks" OR inc STREQUAL "uikit/services/peaks.h")
         set(ok TRUE)
       endif()
     elseif(top STREQUAL "cli")

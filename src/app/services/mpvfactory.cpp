@@ -1,9 +1,7 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QWidget>
 
 #include "app/services/mpvfactory.h"
+#include "app/services/pluginlibrary.h"
 #include "uikit/services/refusingmediaplayer.h"
 
 // libmpv pulls in some two hundred shared libraries (the whole of ffmpeg and its codecs).
@@ -15,29 +13,10 @@ namespace {
 using CreateFn = MediaPlayer* (*)(int mode, QWidget* parent, const MpvOptions* options);
 
 CreateFn loadCreate(QString* error) {
-    static CreateFn create = nullptr;
     static QString loadError;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        // Beside the program (build tree), where the package puts it relative to the installed
-        // program (/usr/lib/<multiarch>/tonvelle), then in the build's bin folder (tests). An
-        // installed program never reaches a build tree that happens to be on the machine.
-        const QStringList candidates = {
-            QCoreApplication::applicationDirPath() + QStringLiteral("/libtonvelle_mpv.so"),
-            QCoreApplication::applicationDirPath() +
-                QStringLiteral("/../" TONVELLE_MPV_INSTALL_DIR "/libtonvelle_mpv.so"),
-            QStringLiteral(TONVELLE_MPV_BUILD_PATH),
-        };
-        for (const QString& path : candidates) {
-            if (!QFile::exists(path)) continue;
-            QLibrary library(path);
-            create = reinterpret_cast<CreateFn>(library.resolve("tonvelle_createMpvPlayer"));
-            if (create) break;
-            loadError = library.errorString();
-        }
-        if (!create && loadError.isEmpty()) loadError = QStringLiteral("libtonvelle_mpv.so");
-    }
+    static const CreateFn create = reinterpret_cast<CreateFn>(resolvePluginSymbol(
+        QStringLiteral("libtonvelle_mpv.so"), QStringLiteral(TONVELLE_MPV_BUILD_PATH),
+        QStringLiteral(TONVELLE_MPV_INSTALL_DIR), "tonvelle_createMpvPlayer", &loadError));
     *error = loadError;
     return create;
 }

@@ -4,8 +4,6 @@
 #include <QProcess>
 #include <QStringList>
 
-namespace {
-
 bool runFfmpeg(const QStringList& arguments, QString* error) {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments);
@@ -17,6 +15,8 @@ bool runFfmpeg(const QStringList& arguments, QString* error) {
     }
     return true;
 }
+
+namespace {
 
 void appendVariableLength(QByteArray& out, quint32 value) {
     QByteArray bytes(1, char(value & 0x7f));

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+// Runs ffmpeg (quiet, overwriting) with arguments; false with its complaint in error.
+bool runFfmpeg(const QStringList& arguments, QString* error);
 
 // Songs and a video made for the media tests in a temporary folder: a 20 s 440 Hz tone with a
 // click at every whole second (WAV and MP3), a small MP4 of ffmpeg's test picture (it burns in a

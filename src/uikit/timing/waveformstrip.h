@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "uikit/services/mediaplayer.h"
+#include "uikit/timing/waveformpeaks.h"
+
+class QTimer;
+
+// The sound of the song under a timing window: its peaks, a time ruler in the window's own time
+// format, the playhead, the current line as a shaded region with its text and the lines around
+// it in a lighter shade. It follows the playhead, a click seeks there, the wheel zooms from 2 s to
+// the whole song. In an editable strip the current line's start and end can be dragged.
+class WaveformStrip : public QWidget {
+    Q_OBJECT
+  public:
+    // A line's span on the strip. An end below 0 is open: the region reaches to the playhead.
+    struct Segment {
+        double start = -1;
+        double end = -1;
+        QString text;
+        bool isSet() const { return start >= 0; }
+    };
+    enum class Edge { Start, End };
+
+    static constexpr double kMinSpan = 2;
+    static constexpr int kHeight = 96;  // logical pixels the windows grow by
+
+    explicit WaveformStrip(QWidget* parent = nullptr);
+    ~WaveformStrip() override;
+
+    WaveformPeaks& peaks() { return m_peaks; }
+    // Opens path's peaks through factory (the plug-in is loaded on the first one).
+    void open(PeaksFactory& factory, const QString& path);
+
+    // How the ruler writes a time (the window's own format); mm:ss when none is given.
+    void setTimeFormat(std::function<QString(double)> format);
+    // Where the playhead is, read on every tick.
+    void setPosition(std::function<double()> position);
+    // The player a click seeks; also gives the length before the peaks do.
+    void setPlayer(MediaPlayer* player);
+
+    void setCurrent(const Segment& current);
+    void setNeighbours(const Segment& before, const Segment& after);
+    void clearLines();
+    const Segment& current() const { return m_current; }
+
+    // Lets the current line's start and end be dragged (edgeDragged tells where they were left).
+    void setEditable(bool editable) { m_editable = editable; }
+    // A dragged edge within 100 ms of a silence edge moves onto it.
+    void setSnapping(bool snapping) { m_snapping = snapping; }
+    bool snapping() const { return m_snapping; }
+    // The whole song always, without following: the picture area of a player of an audio file.
+    void setOverview(bool overview);
+
+    // The visible stretch of media.
+    double viewStart() const { return m_viewStart; }
+    double viewSpan() const { return m_span; }
+    void setView(double start, double span);
+    double mediaLength() const;
+    double xForTime(double seconds) const;
+    double timeForX(double x) const;
+
+    // Reads the position, keeps the playhead in view and repaints what changed. Run by the
+    // strip's own frame timer while it is shown; tests call it directly.
+    void tick();
+
+    // What the strip says over the peaks: "无音频", how far reading got, or nothing.
+    QString statusText() const;
+
+  Q_SIGNALS:
+    // The user let go of a dragged edge at seconds (already snapped when snapping is on).
+    void edgeDragged(WaveformStrip::Edge edge, double seconds);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    double position() const;
+    double clampStart(double start) const;
+    bool nearEdge(double x, Edge* edge) const;
+    QString formatTime(double seconds) const;
+    void paintRuler(class QPainter& p, int height) const;
+    void paintWave(QPainter& p, const QRect& area) const;
+    void paintSegment(QPainter& p, const Segment& s, const QRect& area, bool current) const;
+
+    WaveformPeaks m_peaks;
+    QTimer* m_frames;
+    std::function<QString(double)> m_format;
+    std::function<double()> m_position;
+    QPointer<MediaPlayer> m_player;
+    Segment m_current, m_before, m_after;
+    bool m_editable = false;
+    bool m_snapping = false;
+    bool m_overview = false;
+    double m_viewStart = 0;
+    double m_span = 10;
+    double m_shownPosition = -1;
+    long m_shownX = -1;
+    bool m_dragging = false;
+    Edge m_dragEdge = Edge::Start;
+    double m_dragTime = 0;
+};
