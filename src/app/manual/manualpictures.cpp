@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     StillMediaFactory media;
     QtDesktop desktop;
     SystemClock clock;
-    EventFilterKeyState keys;
+    EventFilterKeyState keys(clock);
     const QString help = writeFile(dir, QStringLiteral("help.html"), "<html></html>");
     AppShell shell(dialogs, media, settings, folder, clock, desktop, keys, help);
     Services& services = shell.services();
