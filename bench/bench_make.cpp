@@ -28,12 +28,12 @@ void BM_LrcStampFromLine3000(benchmark::State& state) {
     session.load(lyricLines(3000 + int(state.max_iterations)));
     for (int i = 0; i < 2999; ++i) {
         session.tick(i * 0.5);
-        session.stamp();
+        session.stamp(i * 0.5);
     }
     double t = 1500;
     for (auto _ : state) {
         session.tick(t += 0.05);
-        benchmark::DoNotOptimize(session.stamp().written);
+        benchmark::DoNotOptimize(session.stamp(t).written);
     }
 }
 BENCHMARK(BM_LrcStampFromLine3000)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -47,9 +47,9 @@ void BM_SrtMarkFromLine3000(benchmark::State& state) {
     double t = 0;
     auto mark = [&] {
         session.tick(t += 1);
-        session.markStart();
+        session.markStart(t);
         session.tick(t += 0.5);
-        return session.markEnd().written;
+        return session.markEnd(t).written;
     };
     for (int i = 0; i < 2999; ++i)
         mark();

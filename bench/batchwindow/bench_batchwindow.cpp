@@ -71,7 +71,8 @@ class NoDesktop : public Desktop {
 
 class NoKeys : public KeyState {
   public:
-    bool poll(Key) override { return false; }
+    QList<double> pressesFrom(Key, double) override { return {}; }
+    double eventInstant(quint64) override { return 0; }
 };
 
 class PaintCounter : public QObject {
