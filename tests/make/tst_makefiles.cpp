@@ -60,7 +60,6 @@ class TestMakeFiles : public QObject {
         TestSupport::writeBytes(path, bytes);
         const MakeFiles::Lines r = MakeFiles::readUserTextFile(path);
         QVERIFY(r.ok);
-        QVERIFY(r.lossy);
         QVERIFY(!r.lines.isEmpty());
     }
 

@@ -44,13 +44,13 @@ class TestFrmSrtSyncLoad : public QObject {
         QTest::newRow("subtitle")
             << "CmdBrowseSrt"
             << "TxtFileSrt" << open << "打开"
-            << "所有支持字幕格式 (*.srt, *.ssa, *.utf)|*.srt;*.ssa;*.utf|SRT字幕文件 "
-               "(*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|会声会影次标题字幕文件 (*.utf)|*.utf";
+            << "所有支持字幕格式 (*.srt, *.ssa, *.ass, *.utf)|*.srt;*.ssa;*.ass;*.utf|SRT字幕文件 "
+               "(*.srt)|*.srt|SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|会声会影次标题字幕文件 (*.utf)|*.utf";
         // A new name may be typed, and the overwrite question is left to 下一步.
         QTest::newRow("target")
             << "CmdBrowseSave"
             << "TxtSave" << int(ScriptedDialogs::Kind::SaveFile) << "另存为"
-            << "SRT字幕文件 (*.srt)|*.srt|SSA字幕文件 (*.ssa)|*.ssa|会声会影次标题字幕文件 "
+            << "SRT字幕文件 (*.srt)|*.srt|SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|会声会影次标题字幕文件 "
                "(*.utf)|*.utf";
     }
     void browseButtons() {
