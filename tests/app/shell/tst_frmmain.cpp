@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -225,7 +226,11 @@ class TestFrmMain : public QObject {
                 first->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
             }
         } else {
-            first->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->setText(f.folder.filePath("song.mp3"));
+            // The song must exist: a path that does not load is refused at 下一步.
+            QFile song(f.folder.filePath("song.mp3"));
+            QVERIFY(song.open(QIODevice::WriteOnly));
+            song.close();
+            first->findChild<QLineEdit*>(QStringLiteral("TxtFile"))->setText(song.fileName());
         }
         first->findChild<QPushButton*>(QStringLiteral("CmdNext"))->click();
         QFETCH(QString, step2);
