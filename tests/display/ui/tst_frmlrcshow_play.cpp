@@ -25,6 +25,8 @@ MpvOptions silentOutput() {
 void TstFrmLrcShowPlay::linesFollowTheSong() {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) QSKIP("ffmpeg is missing");
     LrcShowFixtureOf<MpvMediaPlayerFactory> f(silentOutput());
+    // The real player stamps its position reports on the real monotonic clock.
+    f.clock.followRealTime();
     const QString song = f.dir.filePath(QStringLiteral("song.wav"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
@@ -62,7 +64,9 @@ void TstFrmLrcShowPlay::linesFollowTheSong() {
     QCOMPARE(changedAt.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const double due = i + 1;
-        QVERIFY2(changedAt[i] >= due - 0.02 && changedAt[i] <= due + 0.1,
+        // The player's own position moves in steps of up to ~50 ms, so read at a change it may
+        // be one step behind the media time the line was aimed at.
+        QVERIFY2(changedAt[i] >= due - 0.06 && changedAt[i] <= due + 0.1,
                  qPrintable(QStringLiteral("%1 shown at %2 s").arg(expected[i]).arg(changedAt[i])));
     }
 }
