@@ -45,6 +45,9 @@ class TstX11KeyState : public QObject {
         settle();
         m_keys->pressesFrom(KeyState::Key::F9, 0);
         m_from = m_clock.monotonicSeconds();
+        // The server's event time may run on the coarse monotonic clock, a few milliseconds
+        // behind ours: a press sent at once could carry an instant just before m_from.
+        settle();
     }
 
     // Taps sent a while apart, read every 50 ms as the timing windows do: each is seen once,
