@@ -1,4 +1,5 @@
 #include "common/journal.h"
+#include "common/filedescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,16 +20,6 @@ QString systemError() {
 QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
 }
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int d) : fd(d) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
 
 // Writes all of bytes at the descriptor's offset; false with errno set on the first failure.
 bool writeAll(int fd, const char* data, qsizetype size) {
@@ -141,7 +132,7 @@ Journal::Read Journal::read() const {
 Journal::Read Journal::recover() {
     Read r = read();
     if (r.ok && r.tornBytes > 0) {
-        Fd fd(::open(nativePath(m_path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        FileDescriptor fd(::open(nativePath(m_path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
         if (fd.fd < 0 || ::ftruncate(fd.fd, r.wholeBytes) != 0 || ::fdatasync(fd.fd) != 0) {
             r.ok = false;
             r.error = systemError();
@@ -161,7 +152,7 @@ bool Journal::append(const QStringList& lines, QString* error) {
         d = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
         created = d >= 0;
     }
-    Fd fd(d);
+    FileDescriptor fd(d);
     struct stat st;
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
         if (error) *error = systemError();
@@ -212,7 +203,7 @@ QByteArray crlfUtf8(const QStringList& lines) {
 }
 
 bool syncFolderOf(const QString& path) {
-    Fd dir(::open(nativePath(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(nativePath(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return dir.fd >= 0 && ::fsync(dir.fd) == 0;
 }
 
@@ -228,7 +219,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
         return r.ok;
     }
     QByteArray temp = target + ".~tnvlXXXXXX";
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.fd < 0) {
         if (error) *error = systemError();
         return false;

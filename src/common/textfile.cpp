@@ -17,6 +17,7 @@
 #endif
 
 #include "common/encodingdetection.h"
+#include "common/filedescriptor.h"
 #include "common/gb18030.h"
 
 namespace TextFile {
@@ -29,17 +30,6 @@ namespace {
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-// Closes a descriptor on every way out of a function.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int d) : fd(d) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
 
 ReadFailure kindOf(const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return ReadFailure::NotRegular;
@@ -223,7 +213,7 @@ SourceBytes readSource(const QString& path) {
         return r;
     }
     // Without O_NONBLOCK a FIFO swapped in after the look would block the open until a writer came.
-    Descriptor file(
+    FileDescriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st;
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
@@ -391,7 +381,7 @@ namespace {
 WriteResult writeInPlace(const QString& path, const QByteArray& bytes) {
     WriteResult r;
     // O_NONBLOCK: a FIFO without a reader fails at once instead of hanging the program.
-    Descriptor out(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor out(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st;
     if (out.fd < 0 || ::fstat(out.fd, &st) != 0) {
         r.error = systemError(errno);
