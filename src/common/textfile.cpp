@@ -381,7 +381,8 @@ namespace {
 WriteResult writeInPlace(const QString& path, const QByteArray& bytes) {
     WriteResult r;
     // O_NONBLOCK: a FIFO without a reader fails at once instead of hanging the program.
-    FileDescriptor out(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor out(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st;
     if (out.fd < 0 || ::fstat(out.fd, &st) != 0) {
         r.error = systemError(errno);
