@@ -95,18 +95,24 @@ void clickIn(QWidget* w, const char* name) {
     if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(name))) b->click();
 }
 
+// A timing step opened as a user opens it: Step 1's lines handed over, the media chosen, 开始.
+template <typename W>
+bool openStep2(TimingBench& bench, Held<W>& w, const QString& handOver, const QString& media) {
+    bench.fixture().write(handOver, numberedLines(400));
+    w.set(new W(bench.services()));
+    w->show();
+    bench.fixture().dialogs.answerOpenFile(media);
+    clickIn(w.get(), "CmdOpenMedia");
+    clickIn(w.get(), "CmdStart");
+    return true;
+}
+
 // LRC Step 2: F9 stamps the next line.
 class LrcTapDriver : public TimingWindowDriver {
   public:
     const char* name() const override { return "FrmLrc_2"; }
     bool open(TimingBench& bench, const QString& media, QString*) override {
-        bench.fixture().write(MakeFiles::kLrcHandOver, numberedLines(400));
-        m_w.set(new FrmLrc_2(bench.services()));
-        m_w->show();
-        bench.fixture().dialogs.answerOpenFile(media);
-        clickIn(m_w.get(), "CmdOpenMedia");
-        clickIn(m_w.get(), "CmdStart");
-        return true;
+        return openStep2(bench, m_w, MakeFiles::kLrcHandOver, media);
     }
     double lastMark() const override {
         const auto& stamps = m_w->session().stamps();
@@ -124,13 +130,7 @@ class SrtTimingDriver : public TimingWindowDriver {
     const char* name() const override { return "FrmSrt_2"; }
     bool wantsVideo() const override { return true; }
     bool open(TimingBench& bench, const QString& media, QString*) override {
-        bench.fixture().write(MakeFiles::kSrtHandOver, numberedLines(400));
-        m_w.set(new FrmSrt_2(bench.services()));
-        m_w->show();
-        bench.fixture().dialogs.answerOpenFile(media);
-        clickIn(m_w.get(), "CmdOpenMedia");
-        clickIn(m_w.get(), "CmdStart");
-        return true;
+        return openStep2(bench, m_w, MakeFiles::kSrtHandOver, media);
     }
     double lastMark() const override {
         const auto& s = m_w->session();
