@@ -353,7 +353,8 @@ void TstConvertCli::settlesNegativeTimesOfEveryFormat_data() {
                          << QByteArray(
                                 "\xE2\x91\xA9-00000684\xE2\x91\xBF\r\nGone\r\n"
                                 "\xE2\x91\xA9-00000100\xE2\x91\xBF\r\nFrom zero\r\n"
-                                "\xE2\x91\xA9" "00000300\xE2\x91\xBF\r\nAs it was\r\n")
+                                "\xE2\x91\xA9"
+                                "00000300\xE2\x91\xBF\r\nAs it was\r\n")
                          << "lrc" << lrc;
 }
 
