@@ -23,7 +23,6 @@
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
-#include "uikit/timing/waveformstrip.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
@@ -266,16 +265,15 @@ void FrmSrtSync::showStatus() {
 }
 
 void FrmSrtSync::showOnWave() {
-    WaveformStrip* strip = m_wave->strip();
     const int k = m_session.currentLine();
-    if (!strip || k < 1) return;
-    const auto segment = [this](int line) -> WaveformStrip::Segment {
+    if (k < 1) return;
+    const auto stored = [this](int line) -> WaveformStrip::Segment {
         if (line < 1 || line > m_session.lineCount()) return {};
         const auto [start, end] = m_session.storedSpan(line);
         return {start, end, {}};
     };
-    strip->setCurrent({m_session.workStart(), m_session.workEnd(), m_txtLyric->toPlainText()});
-    strip->setNeighbours(segment(k - 1), segment(k + 1));
+    m_wave->showLines(stored(k - 1), {m_session.workStart(), m_session.workEnd(), m_txtLyric->toPlainText()},
+                      stored(k + 1));
 }
 
 void FrmSrtSync::undo() {

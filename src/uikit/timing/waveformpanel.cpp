@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "common/settingsstore.h"
-#include "uikit/timing/waveformstrip.h"
 
 namespace {
 constexpr int kMargin = 8;
@@ -98,6 +97,13 @@ bool WaveformPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pictureArea && event->type() == QEvent::Resize)
         m_picture->setGeometry(m_pictureArea->rect());
     return QObject::eventFilter(watched, event);
+}
+
+void WaveformPanel::showLines(const WaveformStrip::Segment& before, const WaveformStrip::Segment& current,
+                              const WaveformStrip::Segment& after) {
+    if (!m_strip) return;
+    m_strip->setCurrent(current);
+    m_strip->setNeighbours(before, after);
 }
 
 void WaveformPanel::open(const QString& path) {

@@ -4,13 +4,14 @@
 #include <QPointer>
 #include <functional>
 
+#include "uikit/timing/waveformstrip.h"
+
 class MediaClock;
 class MediaPlayer;
 class PeaksFactory;
 class QCheckBox;
 class QWidget;
 class SettingsStore;
-class WaveformStrip;
 
 // A timing window's waveform: a band under its controls holding the switch "显示波形" (ChkWave)
 // and the strip (WaveformStrip). The window grows downward by the band and its controls keep
@@ -44,6 +45,10 @@ class WaveformPanel : public QObject {
 
     // Shows path's sound (the plug-in is loaded on the first one).
     void open(const QString& path);
+    // The window's current line (shaded, with its text) and the lines before and after it
+    // (lighter); nothing without a strip.
+    void showLines(const WaveformStrip::Segment& before, const WaveformStrip::Segment& current,
+                   const WaveformStrip::Segment& after);
     // The strip over the player's picture (PictureWave), shown for audio files; nullptr without
     // a visible player.
     WaveformStrip* pictureWave() const { return m_picture; }
