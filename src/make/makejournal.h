@@ -63,9 +63,11 @@ class MakeJournal {
 };
 
 // How many whole SRT blocks (number, time, a first text line that may be empty, more text, the
-// empty line that ends the block) lines hold; wholeLines receives how many lines they take. A
-// block without its ending empty line was cut short.
-qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines = nullptr);
+// empty line that ends the block) lines hold; wholeLines receives how many lines they take,
+// lastBlockAt where the last of them starts (-1 without one). A block without its ending empty
+// line was cut short.
+qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines = nullptr,
+                        qsizetype* lastBlockAt = nullptr);
 Journal::RecordShape srtBlockRecords();
 
 // Asked after a No to the resume question: the old work is kept unless this is answered Yes.
