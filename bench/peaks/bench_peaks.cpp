@@ -23,6 +23,9 @@
 #include "app/services/peaksloader.h"
 #include "figures.h"
 #include "generatedmedia.h"
+#include "support/ui/fakeclock.h"
+#include "support/ui/fakemediaplayer.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/timing/waveformstrip.h"
 
 namespace {
@@ -79,8 +82,9 @@ void compare(const QString& what, const QString& file, WaveformStrip& strip, con
     const double a = median(ours), b = median(theirs);
     out << what << ": peaks " << qRound(a) << " ms, ffmpeg -f null " << qRound(b) << " ms, ratio "
         << QString::number(a / b, 'f', 2) << " (goal <= 1.20)" << Qt::endl;
-    const double perTenMinutes =
-        2.0 * strip.peaks().count() * sizeof(Peak) / std::max(1.0, strip.peaks().length() / 600);
+    // Both copies of every peak, scaled to ten minutes of this media's length.
+    const double tenMinutes = strip.peaks().length() / 600;
+    const double perTenMinutes = tenMinutes > 0 ? 2.0 * strip.peaks().count() * sizeof(Peak) / tenMinutes : 0;
     out << what << ": peaks memory " << QString::number(perTenMinutes / 1024, 'f', 0)
         << " KB per 10 min of media (source + strip; goal <= 1024)" << Qt::endl;
 }
@@ -122,8 +126,11 @@ int main(int argc, char** argv) {
         WaveformStrip strip;
         strip.resize(1000, WaveformStrip::kHeight);
         PluginPeaksFactory factory(cache);
-        double position = 63.2;
-        strip.setPosition([&position] { return position; });
+        FakeMediaPlayer player;
+        FakeClock clock;
+        MediaClock mediaClock(player, clock);
+        player.setPosition(63.2);
+        strip.setMedia(&player, &mediaClock);
         strip.open(factory, song);
         strip.setView(58, 12);
         strip.setNeighbours({57.5, 60.1, QStringLiteral("上一句")}, {64.0, 66.8, QStringLiteral("下一句")});

@@ -67,6 +67,7 @@ Step AdjustSession::showLine() {
     m_endText = m_endBox = formatStored(shown.end());
     m_workStart = m_lineStart;
     m_workEnd = m_lineEnd;
+    m_undo.clear();
     if (m_autoRepeat) return {seekAt(m_workStart), Focus::None};
     return {seekAt(double(m_workStart) - 2), Focus::RecordStart};
 }
@@ -110,12 +111,33 @@ void AdjustSession::setWork(float& work, QString& box, const TimeCode& time) {
     box = formatStored(time);
 }
 
+void AdjustSession::remember() {
+    m_undo.append({m_workStart, m_workEnd, m_startBox, m_endBox});
+}
+
+bool AdjustSession::undo() {
+    if (m_undo.isEmpty()) return false;
+    const Work w = m_undo.takeLast();
+    m_workStart = w.start;
+    m_workEnd = w.end;
+    m_startBox = w.startBox;
+    m_endBox = w.endBox;
+    return true;
+}
+
+std::pair<double, double> AdjustSession::storedSpan(int line) const {
+    const TimedLine& l = m_doc.line(line);
+    return {storedSeconds(l.start()), storedSeconds(l.end())};
+}
+
 Step AdjustSession::recordStart(double position) {
+    remember();
     setWork(m_workStart, m_startBox, storeSeconds(fromPosition(position)));
     return {std::nullopt, Focus::RecordEnd};
 }
 
 Step AdjustSession::recordEnd(double position) {
+    remember();
     setWork(m_workEnd, m_endBox, storeSeconds(fromPosition(position)));
     return {std::nullopt, canGoDown() ? Focus::NextLine : Focus::None};
 }
@@ -128,19 +150,40 @@ Step AdjustSession::hotkeyTick(bool f9Down, bool f10Down, double position) {
     return step;
 }
 
-Step AdjustSession::nudgeStart(double step) {
-    setWork(m_workStart, m_startBox, storeSeconds(nudged(m_workStart, step)));
+// A nudge and a drag move a time alike: with auto-repeat on, the player goes to hear the moved
+// start, or the last two seconds before the moved end.
+Step AdjustSession::setStart(float seconds) {
+    remember();
+    setWork(m_workStart, m_startBox, storeSeconds(seconds));
     if (!m_autoRepeat) return {};
     return {seekAt(m_workStart), Focus::None};
 }
 
-Step AdjustSession::nudgeEnd(double step) {
-    setWork(m_workEnd, m_endBox, storeSeconds(nudged(m_workEnd, step)));
+Step AdjustSession::setEnd(float seconds) {
+    remember();
+    setWork(m_workEnd, m_endBox, storeSeconds(seconds));
     if (!m_autoRepeat || !(m_workEnd - m_workStart > 2)) return {};
     return {seekAt(double(m_workEnd) - 2), Focus::None};
 }
 
+Step AdjustSession::nudgeStart(double step) {
+    return setStart(nudged(m_workStart, step));
+}
+
+Step AdjustSession::nudgeEnd(double step) {
+    return setEnd(nudged(m_workEnd, step));
+}
+
+Step AdjustSession::moveStart(double seconds) {
+    return setStart(fromPosition(seconds));
+}
+
+Step AdjustSession::moveEnd(double seconds) {
+    return setEnd(fromPosition(seconds));
+}
+
 Step AdjustSession::restore() {
+    remember();
     m_startBox = m_startText;
     m_endBox = m_endText;
     m_workStart = m_lineStart;

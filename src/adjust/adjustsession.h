@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "adjust/adjustfiles.h"
 #include "adjust/adjusttime.h"
@@ -82,8 +84,20 @@ class AdjustSession {
     // step in seconds, signed, rounded to the millisecond. Results below 0 are held at 0.
     Step nudgeStart(double step);
     Step nudgeEnd(double step);
+    // A dragged edge on the waveform: the working start (end) set to seconds, rounded to the
+    // millisecond, held at 0; it seeks as the nudges do.
+    Step moveStart(double seconds);
+    Step moveEnd(double seconds);
     // 还原本句: the working times of the shown line back to what was stored.
     Step restore();
+    // Takes back the last change of the shown line's working times (a record, a nudge, a drag,
+    // 还原本句); repeatable back to the times the line was shown with. Nothing plays elsewhere
+    // for it. False when there is nothing to take back; a line change forgets the changes.
+    bool undo();
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    // The stored times of line (1 … lineCount) in seconds: lines other than the shown one, as the
+    // waveform shades them.
+    std::pair<double, double> storedSpan(int line) const;
 
     // ChkAuto: turning it on disables recording, off enables it (both are enabled at start).
     void setAutoRepeat(bool on);
@@ -98,7 +112,15 @@ class AdjustSession {
               const std::function<OverlapChoice()>& ask, QString* error, QList<int>* clamped = nullptr);
 
   private:
+    // The working times and their boxes, as undo brings them back.
+    struct Work {
+        float start, end;
+        QString startBox, endBox;
+    };
     Step changeLine(int line);
+    Step setStart(float seconds);
+    Step setEnd(float seconds);
+    void remember();
     Step showLine();
     static void setWork(float& work, QString& box, const TimeCode& time);
 
@@ -116,6 +138,7 @@ class AdjustSession {
     bool m_autoRepeat = true;
     bool m_recordEnabled = true;
     bool m_finished = false;
+    QList<Work> m_undo;
 };
 
 }  // namespace Adjust

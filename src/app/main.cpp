@@ -17,6 +17,7 @@
 #include "app/runninginstance.h"
 #include "app/services/eventfilterkeystate.h"
 #include "app/services/mpvfactory.h"
+#include "app/services/peaksloader.h"
 #include "app/services/qtdialogservice.h"
 #include "app/services/x11keystate.h"
 #include "buildconfig.h"
@@ -108,7 +109,11 @@ int main(int argc, char** argv) {
     const std::unique_ptr<KeyState> keyState = makeKeyState(clock);
     KeyState& keys = *keyState;
 
+    // The FFmpeg plug-in is loaded when the first waveform opens a song, not here.
+    PluginPeaksFactory peaks(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                             QStringLiteral("/peaks"));
     AppShell shell(dialogs, media, settings, folder, clock, desktop, keys, helpFileLocation(folder, exeDir));
+    shell.services().peaks = &peaks;
     {
         FrmStart splash(shell);
         splash.runStartup();

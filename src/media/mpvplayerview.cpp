@@ -93,6 +93,8 @@ void MpvVideoWidget::paintGL() {
 
 MpvPlayerView::MpvPlayerView(MpvMediaPlayer* player, QWidget* parent) : QWidget(parent), m_player(player) {
     m_video = new MpvVideoWidget(player, this);
+    // Found by this name by what shows over the picture (a song's waveform, uikit/timing).
+    m_video->setObjectName(QStringLiteral("Picture"));
     m_play = new QToolButton(this);
     m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     m_play->setToolTip(QStringLiteral("播放"));

@@ -26,6 +26,9 @@ class TstAdjustSession : public QObject {
     void boxesShowWhatIsStored_data();
     void boxesShowWhatIsStored();
     void restoreTouchesShownLineOnly();
+    void dragsMoveLikeNudges_data();
+    void dragsMoveLikeNudges();
+    void undoTakesBackTheLastChange();
     void autoRepeatLoopsTheLine();
     void autoRepeatOffSeeksTwoSecondsEarly();
     void jumpAnswers_data();
@@ -249,6 +252,77 @@ void TstAdjustSession::restoreTouchesShownLineOnly() {
     QCOMPARE(s.workStart(), 9.0f);
     QCOMPARE(s.workEnd(), 12.0f);
     QCOMPARE(s.document().line(1).start(), (TimeCode{0, 5, 730}));
+}
+
+// An edge dragged on the waveform. Line 1 runs 5.230-8.000.
+void TstAdjustSession::dragsMoveLikeNudges_data() {
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<TimeCode>("stored");
+    QTest::addColumn<double>("seek");  // -1: none
+    QTest::newRow("start later, rounded")
+        << true << 6.1236 << true << "00:00:06.124" << TimeCode{0, 6, 124} << 6.124;
+    QTest::newRow("start before 0") << true << -0.3 << true << "00:00:00.000" << TimeCode{0, 0, 0} << 0.0;
+    QTest::newRow("end later: 2 s before it")
+        << false << 9.5 << true << "00:00:09.500" << TimeCode{0, 9, 500} << 7.5;
+    QTest::newRow("end close to the start")
+        << false << 6.0 << true << "00:00:06.000" << TimeCode{0, 6, 0} << -1.0;
+    QTest::newRow("without auto-repeat")
+        << true << 5.0 << false << "00:00:05.000" << TimeCode{0, 5, 0} << -1.0;
+}
+
+void TstAdjustSession::dragsMoveLikeNudges() {
+    QFETCH(bool, start);
+    QFETCH(double, to);
+    QFETCH(bool, autoRepeat);
+    QFETCH(QString, box);
+    QFETCH(TimeCode, stored);
+    QFETCH(double, seek);
+    AdjustSession s;
+    openSample(s);
+    s.setAutoRepeat(autoRepeat);
+    const Step step = start ? s.moveStart(to) : s.moveEnd(to);
+    QCOMPARE(start ? s.startBox() : s.endBox(), box);
+    QCOMPARE(step.seek.has_value(), seek >= 0);
+    if (seek >= 0) QVERIFY2(qAbs(*step.seek - seek) < 1e-6, qPrintable(QString::number(*step.seek, 'g', 12)));
+    s.goDown();
+    const TimedLine& line = s.document().line(1);
+    QCOMPARE(start ? line.start() : line.end(), stored);
+}
+
+void TstAdjustSession::undoTakesBackTheLastChange() {
+    AdjustSession s;
+    openSample(s);
+    QVERIFY(!s.canUndo());
+    QVERIFY(!s.undo());
+    s.setAutoRepeat(false);
+    s.recordStart(6.5);
+    s.nudgeEnd(0.5);
+    s.moveStart(7.25);
+    s.restore();
+    const QList<std::pair<QString, QString>> back = {
+        {"00:00:07.250", "00:00:08.500"},  // before 还原本句
+        {"00:00:06.500", "00:00:08.500"},  // before the drag
+        {"00:00:06.500", "00:00:08.000"},  // before the nudge
+        {"00:00:05.230", "00:00:08.000"},  // before the record: as shown
+    };
+    for (const auto& [startBox, endBox] : back) {
+        QVERIFY(s.undo());
+        QCOMPARE(s.startBox(), startBox);
+        QCOMPARE(s.endBox(), endBox);
+    }
+    QCOMPARE(s.workStart(), 5.23f);
+    QCOMPARE(s.workEnd(), 8.0f);
+    QVERIFY(!s.undo());
+    // What a line change stored is not taken back from the next line.
+    s.recordEnd(7.0);
+    s.goDown();
+    QVERIFY(!s.canUndo());
+    QVERIFY(!s.undo());
+    QCOMPARE(s.startBox(), QStringLiteral("00:00:09.000"));
+    QCOMPARE(s.document().line(1).end(), (TimeCode{0, 7, 0}));
 }
 
 void TstAdjustSession::autoRepeatLoopsTheLine() {

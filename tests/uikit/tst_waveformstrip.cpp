@@ -4,8 +4,10 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "support/ui/fakeclock.h"
 #include "support/ui/fakemediaplayer.h"
 #include "support/ui/fakepeaks.h"
+#include "uikit/services/mediaclock.h"
 #include "uikit/timing/waveformstrip.h"
 
 using Status = PeaksProgress::Status;
@@ -17,17 +19,19 @@ namespace {
 struct StripFixture {
     FakePeaksFactory factory;
     FakeMediaPlayer player;
+    FakeClock clock;
+    MediaClock mediaClock{player, clock};
     WaveformStrip strip;
-    double position = 0;
 
     explicit StripFixture(std::unique_ptr<FakePeaksSource> source = nullptr) {
         factory.prepare(source ? std::move(source) : std::make_unique<FakePeaksSource>(60));
         strip.resize(1000, WaveformStrip::kHeight);
-        strip.setPlayer(&player);
-        strip.setPosition([this] { return position; });
+        strip.setMedia(&player, &mediaClock);
         strip.open(factory, QStringLiteral("/songs/a.mp3"));
         strip.setView(0, 10);
     }
+    // The player stands at seconds (the clock holds it there).
+    void at(double seconds) { player.setPosition(seconds); }
     void mouse(QEvent::Type type, double x, Qt::MouseButtons buttons = Qt::LeftButton) {
         QMouseEvent e(type, QPointF(x, 50), strip.mapToGlobal(QPointF(x, 50)), Qt::LeftButton, buttons,
                       Qt::NoModifier);
@@ -66,6 +70,7 @@ class TstWaveformStrip : public QObject {
     void clickSeeksThePlayer();
     void followsThePlayhead_data();
     void followsThePlayhead();
+    void playheadIsTheClocks();
     void dragMovesAnEdge_data();
     void dragMovesAnEdge();
     void dragNeedsAnEditableStrip();
@@ -152,13 +157,28 @@ void TstWaveformStrip::followsThePlayhead() {
     QFETCH(double, position);
     QFETCH(double, start);
     StripFixture f;
-    f.position = position;
+    f.at(position);
     f.strip.tick();
     QCOMPARE(f.strip.viewStart(), start);
     // and back before the view (a seek back) brings it along
-    f.position = 1;
+    f.at(1);
     f.strip.tick();
     QCOMPARE(f.strip.viewStart(), 0.0);
+}
+
+// While playing, the playhead is where the media clock puts the media now, between the player's
+// reports (which come every 40-70 ms), not the last reported position.
+void TstWaveformStrip::playheadIsTheClocks() {
+    StripFixture f;
+    f.player.setState(MediaPlayer::State::Playing);
+    f.player.report(8.8, 0);
+    f.clock.advance(0.15);
+    f.strip.tick();
+    QCOMPARE(f.strip.viewStart(), 0.0);
+    f.clock.advance(0.1);  // 9.05 s: past 90 % of the 10 s view, with no new report
+    f.strip.tick();
+    QVERIFY2(std::abs(f.strip.viewStart() - 8.05) < 1e-9, qPrintable(QString::number(f.strip.viewStart())));
+    QCOMPARE(f.player.currentPosition(), 8.8);
 }
 
 void TstWaveformStrip::dragMovesAnEdge_data() {

@@ -22,6 +22,7 @@
 #include "uikit/services/services.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
+#include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
@@ -58,7 +59,8 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     setObjectName(QStringLiteral("FrmSrtSync"));
     setWindowTitle(QStringLiteral("SRT字幕调校 - Step 2 - Tonvelle"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(twips(10455), twips(7215));
+    // The status row under the controls makes the window taller than its 7215 twips.
+    resize(twips(10455), twips(7515));
 
     m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
                                  twipsRect(240, 120, 6495, 5535));
@@ -132,6 +134,7 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
     keys->addMarkButton(m_cmdStart, [this](double at) { apply(m_session.recordStart(markAt(at))); });
     keys->addMarkButton(m_cmdEnd, [this](double at) { apply(m_session.recordEnd(markAt(at))); });
+    keys->setUndoKey([this] { undo(); });
 
     auto* lblBack = Kit::addLabel(this, "LblBack", QString(), twipsRect(7080, 4560, 3135, 495), song(10.5));
     lblBack->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -149,6 +152,11 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     auto* cmdCancel = wide("CmdCancel", QStringLiteral("还原本句"), 7080, 5880, 1455);
     auto* cmdJump = wide("CmdJump", QStringLiteral("跳转到..."), 8760, 5880, 1455);
     auto* cmdFinish = wide("CmdFinish", QStringLiteral("全部调校完成 保存退出"), 7080, 6480, 3135);
+
+    m_lblStatus = Kit::addLabel(this, "LblStatus", QString(), twipsRect(240, 7140, 8415, 255), font());
+    m_cmdUndo = Kit::addButton(this, "CmdUndo", QStringLiteral("撤销"), twipsRect(8760, 7080, 1455, 375));
+    m_cmdUndo->setToolTip(QStringLiteral("撤销本句的上一次改动（记录、微调、拖动或还原）"));
+    connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrtSync::undo);
 
     m_txtSavefile = Kit::addControl<QLineEdit>(this, "TxtSavefile", QRect());
     m_txtSavefile->setText(targetPath);
@@ -171,6 +179,17 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_mediaPath = mediaPath;
+
+    // The waveform under everything: the shown line's start and end can be dragged on it.
+    m_wave = new WaveformPanel(this, m_services.peaks, m_services.settings, *m_player, *m_clock,
+                               [](double seconds) { return formatSeconds(float(seconds)); });
+    m_wave->addSnapSwitch();
+    if (WaveformStrip* strip = m_wave->strip()) {
+        connect(strip, &WaveformStrip::edgeDragged, this, [this](WaveformStrip::Edge edge, double seconds) {
+            apply(edge == WaveformStrip::Edge::Start ? m_session.moveStart(seconds)
+                                                     : m_session.moveEnd(seconds));
+        });
+    }
 }
 
 FrmSrtSync::~FrmSrtSync() = default;
@@ -181,6 +200,7 @@ void FrmSrtSync::startUp() {
     if (!m_player->setUrl(m_mediaPath)) m_services.dialogs.warn(this, kBadMedia);
     m_player->stop();
     m_player->play();
+    m_wave->open(m_mediaPath);
     showLine(m_session.start());
     m_timer1->start();
     m_timer2->start();
@@ -189,8 +209,10 @@ void FrmSrtSync::startUp() {
 }
 
 double FrmSrtSync::markAt(double pressAt) const {
-    // To the nearest millisecond, as it is shown and stored.
-    return std::round(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()) * 1000) / 1000;
+    // Onto a silence edge close by when snapping is on; to the nearest millisecond, as it is
+    // shown and stored.
+    const double t = m_wave->snapped(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
+    return std::round(t * 1000) / 1000;
 }
 
 void FrmSrtSync::showLine(const Step& step) {
@@ -227,10 +249,42 @@ void FrmSrtSync::refresh() {
     m_cmdDown->setEnabled(m_session.canGoDown());
     m_cmdStart->setEnabled(m_session.recordEnabled());
     m_cmdEnd->setEnabled(m_session.recordEnabled());
+    m_cmdUndo->setEnabled(m_session.canUndo());
+    showStatus();
+    showOnWave();
+}
+
+void FrmSrtSync::showStatus() {
+    const QString keys = m_session.recordEnabled()
+                             ? QStringLiteral("F9：记录起始 · F10：记录终止 · 退格：撤销")
+                             : QStringLiteral("退格：撤销");
+    m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
+                                            formatSeconds(float(std::round(m_clock->now() * 1000) / 1000)),
+                                            formatSeconds(float(m_player->duration())),
+                                            m_services.prefs.keyLatencyMs()));
+}
+
+void FrmSrtSync::showOnWave() {
+    const int k = m_session.currentLine();
+    if (k < 1) return;
+    const auto stored = [this](int line) -> WaveformStrip::Segment {
+        if (line < 1 || line > m_session.lineCount()) return {};
+        const auto [start, end] = m_session.storedSpan(line);
+        return {start, end, {}};
+    };
+    m_wave->showLines(stored(k - 1), {m_session.workStart(), m_session.workEnd(), m_txtLyric->toPlainText()},
+                      stored(k + 1));
+}
+
+void FrmSrtSync::undo() {
+    if (!m_session.undo()) return;
+    // The line's times go back; the player stays where it is.
+    refresh();
 }
 
 void FrmSrtSync::timer1Tick() {
     m_lblTime->setText(formatSeconds(float(std::round(m_clock->now() * 1000) / 1000)));
+    showStatus();
 }
 
 void FrmSrtSync::timer2Tick() {

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class WaveformPanel;
 namespace Timing {
 class HotKeyPoller;
 }
@@ -53,6 +54,10 @@ class FrmSrtSync : public QWidget {
     // The line's text and counter after a line change; then what apply() shows.
     void showLine(const Adjust::Step& step);
     void refresh();
+    // The shown line and its neighbours on the waveform, as the session has them now.
+    void showOnWave();
+    void showStatus();
+    void undo();
     bool saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask);
 
     Services& m_services;
@@ -68,6 +73,9 @@ class FrmSrtSync : public QWidget {
     QPlainTextEdit* m_txtLyric = nullptr;
     QLabel* m_lblTime = nullptr;
     QLabel* m_lblNumber = nullptr;
+    QLabel* m_lblStatus = nullptr;
+    QPushButton* m_cmdUndo = nullptr;
+    WaveformPanel* m_wave = nullptr;
     QLineEdit* m_txtStart = nullptr;
     QLineEdit* m_txtEnd = nullptr;
     QLineEdit* m_txtSavefile = nullptr;

@@ -5,6 +5,7 @@ class Desktop;
 class DialogService;
 class KeyState;
 class MediaPlayerFactory;
+class PeaksFactory;
 class Preferences;
 class ProgramFolder;
 class SettingsStore;
@@ -20,4 +21,7 @@ struct Services {
     Clock& clock;
     Desktop& desktop;
     KeyState& keys;
+    // The waveform strips' peaks; none in tests that do not ask for a strip (the windows then
+    // show none).
+    PeaksFactory* peaks = nullptr;
 };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uikit/services/mediaclock.h"
+
 namespace {
 
 const QColor kBackground(22, 24, 28);
@@ -52,17 +54,21 @@ void WaveformStrip::open(PeaksFactory& factory, const QString& path) {
     update();
 }
 
+void WaveformStrip::showPeaksOf(WaveformStrip& other) {
+    m_peaks.clear();
+    m_shown = &other.m_peaks;
+    connect(m_shown, &WaveformPeaks::changed, this, [this] { update(); });
+    update();
+}
+
 void WaveformStrip::setTimeFormat(std::function<QString(double)> format) {
     m_format = std::move(format);
     update();
 }
 
-void WaveformStrip::setPosition(std::function<double()> position) {
-    m_position = std::move(position);
-}
-
-void WaveformStrip::setPlayer(MediaPlayer* player) {
+void WaveformStrip::setMedia(MediaPlayer* player, const MediaClock* clock) {
     m_player = player;
+    m_clock = clock;
 }
 
 void WaveformStrip::setCurrent(const Segment& current) {
@@ -87,7 +93,7 @@ void WaveformStrip::setOverview(bool overview) {
 }
 
 double WaveformStrip::mediaLength() const {
-    return std::max(m_peaks.length(), m_player ? m_player->duration() : 0.0);
+    return std::max(peaks().length(), m_player ? m_player->duration() : 0.0);
 }
 
 double WaveformStrip::clampStart(double start) const {
@@ -115,7 +121,7 @@ double WaveformStrip::timeForX(double x) const {
 }
 
 double WaveformStrip::position() const {
-    return m_position ? m_position() : (m_player ? m_player->currentPosition() : -1);
+    return m_clock ? m_clock->now() : -1;
 }
 
 void WaveformStrip::tick() {
@@ -155,7 +161,7 @@ QString WaveformStrip::formatTime(double seconds) const {
 }
 
 QString WaveformStrip::statusText() const {
-    const PeaksProgress& p = m_peaks.progress();
+    const PeaksProgress& p = peaks().progress();
     switch (p.status) {
         case PeaksProgress::Status::NoAudio:
             return QStringLiteral("无音频");
@@ -163,7 +169,7 @@ QString WaveformStrip::statusText() const {
             if (p.count == 0) return QStringLiteral("无法读取音频");
             return QStringLiteral("音频只读到 %1").arg(formatTime(p.seconds()));
         case PeaksProgress::Status::Decoding:
-            if (!m_peaks.isOpen()) return {};
+            if (!peaks().isOpen()) return {};
             if (p.duration > 0)
                 return QStringLiteral("读取音频 %1%").arg(std::min(99, int(100 * p.seconds() / p.duration)));
             return QStringLiteral("读取音频 %1").arg(formatTime(p.seconds()));
@@ -229,12 +235,12 @@ void WaveformStrip::paintWave(QPainter& p, const QRect& area) const {
     p.setPen(QColor(kWave.red(), kWave.green(), kWave.blue(), 90));
     p.drawLine(0, int(middle), width(), int(middle));
     QVarLengthArray<QLine, 2048> strokes;
-    const double reach = m_peaks.progress().seconds();
+    const double reach = peaks().progress().seconds();
     for (int x = 0; x < width(); ++x) {
         const double from = timeForX(x);
         if (from >= reach) break;
         int low = 0, high = 0;
-        if (!m_peaks.extent(from, timeForX(x + 1), &low, &high)) continue;
+        if (!peaks().extent(from, timeForX(x + 1), &low, &high)) continue;
         strokes.append(
             QLine(x, int(std::lround(middle - high * scale)), x, int(std::lround(middle - low * scale))));
     }
@@ -263,7 +269,7 @@ void WaveformStrip::paintEvent(QPaintEvent*) {
     const QString status = statusText();
     if (!status.isEmpty()) {
         p.setPen(kStatusText);
-        const bool alone = m_peaks.progress().count == 0;
+        const bool alone = peaks().progress().count == 0;
         p.drawText(area.adjusted(4, 2, -4, -2), alone ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom,
                    status);
     }
@@ -294,7 +300,7 @@ void WaveformStrip::mouseMoveEvent(QMouseEvent* event) {
     Edge edge;
     if (m_dragging) {
         m_dragTime = std::max(0.0, timeForX(event->position().x()));
-        if (m_snapping) m_dragTime = m_peaks.snapToEdge(m_dragTime);
+        if (m_snapping) m_dragTime = peaks().snapToEdge(m_dragTime);
         update();
     } else {
         setCursor(nearEdge(event->position().x(), &edge) ? Qt::SizeHorCursor : Qt::ArrowCursor);

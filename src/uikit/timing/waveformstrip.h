@@ -8,6 +8,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/timing/waveformpeaks.h"
 
+class MediaClock;
 class QTimer;
 
 // The sound of the song under a timing window: its peaks, a time ruler in the window's own time
@@ -32,16 +33,19 @@ class WaveformStrip : public QWidget {
     explicit WaveformStrip(QWidget* parent = nullptr);
     ~WaveformStrip() override;
 
-    WaveformPeaks& peaks() { return m_peaks; }
+    // The peaks shown: the strip's own, or those of the strip it shows the peaks of.
+    WaveformPeaks& peaks() { return m_shown ? *m_shown : m_peaks; }
+    const WaveformPeaks& peaks() const { return m_shown ? *m_shown : m_peaks; }
     // Opens path's peaks through factory (the plug-in is loaded on the first one).
     void open(PeaksFactory& factory, const QString& path);
+    // Shows other's peaks instead of its own: one decoding for two strips of the same song.
+    void showPeaksOf(WaveformStrip& other);
 
     // How the ruler writes a time (the window's own format); mm:ss when none is given.
     void setTimeFormat(std::function<QString(double)> format);
-    // Where the playhead is, read on every tick.
-    void setPosition(std::function<double()> position);
-    // The player a click seeks; also gives the length before the peaks do.
-    void setPlayer(MediaPlayer* player);
+    // The player a click seeks (it also gives the length before the peaks do) and the window's
+    // clock over it, which places the playhead: the same media time every mark is taken from.
+    void setMedia(MediaPlayer* player, const MediaClock* clock);
 
     void setCurrent(const Segment& current);
     void setNeighbours(const Segment& before, const Segment& after);
@@ -95,10 +99,11 @@ class WaveformStrip : public QWidget {
     void paintSegment(QPainter& p, const Segment& s, const QRect& area, bool current) const;
 
     WaveformPeaks m_peaks;
+    QPointer<WaveformPeaks> m_shown;
     QTimer* m_frames;
     std::function<QString(double)> m_format;
-    std::function<double()> m_position;
     QPointer<MediaPlayer> m_player;
+    QPointer<const MediaClock> m_clock;
     Segment m_current, m_before, m_after;
     bool m_editable = false;
     bool m_snapping = false;
