@@ -6,11 +6,13 @@
 //   memory: bytes of peaks held per 10 minutes of media (the source's and the strip's copies);
 //   painting: one frame of a 1280-pixel strip, zoomed in and showing the whole 2 hours.
 // Run by hand: build the bench_peaks target, then `QT_QPA_PLATFORM=offscreen bench_peaks [--no-long]`
-// (--no-long skips the 2-hour video, whose making takes a few minutes). `xvfb-run -a bench_peaks
+// (--no-long skips the 2-hour video, whose making takes a few minutes; --prepared measures only
+// the first paint after the plug-in was loaded ahead, as a timing window has it). `xvfb-run -a bench_peaks
 // --screenshot FILE.png` shows the song's strip in a window instead and saves the screen.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -55,11 +57,14 @@ double readAllMs(WaveformStrip& strip, PeaksFactory& factory, const QString& fil
 }
 
 // Opens file and paints frames until one shows peaks; the milliseconds until that frame was done.
-double firstPaintMs(WaveformStrip& strip, PeaksFactory& factory, const QString& file) {
+// openMs: how long the opening itself took (the plug-in's loading, the cache's reading).
+double firstPaintMs(WaveformStrip& strip, PeaksFactory& factory, const QString& file,
+                    double* openMs = nullptr) {
     QImage frame(strip.size(), QImage::Format_RGB32);
     QElapsedTimer t;
     t.start();
     strip.open(factory, file);
+    if (openMs) *openMs = t.nsecsElapsed() / 1e6;
     while (strip.peaks().count() == 0 && !strip.peaks().progress().finished() && t.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QThread::usleep(200);
@@ -148,9 +153,38 @@ int main(int argc, char** argv) {
     strip.resize(1280, WaveformStrip::kHeight);
     strip.setTimeFormat([](double s) { return QString::number(s, 'f', 1); });
     {
+        // The window is up and painted before a song is opened: its fonts are loaded.
+        QImage shown(strip.size(), QImage::Format_RGB32);
+        strip.render(&shown);
+    }
+    if (app.arguments().contains(QStringLiteral("--prepared"))) {
+        // As a timing window does: the plug-in starts loading when the window is built, the song
+        // is opened a moment later (here 1 s, a quick user's choice of a file).
         PluginPeaksFactory factory(cache);
-        out << "first strip painted (plug-in loaded, decoding): "
+        factory.prepare();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        out << "first strip painted, plug-in prepared when the window was built: "
             << QString::number(firstPaintMs(strip, factory, song), 'f', 1) << " ms (goal <= 150)" << Qt::endl;
+        return 0;
+    }
+    {
+        PluginPeaksFactory factory(cache);
+        double openMs = 0;
+        const double first = firstPaintMs(strip, factory, song, &openMs);
+        out << "first strip painted (plug-in loaded, decoding): " << QString::number(first, 'f', 1)
+            << " ms (goal <= 150), of which opening (loading the plug-in and FFmpeg) "
+            << QString::number(openMs, 'f', 1) << " ms" << Qt::endl;
+        // The same once the plug-in is in memory: a song not in the cache yet.
+        Figures again;
+        for (int i = 0; i < 5; ++i) {
+            const QString copy = dir.filePath(QStringLiteral("song%1.mp3").arg(i));
+            QFile::copy(song, copy);
+            again.add(firstPaintMs(strip, factory, copy));
+        }
+        out << "first strip painted, plug-in already loaded, decoding: " << again.summary(2, 150) << Qt::endl;
         Figures cached;
         for (int i = 0; i < 20; ++i)
             cached.add(firstPaintMs(strip, factory, song));
@@ -163,13 +197,33 @@ int main(int argc, char** argv) {
     if (longVideo) {
         QElapsedTimer making;
         making.start();
-        if (!runFfmpeg({"-f",      "lavfi",     "-i",        "color=size=64x36:rate=1:duration=7200",
-                        "-f",      "lavfi",     "-i",        "sine=f=330:r=44100:d=7200",
-                        "-ac",     "2",         "-c:v",      "libx264",
-                        "-preset", "ultrafast", "-c:a",      "aac",
-                        "-b:a",    "96k",       "-shortest", video},
-                       &error)) {
-            out << error << Qt::endl;
+        // Longer than the minute the tests' helper waits: run here without a limit.
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
+                                                "error",
+                                                "-y",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "color=size=64x36:rate=1:duration=7200",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "sine=f=330:r=44100:d=7200",
+                                                "-ac",
+                                                "2",
+                                                "-c:v",
+                                                "libx264",
+                                                "-preset",
+                                                "ultrafast",
+                                                "-c:a",
+                                                "aac",
+                                                "-b:a",
+                                                "96k",
+                                                "-shortest",
+                                                video});
+        if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) {
+            out << "ffmpeg failed: " << ffmpeg.readAllStandardError() << Qt::endl;
             return 1;
         }
         out << "(2-hour video made in " << making.elapsed() / 1000 << " s)" << Qt::endl;

@@ -111,6 +111,9 @@ void TstWaveformPanel::opensTheSong() {
     PanelFixture f;
     auto w = f.window(true);
     WaveformPanel panel(w.get(), &f.factory, f.settings, f.player, f.mediaClock, {});
+    // The decoder is loaded ahead, while the window is being built; the song opens later.
+    QCOMPARE(f.factory.prepared(), 1);
+    QVERIFY(f.factory.opened().isEmpty());
     panel.open(QStringLiteral("/songs/a.mp3"));
     QCOMPARE(f.factory.opened(), QStringList{"/songs/a.mp3"});
     QCOMPARE(panel.strip()->mediaLength(), 60.0);
@@ -141,7 +144,7 @@ void TstWaveformPanel::pictureShowsASong() {
     MediaClock clock(visible, f.clock);
     auto source = std::make_unique<FakePeaksSource>(60);
     source->loud(30, 31);
-    f.factory.prepare(std::move(source));
+    f.factory.willOpen(std::move(source));
     WaveformPanel panel(w.get(), &f.factory, f.settings, visible, clock, {});
     w->show();
     WaveformStrip* wave = panel.pictureWave();

@@ -24,7 +24,7 @@ struct StripFixture {
     WaveformStrip strip;
 
     explicit StripFixture(std::unique_ptr<FakePeaksSource> source = nullptr) {
-        factory.prepare(source ? std::move(source) : std::make_unique<FakePeaksSource>(60));
+        factory.willOpen(source ? std::move(source) : std::make_unique<FakePeaksSource>(60));
         strip.resize(1000, WaveformStrip::kHeight);
         strip.setMedia(&player, &mediaClock);
         strip.open(factory, QStringLiteral("/songs/a.mp3"));

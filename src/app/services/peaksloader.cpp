@@ -32,6 +32,15 @@ OpenFn loadOpen(QString* error) {
 
 }  // namespace
 
+void PluginPeaksFactory::prepare() {
+    // The library is loaded once per run, whichever thread gets there first; the other waits.
+    if (!m_loading.valid())
+        m_loading = std::async(std::launch::async, [] {
+            QString error;
+            loadOpen(&error);
+        });
+}
+
 std::unique_ptr<PeaksSource> PluginPeaksFactory::open(const QString& path, std::function<void()> changed) {
     QString error;
     if (OpenFn openPeaks = loadOpen(&error))

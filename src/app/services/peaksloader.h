@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include "uikit/services/peaks.h"
 
 // The factory the program hands to its windows. The decoder lives in libtonvelle_peaks.so (on
@@ -9,7 +11,11 @@ class PluginPeaksFactory : public PeaksFactory {
     // cacheFolder: where peaks are kept between runs (the user's cache folder).
     explicit PluginPeaksFactory(QString cacheFolder) : m_cacheFolder(std::move(cacheFolder)) {}
     std::unique_ptr<PeaksSource> open(const QString& path, std::function<void()> changed) override;
+    // Loads the plug-in and FFmpeg's libraries in a worker thread (some 100 ms of a loaded machine).
+    void prepare() override;
 
   private:
     QString m_cacheFolder;
+    // The background loading; waited for when the factory goes.
+    std::future<void> m_loading;
 };

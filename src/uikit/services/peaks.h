@@ -53,4 +53,8 @@ class PeaksFactory {
     // from that thread, a few times a second while peaks arrive and once at the end; it must
     // return quickly and is never called once the source is destroyed.
     virtual std::unique_ptr<PeaksSource> open(const QString& path, std::function<void()> changed) = 0;
+    // Starts loading what open() needs, in the background: a window that will show a strip calls
+    // it when it is built, so that opening its first song does not wait for the decoder's
+    // libraries. Returns at once; calling it again does nothing.
+    virtual void prepare() {}
 };

@@ -17,6 +17,8 @@ WaveformPanel::WaveformPanel(QWidget* window, PeaksFactory* factory, SettingsSto
                              std::function<QString(double)> format)
     : QObject(window), m_window(window), m_factory(factory), m_settings(settings) {
     if (!factory) return;
+    // The decoder's libraries load while the window comes up, not when its song is opened.
+    factory->prepare();
     m_clientHeight = window->height();
     m_fixedSize = window->minimumSize() == window->maximumSize();
     const int width = window->width();

@@ -24,7 +24,7 @@ struct WaveFixture : AdjustUiFixture {
     WaveFixture() {
         auto song = std::make_unique<FakePeaksSource>(60);
         song->loud(6.0, 7.5);
-        peaks.prepare(std::move(song));
+        peaks.willOpen(std::move(song));
         media.setDuration(60);
         services.peaks = &peaks;
     }

@@ -55,10 +55,14 @@ class FakePeaksFactory : public PeaksFactory {
         if (m_next) return std::move(m_next);
         return std::make_unique<FakePeaksSource>(60);
     }
-    void prepare(std::unique_ptr<FakePeaksSource> next) { m_next = std::move(next); }
+    void prepare() override { ++m_prepared; }
+    // How often a window asked for the decoder to be loaded ahead.
+    int prepared() const { return m_prepared; }
+    void willOpen(std::unique_ptr<FakePeaksSource> next) { m_next = std::move(next); }
     const QStringList& opened() const { return m_opened; }
 
   private:
     std::unique_ptr<FakePeaksSource> m_next;
     QStringList m_opened;
+    int m_prepared = 0;
 };
