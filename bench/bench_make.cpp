@@ -82,7 +82,8 @@ void BM_LoadProgress2000Blocks(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProgress2000Blocks)->Unit(benchmark::kMillisecond);
 
-// 由文本文件读入 of a 3000-line GB18030 text file with LF ends, then 下一步 (hand-over write).
+// 由文本文件读入 of a 3000-line GB18030 text file with LF ends (the save file rewritten, synced),
+// then 下一步.
 void BM_OpenTextFile3000Lines(benchmark::State& state) {
     const QString dir = BenchData::scratchDir();
     const QString txt = dir + QStringLiteral("/歌词3000.txt");
@@ -90,7 +91,8 @@ void BM_OpenTextFile3000Lines(benchmark::State& state) {
     f.open(QIODevice::WriteOnly);
     f.write(TextFile::encode(lyricLines(3000).join(u'\n'), TextFile::OutputEncoding::GB18030));
     f.close();
-    LineList list(MakeKind::Lrc, ProgramFolder(dir));
+    Journal save(dir + QStringLiteral("/makelrc.sav"), Journal::fixedRecords(1));
+    LineList list(MakeKind::Lrc, &save);
     for (auto _ : state) {
         benchmark::DoNotOptimize(list.readTextFile(txt));
         benchmark::DoNotOptimize(list.handOver());

@@ -24,6 +24,7 @@
 #include "app/services/mpvfactory.h"
 #include "app/services/x11keystate.h"
 #include "figures.h"
+#include "make/makejournal.h"
 #include "make/ui/frmlrc_1.h"
 #include "make/ui/frmlrc_2.h"
 #include "stamptruth.h"
@@ -78,9 +79,7 @@ void step1(int lines) {
 
 void stampCost(int lines) {
     WindowFixture env;
-    env.write(QStringLiteral("makelrc.tmp"),
-              numberedLines(lines + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-    FrmLrc_2 w(env.services);
+    FrmLrc_2 w(env.services, MakeJournal::open(MakeWizard::LrcTyping, env.folder), numberedLines(lines + 1));
     w.show();
     QList<double> last100;
     QElapsedTimer t;
@@ -149,11 +148,9 @@ void accuracy(int presses, double rate) {
     std::unique_ptr<X11KeyState> keys = X11KeyState::open(QByteArray(), env.clock);
     Services services{env.dialogs, env.media, env.prefs,   env.settings,
                       env.folder,  env.clock, env.desktop, *keys};
-    env.write(QStringLiteral("makelrc.tmp"),
-              numberedLines(presses + 1).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     env.dialogs.answerOpenFile(song);
 
-    FrmLrc_2 w(services);
+    FrmLrc_2 w(services, MakeJournal::open(MakeWizard::LrcTyping, env.folder), numberedLines(presses + 1));
     w.show();
     w.activateWindow();
     StampBench::pump(300);

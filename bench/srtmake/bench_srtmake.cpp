@@ -20,6 +20,7 @@
 #include "app/services/x11keystate.h"
 #include "figures.h"
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "make/srtlisten.h"
 #include "make/ui/frmsrt_2.h"
 #include "make/ui/frmsrtmake_2.h"
@@ -77,7 +78,7 @@ void marksInListenAndMake(const QString& song, double rate, int presses) {
     f.clock.followRealTime();
     std::unique_ptr<X11KeyState> keys = X11KeyState::open(QByteArray(), f.clock);
     Services services{f.dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, *keys};
-    auto* w = new FrmSrtMake_2(services, song);
+    auto* w = new FrmSrtMake_2(services, MakeJournal::open(MakeWizard::SrtListen, f.folder), song);
     Window<FrmSrtMake_2> window(w);
     MediaPlayer* player = f.media.last;
     StampBench::MpvTruth truth(*player);
@@ -105,7 +106,7 @@ void marksInListenAndMake(const QString& song, double rate, int presses) {
 void speeds(const QString& song) {
     WindowFixtureOf<HiddenMpv> f;
     f.clock.followRealTime();
-    auto* w = new FrmSrtMake_2(f.services, song);
+    auto* w = new FrmSrtMake_2(f.services, MakeJournal::open(MakeWizard::SrtListen, f.folder), song);
     Window<FrmSrtMake_2> window(w);
     MediaPlayer* player = f.media.last;
     player->play();
@@ -133,11 +134,10 @@ void marksInTiming(const QString& song, double rate, int presses) {
     f.clock.followRealTime();
     std::unique_ptr<X11KeyState> keys = X11KeyState::open(QByteArray(), f.clock);
     Services services{f.dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, *keys};
-    QByteArray lines;
+    QStringList lines;
     for (int i = 1; i <= presses + 1; ++i)
-        lines += "line " + QByteArray::number(i) + "\r\n";
-    f.write(MakeFiles::kSrtHandOver, lines);
-    auto* w = new FrmSrt_2(services);
+        lines << QStringLiteral("line %1").arg(i);
+    auto* w = new FrmSrt_2(services, MakeJournal::open(MakeWizard::SrtTyping, f.folder), lines);
     Window<FrmSrt_2> window(w);
     f.dialogs.answerOpenFile(song);
     click(*w, "CmdOpenMedia");

@@ -8,7 +8,7 @@
 
 #include "adjust/adjustsession.h"
 #include "adjust/ui/frmsrtsync.h"
-#include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "make/ui/frmlrc_2.h"
 #include "make/ui/frmlrcmake_2.h"
 #include "make/ui/frmsrt_2.h"
@@ -67,10 +67,10 @@ WindowRun runWindow(TimingBench& bench, TimingWindowDriver& window, const QStrin
 
 namespace {
 
-QByteArray numberedLines(int count) {
-    QByteArray lines;
+QStringList numberedLines(int count) {
+    QStringList lines;
     for (int i = 1; i <= count; ++i)
-        lines += "line " + QByteArray::number(i) + "\r\n";
+        lines << QStringLiteral("line %1").arg(i);
     return lines;
 }
 
@@ -97,9 +97,8 @@ void clickIn(QWidget* w, const char* name) {
 
 // A timing step opened as a user opens it: Step 1's lines handed over, the media chosen, 开始.
 template <typename W>
-bool openStep2(TimingBench& bench, Held<W>& w, const QString& handOver, const QString& media) {
-    bench.fixture().write(handOver, numberedLines(400));
-    w.set(new W(bench.services()));
+bool openStep2(TimingBench& bench, Held<W>& w, MakeWizard wizard, const QString& media) {
+    w.set(new W(bench.services(), MakeJournal::open(wizard, bench.fixture().folder), numberedLines(400)));
     w->show();
     bench.fixture().dialogs.answerOpenFile(media);
     clickIn(w.get(), "CmdOpenMedia");
@@ -112,7 +111,7 @@ class LrcTapDriver : public TimingWindowDriver {
   public:
     const char* name() const override { return "FrmLrc_2"; }
     bool open(TimingBench& bench, const QString& media, QString*) override {
-        return openStep2(bench, m_w, MakeFiles::kLrcHandOver, media);
+        return openStep2(bench, m_w, MakeWizard::LrcTyping, media);
     }
     double lastMark() const override {
         const auto& stamps = m_w->session().stamps();
@@ -130,7 +129,7 @@ class SrtTimingDriver : public TimingWindowDriver {
     const char* name() const override { return "FrmSrt_2"; }
     bool wantsVideo() const override { return true; }
     bool open(TimingBench& bench, const QString& media, QString*) override {
-        return openStep2(bench, m_w, MakeFiles::kSrtHandOver, media);
+        return openStep2(bench, m_w, MakeWizard::SrtTyping, media);
     }
     double lastMark() const override {
         const auto& s = m_w->session();
@@ -153,11 +152,12 @@ class SrtTimingDriver : public TimingWindowDriver {
 template <typename W>
 class ListenDriver : public TimingWindowDriver {
   public:
-    ListenDriver(const char* name, bool video) : m_name(name), m_video(video) {}
+    ListenDriver(const char* name, bool video, MakeWizard wizard)
+        : m_name(name), m_video(video), m_wizard(wizard) {}
     const char* name() const override { return m_name; }
     bool wantsVideo() const override { return m_video; }
     bool open(TimingBench& bench, const QString& media, QString*) override {
-        m_w.set(new W(bench.services(), media));
+        m_w.set(new W(bench.services(), MakeJournal::open(m_wizard, bench.fixture().folder), media));
         m_w->show();
         bench.lastPlayer()->play();  // the user starts the song with the player's own button
         return true;
@@ -168,6 +168,7 @@ class ListenDriver : public TimingWindowDriver {
   private:
     const char* m_name;
     bool m_video;
+    MakeWizard m_wizard;
     Held<W> m_w;
 };
 
@@ -203,9 +204,11 @@ class AdjustDriver : public TimingWindowDriver {
 std::vector<std::unique_ptr<TimingWindowDriver>> timingWindows() {
     std::vector<std::unique_ptr<TimingWindowDriver>> windows;
     windows.push_back(std::make_unique<LrcTapDriver>());
-    windows.push_back(std::make_unique<ListenDriver<FrmLrcMake_2>>("FrmLrcMake_2", false));
+    windows.push_back(
+        std::make_unique<ListenDriver<FrmLrcMake_2>>("FrmLrcMake_2", false, MakeWizard::LrcListen));
     windows.push_back(std::make_unique<SrtTimingDriver>());
-    windows.push_back(std::make_unique<ListenDriver<FrmSrtMake_2>>("FrmSrtMake_2", true));
+    windows.push_back(
+        std::make_unique<ListenDriver<FrmSrtMake_2>>("FrmSrtMake_2", true, MakeWizard::SrtListen));
     windows.push_back(std::make_unique<AdjustDriver>());
     return windows;
 }

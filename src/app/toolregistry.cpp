@@ -1,22 +1,22 @@
 #include "app/toolregistry.h"
 
+#include "adjust/ui/frmsrtsync_load.h"
 #include "app/frmmain.h"
-#include "uikit/services/services.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
-#include "adjust/ui/frmsrtsync_load.h"
 #include "display/ui/frmlrcshow.h"
-#include "make/ui/frmlrc_1.h"
-#include "make/ui/frmlrcmake_1.h"
 #include "make/ui/frmsrtmake_2.h"
+#include "make/ui/makewizards.h"
 #include "tools/ui/frmlrcadjust.h"
 #include "tools/ui/frmlrcdivide.h"
 #include "tools/ui/frmlrcsplit.h"
 #include "tools/ui/frmmultilrc.h"
+#include "uikit/services/services.h"
 
 void registerToolWindows(FrmMain& main, Services& services) {
     // Each window: main.registerTool(QStringLiteral("CmdXxx"), [&services] { return new FrmXxx(services); });
-    main.registerTool(QStringLiteral("CmdConvert"), [&services, &main] { return new FrmConvert(services, &main); });
+    main.registerTool(QStringLiteral("CmdConvert"),
+                      [&services, &main] { return new FrmConvert(services, &main); });
     main.registerTool(QStringLiteral("CmdBatch"), [&services] { return new FrmBatchCon(services); });
     // The divide tool ends the program after a run: closing the main window does that.
     main.registerTool(QStringLiteral("CmdLrcDivide"),
@@ -27,10 +27,21 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdSrtSync"), [&services, &main] {
         return new FrmSrtSync_load(services, [&main](QWidget* next) { main.openTool(next); });
     });
-    main.registerTool(QStringLiteral("CmdLrcMode1"), [&services, &main] { return new FrmLrc_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
-    main.registerTool(QStringLiteral("CmdLrcMode2"), [&services, &main] { return new FrmLrcMake_1(services, MakeKind::Lrc, [&main](QWidget* step) { main.openTool(step); }); });
-    main.registerTool(QStringLiteral("CmdSrtMode1"), [&services, &main] { return new FrmLrc_1(services, MakeKind::Srt, [&main](QWidget* step) { main.openTool(step); }); });
-    main.registerTool(QStringLiteral("CmdSrtMode2"), [&services, &main] { return new FrmLrcMake_1(services, MakeKind::Srt, [&main](QWidget* step) { main.openTool(step); }); });
+    // The making wizards go through their journals' lock and the offer of work left behind.
+    const auto wizard = [&services, &main](MakeWizard which) {
+        return [&services, &main, which] {
+            return openMakeWizard(
+                services, which, [&main](QWidget* step) { main.openTool(step); }, &main);
+        };
+    };
+    main.registerTool(QStringLiteral("CmdLrcMode1"), wizard(MakeWizard::LrcTyping));
+    main.registerTool(QStringLiteral("CmdLrcMode2"), wizard(MakeWizard::LrcListen));
+    main.registerTool(QStringLiteral("CmdSrtMode1"), wizard(MakeWizard::SrtTyping));
+    main.registerTool(QStringLiteral("CmdSrtMode2"), wizard(MakeWizard::SrtListen));
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
-    main.registerProgressLoader(QStringLiteral("CmdSrtLoad"), [&services, &main](const QString& path, QString* message) { return FrmSrtMake_2::resume(services, path, message, &main, [&main](QWidget* step) { main.openTool(step); }); });
+    main.registerProgressLoader(
+        QStringLiteral("CmdSrtLoad"), [&services, &main](const QString& path, QString* message) {
+            return FrmSrtMake_2::resume(services, path, message, &main,
+                                        [&main](QWidget* step) { main.openTool(step); });
+        });
 }

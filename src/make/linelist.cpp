@@ -7,54 +7,62 @@
 const LineListTexts& lineListTexts(MakeKind kind) {
     static const LineListTexts lrc{
         QStringLiteral("LRC文件制作 - Step 1 - Tonvelle"),
-        QStringLiteral("Step 1  请在以下文本框内输入歌词（特别提示：请按演唱顺序输入）"),
-        MakeFiles::kLrcSave,
-        MakeFiles::kLrcHandOver,
-        2,
+        QStringLiteral("Step 1  请在以下文本框内输入歌词（特别提示：请按演唱顺序输入）"), 2,
         QStringLiteral("请输入歌词后再进入下一步")};
     static const LineListTexts srt{
         QStringLiteral("SRT制作向导 - Step 1 - Tonvelle"),
-        QStringLiteral("Step 1  请在以下文本框内输入字幕（特别提示：请按实际顺序输入）"),
-        MakeFiles::kSrtSave,
-        MakeFiles::kSrtHandOver,
-        1,
+        QStringLiteral("Step 1  请在以下文本框内输入字幕（特别提示：请按实际顺序输入）"), 1,
         QStringLiteral("请输入字幕后再进入下一步 ")};
     return kind == MakeKind::Lrc ? lrc : srt;
 }
 
-LineList::LineList(MakeKind kind, ProgramFolder folder) : m_kind(kind), m_folder(std::move(folder)) {}
+LineList::LineList(MakeKind kind, Journal* journal) : m_kind(kind), m_journal(journal) {}
 
-bool LineList::hasSavedWork() const {
-    return QFile::exists(path(texts().saveFile));
+void LineList::add(const QString& text) {
+    m_items.append(text);
+    // A line typed after a failed write goes with the whole list, so nothing is glued onto a
+    // file that lacks the lines before it.
+    if (!m_journal) return;
+    if (m_journalOk)
+        m_journalOk = m_journal->append({text});
+    else
+        rewrite();
 }
 
-bool LineList::resume(bool accept) {
-    const QString save = path(texts().saveFile);
-    if (accept) {
-        MakeFiles::Lines r = MakeFiles::readOwnFile(save);
-        // Unreadable work the user wanted back is kept for another try, not deleted.
-        if (!r.ok) return false;
-        m_items.append(r.lines);
-    }
-    QFile::remove(save);
-    return true;
+void LineList::rewrite() {
+    if (!m_journal) return;
+    // An empty list leaves no save file behind.
+    m_journalOk = m_items.isEmpty() ? m_journal->remove() : m_journal->replace(m_items);
+}
+
+bool LineList::syncJournal() {
+    if (!m_journalOk) rewrite();
+    return m_journalOk;
 }
 
 bool LineList::remove(int row) {
     if (row < 0 || row >= m_items.size()) return false;
     m_items.removeAt(row);
+    rewrite();
     return true;
+}
+
+void LineList::clear() {
+    m_items.clear();
+    rewrite();
 }
 
 int LineList::moveUp(int row) {
     if (row <= 0 || row >= m_items.size()) return row;
     m_items.move(row, row - 1);
+    rewrite();
     return row - 1;
 }
 
 int LineList::moveDown(int row) {
     if (row < 0 || row >= m_items.size() - 1) return row;
     m_items.move(row, row + 1);
+    rewrite();
     return row + 1;
 }
 
@@ -62,18 +70,14 @@ QString LineList::readTextFile(const QString& filePath) {
     MakeFiles::Lines r = MakeFiles::readUserTextFile(filePath);
     if (!r.ok) return kTextFileReadError;
     m_items = std::move(r.lines);
+    rewrite();
     return {};
 }
 
-QString LineList::handOver() const {
+QString LineList::handOver() {
     if (m_items.size() < texts().fewestItems) return texts().tooFewMessage;
-    if (!MakeFiles::writeOwnFile(path(texts().handOverFile), m_items).ok) return kDiskWriteError;
+    if (!syncJournal()) return kDiskWriteError;
     return {};
-}
-
-TextFile::WriteResult LineList::saveOnClose() const {
-    if (m_items.isEmpty()) return {true, {}, 0};
-    return MakeFiles::writeOwnFile(path(texts().saveFile), m_items);
 }
 
 QStringList foldBlankLines(const QStringList& lines) {

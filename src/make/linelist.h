@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/programfolder.h"
+#include "common/journal.h"
 #include "common/textfile.h"
 
 // Step 1 of both typing wizards: the list of lines, and the save and hand-over files.
@@ -13,9 +13,7 @@ enum class MakeKind { Lrc, Srt };
 struct LineListTexts {
     QString caption;
     QString tip;
-    QString saveFile;      // keeps an unfinished list until the window opens again
-    QString handOverFile;  // passes the finished list to Step 2
-    int fewestItems;       // for 下一步
+    int fewestItems;  // for 下一步
     QString tooFewMessage;
 };
 const LineListTexts& lineListTexts(MakeKind kind);
@@ -26,26 +24,27 @@ inline const QString kTextFileReadError = QStringLiteral("磁盘读取错误！"
 inline const QString kDiskWriteError = QStringLiteral("磁盘读取/写入错误!");
 
 // The lines of Step 1 with the operations of its buttons. Rows are 0-based like the list box;
-// -1 is "nothing selected".
+// -1 is "nothing selected". Every change reaches the save file "makelrc.sav" / "makesrt.sav", a
+// crash journal, at once: a typed line is appended (synced), any other change replaces the file.
 class LineList {
   public:
-    LineList(MakeKind kind, ProgramFolder folder);
+    // journal: the save file; nullptr keeps the list in memory only.
+    LineList(MakeKind kind, Journal* journal);
 
     const LineListTexts& texts() const { return lineListTexts(m_kind); }
     const QStringList& items() const { return m_items; }
+    // A resumed list: the journal holds these items already.
     void setItems(QStringList items) { m_items = std::move(items); }
 
-    // Loading: whether there is unfinished work to offer, then resume(answer). On yes the save
-    // file's lines become the list. The file is deleted, except when it was wanted but could not
-    // be read: then false, the list stays empty and the file stays for another try.
-    bool hasSavedWork() const;
-    bool resume(bool accept);
+    // Whether the save file holds the list; false after a write the disk refused (the next
+    // change, or 下一步, writes the whole list again).
+    bool journalOk() const { return m_journalOk; }
 
     // 添加到列表 (also for an empty text).
-    void add(const QString& text) { m_items.append(text); }
+    void add(const QString& text);
     // 删除; false when row is not an item.
     bool remove(int row);
-    void clear() { m_items.clear(); }
+    void clear();
     // 上移 / 下移: the row that is selected afterwards (the same row when nothing moved).
     int moveUp(int row);
     int moveDown(int row);
@@ -54,18 +53,20 @@ class LineList {
     // failure the list is left as it was and kTextFileReadError is returned; empty on success.
     QString readTextFile(const QString& path);
 
-    // 下一步: the too-few message, or kDiskWriteError when the hand-over file cannot be written
-    // (the window stays either way); empty when the list was handed over.
-    QString handOver() const;
-    // Closing without handing over: a list of at least one item goes to the save file.
-    TextFile::WriteResult saveOnClose() const;
+    // 下一步: the too-few message, or kDiskWriteError when the save file does not hold the list
+    // and cannot be written now (the window stays either way); empty when Step 2 may take it.
+    QString handOver();
+    // Writes the whole list to the save file when it does not hold it yet; false when the disk
+    // refused.
+    bool syncJournal();
 
   private:
-    QString path(const QString& name) const { return m_folder.filePath(name); }
+    void rewrite();
 
     MakeKind m_kind;
-    ProgramFolder m_folder;
+    Journal* m_journal;
     QStringList m_items;
+    bool m_journalOk = true;
 };
 
 // Step 2's view of Step 1's lines: a blank line right after another blank line, or at the top,

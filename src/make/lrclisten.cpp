@@ -20,6 +20,19 @@ double LrcListenSession::finishLine(const QString& startText, const QString& lyr
     return m_span.end;
 }
 
-TextFile::WriteResult LrcListenSession::writeHandOver(const QString& path) const {
-    return MakeFiles::writeOwnFile(path, m_output);
+void LrcListenSession::restore(const QStringList& output) {
+    m_output = output;
+    m_texts.clear();
+    m_span = {};
+    for (const QString& line : output) {
+        const qsizetype close = line.indexOf(u']');
+        m_texts << (close < 0 ? line : line.mid(close + 1));
+        // "[mm:ss.cc]": the stamp of the line.
+        const QString stamp = close < 0 ? QString() : line.mid(1, close - 1);
+        const qsizetype colon = stamp.indexOf(u':');
+        bool minOk = false, secOk = false;
+        const int min = stamp.left(colon).toInt(&minOk);
+        const double sec = stamp.mid(colon + 1).toDouble(&secOk);
+        if (colon > 0 && minOk && secOk) m_span.start = min * 60 + sec;
+    }
 }

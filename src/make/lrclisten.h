@@ -41,8 +41,10 @@ class LrcListenSession {
     // After the seek: the next span starts at the position read again.
     void restartAt(double position) { m_span.start = position; }
 
-    // 全部制作完成: the output to the hand-over file "makelrc.tmp".
-    TextFile::WriteResult writeHandOver(const QString& path) const;
+    // Resuming after a crash: the finished lines as the journal "makelrc.tmp" kept them. The
+    // next span starts at the last line's stamp, so that no "( Music )" line is made for the
+    // time before it.
+    void restore(const QStringList& output);
 
   private:
     ListenSpan m_span;

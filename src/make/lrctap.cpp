@@ -53,12 +53,6 @@ void LrcTapSession::load(const QStringList& step1Lines) {
     m_displayed = {};
 }
 
-bool LrcTapSession::loadHandOver(const QString& path) {
-    MakeFiles::Lines r = MakeFiles::takeOwnFile(path);
-    if (r.ok) load(r.lines);
-    return r.ok;
-}
-
 bool LrcTapSession::restore(const QStringList& lines, const QStringList& stampFileLines) {
     const LrcStampFile stamps = parseLrcStampLines(stampFileLines);
     if (!stamps.ok) return false;
@@ -117,14 +111,18 @@ void LrcTapSession::rewind(double position) {
     m_stamps.resize(k);
     m_stampFileLines.resize(k * 4);
     m_currentLine = int(k);
+    // The journal drops them too: after a crash the dropped stamps must not come back. A failed
+    // write leaves the journal out of step, and the next stamp or 下一步 writes it whole.
+    m_stampFile.update(m_stampFileLines);
 }
 
 bool LrcTapSession::undo() {
     if (m_stamps.isEmpty()) return false;
     m_stamps.removeLast();
-    // Like a rewind: the stamp file follows at the next stamp.
+    // Like a rewind.
     m_stampFileLines.resize(m_stamps.size() * 4);
     m_currentLine = int(m_stamps.size());
+    m_stampFile.update(m_stampFileLines);
     return true;
 }
 

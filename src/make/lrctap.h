@@ -46,9 +46,6 @@ class LrcTapSession {
 
     // Loading: Step 1's lines, blank runs folded (foldBlankLines).
     void load(const QStringList& step1Lines);
-    // The same from Step 1's hand-over file "makelrc.tmp", which is then deleted. false when it
-    // is missing or unreadable (nothing loaded).
-    bool loadHandOver(const QString& path);
     // Resuming after a crash: the lines and the stamp journal's records as recovered. Stamping
     // goes on after the last stamp; false (nothing loaded) when the stamps do not parse.
     bool restore(const QStringList& lines, const QStringList& stampFileLines);

@@ -54,12 +54,6 @@ Lines readUserTextFile(const QString& path) {
     return fromRead(TextFile::read(path));
 }
 
-Lines takeOwnFile(const QString& path) {
-    Lines r = readOwnFile(path);
-    if (r.ok) QFile::remove(path);
-    return r;
-}
-
 TextFile::WriteResult saveUserFile(const QString& path, const QStringList& lines,
                                    TextFile::OutputEncoding encoding) {
     TextFile::EncodedText text(encoding);

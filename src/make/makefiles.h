@@ -11,8 +11,6 @@ namespace MakeFiles {
 
 inline const QString kLrcSave = QStringLiteral("makelrc.sav");
 inline const QString kSrtSave = QStringLiteral("makesrt.sav");
-inline const QString kLrcHandOver = QStringLiteral("makelrc.tmp");
-inline const QString kSrtHandOver = QStringLiteral("makesrt.tmp");
 inline const QString kLrcStamps = QStringLiteral("makelrc2.tmp");
 inline const QString kSrtTrace = QStringLiteral("makesrt2.tmp");
 inline const QString kSrtWork = QStringLiteral("srt.tmp");
@@ -29,10 +27,6 @@ Lines readOwnFile(const QString& path);
 // A user's text file: encoding detected, and lines end at CR LF, CR or a lone LF, because most
 // text files made on Linux use LF alone. Only regular files of a sane size are read.
 Lines readUserTextFile(const QString& path);
-
-// A hand-over file taken by the next step: read, then deleted (a failure to delete does not
-// matter). Not deleted when it could not be read.
-Lines takeOwnFile(const QString& path);
 
 // The user's lyric or subtitle file made by a wizard: CR LF, the output encoding, and synced
 // (file and folder) before the call returns, because the wizard's journals are deleted next.

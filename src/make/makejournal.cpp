@@ -44,18 +44,21 @@ QString stampsPath(const ProgramFolder& folder, const Names& n) {
 
 }  // namespace
 
-qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines) {
+qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines, qsizetype* lastBlockAt) {
     qsizetype blocks = 0;
     qsizetype at = 0;
+    qsizetype last = -1;
     for (const qsizetype n = lines.size(); at + 3 < n;) {
         qsizetype end = at + 3;
         while (end < n && !lines[end].isEmpty())
             ++end;
         if (end >= n) break;
         ++blocks;
+        last = at;
         at = end + 1;
     }
     if (wholeLines) *wholeLines = at;
+    if (lastBlockAt) *lastBlockAt = last;
     return blocks;
 }
 

@@ -10,11 +10,13 @@
 
 // The crash journals of one making wizard, and the lock that makes them this program's alone.
 //
-//   wizard            lines journal                       stamps journal            media, lock
-//   LRC typing        makelrc.sav  (the line list)        makelrc2.tmp (4 lines)    makelrc.media,
-//   makelrc.lock SRT typing        makesrt.sav  (the line list)        makesrt2.tmp (9 lines) makesrt.media,
-//   makesrt.lock LRC listen-make   makelrc.tmp  (finished LRC lines)   - lrcmake.media, lrcmake.lock SRT
-//   listen-make   srt.tmp      (SRT blocks)           -                         srtmake.media, srtmake.lock
+//   LRC typing:        lines makelrc.sav, stamps makelrc2.tmp (4 lines a stamp),
+//                      media makelrc.media, lock makelrc.lock
+//   SRT typing:        lines makesrt.sav, stamps makesrt2.tmp (9 lines a finished line),
+//                      media makesrt.media, lock makesrt.lock
+//   LRC listen-make:   lines makelrc.tmp (the finished LRC lines), media lrcmake.media,
+//                      lock lrcmake.lock
+//   SRT listen-make:   lines srt.tmp (SRT blocks), media srtmake.media, lock srtmake.lock
 //
 // The steps of a wizard hand their work on in memory; the journals follow every change, so that
 // after a crash the next Step 1 can offer the work back. They are deleted only once the user's
@@ -63,9 +65,11 @@ class MakeJournal {
 };
 
 // How many whole SRT blocks (number, time, a first text line that may be empty, more text, the
-// empty line that ends the block) lines hold; wholeLines receives how many lines they take. A
-// block without its ending empty line was cut short.
-qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines = nullptr);
+// empty line that ends the block) lines hold; wholeLines receives how many lines they take,
+// lastBlockAt where the last of them starts (-1 without one). A block without its ending empty
+// line was cut short.
+qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines = nullptr,
+                        qsizetype* lastBlockAt = nullptr);
 Journal::RecordShape srtBlockRecords();
 
 // Asked after a No to the resume question: the old work is kept unless this is answered Yes.

@@ -1,6 +1,7 @@
 #include "make/srtlisten.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -8,6 +9,18 @@
 #include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/srttiming.h"
+
+double lastBlockEnd(const QStringList& blocks) {
+    qsizetype last = -1;
+    srtBlockCount(blocks, nullptr, &last);
+    if (last < 0) return 0;
+    // "00:00:01,000 --> 01:02:05,250": the end after the arrow.
+    static const QRegularExpression end(QStringLiteral("-->\\s*(\\d+):(\\d\\d):(\\d\\d),(\\d\\d\\d)\\s*$"));
+    const QRegularExpressionMatch m = end.match(blocks[last + 1]);
+    if (!m.hasMatch()) return 0;
+    return m.captured(1).toLongLong() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt() +
+           m.captured(4).toInt() / 1000.0;
+}
 
 void SrtListenSession::resumeAt(qint64 blockNumber, double position) {
     m_blockNumber = std::max<qint64>(0, blockNumber);

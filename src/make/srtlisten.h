@@ -72,6 +72,10 @@ class SrtWorkFile {
     mutable Journal m_journal;
 };
 
+// Where the last of these SRT blocks ends, in seconds ("HH:MM:SS,mmm" after "-->" in its time
+// line); 0 when there is none. Work resumed from the journal goes on from there.
+double lastBlockEnd(const QStringList& blocks);
+
 // The progress file (.hb) of the SRT listen-and-make wizard.
 struct SrtProgress {
     int kind = 2;

@@ -29,12 +29,6 @@ void SrtTimingSession::load(const QStringList& step1Lines) {
     m_displayed = {};
 }
 
-bool SrtTimingSession::loadHandOver(const QString& path) {
-    MakeFiles::Lines r = MakeFiles::takeOwnFile(path);
-    if (r.ok) load(r.lines);
-    return r.ok;
-}
-
 bool SrtTimingSession::restore(const QStringList& lines, const QStringList& traceFileLines) {
     if (traceFileLines.size() % 9 != 0) return false;
     QList<SrtMarks> marks;
@@ -136,7 +130,9 @@ bool SrtTimingSession::undo() {
     --m_currentLine;
     marksAt(m_currentLine).end = {};
     m_awaitingEnd = true;
-    m_traceStale = true;  // the trace still holds that line as finished
+    // The trace held that line as finished: after a crash it must not come back. A failed write
+    // leaves the trace stale, and the next end mark writes it whole.
+    rewriteTrace();
     return true;
 }
 
@@ -150,11 +146,11 @@ void SrtTimingSession::rewind(double position) {
         ++k;
     for (int place = k + 1; place <= m_stampedCount + 1 && place <= m_marks.size(); ++place)
         m_marks[place - 1] = {};
-    m_traceStale = true;
     m_stampedCount = k;
     m_currentLine = k + 1;
     m_awaitingEnd = false;
     m_completed = false;
+    rewriteTrace();  // as after 撤销
 }
 
 bool SrtTimingSession::insertAfterCurrent(const QString& answer) {

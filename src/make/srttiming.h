@@ -36,9 +36,6 @@ class SrtTimingSession {
 
     // Loading: Step 1's lines with blank runs folded; line 1 is to be marked.
     void load(const QStringList& step1Lines);
-    // The same from Step 1's hand-over file "makesrt.tmp", which is then deleted. false when it
-    // is missing or unreadable (nothing loaded).
-    bool loadHandOver(const QString& path);
     // Resuming after a crash: the lines and the trace's records as recovered; marking goes on
     // after the last line in the trace. false (nothing loaded) when the trace does not parse.
     bool restore(const QStringList& lines, const QStringList& traceFileLines);

@@ -10,18 +10,25 @@
 
 Q_DECLARE_METATYPE(MakeKind)
 
+// The save file as a journal over the test folder, and what it holds.
 class TestLineList : public QObject {
     Q_OBJECT
   private:
     QTemporaryDir m_dir;
-    ProgramFolder folder() const { return ProgramFolder(m_dir.path()); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
+    Journal save(const QString& name = MakeFiles::kLrcSave) const {
+        return Journal(file(name), Journal::fixedRecords(1));
+    }
+    QByteArray saved(const QString& name = MakeFiles::kLrcSave) const {
+        return TestSupport::readBytes(file(name));
+    }
 
   private Q_SLOTS:
     void cleanup() {
-        for (const QString& n :
-             {MakeFiles::kLrcSave, MakeFiles::kSrtSave, MakeFiles::kLrcHandOver, MakeFiles::kSrtHandOver})
+        for (const QString& n : {MakeFiles::kLrcSave, MakeFiles::kSrtSave}) {
             QFile::remove(file(n));
+            QDir(file(n)).removeRecursively();
+        }
     }
 
     void move_data() {
@@ -44,21 +51,47 @@ class TestLineList : public QObject {
         QFETCH(int, row);
         QFETCH(QStringList, items);
         QFETCH(int, selected);
-        LineList list(MakeKind::Lrc, folder());
-        list.setItems({"a", "b", "c"});
+        Journal journal = save();
+        LineList list(MakeKind::Lrc, &journal);
+        for (const char* t : {"a", "b", "c"})
+            list.add(QString::fromLatin1(t));
         QCOMPARE(up ? list.moveUp(row) : list.moveDown(row), selected);
         QCOMPARE(list.items(), items);
+        QCOMPARE(saved(), MakeFixture::crlfUtf8(items));  // the save file follows at once
     }
 
-    void addAndRemove() {
-        LineList list(MakeKind::Lrc, folder());
+    void everyChangeReachesTheSaveFile() {
+        Journal journal = save(MakeFiles::kSrtSave);
+        LineList list(MakeKind::Srt, &journal);
         list.add(QString());  // Enter in an empty box adds an empty item
-        list.add(QStringLiteral("x"));
-        QCOMPARE(list.items(), (QStringList{"", "x"}));
+        list.add(QStringLiteral("二"));
+        QCOMPARE(list.items(), (QStringList{"", "二"}));
+        QCOMPARE(saved(MakeFiles::kSrtSave), MakeFixture::crlfUtf8({"", "二"}));
         QVERIFY(!list.remove(-1));
         QVERIFY(!list.remove(2));
         QVERIFY(list.remove(0));
-        QCOMPARE(list.items(), QStringList{"x"});
+        QCOMPARE(saved(MakeFiles::kSrtSave), MakeFixture::crlfUtf8({"二"}));
+        const QString txt = file(QStringLiteral("lyrics.txt"));
+        TestSupport::writeBytes(txt, "one\n\ntwo\n");
+        QCOMPARE(list.readTextFile(txt), QString());
+        QCOMPARE(saved(MakeFiles::kSrtSave), MakeFixture::crlfUtf8({"one", "", "two"}));
+        // An empty list leaves no save file behind.
+        list.clear();
+        QVERIFY(!QFile::exists(file(MakeFiles::kSrtSave)));
+        QVERIFY(list.journalOk());
+        // The other wizard's save file is a different one.
+        QVERIFY(!QFile::exists(file(MakeFiles::kLrcSave)));
+    }
+
+    void resumedListGoesOnInItsJournal() {
+        // The journal holds the resumed items already: a typed line goes behind them.
+        TestSupport::writeBytes(file(MakeFiles::kLrcSave), MakeFixture::crlfUtf8({"旧", ""}));
+        Journal journal = save();
+        LineList list(MakeKind::Lrc, &journal);
+        list.setItems({"旧", ""});
+        list.add(QStringLiteral("新"));
+        QCOMPARE(saved(), MakeFixture::crlfUtf8({"旧", "", "新"}));
+        QCOMPARE(list.handOver(), QString());
     }
 
     void fewestItems_data() {
@@ -76,80 +109,49 @@ class TestLineList : public QObject {
         QFETCH(MakeKind, kind);
         QFETCH(QStringList, items);
         QFETCH(QString, message);
-        LineList list(kind, folder());
-        list.setItems(items);
+        Journal journal = save();
+        LineList list(kind, &journal);
+        for (const QString& item : items)
+            list.add(item);
         QCOMPARE(list.handOver(), message);
-        const QString handOver = file(lineListTexts(kind).handOverFile);
-        QCOMPARE(QFile::exists(handOver), message.isEmpty());
-        if (message.isEmpty()) QCOMPARE(TestSupport::readBytes(handOver), MakeFixture::crlfUtf8(items));
+        QCOMPARE(list.items(), items);
     }
 
-    void handOverReplacesAnOlderFile() {
-        TestSupport::writeBytes(file(MakeFiles::kSrtHandOver), "old\r\nold\r\nold\r\n");
-        LineList list(MakeKind::Srt, folder());
-        list.setItems({QStringLiteral("新")});
-        QCOMPARE(list.handOver(), QString());
-        QCOMPARE(TestSupport::readBytes(file(MakeFiles::kSrtHandOver)), QByteArray("\xE6\x96\xB0\r\n"));
-    }
-
-    void handOverFailureIsReported() {
-        LineList list(MakeKind::Lrc, ProgramFolder(file(QStringLiteral("no/such/folder"))));
-        list.setItems({"a", "b"});
+    void failedWriteIsReportedAndRepeatedWhole() {
+        QVERIFY(QDir().mkpath(file(MakeFiles::kLrcSave)));  // a folder where the save file goes
+        Journal journal = save();
+        LineList list(MakeKind::Lrc, &journal);
+        list.add(QStringLiteral("a"));
+        list.add(QStringLiteral("b"));
+        QVERIFY(!list.journalOk());
+        QCOMPARE(list.items(), (QStringList{"a", "b"}));  // the list itself loses nothing
         QCOMPARE(list.handOver(), kDiskWriteError);
-    }
-
-    void saveAndResume_data() {
-        QTest::addColumn<bool>("accept");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
-    }
-    void saveAndResume() {
-        QFETCH(bool, accept);
-        const QStringList items{QStringLiteral("一"), QString(), QStringLiteral(" 二 ")};
-        {
-            LineList closing(MakeKind::Srt, folder());
-            closing.setItems(items);
-            QVERIFY(closing.saveOnClose().ok);
-        }
-        LineList opening(MakeKind::Srt, folder());
-        QVERIFY(opening.hasSavedWork());
-        QVERIFY(opening.resume(accept));
-        QCOMPARE(opening.items(), accept ? items : QStringList());
-        QVERIFY(!QFile::exists(file(MakeFiles::kSrtSave)));
-        // The other wizard's save file is a different one.
-        QVERIFY(!LineList(MakeKind::Lrc, folder()).hasSavedWork());
-    }
-
-    void unreadableSaveFileIsKept() {
-        QVERIFY(QDir().mkpath(file(MakeFiles::kLrcSave)));  // not a file that can be read
-        LineList list(MakeKind::Lrc, folder());
-        QVERIFY(list.hasSavedWork());
-        QVERIFY(!list.resume(true));
-        QVERIFY(list.items().isEmpty());
-        QVERIFY(QFileInfo::exists(file(MakeFiles::kLrcSave)));
+        QVERIFY(!list.syncJournal());
+        // The disk takes it again: the whole list is written, not the last line glued on.
         QVERIFY(QDir().rmdir(file(MakeFiles::kLrcSave)));
+        QCOMPARE(list.handOver(), QString());
+        QVERIFY(list.journalOk());
+        QCOMPARE(saved(), MakeFixture::crlfUtf8({"a", "b"}));
+        list.add(QStringLiteral("c"));
+        QCOMPARE(saved(), MakeFixture::crlfUtf8({"a", "b", "c"}));
     }
 
-    void emptyListWritesNoSaveFile() {
-        LineList list(MakeKind::Lrc, folder());
-        QVERIFY(list.saveOnClose().ok);
+    void memoryOnlyListWritesNothing() {
+        LineList list(MakeKind::Lrc, nullptr);
+        list.add(QStringLiteral("a"));
+        list.add(QStringLiteral("b"));
+        QCOMPARE(list.handOver(), QString());
         QVERIFY(!QFile::exists(file(MakeFiles::kLrcSave)));
-    }
-
-    void readTextFileReplaces() {
-        const QString txt = file(QStringLiteral("lyrics.txt"));
-        TestSupport::writeBytes(txt, "one\n\ntwo\n");
-        LineList list(MakeKind::Lrc, folder());
-        list.setItems({"old"});
-        QCOMPARE(list.readTextFile(txt), QString());
-        QCOMPARE(list.items(), (QStringList{"one", "", "two"}));
+        QVERIFY(!QFile::exists(file(MakeFiles::kSrtSave)));
     }
 
     void failedReadKeepsTheList() {
-        LineList list(MakeKind::Lrc, folder());
-        list.setItems({"kept"});
+        Journal journal = save();
+        LineList list(MakeKind::Lrc, &journal);
+        list.add(QStringLiteral("kept"));
         QCOMPARE(list.readTextFile(m_dir.path()), kTextFileReadError);
         QCOMPARE(list.items(), QStringList{"kept"});
+        QCOMPARE(saved(), MakeFixture::crlfUtf8({"kept"}));
     }
 
     void foldBlankLines_data() {

@@ -54,14 +54,12 @@ class TestLrcListen : public QObject {
         QCOMPARE(s.finishedTexts(), (QStringList{"( Music )", "第一句", "第[二]句"}));
     }
 
-    void handOverFile() {
-        QTemporaryDir dir;
+    void restoreTakesTextsAndTheLastStamp() {
         LrcListenSession s;
-        s.markEnd(3);
-        s.finishLine(QStringLiteral("00:00.00"), QStringLiteral("一"));
-        const QString path = dir.filePath(QStringLiteral("makelrc.tmp"));
-        QVERIFY(s.writeHandOver(path).ok);
-        QCOMPARE(TestSupport::readBytes(path), MakeFixture::crlfUtf8({"[00:00.00]一"}));
+        s.restore({"[00:15.20]( Music )", "[01:18.80]第(二)句"});
+        QCOMPARE(s.finishedTexts(), (QStringList{"( Music )", "第(二)句"}));
+        QCOMPARE(s.span().start, 78.8);
+        QVERIFY(!s.markStart(85));  // within 10 s of the last stamp: no music line
     }
 };
 

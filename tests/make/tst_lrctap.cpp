@@ -31,16 +31,6 @@ class TestLrcTap : public QObject {
         QCOMPARE(s.view(), (LineView{"", "", "一"}));
     }
 
-    void handOverFromStep1IsTaken() {
-        const QString step1 = m_dir.filePath(MakeFiles::kLrcHandOver);
-        TestSupport::writeBytes(step1, MakeFixture::crlfUtf8({"", "一", "", "", "二"}));
-        LrcTapSession s(stampFile());
-        QVERIFY(s.loadHandOver(step1));
-        QCOMPARE(s.table().lines(), (QStringList{"一", "", "二"}));
-        QVERIFY(!QFile::exists(step1));
-        QVERIFY(!s.loadHandOver(step1));  // missing: the window says so
-    }
-
     void emptyItemsOnlyCompleteAtOnce() {
         LrcTapSession s(stampFile());
         s.load({"", ""});
@@ -84,6 +74,8 @@ class TestLrcTap : public QObject {
     void undoTakesBackTheLastStamp() {
         LrcTapSession s = stamped({"a", "b", "c"}, 2);
         QVERIFY(s.undo());
+        // The journal drops the stamp at once: a crash now must not bring it back.
+        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
         QCOMPARE(s.stampedCount(), 1);
         QCOMPARE(s.currentLine(), 1);
         QCOMPARE(s.view(), (LineView{"", "a", "b"}));  // b is the next to stamp again
@@ -145,6 +137,7 @@ class TestLrcTap : public QObject {
         QCOMPARE(s.stampedCount(), kept);
         QCOMPARE(s.currentLine(), kept);
         QCOMPARE(s.view(), view);
+        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());  // at once, not at the next stamp
         // Stamping goes on with the line after the last one kept.
         s.stamp(40);
         QCOMPARE(s.stampedLines().constLast(),

@@ -46,6 +46,33 @@ class TestSrtListen : public QObject {
         QCOMPARE(s.finishBlock(QStringLiteral("x")).constFirst(), QStringLiteral("32768"));
     }
 
+    void lastBlockEnd_data() {
+        QTest::addColumn<QStringList>("blocks");
+        QTest::addColumn<double>("end");
+        QTest::newRow("none") << QStringList{} << 0.0;
+        QTest::newRow("one") << QStringList{"1", "00:00:01,000 --> 01:02:05,250", "一", ""} << 3725.25;
+        // A text line that looks like a time line is text: the last block's own time counts.
+        QTest::newRow("arrow in the text") << QStringList{"1",
+                                                          "00:00:01,000 --> 00:00:02,500",
+                                                          "--> 00:09:00,000",
+                                                          "",
+                                                          "2",
+                                                          "00:00:03,000 --> 00:00:04,125",
+                                                          "",
+                                                          "--> 00:09:00,000",
+                                                          ""}
+                                           << 4.125;
+        QTest::newRow("last block cut short") << QStringList{"1", "00:00:01,000 --> 00:00:02,500", "一", "",
+                                                             "2", "00:00:03,000 --> 00:00:04,000"}
+                                              << 2.5;
+        QTest::newRow("time line damaged") << QStringList{"1", "00:00:01,000 -> 2", "一", ""} << 0.0;
+    }
+
+    void lastBlockEnd() {
+        QFETCH(QStringList, blocks);
+        QTEST(::lastBlockEnd(blocks), "end");
+    }
+
     void nudges_data() {
         QTest::addColumn<bool>("onEnd");
         QTest::addColumn<double>("delta");

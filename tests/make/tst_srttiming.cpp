@@ -46,16 +46,6 @@ class TestSrtTiming : public QObject {
                  expected);
     }
 
-    void handOverFromStep1IsTaken() {
-        const QString step1 = m_dir.filePath(MakeFiles::kSrtHandOver);
-        TestSupport::writeBytes(step1, MakeFixture::crlfUtf8({"a", "", ""}));
-        SrtTimingSession s(trace());
-        QVERIFY(s.loadHandOver(step1));
-        QCOMPARE(s.table().lines(), (QStringList{"a", ""}));
-        QVERIFY(!QFile::exists(step1));
-        QVERIFY(!s.loadHandOver(step1));
-    }
-
     void loadAndView() {
         SrtTimingSession s(trace());
         s.load({"", "a", "", "", "b"});
@@ -150,6 +140,9 @@ class TestSrtTiming : public QObject {
         }
         const QStringList lines{"a", "b", "c", "d", "e", "f"};
         QCOMPARE(s.view(), (LineView{s.table().text(current - 1), lines[current - 1], lines[current]}));
+        // The trace holds only the lines kept, at once.
+        QCOMPARE(TestSupport::readBytes(trace()), MakeFixture::crlfUtf8(s.traceLines()));
+        QCOMPARE(s.traceLines().size(), stamped * 9);
         // Marking goes on; the trace then holds the marks as they are now.
         mark(s, 50, 51);
         mark(s, 52, 53);
@@ -172,6 +165,9 @@ class TestSrtTiming : public QObject {
         QCOMPARE(s.stampedCount(), 3);
         QCOMPARE(s.marks(4).start, SrtStamp::fromSeconds(40));
         QCOMPARE(s.marks(4).end, SrtStamp{});
+        // The trace drops line 4 at once: a crash now must not bring its end back.
+        QCOMPARE(TestSupport::readBytes(trace()), MakeFixture::crlfUtf8(s.traceLines()));
+        QCOMPARE(s.traceLines().size(), 3 * 9);
         QCOMPARE(s.view(), (LineView{"c", "d", "e"}));
         s.markEnd(46.1234);
         QCOMPARE(s.marks(4).end, SrtStamp::fromSeconds(46.123));

@@ -31,6 +31,7 @@
 #include "common/settingsstore.h"
 #include "convert/ui/frmsmisettings.h"
 #include "display/ui/frmlrcshow.h"
+#include "make/makejournal.h"
 #include "make/ui/frmlrc_1.h"
 #include "make/ui/frmlrc_2.h"
 #include "make/ui/frmlrc_3.h"
@@ -66,14 +67,18 @@ QString writeFile(const QDir& dir, const QString& name, const QByteArray& bytes)
     return f.fileName();
 }
 
-QByteArray sampleLrc() {
+QStringList sampleLrcLines() {
     QStringList lines = {QStringLiteral("[ti:春天的歌]"), QStringLiteral("[ar:Tonvelle]")};
     for (int i = 0; i < kLyrics.size(); ++i)
         lines.append(QStringLiteral("[00:%1.50]").arg(12 + 4 * i, 2, 10, QLatin1Char('0')) + kLyrics[i]);
-    return crlf(lines);
+    return lines;
 }
 
-QByteArray sampleSrt() {
+QByteArray sampleLrc() {
+    return crlf(sampleLrcLines());
+}
+
+QStringList sampleSrtLines() {
     QStringList lines;
     for (int i = 0; i < kLyrics.size(); ++i) {
         lines << QString::number(i + 1)
@@ -82,15 +87,19 @@ QByteArray sampleSrt() {
                      .arg(15 + 4 * i, 2, 10, QLatin1Char('0'))
               << kLyrics[i] << QString();
     }
-    return crlf(lines);
+    return lines;
 }
 
-// LRC making step 3 reads the stamps of step 2: minutes, seconds, hundredths, text per line.
-QByteArray sampleStamps() {
-    QStringList lines;
+QByteArray sampleSrt() {
+    return crlf(sampleSrtLines());
+}
+
+// What LRC making step 2 hands to step 3: the lines with their stamps.
+QList<StampedLine> sampleStamps() {
+    QList<StampedLine> lines;
     for (int i = 0; i < kLyrics.size(); ++i)
-        lines << QStringLiteral("0") << QString::number(12 + 4 * i) << QStringLiteral("50") << kLyrics[i];
-    return crlf(lines);
+        lines.append({LrcStamp{0, 12 + 4 * i, 50}, kLyrics[i]});
+    return lines;
 }
 
 void clickChild(QWidget* window, const char* name) {
@@ -137,9 +146,13 @@ int main(int argc, char** argv) {
     const QString video = writeFile(dir, QStringLiteral("春天的歌.mp4"), "ftyp");
     FrmMain& main = shell.loadMain();
     auto noStep = [](QWidget* step) { delete step; };
-    // What the previous step of a wizard leaves in the program folder.
-    auto handedOver = [&](const char* file, const QByteArray& bytes) {
-        writeFile(dir, QString::fromLatin1(file), bytes);
+    // The journals of each wizard, held for the whole run: its steps share them as they do in
+    // the program, and a wizard's lock is taken once.
+    QMap<MakeWizard, std::shared_ptr<MakeJournal>> journals;
+    auto journalOf = [&](MakeWizard wizard) {
+        std::shared_ptr<MakeJournal>& j = journals[wizard];
+        if (!j) j = MakeJournal::open(wizard, folder);
+        return j;
     };
     // A timing window with its song or video chosen through 打开.
     auto withMedia = [&](QWidget* w, const QString& media) {
@@ -149,7 +162,9 @@ int main(int argc, char** argv) {
     };
     // Step 1 of LRC or SRT making, with the lines typed in.
     auto lineEntry = [&](MakeKind kind) -> QWidget* {
-        auto* w = new FrmLrc_1(services, kind, noStep);
+        auto* w =
+            new FrmLrc_1(services, kind, noStep, nullptr,
+                         journalOf(kind == MakeKind::Lrc ? MakeWizard::LrcTyping : MakeWizard::SrtTyping));
         if (auto* list = w->findChild<QListWidget*>(QStringLiteral("ListLrc"))) list->addItems(kLyrics);
         return w;
     };
@@ -178,33 +193,41 @@ int main(int argc, char** argv) {
         {"frmlrc_1", [&] { return lineEntry(MakeKind::Lrc); }},
         {"frmlrc_2",
          [&] {
-             handedOver("makelrc.tmp", crlf(kLyrics));
-             return withMedia(new FrmLrc_2(services, noStep), song);
+             return withMedia(new FrmLrc_2(services, journalOf(MakeWizard::LrcTyping), kLyrics, noStep),
+                              song);
          }},
         {"frmlrc_3",
          [&]() -> QWidget* {
-             handedOver("makelrc2.tmp", sampleStamps());
-             return new FrmLrc_3(services);
+             return new FrmLrc_3(services, journalOf(MakeWizard::LrcTyping), sampleStamps());
          }},
-        {"frmlrcmake_1", [&]() -> QWidget* { return new FrmLrcMake_1(services, MakeKind::Lrc, noStep); }},
-        {"frmlrcmake_2", [&]() -> QWidget* { return new FrmLrcMake_2(services, song, noStep); }},
+        {"frmlrcmake_1",
+         [&]() -> QWidget* {
+             return new FrmLrcMake_1(services, MakeKind::Lrc, noStep, nullptr,
+                                     journalOf(MakeWizard::LrcListen));
+         }},
+        {"frmlrcmake_2",
+         [&]() -> QWidget* {
+             return new FrmLrcMake_2(services, journalOf(MakeWizard::LrcListen), song, noStep);
+         }},
         {"frmlrcmake_3",
          [&]() -> QWidget* {
-             handedOver("makelrc.tmp", sampleLrc());
-             return new FrmLrcMake_3(services);
+             return new FrmLrcMake_3(services, journalOf(MakeWizard::LrcListen), sampleLrcLines());
          }},
         {"frmsrt_1", [&] { return lineEntry(MakeKind::Srt); }},
         {"frmsrt_2",
-         [&] {
-             handedOver("makesrt.tmp", crlf(kLyrics));
-             return withMedia(new FrmSrt_2(services), video);
+         [&] { return withMedia(new FrmSrt_2(services, journalOf(MakeWizard::SrtTyping), kLyrics), video); }},
+        {"frmsrtmake_1",
+         [&]() -> QWidget* {
+             return new FrmLrcMake_1(services, MakeKind::Srt, noStep, nullptr,
+                                     journalOf(MakeWizard::SrtListen));
          }},
-        {"frmsrtmake_1", [&]() -> QWidget* { return new FrmLrcMake_1(services, MakeKind::Srt, noStep); }},
-        {"frmsrtmake_2", [&]() -> QWidget* { return new FrmSrtMake_2(services, video, noStep); }},
+        {"frmsrtmake_2",
+         [&]() -> QWidget* {
+             return new FrmSrtMake_2(services, journalOf(MakeWizard::SrtListen), video, noStep);
+         }},
         {"frmsrtmake_3",
          [&]() -> QWidget* {
-             handedOver("srt.tmp", sampleSrt());
-             return new FrmSrtMake_3(services);
+             return new FrmSrtMake_3(services, journalOf(MakeWizard::SrtListen), sampleSrtLines());
          }},
         {"frmsrtsync_load", [&]() -> QWidget* { return new FrmSrtSync_load(services, noStep); }},
         {"frmsrtsync",

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "make/makejournal.h"
 #include "make/ui/frmlrc_2.h"
 #include "make/ui/frmsrt_2.h"
 #include "uikit/services/dialogservice.h"
@@ -13,12 +14,28 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
 
-FrmLrc_1::FrmLrc_1(Services& services, MakeKind kind, StepOpener opener, QWidget* parent)
+namespace {
+
+std::shared_ptr<MakeJournal> ownJournal(Services& services, MakeKind kind, QString* refusal) {
+    auto journal = MakeJournal::open(kind == MakeKind::Lrc ? MakeWizard::LrcTyping : MakeWizard::SrtTyping,
+                                     services.folder, refusal);
+    if (journal) journal->discard();  // new work
+    return journal;
+}
+
+}  // namespace
+
+FrmLrc_1::FrmLrc_1(Services& services, MakeKind kind, StepOpener opener, QWidget* parent,
+                   std::shared_ptr<MakeJournal> journal, const QStringList& resumedItems)
     : WizardWindow(services, std::move(opener),
                    kind == MakeKind::Lrc ? QStringLiteral("FrmLrc_1") : QStringLiteral("FrmSrt_1"),
                    lineListTexts(kind).caption, 8400, 6600, Sizing::Fixed, parent),
       m_kind(kind),
-      m_list(kind, services.folder) {
+      m_list(kind, nullptr) {
+    QString refusal;
+    m_journal = journal ? std::move(journal) : ownJournal(services, kind, &refusal);
+    if (m_journal) m_list = LineList(kind, &m_journal->lines());
+    m_list.setItems(resumedItems);
     label("LblTip", m_list.texts().tip, twipsRect(240, 120, 7920, 420));
     m_txtLrc = lineEdit("TxtLrc", twipsRect(240, 600, 6000, 360));
     auto* cmdAdd = button("CmdAdd", QStringLiteral("添加到列表"), twipsRect(6480, 590, 1680, 390));
@@ -42,14 +59,15 @@ FrmLrc_1::FrmLrc_1(Services& services, MakeKind kind, StepOpener opener, QWidget
     connect(cmdNext, &QPushButton::clicked, this, &FrmLrc_1::cmdNextClick);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    if (m_list.hasSavedWork()) {
-        const bool yes = m_services.dialogs.messageBox(this, kResumeQuestion, DialogService::Icon::Warning,
-                                                       DialogService::Buttons::YesNo) == DialogService::Yes;
-        // An unreadable save file is not worth a message: the list simply starts empty.
-        m_list.resume(yes);
-        showItems(-1);
-    }
+    showItems(-1);
     m_txtLrc->setFocus();
+    if (!m_journal) leaveSoon(refusal);
+}
+
+void FrmLrc_1::checkJournal() {
+    if (m_list.journalOk() || m_warnedJournal) return;
+    m_warnedJournal = true;
+    m_services.dialogs.warn(this, kDiskWriteError);
 }
 
 void FrmLrc_1::showItems(int selectedRow) {
@@ -64,6 +82,7 @@ void FrmLrc_1::cmdAddClick() {
     m_listLrc->scrollToBottom();
     m_txtLrc->clear();
     m_txtLrc->setFocus();
+    checkJournal();
 }
 
 void FrmLrc_1::cmdUpClick() {
@@ -80,12 +99,14 @@ void FrmLrc_1::moveSelected(int (LineList::*move)(int)) {
     if (to == row) return;
     m_listLrc->insertItem(to, m_listLrc->takeItem(row));
     m_listLrc->setCurrentRow(to);
+    checkJournal();
 }
 
 void FrmLrc_1::cmdDeleteClick() {
     const int row = m_listLrc->currentItem() ? m_listLrc->currentRow() : -1;
     if (!m_list.remove(row)) return;
     delete m_listLrc->takeItem(row);
+    checkJournal();
 }
 
 void FrmLrc_1::cmdClearClick() {
@@ -96,6 +117,7 @@ void FrmLrc_1::cmdClearClick() {
         return;
     m_list.clear();
     m_listLrc->clear();
+    checkJournal();
 }
 
 void FrmLrc_1::cmdOpenClick() {
@@ -109,7 +131,9 @@ void FrmLrc_1::cmdOpenClick() {
     if (!error.isEmpty()) {
         m_services.dialogs.warn(this, error);
         close();
+        return;
     }
+    checkJournal();
 }
 
 void FrmLrc_1::cmdNextClick() {
@@ -129,18 +153,18 @@ void FrmLrc_1::cmdNextClick() {
 QWidget* FrmLrc_1::createStep2() {
     switch (m_kind) {
         case MakeKind::Lrc:
-            return new FrmLrc_2(m_services, m_opener);
+            return new FrmLrc_2(m_services, m_journal, m_list.items(), m_opener);
         case MakeKind::Srt:
-            return new FrmSrt_2(m_services);
+            return new FrmSrt_2(m_services, m_journal, m_list.items());
     }
     return nullptr;
 }
 
 void FrmLrc_1::closeEvent(QCloseEvent* event) {
     if (busy()) return WizardWindow::closeEvent(event);  // waits for the handler
+    // The save file follows the list already; only a write that failed is tried once more.
     if (!closingQuietly()) {
-        const TextFile::WriteResult saved = m_list.saveOnClose();
-        if (!saved.ok) {
+        if (!m_list.syncJournal()) {
             // Closing now would lose the list: the user may try again or empty the list.
             m_services.dialogs.warn(this, kDiskWriteError);
             event->ignore();

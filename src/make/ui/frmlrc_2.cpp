@@ -8,11 +8,12 @@
 #include <algorithm>
 
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "make/ui/frmlrc_3.h"
 #include "make/ui/lineediting.h"
 #include "make/ui/playbuttons.h"
-#include "uikit/services/dialogservice.h"
 #include "uikit/services/clock.h"
+#include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -29,17 +30,17 @@ const QString kZeroTime = QStringLiteral("00:00.00");
 const QString kMediaFilter = QStringLiteral(
     "所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|WMA（.wma）|*.wma|MIDI（*.mid）|*.mid");
 const QString kQuitQuestion = QStringLiteral("现在退出将丢失所有歌词同步信息，\n您确定要退出么？");
-const QString kNoLines =
-    QStringLiteral("找不到上一步交来的歌词（%1），请重新输入歌词。").arg(MakeFiles::kLrcHandOver);
 
 const LineEditTexts kLineTexts{kLrcInsertPrompt, kLrcInsertTitle, kLrcCannotDelete};
 
 }  // namespace
 
-FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
+FrmLrc_2::FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, const QStringList& step1Lines,
+                   StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrc_2"),
                    QStringLiteral("LRC文件制作 - Step 2 - Tonvelle"), 9000, 5400, Sizing::Fixed, parent),
-      m_session(services.folder.filePath(MakeFiles::kLrcStamps)) {
+      m_session(journal->stamps().path()) {
+    m_journal = std::move(journal);
     auto* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(240, 180, 1335, 390));
     auto* cmdLrcAdd =
         button("CmdLrcAdd", QStringLiteral("在当前行后添加歌词"), twipsRect(1695, 180, 2280, 390));
@@ -95,10 +96,34 @@ FrmLrc_2::FrmLrc_2(Services& services, StepOpener opener, QWidget* parent)
     connect(m_cmdBackward, &QPushButton::clicked, this, &FrmLrc_2::cmdBackwardClick);
     connect(m_cmdNext, &QPushButton::clicked, this, &FrmLrc_2::cmdNextClick);
 
-    if (!m_session.loadHandOver(services.folder.filePath(MakeFiles::kLrcHandOver))) leaveSoon(kNoLines);
+    m_session.load(step1Lines);
     showView();
     m_hotKeys->start();
     m_timerHotkey->start();
+}
+
+FrmLrc_2* FrmLrc_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                            const QStringList& lines, const QStringList& stampLines, const QString& media,
+                            StepOpener opener) {
+    auto* w = new FrmLrc_2(services, std::move(journal), {}, std::move(opener));
+    if (!w->m_session.restore(lines, stampLines)) {
+        delete w;
+        return nullptr;
+    }
+    if (!media.isEmpty() && w->loadSong(media)) w->showSongButtons(true);
+    // Every line was stamped before the crash: the way on is open at once.
+    if (w->m_session.stampedCount() > 0 && w->m_session.stampedCount() == w->m_session.lineTotal())
+        w->m_cmdNext->setEnabled(true);
+    w->showView();
+    return w;
+}
+
+bool FrmLrc_2::loadSong(const QString& path) {
+    if (!m_player->setUrl(path)) return false;
+    m_player->stop();  // assigning a file starts it
+    m_mediaPath = path;
+    m_journal->setMedia(path);
+    return true;
 }
 
 FrmLrc_2::~FrmLrc_2() = default;
@@ -150,13 +175,8 @@ bool FrmLrc_2::chooseSong() {
     for (int shown = 0; shown < 2; ++shown) {
         const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"), kMediaFilter);
         if (path.isEmpty()) continue;
-        if (!m_player->setUrl(path)) {
-            m_services.dialogs.warn(this, kBadSong);
-            continue;
-        }
-        m_player->stop();  // assigning a file starts it
-        m_mediaPath = path;
-        return true;
+        if (loadSong(path)) return true;
+        m_services.dialogs.warn(this, kBadSong);
     }
     return false;
 }
@@ -239,7 +259,11 @@ void FrmLrc_2::cmdBackwardClick() {
 
 void FrmLrc_2::editLines(LineEdit edit) {
     if (m_play->canPause()) cmdPauseClick();  // the song waits while the user answers
-    if (editLinesAhead(edit, m_session, m_services.dialogs, this, kLineTexts)) showView();
+    if (!editLinesAhead(edit, m_session, m_services.dialogs, this, kLineTexts)) return;
+    // The edited list is what a resumed Step 2 must find.
+    if (!m_journal->lines().replace(m_session.table().lines()))
+        m_services.dialogs.warn(this, kDiskWriteError);
+    showView();
 }
 
 void FrmLrc_2::cmdLrcAddClick() {
@@ -266,9 +290,16 @@ void FrmLrc_2::cmdFontClick() {
 void FrmLrc_2::cmdNextClick() {
     if (m_session.stampedCount() == 0) {
         m_services.dialogs.warn(this, kLrcNothingStamped);
-    } else {
-        openStep(m_opener, new FrmLrc_3(m_services));
+        closeQuietly();
+        return;
     }
+    // A stamp the journal missed is written now: Step 3 must not start from a journal that
+    // lacks the last lines.
+    if (!m_session.journalInStep() && !m_session.rewriteJournal()) {
+        m_services.dialogs.warn(this, kDiskWriteError);
+        return;
+    }
+    openStep(m_opener, new FrmLrc_3(m_services, m_journal, m_session.stampedLines()));
     closeQuietly();
 }
 

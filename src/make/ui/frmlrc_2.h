@@ -16,13 +16,20 @@ class StampKeys;
 }  // namespace Timing
 
 // Step 2 of LRC making: the song plays in a hidden player and every press of 下一句 (CmdAdd),
-// Space, Enter or F9 stamps the next line with the media time at the instant of the press. Takes Step 1's
-// hand-over file "makelrc.tmp" at construction; without it the window says so and closes. Goes on to
+// Space, Enter or F9 stamps the next line with the media time at the instant of the press. Takes
+// Step 1's lines in memory; every stamp goes into the stamp journal "makelrc2.tmp" at once, an
+// edited line list into "makelrc.sav", the song's path into the wizard's media journal. Goes on to
 // FrmLrc_3.
 class FrmLrc_2 : public WizardWindow {
     Q_OBJECT
   public:
-    explicit FrmLrc_2(Services& services, StepOpener opener = {}, QWidget* parent = nullptr);
+    FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, const QStringList& step1Lines,
+             StepOpener opener = {}, QWidget* parent = nullptr);
+    // After a crash: the lines and stamps the journals kept; the song is loaded again when it
+    // still plays. nullptr when the stamp journal does not make sense.
+    static FrmLrc_2* resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                             const QStringList& lines, const QStringList& stampLines, const QString& media,
+                             StepOpener opener = {});
     ~FrmLrc_2() override;
 
     const LrcTapSession& session() const { return m_session; }
@@ -56,6 +63,8 @@ class FrmLrc_2 : public WizardWindow {
     // The open dialog, shown once more after a cancel or a file that cannot be played; false
     // when no song was loaded.
     bool chooseSong();
+    // Loads path into the player; true (and the path kept in the media journal) when it plays.
+    bool loadSong(const QString& path);
     void showSongButtons(bool loaded);
     void playFailed();
     void editLines(LineEdit edit);

@@ -1,7 +1,6 @@
 #include "make/ui/frmlrc_3.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,16 +11,12 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 
-namespace {
-
-const QString kNoStamps =
-    QStringLiteral("找不到上一步的同步结果（%1），请重新制作。").arg(MakeFiles::kLrcStamps);
-
-}  // namespace
-
-FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
+FrmLrc_3::FrmLrc_3(Services& services, std::shared_ptr<MakeJournal> journal, const QList<StampedLine>& lines,
+                   QWidget* parent)
     : LrcSaveWindow(services, {}, QStringLiteral("FrmLrc_3"),
-                    QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, Sizing::Fixed, parent) {
+                    QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"), 7200, 5160, Sizing::Fixed, parent),
+      m_lines(lines) {
+    m_journal = std::move(journal);
     label("LblTip", QStringLiteral("Step 3  请输入相关信息（非必填项）"), twipsRect(240, 180, 6720, 360), 12);
     m_boxes = tagBoxes(5, twipsRect(600, 885, 1080, 300), twipsRect(1800, 840, 4440, 360));
     m_boxes.last()->resize(twips(1800), twips(360));  // the offset is a short number
@@ -33,11 +28,6 @@ FrmLrc_3::FrmLrc_3(Services& services, QWidget* parent)
     connect(cmdClear, &QPushButton::clicked, this, &FrmLrc_3::cmdClearClick);
     connect(cmdFinish, &QPushButton::clicked, this, &FrmLrc_3::cmdFinishClick);
 
-    const LrcStampFile stamps = readLrcStampFile(services.folder.filePath(MakeFiles::kLrcStamps));
-    if (stamps.ok)
-        m_lines = stamps.lines;
-    else
-        leaveSoon(kNoStamps);
     m_boxes.first()->setFocus();
 }
 
@@ -61,7 +51,5 @@ void FrmLrc_3::cmdFinishClick() {
         path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
                                            QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
     if (path.isEmpty()) return;
-    // The stamp file goes only once the LRC is on the disk.
-    if (saveLrc(path, composeTappedLrc(details(), m_lines), kLrcMadeMessage))
-        QFile::remove(m_services.folder.filePath(MakeFiles::kLrcStamps));
+    saveLrc(path, composeTappedLrc(details(), m_lines), kLrcMadeMessage);
 }

@@ -6,13 +6,14 @@
 #include "make/lrctap.h"
 #include "make/ui/lrcsavewindow.h"
 
-// Step 3 of LRC making: reads Step 2's stamp file "makelrc2.tmp" at construction (without it the
-// window says so and closes; it is deleted only once the LRC is written), asks for the optional details and
-// writes the LRC in the output encoding of the options.
+// Step 3 of LRC making: takes Step 2's stamped lines in memory, asks for the optional details and
+// writes the LRC in the output encoding of the options. The wizard's journals go only once the
+// LRC is on the disk.
 class FrmLrc_3 : public LrcSaveWindow {
     Q_OBJECT
   public:
-    explicit FrmLrc_3(Services& services, QWidget* parent = nullptr);
+    FrmLrc_3(Services& services, std::shared_ptr<MakeJournal> journal, const QList<StampedLine>& lines,
+             QWidget* parent = nullptr);
 
     const QList<StampedLine>& lines() const { return m_lines; }
 

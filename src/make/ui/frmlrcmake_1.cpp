@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "make/makejournal.h"
 #include "make/ui/frmlrcmake_2.h"
 #include "make/ui/frmsrtmake_2.h"
 #include "uikit/services/dialogservice.h"
@@ -45,10 +46,18 @@ const Step1Texts& step1Texts(MakeKind kind) {
 
 }  // namespace
 
-FrmLrcMake_1::FrmLrcMake_1(Services& services, MakeKind kind, StepOpener opener, QWidget* parent)
+FrmLrcMake_1::FrmLrcMake_1(Services& services, MakeKind kind, StepOpener opener, QWidget* parent,
+                           std::shared_ptr<MakeJournal> journal)
     : WizardWindow(services, std::move(opener), step1Texts(kind).name, step1Texts(kind).caption, 7560, 6600,
                    Sizing::Fixed, parent),
       m_kind(kind) {
+    QString refusal;
+    m_journal = std::move(journal);
+    if (!m_journal) {
+        m_journal = MakeJournal::open(kind == MakeKind::Lrc ? MakeWizard::LrcListen : MakeWizard::SrtListen,
+                                      services.folder, &refusal);
+        if (m_journal) m_journal->discard();  // new work
+    }
     const Step1Texts& t = step1Texts(kind);
     label("LblTip", t.tip, twipsRect(240, 180, 7080, 360), 12);
     m_txtFile = lineEdit("TxtFile", twipsRect(240, 720, 5760, 360));
@@ -66,6 +75,7 @@ FrmLrcMake_1::FrmLrcMake_1(Services& services, MakeKind kind, StepOpener opener,
     connect(cmdNext, &QPushButton::clicked, this, &FrmLrcMake_1::cmdNextClick);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     cmdBrowse->setFocus();
+    if (!m_journal) leaveSoon(refusal);
 }
 
 FrmLrcMake_1::~FrmLrcMake_1() = default;
@@ -99,9 +109,9 @@ void FrmLrcMake_1::cmdNextClick() {
 QWidget* FrmLrcMake_1::createStep2(const QString& mediaPath) {
     switch (m_kind) {
         case MakeKind::Lrc:
-            return new FrmLrcMake_2(m_services, mediaPath, m_opener);
+            return new FrmLrcMake_2(m_services, m_journal, mediaPath, m_opener);
         case MakeKind::Srt:
-            return new FrmSrtMake_2(m_services, mediaPath, m_opener);
+            return new FrmSrtMake_2(m_services, m_journal, mediaPath, m_opener);
     }
     return nullptr;
 }

@@ -13,11 +13,14 @@ class MediaPlayer;
 //   new FrmLrcMake_1(services, MakeKind::Srt, opener)   "SRT边听边做" (objectName "FrmSrtMake_1"),
 //                                                       goes on to the window createStep2() makes
 // Step 2 receives the text of TxtFile (the user may have typed it) as its media path; a file the
-// player cannot load is reported ("非法视频/音频文件!") and the user chooses another.
+// player cannot load is reported ("非法视频/音频文件!") and the user chooses another. Constructed
+// without a journal, the window takes the wizard's journals itself and starts new work (or says
+// kJournalInUse and closes); the shell goes through openMakeWizard.
 class FrmLrcMake_1 : public WizardWindow {
     Q_OBJECT
   public:
-    FrmLrcMake_1(Services& services, MakeKind kind, StepOpener opener = {}, QWidget* parent = nullptr);
+    FrmLrcMake_1(Services& services, MakeKind kind, StepOpener opener = {}, QWidget* parent = nullptr,
+                 std::shared_ptr<MakeJournal> journal = {});
     ~FrmLrcMake_1() override;
 
     MakeKind kind() const { return m_kind; }

@@ -9,11 +9,12 @@
 
 #include "make/linelist.h"
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/frmlrcmake_3.h"
-#include "uikit/services/dialogservice.h"
 #include "uikit/services/clock.h"
+#include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -29,9 +30,12 @@ const QString kZeroTime = QStringLiteral("00:00.00");
 
 }  // namespace
 
-FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpener opener, QWidget* parent)
+FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> journal, const QString& mediaPath,
+                           StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrcMake_2"),
                    QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "), 9600, 7560, Sizing::Fixed, parent) {
+    m_journal = std::move(journal);
+    m_output = std::make_unique<MakeFiles::GrowingFile>(m_journal->lines().path(), Journal::fixedRecords(1));
     m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
                                  twipsRect(240, 180, 9120, 2880));
     label("LblTimeTip", QStringLiteral("当前位置："), twipsRect(240, 3240, 1215, 300), 12);
@@ -81,13 +85,49 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpe
     connect(cmdLyricBrowse, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricBrowseClick);
     connect(cmdNext, &QPushButton::clicked, this, &FrmLrcMake_2::cmdNextClick);
 
-    // Failures are not reported here: the player shows an empty picture and the user goes back.
-    m_player->setUrl(mediaPath);
-    m_player->stop();
+    // Step 1 made sure the file plays.
+    loadMedia(mediaPath);
     m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
     m_cmdStart->setFocus();
+}
+
+FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                                    const QStringList& output, const QString& media, QWidget* owner,
+                                    StepOpener opener) {
+    auto* w = new FrmLrcMake_2(services, std::move(journal), media, std::move(opener));
+    // A song that moved since: the user may point at its new place.
+    while (!w->m_mediaLoaded) {
+        services.dialogs.warn(owner, kBadMediaFile);
+        const QString path =
+            services.dialogs.openFile(owner, QStringLiteral("打开"), QStringLiteral("音频文件 (*.*)|*.*"));
+        if (path.isEmpty()) {
+            delete w;
+            return nullptr;
+        }
+        w->loadMedia(path);
+    }
+    w->m_session.restore(output);
+    w->m_output->adopt(output);
+    for (const QString& text : w->m_session.finishedTexts())
+        w->m_listLrc->addItem(text);
+    // The song waits where the work stopped.
+    w->m_player->setCurrentPosition(w->m_session.span().start);
+    w->m_txtStart->setText(lrcClockText(w->m_session.span().start));
+    return w;
+}
+
+void FrmLrcMake_2::loadMedia(const QString& path) {
+    m_mediaLoaded = !path.isEmpty() && m_player->setUrl(path);
+    if (m_mediaLoaded) m_journal->setMedia(path);
+    m_player->stop();
+}
+
+void FrmLrcMake_2::journalOutput() {
+    if (m_output->update(m_session.output()) || m_warnedJournal) return;
+    m_warnedJournal = true;
+    m_services.dialogs.warn(this, kDiskWriteError);
 }
 
 FrmLrcMake_2::~FrmLrcMake_2() = default;
@@ -128,7 +168,10 @@ void FrmLrcMake_2::markStart(double pressAt) {
     const double mark =
         roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 100);
     m_txtStart->setText(lrcClockText(mark));
-    if (m_session.markStart(mark)) m_listLrc->addItem(kMusicText);
+    if (m_session.markStart(mark)) {
+        m_listLrc->addItem(kMusicText);
+        journalOutput();
+    }
     m_cmdEnd->setFocus();
 }
 
@@ -145,6 +188,7 @@ void FrmLrcMake_2::markEnd(double pressAt) {
 void FrmLrcMake_2::cmdLyricOKClick() {
     const double restart = m_session.finishLine(m_txtStart->text(), m_txtLyric->text());
     m_listLrc->addItem(m_session.finishedTexts().constLast());
+    journalOutput();
     m_marks.waitForStart();
     m_player->setCurrentPosition(restart);
     timer1Tick();
@@ -168,11 +212,12 @@ void FrmLrcMake_2::cmdNextClick() {
     if (m_services.dialogs.messageBox(this, kLrcListenDoneQuestion, DialogService::Icon::Question,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
-    if (!m_session.writeHandOver(m_services.folder.filePath(MakeFiles::kLrcHandOver)).ok) {
+    // Step 3 must not start while the journal lacks lines: a crash there would lose them.
+    if (!m_output->inStep() && !m_output->update(m_session.output())) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return;
     }
-    openStep(m_opener, new FrmLrcMake_3(m_services));
+    openStep(m_opener, new FrmLrcMake_3(m_services, m_journal, m_session.output()));
     closeQuietly();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "make/lrclisten.h"
+#include "make/makefiles.h"
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/listenmarks.h"
 #include "make/ui/wizardwindow.h"
@@ -18,12 +19,18 @@ class HotKeyPoller;
 
 // Step 2 of LRC listen-and-make: the user drives the song with the visible player's own controls,
 // marks a line's start and end, hears the span repeat while typing its words and finishes it.
-// mediaPath: Step 1's TxtFile. Goes on to FrmLrcMake_3 through the hand-over file "makelrc.tmp".
+// mediaPath: Step 1's TxtFile. Every finished line reaches the journal "makelrc.tmp" at once;
+// the lines go on to FrmLrcMake_3 in memory.
 class FrmLrcMake_2 : public WizardWindow {
     Q_OBJECT
   public:
-    FrmLrcMake_2(Services& services, const QString& mediaPath, StepOpener opener = {},
-                 QWidget* parent = nullptr);
+    FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> journal, const QString& mediaPath,
+                 StepOpener opener = {}, QWidget* parent = nullptr);
+    // After a crash: the finished lines the journal kept, over the media file (the user is
+    // asked for another when it no longer plays; nullptr when none is chosen).
+    static FrmLrcMake_2* resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                                 const QStringList& output, const QString& media, QWidget* owner,
+                                 StepOpener opener = {});
     ~FrmLrcMake_2() override;
 
     const LrcListenSession& session() const { return m_session; }
@@ -50,8 +57,15 @@ class FrmLrcMake_2 : public WizardWindow {
     double position() const;
     void markStart(double pressAt);
     void markEnd(double pressAt);
+    // The finished lines into the journal; says once when the disk refused.
+    void journalOutput();
+    // Loads the media; only a file that plays goes into the media journal.
+    void loadMedia(const QString& path);
 
     LrcListenSession m_session;
+    std::unique_ptr<MakeFiles::GrowingFile> m_output;
+    bool m_warnedJournal = false;
+    bool m_mediaLoaded = false;
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;

@@ -14,16 +14,12 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 
-namespace {
-
-const QString kNoLines =
-    QStringLiteral("找不到上一步制作的歌词（%1），请重新制作。").arg(MakeFiles::kLrcHandOver);
-
-}  // namespace
-
-FrmLrcMake_3::FrmLrcMake_3(Services& services, QWidget* parent)
+FrmLrcMake_3::FrmLrcMake_3(Services& services, std::shared_ptr<MakeJournal> journal, const QStringList& lines,
+                           QWidget* parent)
     : LrcSaveWindow(services, {}, QStringLiteral("FrmLrcMake_3"),
-                    QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, Sizing::Fixed, parent) {
+                    QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"), 8400, 3840, Sizing::Fixed, parent),
+      m_lines(lines) {
+    m_journal = std::move(journal);
     m_boxes = tagBoxes(4, twipsRect(240, 345, 720, 300), twipsRect(1020, 300, 2640, 360));
     label("LblTip", QStringLiteral("请选择歌词文件存放位置"), twipsRect(4080, 300, 4080, 300));
     m_txtFile = lineEdit("TxtFile", twipsRect(4080, 720, 2880, 360));
@@ -33,12 +29,6 @@ FrmLrcMake_3::FrmLrcMake_3(Services& services, QWidget* parent)
     connect(cmdBrowse, &QPushButton::clicked, this, &FrmLrcMake_3::cmdBrowseClick);
     connect(cmdFinish, &QPushButton::clicked, this, &FrmLrcMake_3::cmdFinishClick);
 
-    const MakeFiles::Lines handOver =
-        MakeFiles::readOwnFile(services.folder.filePath(MakeFiles::kLrcHandOver));
-    if (handOver.ok)
-        m_lines = handOver.lines;
-    else
-        leaveSoon(kNoLines);
     m_txtFile->setFocus();
 }
 
@@ -58,6 +48,5 @@ void FrmLrcMake_3::cmdFinishClick() {
     }
     const LrcDetails details{
         m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(), m_boxes[3]->text(), {}};
-    if (saveLrc(path, composeListenedLrc(details, m_lines), QStringLiteral("保存成功！")))
-        QFile::remove(m_services.folder.filePath(MakeFiles::kLrcHandOver));
+    saveLrc(path, composeListenedLrc(details, m_lines), QStringLiteral("保存成功！"));
 }

@@ -11,6 +11,7 @@
 #include "common/programfolder.h"
 #include "make/linelist.h"
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/ui/lineediting.h"
 #include "make/ui/playbuttons.h"
@@ -32,10 +33,12 @@ const LineEditTexts kLineTexts{kSrtInsertPrompt, kSrtInsertTitle, kSrtCannotDele
 
 }  // namespace
 
-FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
+FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, const QStringList& step1Lines,
+                   QWidget* parent)
     : WizardWindow(services, {}, QStringLiteral("FrmSrt_2"),
                    QStringLiteral("SRT制作向导 - Step 2 - Tonvelle"), 11880, 6360, Sizing::Resizable, parent),
-      m_session(services.folder.filePath(MakeFiles::kSrtTrace)) {
+      m_session(journal->stamps().path()) {
+    m_journal = std::move(journal);
     QPushButton* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(120, 120, 1335, 495));
     QPushButton* cmdSrtAdd =
         button("CmdSrtAdd", QStringLiteral("在当前行后添加字幕"), twipsRect(1560, 120, 2400, 495));
@@ -99,8 +102,7 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
 
-    if (!m_session.loadHandOver(m_services.folder.filePath(MakeFiles::kSrtHandOver)))
-        m_services.dialogs.warn(this, kTextFileReadError);
+    m_session.load(step1Lines);
     showLines();
     m_timer2->start();
     m_hotKeys->start();
@@ -108,6 +110,40 @@ FrmSrt_2::FrmSrt_2(Services& services, QWidget* parent)
 }
 
 FrmSrt_2::~FrmSrt_2() = default;
+
+FrmSrt_2* FrmSrt_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                            const QStringList& lines, const QStringList& traceLines, const QString& media) {
+    auto* w = new FrmSrt_2(services, journal, {});
+    if (!w->m_session.restore(lines, traceLines)) {
+        delete w;
+        return nullptr;
+    }
+    if (!media.isEmpty() && w->loadMedia(media)) w->showMediaLoaded();
+    if (w->m_session.completed()) {
+        for (QPushButton* b :
+             {w->m_cmdAdd, w->m_cmdAdd2, w->m_cmdForward, w->m_cmdBackward, w->m_cmdStart, w->m_cmdStop})
+            b->setEnabled(false);
+        w->m_cmdFinish->setEnabled(true);
+    }
+    w->showLines();
+    return w;
+}
+
+bool FrmSrt_2::loadMedia(const QString& path) {
+    if (!m_player->setUrl(path)) return false;
+    m_player->stop();
+    m_mediaPath = path;
+    m_journal->setMedia(path);
+    return true;
+}
+
+void FrmSrt_2::showMediaLoaded() {
+    m_mediaLoaded = true;
+    m_cmdOpenMedia->hide();
+    m_cmdAdd->show();
+    for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
+        b->setEnabled(true);
+}
 
 void FrmSrt_2::showLines() {
     const LineView v = m_session.view();
@@ -139,19 +175,10 @@ void FrmSrt_2::openMedia() {
             if (++cancels == 2) return;
             continue;
         }
-        m_mediaPath = path;
-        if (!m_player->setUrl(path)) {
-            m_services.dialogs.warn(this, kBadMedia);
-            continue;
-        }
-        break;
+        if (loadMedia(path)) break;
+        m_services.dialogs.warn(this, kBadMedia);
     }
-    m_player->stop();
-    m_mediaLoaded = true;
-    m_cmdOpenMedia->hide();
-    m_cmdAdd->show();
-    for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
-        b->setEnabled(true);
+    showMediaLoaded();
     showStatus();
 }
 
@@ -256,7 +283,11 @@ void FrmSrt_2::backward() {
 
 void FrmSrt_2::editLines(LineEdit edit) {
     if (m_play->canPause()) pause();  // the media waits while the user answers
-    if (editLinesAhead(edit, m_session, m_services.dialogs, this, kLineTexts)) showLines();
+    if (!editLinesAhead(edit, m_session, m_services.dialogs, this, kLineTexts)) return;
+    // The edited list is what a resumed Step 2 must find.
+    if (!m_journal->lines().replace(m_session.table().lines()))
+        m_services.dialogs.warn(this, kDiskWriteError);
+    showLines();
 }
 
 void FrmSrt_2::chooseFont() {
@@ -289,7 +320,8 @@ void FrmSrt_2::finish() {
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
     }
-    QFile::remove(m_services.folder.filePath(MakeFiles::kSrtTrace));
+    // The SRT is on the disk: the journals have done their work.
+    m_journal->discard();
     m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
     closeQuietly();

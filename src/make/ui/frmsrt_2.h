@@ -16,13 +16,19 @@ namespace Timing {
 class HotKeyPoller;
 }
 
-// Step 2 of SRT making: the lines handed over by Step 1 ("makesrt.tmp") are marked with a start
-// (F9) and an end (F10) while the media plays, then 完成 writes the SRT file. A mark is the media
-// time at the instant of the key or button press.
+// Step 2 of SRT making: the lines handed over by Step 1 are marked with a start (F9) and an end
+// (F10) while the media plays, then 完成 writes the SRT file. A mark is the media time at the
+// instant of the key or button press. Every end mark reaches the trace "makesrt2.tmp", a crash
+// journal, at once; an edited line list goes to "makesrt.sav".
 class FrmSrt_2 : public WizardWindow {
     Q_OBJECT
   public:
-    explicit FrmSrt_2(Services& services, QWidget* parent = nullptr);
+    FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, const QStringList& step1Lines,
+             QWidget* parent = nullptr);
+    // After a crash: the lines and marks the journals kept, the media loaded again when it
+    // still plays. nullptr when the trace does not make sense.
+    static FrmSrt_2* resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                             const QStringList& lines, const QStringList& traceLines, const QString& media);
     ~FrmSrt_2() override;
 
     const SrtTimingSession& session() const { return m_session; }
@@ -40,6 +46,8 @@ class FrmSrt_2 : public WizardWindow {
   private:
     void showLines();
     void openMedia();
+    bool loadMedia(const QString& path);
+    void showMediaLoaded();
     void startOrContinue();
     void pause();
     void stop();

@@ -12,8 +12,10 @@
 #include "common/programfolder.h"
 #include "make/linelist.h"
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/ui/frmsrtmake_3.h"
+#include "make/ui/makewizards.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
@@ -27,7 +29,8 @@
 namespace {
 
 const QString kZeroTime = QStringLiteral("00:00:00.000");
-const QString kBadMedia = QStringLiteral("非法视频/音频文件!");
+const QString& kBadMedia = kBadMediaFile;
+const QString kResumedMessage = QStringLiteral("已继续上次未完成的工作，进度文件未读入。");
 
 // The nudges of one mark, left to right; the start's are CmdBack1, CmdBack2, CmdForward1,
 // CmdForward2, the end's go on with 3 and 4.
@@ -41,20 +44,58 @@ constexpr Nudge kNudges[] = {
 
 }  // namespace
 
-FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, StepOpener opener)
+FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, std::shared_ptr<MakeJournal> journal,
+                           StepOpener opener)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmSrtMake_2"),
                    QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"), 11400, 7500, Sizing::Resizable),
-      m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
+      m_work(journal->lines().path()) {
+    m_journal = std::move(journal);
     build();
 }
 
-FrmSrtMake_2::FrmSrtMake_2(Services& services, const QString& mediaPath, StepOpener opener, QWidget* parent)
-    : FrmSrtMake_2(services, Resuming{}, std::move(opener)) {
+FrmSrtMake_2::FrmSrtMake_2(Services& services, std::shared_ptr<MakeJournal> journal, const QString& mediaPath,
+                           StepOpener opener, QWidget* parent)
+    : FrmSrtMake_2(services, Resuming{}, std::move(journal), std::move(opener)) {
     if (parent) setParent(parent, windowFlags());
-    // A file Step 1 could not play is reported there; here the user may still open one with
-    // the player's own controls.
-    if (m_player->setUrl(mediaPath)) m_player->stop();
+    // Step 1 made sure the file plays.
+    if (loadMedia(mediaPath)) m_player->stop();
     if (!m_work.create().ok) m_services.dialogs.warn(this, kDiskWriteError);
+}
+
+bool FrmSrtMake_2::loadMedia(const QString& path) {
+    if (path.isEmpty() || !m_player->setUrl(path)) return false;
+    m_mediaPath = path;
+    m_journal->setMedia(path);
+    return true;
+}
+
+bool FrmSrtMake_2::findMedia(QString media, QWidget* owner) {
+    // A media file that moved since: the user may point at its new place.
+    while (!loadMedia(media)) {
+        m_services.dialogs.warn(owner, kBadMedia);
+        media = m_services.dialogs.openFile(owner, QStringLiteral("打开"), QStringLiteral("所有文件|*.*"));
+        if (media.isEmpty()) return false;
+    }
+    return true;
+}
+
+FrmSrtMake_2* FrmSrtMake_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                                    const QStringList& blocks, const QString& media, QWidget* owner,
+                                    StepOpener opener) {
+    auto* step2 = new FrmSrtMake_2(services, Resuming{}, std::move(journal), std::move(opener));
+    if (!step2->findMedia(media, owner)) {
+        delete step2;
+        return nullptr;
+    }
+    // The work goes on where the last block ends.
+    const double end = lastBlockEnd(blocks);
+    step2->m_player->pause();
+    step2->m_player->setCurrentPosition(end);
+    step2->m_blocks = blocks;
+    step2->m_session.resumeAt(srtBlockCount(blocks), end);
+    step2->m_txtStart->setText(formatSeconds(end));
+    step2->m_player->pause();
+    return step2;
 }
 
 FrmSrtMake_2::~FrmSrtMake_2() = default;
@@ -154,16 +195,19 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
         services.dialogs.warn(owner, kProgressFormatError);
         return nullptr;
     }
-    auto* step2 = new FrmSrtMake_2(services, Resuming{}, std::move(opener));
-    // A media file that moved since the save: the user may point at its new place.
-    QString media = read.progress.mediaPath;
-    while (!step2->m_player->setUrl(media)) {
-        services.dialogs.warn(owner, kBadMedia);
-        media = services.dialogs.openFile(owner, QStringLiteral("打开"), QStringLiteral("所有文件|*.*"));
-        if (media.isEmpty()) {
-            delete step2;
-            return nullptr;
-        }
+    // The progress file becomes the work file: the work an earlier run left there is offered
+    // first, and replaced only after the user said so twice.
+    MakeJournal::Left left;
+    std::shared_ptr<MakeJournal> journal = takeJournal(services, MakeWizard::SrtListen, owner, &left);
+    if (!journal) return nullptr;
+    if (left.any) {
+        if (message) *message = kResumedMessage;
+        return resumed(services, journal, left.lines, left.media, owner, std::move(opener));
+    }
+    auto* step2 = new FrmSrtMake_2(services, Resuming{}, std::move(journal), std::move(opener));
+    if (!step2->findMedia(read.progress.mediaPath, owner)) {
+        delete step2;
+        return nullptr;
     }
     step2->m_player->pause();
     step2->m_player->setCurrentPosition(read.progress.position);
@@ -173,6 +217,7 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
         delete step2;
         return nullptr;
     }
+    step2->m_blocks = read.progress.workLines;
     step2->m_session.resumeAt(read.progress.blockNumber, read.progress.position);
     step2->m_txtStart->setText(formatSeconds(step2->m_session.span().start));
     step2->m_player->pause();
@@ -241,11 +286,13 @@ void FrmSrtMake_2::finishSubtitle() {
     const QStringList block = m_session.finishBlock(m_txtLyric->toPlainText());
     QString error;
     if (!m_work.append(block, &error)) {
-        // Nothing was added: the subtitle stays typed and marked, ready for another try.
+        // Nothing was added (the journal was cut back to its last whole block): the subtitle
+        // stays typed and marked, ready for another try.
         m_session = before;
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
     }
+    m_blocks << block;
     restartSpan(m_session.span().end, m_cmdStart);
     seek(twoSecondsBack(position()));
 }
@@ -259,13 +306,9 @@ void FrmSrtMake_2::saveProgress() {
     const QString path = m_services.dialogs.saveFile(this, QStringLiteral("请选择进度文件保存位置"),
                                                      QStringLiteral("Subvelle 进度文件 (*.hb)|*.hb"));
     if (path.isEmpty()) return;
-    const SrtWorkFile::Read work = m_work.read();
-    if (!work.ok) {
-        m_services.dialogs.warn(this, kSrtWorkFileMissing);
-        return;
-    }
-    const SrtProgress progress{2, m_player->url(), m_session.blockNumber(), m_player->currentPosition(),
-                               work.lines};
+    // Only a media file that loaded is stored: one that did not could never be resumed.
+    const SrtProgress progress{2, m_mediaPath, m_session.blockNumber(), m_player->currentPosition(),
+                               m_blocks};
     if (!writeProgressFile(path, progress, m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return;
@@ -279,7 +322,7 @@ void FrmSrtMake_2::goToStep3() {
                                       DialogService::Icon::Question,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
-    openStep(m_opener, new FrmSrtMake_3(m_services));
+    openStep(m_opener, new FrmSrtMake_3(m_services, m_journal, m_blocks));
     closeQuietly();
 }
 

@@ -20,8 +20,13 @@ class FrmSrtMake_2 : public WizardWindow {
     Q_OBJECT
   public:
     // New work on Step 1's media path: the work file starts empty.
-    FrmSrtMake_2(Services& services, const QString& mediaPath, StepOpener opener = {},
-                 QWidget* parent = nullptr);
+    FrmSrtMake_2(Services& services, std::shared_ptr<MakeJournal> journal, const QString& mediaPath,
+                 StepOpener opener = {}, QWidget* parent = nullptr);
+    // After a crash: the blocks the work file kept, over the media file (the user is asked for
+    // another when it no longer plays; nullptr when none is chosen).
+    static FrmSrtMake_2* resumed(Services& services, std::shared_ptr<MakeJournal> journal,
+                                 const QStringList& blocks, const QString& media, QWidget* owner,
+                                 StepOpener opener = {});
     ~FrmSrtMake_2() override;
 
     // 读取制作进度 with the chosen progress file: Step 2 ready to go on, paused at the saved
@@ -45,7 +50,11 @@ class FrmSrtMake_2 : public WizardWindow {
 
   private:
     struct Resuming {};
-    FrmSrtMake_2(Services& services, Resuming, StepOpener opener);
+    FrmSrtMake_2(Services& services, Resuming, std::shared_ptr<MakeJournal> journal, StepOpener opener);
+    // Loads the media; only a file that plays is kept (and goes into the media journal).
+    bool loadMedia(const QString& path);
+    // loadMedia, asking for another file while it fails; false when the user gives up.
+    bool findMedia(QString media, QWidget* owner);
     void build();
 
     // The media clock's time now.
@@ -66,6 +75,8 @@ class FrmSrtMake_2 : public WizardWindow {
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     SrtListenSession m_session;
     SrtWorkFile m_work;
+    QStringList m_blocks;  // what the work file holds
+    QString m_mediaPath;   // the media file that loaded
 
     QLabel* m_lblTime = nullptr;
     QLineEdit* m_txtStart = nullptr;

@@ -9,6 +9,7 @@
 #include "common/programfolder.h"
 #include "convert/subtitledocument.h"
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -16,10 +17,12 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
 
-FrmSrtMake_3::FrmSrtMake_3(Services& services, QWidget* parent)
+FrmSrtMake_3::FrmSrtMake_3(Services& services, std::shared_ptr<MakeJournal> journal,
+                           const QStringList& blocks, QWidget* parent)
     : WizardWindow(services, {}, QStringLiteral("FrmSrtMake_3"),
                    QStringLiteral("SRT边听边做 - Step 3 - Tonvelle"), 6600, 2400, Sizing::Fixed, parent),
-      m_work(services.folder.filePath(MakeFiles::kSrtWork)) {
+      m_blocks(blocks) {
+    m_journal = std::move(journal);
     label("LblTip", QStringLiteral("请选择SRT字幕文件存放位置"), twipsRect(360, 360, 5880, 300), 12);
     m_txtFile = Kit::addControl<QLineEdit>(this, "TxtFile", twipsRect(360, 900, 4680, 375));
     QPushButton* browse = button("CmdBrowse", QStringLiteral("浏览..."), twipsRect(5160, 870, 1080, 435));
@@ -48,12 +51,12 @@ void FrmSrtMake_3::finish() {
                                       DialogService::Icon::Warning,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
-    const QString error = m_work.saveAs(target, m_services.prefs.outputEncoding());
-    if (!error.isEmpty()) {
+    if (!MakeFiles::saveUserFile(target, m_blocks, m_services.prefs.outputEncoding()).ok) {
         // The work file is still there: the user may choose another place.
-        m_services.dialogs.warn(this, messageText(error));
+        m_services.dialogs.warn(this, kSrtWriteError);
         return;
     }
+    m_journal->discard();
     m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
     closeQuietly();

@@ -5,11 +5,13 @@
 
 class QLineEdit;
 
-// Step 3 of SRT listen-and-make: the work file "srt.tmp" becomes the chosen SRT file.
+// Step 3 of SRT listen-and-make: Step 2's blocks become the chosen SRT file; the work file
+// "srt.tmp" goes once the SRT is on the disk.
 class FrmSrtMake_3 : public WizardWindow {
     Q_OBJECT
   public:
-    explicit FrmSrtMake_3(Services& services, QWidget* parent = nullptr);
+    FrmSrtMake_3(Services& services, std::shared_ptr<MakeJournal> journal, const QStringList& blocks,
+                 QWidget* parent = nullptr);
 
   protected:
     QString quitQuestion() const override { return kLoseTimingsQuestion; }
@@ -18,6 +20,6 @@ class FrmSrtMake_3 : public WizardWindow {
     void browse();
     void finish();
 
-    SrtWorkFile m_work;
+    QStringList m_blocks;
     QLineEdit* m_txtFile;
 };

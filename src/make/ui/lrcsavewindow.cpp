@@ -6,6 +6,7 @@
 #include "common/textfile.h"
 #include "make/linelist.h"
 #include "make/makefiles.h"
+#include "make/makejournal.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -30,6 +31,7 @@ bool LrcSaveWindow::saveLrc(const QString& path, const QStringList& lines, const
         m_services.dialogs.warn(this, kDiskWriteError);
         return false;
     }
+    if (m_journal) m_journal->discard();
     m_services.dialogs.messageBox(this, doneMessage, DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
     closeQuietly();

@@ -18,10 +18,10 @@ class LrcSaveWindow : public WizardWindow {
     // Label1 / Txt1 歌名, then 歌手, 专辑, 编辑 and, as the fifth, 偏移量.
     QList<QLineEdit*> tagBoxes(int count, QRect firstLabel, QRect firstBox);
 
-    // Writes lines as an LRC in the options' output encoding, synced (file and folder, because the
-    // wizard's work file is deleted next); on success shows doneMessage and
-    // closes the window. A file that cannot be written is reported and the window stays, with
-    // everything in it, so that another name can be chosen; nothing under that name is touched.
+    // Writes lines as an LRC in the options' output encoding, synced; then the wizard's journals
+    // go, doneMessage is shown and the window closes. A file that cannot be written is reported
+    // and the window stays, with everything in it (journals included), so that another name can
+    // be chosen; nothing under that name is touched.
     bool saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage);
 
     QString quitQuestion() const override { return kLoseTimingsQuestion; }

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "make/makejournal.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
@@ -47,6 +48,8 @@ WizardWindow::WizardWindow(Services& services, StepOpener opener, const QString&
     else
         setFixedSize(twips(clientWidth), twips(clientHeight));
 }
+
+WizardWindow::~WizardWindow() = default;
 
 void WizardWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class MakeJournal;
 class MediaPlayer;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,7 @@ class WizardWindow : public QWidget {
 
     WizardWindow(Services& services, StepOpener opener, const QString& name, const QString& caption,
                  int clientWidth, int clientHeight, Sizing sizing = Sizing::Fixed, QWidget* parent = nullptr);
+    ~WizardWindow() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,6 +89,9 @@ class WizardWindow : public QWidget {
 
     Services& m_services;
     StepOpener m_opener;
+    // The wizard's journals and lock, handed from step to step; the lock is free again once the
+    // last step is gone.
+    std::shared_ptr<MakeJournal> m_journal;
 
   private:
     bool m_quiet = false;

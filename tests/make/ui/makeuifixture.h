@@ -7,7 +7,9 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
+#include "make/makejournal.h"
 #include "support/ui/windowfixture.h"
 
 // Shared by the making windows' tests: the program's own files and the steps a wizard opens.
@@ -26,6 +28,13 @@ inline QByteArray crlf(const QStringList& lines, bool gb18030 = false) {
     if (!gb18030) return text.toUtf8();
     QStringEncoder enc("GB18030");
     return enc.encode(text);
+}
+
+// A wizard's journals in folder with its lock taken, as Step 1 hands them on to the next step.
+inline std::shared_ptr<MakeJournal> journal(const ProgramFolder& folder, MakeWizard wizard) {
+    std::shared_ptr<MakeJournal> j = MakeJournal::open(wizard, folder);
+    if (!j) qFatal("the wizard's lock is taken");
+    return j;
 }
 
 inline QStringList items(QListWidget* list) {

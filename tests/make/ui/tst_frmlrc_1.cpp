@@ -32,9 +32,7 @@ class TstFrmLrc_1 : public QObject {
     void nextWhileTheOpenDialogIsUp();
     void fewestItems_data();
     void fewestItems();
-    void resume_data();
-    void resume();
-    void closingSavesOnlyAList();
+    void typedLinesReachTheSaveFileAtOnce();
     void unwritableSaveFileKeepsTheWindow();
 };
 
@@ -256,24 +254,24 @@ void TstFrmLrc_1::fewestItems_data() {
     QTest::addColumn<MakeKind>("kind");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("handOver");
+    QTest::addColumn<QString>("saveFile");
     QTest::newRow("LRC none") << MakeKind::Lrc << 0 << "请输入歌词后再进入下一步"
-                              << "";
+                              << "makelrc.sav";
     QTest::newRow("LRC one") << MakeKind::Lrc << 1 << "请输入歌词后再进入下一步"
-                             << "";
+                             << "makelrc.sav";
     QTest::newRow("LRC two") << MakeKind::Lrc << 2 << ""
-                             << "makelrc.tmp";
+                             << "makelrc.sav";
     QTest::newRow("SRT none") << MakeKind::Srt << 0 << "请输入字幕后再进入下一步 "
-                              << "";
+                              << "makesrt.sav";
     QTest::newRow("SRT one") << MakeKind::Srt << 1 << ""
-                             << "makesrt.tmp";
+                             << "makesrt.sav";
 }
 
 void TstFrmLrc_1::fewestItems() {
     QFETCH(MakeKind, kind);
     QFETCH(int, count);
     QFETCH(QString, message);
-    QFETCH(QString, handOver);
+    QFETCH(QString, saveFile);
     WindowFixture f;
     Window<FrmLrc_1> w(new FrmLrc_1(f.services, kind));
     QStringList lines;
@@ -292,7 +290,6 @@ void TstFrmLrc_1::fewestItems() {
     }
     QVERIFY(w.closed());
     if (kind == MakeKind::Lrc) {
-        // Step 2 took the hand-over file.
         std::unique_ptr<FrmLrc_2> step2(openWindow<FrmLrc_2>());
         QVERIFY(step2);
         QCOMPARE(step2->session().table().lines(), lines);
@@ -301,72 +298,67 @@ void TstFrmLrc_1::fewestItems() {
         QVERIFY(step2);
         QCOMPARE(step2->session().table().lines(), lines);
     }
-    // Step 2 took the hand-over file.
-    QVERIFY(!QFile::exists(f.folder.filePath(handOver)));
-    QVERIFY(!QFile::exists(f.folder.filePath(kind == MakeKind::Lrc ? "makelrc.sav" : "makesrt.sav")));
+    // The lines went on in memory; the save file keeps them as the crash journal of Step 2, and
+    // no hand-over file is left for another copy of the program to pick up.
+    QCOMPARE(readBytes(f.folder.filePath(saveFile)), crlf(lines));
+    QVERIFY(!QFile::exists(f.folder.filePath(kind == MakeKind::Lrc ? "makelrc.tmp" : "makesrt.tmp")));
     settle();
 }
 
-void TstFrmLrc_1::resume_data() {
-    QTest::addColumn<MakeKind>("kind");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QStringList>("expected");
-    const QStringList saved{"第一句", "", "第三句"};
-    QTest::newRow("LRC yes") << MakeKind::Lrc << int(DialogService::Yes) << saved;
-    QTest::newRow("LRC no") << MakeKind::Lrc << int(DialogService::No) << QStringList{};
-    QTest::newRow("SRT yes") << MakeKind::Srt << int(DialogService::Yes) << saved;
-}
-
-void TstFrmLrc_1::resume() {
-    QFETCH(MakeKind, kind);
-    QFETCH(int, answer);
-    QFETCH(QStringList, expected);
+// Every change of the list is on the disk at once, not only at a normal close: a kill loses
+// nothing typed. An empty list leaves no save file.
+void TstFrmLrc_1::typedLinesReachTheSaveFileAtOnce() {
     WindowFixture f;
-    const QString save = kind == MakeKind::Lrc ? "makelrc.sav" : "makesrt.sav";
-    f.write(save, crlf({"第一句", "", "第三句"}));
-    f.dialogs.answerMessage(answer);
-    Window<FrmLrc_1> w(new FrmLrc_1(f.services, kind));
-    QCOMPARE(f.dialogs.messages(), QStringList{"您是否要继续上次未完成的工作？"});
-    QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Warning);
-    QCOMPARE(f.dialogs.prompts().first().buttons, DialogService::Buttons::YesNo);
-    QCOMPARE(items(child<QListWidget>(*w, "ListLrc")), expected);
-    QVERIFY(!QFile::exists(f.folder.filePath(save)));
-    click(*w, "CmdExit");
-    QVERIFY(w.closed());
-    // An empty list leaves no save file behind; a resumed one goes back to it.
-    QCOMPARE(QFile::exists(f.folder.filePath(save)), !expected.isEmpty());
-}
-
-void TstFrmLrc_1::closingSavesOnlyAList() {
-    WindowFixture f;
-    {
-        Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
-        w->close();
-        QVERIFY(w.closed());
-    }
-    QVERIFY(!QFile::exists(f.folder.filePath("makelrc.sav")));
+    const QString save = f.folder.filePath("makelrc.sav");
     Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    auto* list = child<QListWidget>(*w, "ListLrc");
+    QVERIFY(!QFile::exists(save));
+    for (const char* t : {"一句", "", "三句"}) {
+        edit(*w, "TxtLrc")->setText(QString::fromUtf8(t));
+        click(*w, "CmdAdd");
+    }
+    QCOMPARE(readBytes(save), crlf({"一句", "", "三句"}));
+    list->setCurrentRow(2);
+    click(*w, "CmdUp");
+    QCOMPARE(readBytes(save), crlf({"一句", "三句", ""}));
+    list->setCurrentRow(0);
+    click(*w, "CmdDelete");
+    QCOMPARE(readBytes(save), crlf({"三句", ""}));
+    f.dialogs.answerOpenFile(f.write("歌词.txt", "甲\n乙\n"));
+    click(*w, "CmdOpen");
+    QCOMPARE(readBytes(save), crlf({"甲", "乙"}));
+    f.dialogs.answerMessage(DialogService::Yes);
+    click(*w, "CmdClear");
+    QVERIFY(!QFile::exists(save));
     edit(*w, "TxtLrc")->setText(QStringLiteral("一句"));
-    click(*w, "CmdAdd");
     click(*w, "CmdAdd");
     w->close();  // the close box
     QVERIFY(w.closed());
-    QCOMPARE(readBytes(f.folder.filePath("makelrc.sav")), crlf({"一句", ""}));
-    QVERIFY(!QFile::exists(f.folder.filePath("makelrc.tmp")));
+    QCOMPARE(readBytes(save), crlf({"一句"}));
 }
 
 void TstFrmLrc_1::unwritableSaveFileKeepsTheWindow() {
     WindowFixture f;
     QVERIFY(QDir(f.dir.path()).mkpath("makelrc.sav/x"));  // a folder where the save file goes
-    f.dialogs.answerMessage(DialogService::No);           // the "save file" exists: nothing to resume
     Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
     edit(*w, "TxtLrc")->setText(QStringLiteral("一句"));
+    f.dialogs.answerMessage();
     click(*w, "CmdAdd");
+    // Said once, while the list stays in the window.
+    QCOMPARE(f.dialogs.messages(), QStringList{"磁盘读取/写入错误!"});
+    edit(*w, "TxtLrc")->setText(QStringLiteral("二句"));
+    click(*w, "CmdAdd");
+    QCOMPARE(f.dialogs.messages().size(), 1);
     f.dialogs.answerMessage();
     click(*w, "CmdExit");
     QVERIFY(!w.closed());
-    QVERIFY(f.dialogs.messages().contains(QStringLiteral("磁盘读取/写入错误!")));
-    QCOMPARE(items(child<QListWidget>(*w, "ListLrc")), QStringList{"一句"});
+    QCOMPARE(f.dialogs.messages(), (QStringList{"磁盘读取/写入错误!", "磁盘读取/写入错误!"}));
+    QCOMPARE(items(child<QListWidget>(*w, "ListLrc")), (QStringList{"一句", "二句"}));
+    // Once the disk takes it, the whole list is written and the window closes.
+    QVERIFY(QDir(f.folder.filePath("makelrc.sav")).removeRecursively());
+    click(*w, "CmdExit");
+    QVERIFY(w.closed());
+    QCOMPARE(readBytes(f.folder.filePath("makelrc.sav")), crlf({"一句", "二句"}));
 }
 
 QTEST_MAIN(TstFrmLrc_1)

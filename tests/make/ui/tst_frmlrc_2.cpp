@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QKeyEvent>
 #include <QTest>
 #include <memory>
@@ -12,16 +13,15 @@ using namespace MakeUi;
 
 namespace {
 
-// Step 2 over a hand-over file holding lines, with a song opened when asked.
+// Step 2 over Step 1's lines, with a song opened when asked.
 struct Step2 {
     WindowFixture f;
     Window<FrmLrc_2>* w = nullptr;
     QString song;
 
     explicit Step2(const QStringList& lines) {
-        f.write("makelrc.tmp", crlf(lines));
         song = f.write("我的 歌,1.mp3", "ID3");
-        w = new Window<FrmLrc_2>(new FrmLrc_2(f.services));
+        w = new Window<FrmLrc_2>(new FrmLrc_2(f.services, journal(f.folder, MakeWizard::LrcTyping), lines));
     }
     ~Step2() { delete w; }
     FrmLrc_2& win() { return **w; }
@@ -50,8 +50,7 @@ struct Step2 {
 class TstFrmLrc_2 : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void loadingFoldsBlankLinesAndTakesTheFile();
-    void missingHandOverReturnsToTheMainWindow();
+    void loadingFoldsBlankLines();
     void openSong_data();
     void openSong();
     void playPauseStop();
@@ -72,14 +71,15 @@ class TstFrmLrc_2 : public QObject {
     void closeQuestion();
     void onlyEmptyLinesReachNothingStamped();
     void nextOpensStep3();
+    void nextRewritesAStaleStampJournal_data();
+    void nextRewritesAStaleStampJournal();
 };
 
-void TstFrmLrc_2::loadingFoldsBlankLinesAndTakesTheFile() {
+void TstFrmLrc_2::loadingFoldsBlankLines() {
     Step2 s({"", "", "第一句", "", "", "", "第二句"});
     FrmLrc_2& w = s.win();
     QCOMPARE(w.windowTitle(), QStringLiteral("LRC文件制作 - Step 2 - Tonvelle"));
     QCOMPARE(w.session().table().lines(), (QStringList{"第一句", "", "第二句"}));
-    QVERIFY(!QFile::exists(s.f.folder.filePath("makelrc.tmp")));
     QCOMPARE(s.view(), (QStringList{"", "", "第一句"}));
     QCOMPARE(text(w, "LblNow"), QStringLiteral("00:00.00"));
     QCOMPARE(s.player()->mode(), MediaPlayer::Mode::Hidden);
@@ -99,15 +99,6 @@ void TstFrmLrc_2::loadingFoldsBlankLinesAndTakesTheFile() {
     QCOMPARE(captionProblems(w), QString());
     s.openSong();
     QCOMPARE(captionProblems(w), QString());  // 下一句 where 打开音频文件 was
-}
-
-void TstFrmLrc_2::missingHandOverReturnsToTheMainWindow() {
-    WindowFixture f;
-    f.dialogs.answerMessage();
-    Window<FrmLrc_2> w(new FrmLrc_2(f.services));
-    QTRY_VERIFY(w.closed());
-    QCOMPARE(f.dialogs.messages().size(), 1);
-    QVERIFY(f.dialogs.messages().first().contains(QStringLiteral("makelrc.tmp")));
 }
 
 void TstFrmLrc_2::openSong_data() {
@@ -275,9 +266,8 @@ void TstFrmLrc_2::pressesBeforeTheWindowDoNotStamp() {
     WindowFixture f;
     f.clock.advance(10);
     f.keys.tap(KeyState::Key::F9, 9.5);
-    f.write("makelrc.tmp", crlf({"a"}));
     const QString song = f.write("a.mp3", "ID3");
-    Window<FrmLrc_2> w(new FrmLrc_2(f.services));
+    Window<FrmLrc_2> w(new FrmLrc_2(f.services, journal(f.folder, MakeWizard::LrcTyping), {"a"}));
     f.dialogs.answerOpenFile(song);
     click(*w, "CmdOpenMedia");
     click(*w, "CmdStart");
@@ -396,6 +386,8 @@ void TstFrmLrc_2::insertAndDelete() {
     click(s.win(), "CmdLrcDel");
     QCOMPARE(s.win().session().table().lines(), (QStringList{"a", "b"}));
     QCOMPARE(s.view(), (QStringList{"", "a", "b"}));
+    // A resumed Step 2 finds the list as edited.
+    QCOMPARE(readBytes(s.f.folder.filePath("makelrc.sav")), crlf({"a", "b"}));
     s.stampAt(2);
     // The current line is the last one: nothing to delete.
     s.f.dialogs.answerMessage();
@@ -459,12 +451,12 @@ void TstFrmLrc_2::onlyEmptyLinesReachNothingStamped() {
 void TstFrmLrc_2::nextOpensStep3() {
     QList<QWidget*> opened;
     WindowFixture f;
-    f.write("makelrc.tmp", crlf({"a"}));
     f.dialogs.answerOpenFile(f.write("s.mp3", "x"));
-    Window<FrmLrc_2> w(new FrmLrc_2(f.services, [&opened](QWidget* step) {
-        opened << step;
-        step->show();
-    }));
+    Window<FrmLrc_2> w(
+        new FrmLrc_2(f.services, journal(f.folder, MakeWizard::LrcTyping), {"a"}, [&opened](QWidget* step) {
+            opened << step;
+            step->show();
+        }));
     click(*w, "CmdOpenMedia");
     click(*w, "CmdStart");
     f.media.last()->setPosition(2);
@@ -480,6 +472,43 @@ void TstFrmLrc_2::nextOpensStep3() {
     QCOMPARE(step3->lines(), (QList<StampedLine>{{{0, 2, 0}, "a"}}));
     // The stamps stay on the disk until Step 3 has written the LRC.
     QVERIFY(QFile::exists(f.folder.filePath("makelrc2.tmp")));
+}
+
+void TstFrmLrc_2::nextRewritesAStaleStampJournal_data() {
+    QTest::addColumn<bool>("diskBack");  // the disk takes the journal again before 下一步
+    QTest::newRow("disk back") << true;
+    QTest::newRow("still refused") << false;
+}
+
+// A stamp the journal could not take is written by 下一步 before Step 3 may start from it; while
+// the disk still refuses, the window stays with every stamp.
+void TstFrmLrc_2::nextRewritesAStaleStampJournal() {
+    QFETCH(bool, diskBack);
+    Step2 s({"a", "b"});
+    const QString stamps = s.f.folder.filePath("makelrc2.tmp");
+    s.start();
+    s.stampAt(1);
+    QVERIFY(QFile::remove(stamps));
+    QVERIFY(QDir().mkpath(stamps));  // a folder where the journal goes: writing it fails
+    s.f.dialogs.answerMessage();
+    s.stampAt(2);
+    QCOMPARE(s.f.dialogs.messages(), QStringList{"磁盘读取/写入错误!"});
+    s.f.dialogs.answerMessage();
+    s.stampAt(3);  // the end marker
+    QVERIFY(s.cmd("CmdNext")->isEnabled());
+    if (diskBack) QVERIFY(QDir(stamps).removeRecursively());
+    if (!diskBack) s.f.dialogs.answerMessage();
+    click(s.win(), "CmdNext");
+    if (!diskBack) {
+        QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("磁盘读取/写入错误!"));
+        QVERIFY(!s.w->closed());
+        QVERIFY(!openWindow<FrmLrc_3>());
+        return;
+    }
+    QVERIFY(s.w->closed());
+    std::unique_ptr<FrmLrc_3> step3(openWindow<FrmLrc_3>());
+    QVERIFY(step3);
+    QCOMPARE(readBytes(stamps), crlf({"0", "1", "0", "a", "0", "2", "0", "b"}));
 }
 
 QTEST_MAIN(TstFrmLrc_2)

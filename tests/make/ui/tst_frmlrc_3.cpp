@@ -7,14 +7,16 @@ using namespace MakeUi;
 
 namespace {
 
-// Step 3 over a stamp file of two lines.
+// Step 3 over two stamped lines, with the wizard's journals on the disk as Step 2 left them.
 struct Step3 {
     WindowFixture f;
     Window<FrmLrc_3>* w = nullptr;
-    explicit Step3(const QByteArray& stamps = crlf({" 1 ", "5", "3", "第一句", "100", "0", "99",
-                                                    "[副歌] 最后"})) {
-        f.write("makelrc2.tmp", stamps);
-        w = new Window<FrmLrc_3>(new FrmLrc_3(f.services));
+    Step3() {
+        f.write("makelrc.sav", crlf({"第一句", "[副歌] 最后"}));
+        f.write("makelrc2.tmp", crlf({"1", "5", "3", "第一句", "100", "0", "99", "[副歌] 最后"}));
+        f.write("makelrc.media", crlf({f.path("歌.mp3")}));
+        const QList<StampedLine> lines{{{1, 5, 3}, "第一句"}, {{100, 0, 99}, "[副歌] 最后"}};
+        w = new Window<FrmLrc_3>(new FrmLrc_3(f.services, journal(f.folder, MakeWizard::LrcTyping), lines));
     }
     ~Step3() { delete w; }
     FrmLrc_3& win() { return **w; }
@@ -31,8 +33,7 @@ const QStringList kTagged{"[01:05.03]第一句", "[100:00.99](副歌) 最后"};
 class TstFrmLrc_3 : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void loadsAndTakesTheStampFile();
-    void missingStampFileReturnsToTheMainWindow();
+    void showsTheStampedLines();
     void finish_data();
     void finish();
     void saveDialogComesBackAfterACancel();
@@ -42,7 +43,7 @@ class TstFrmLrc_3 : public QObject {
     void closeQuestion();
 };
 
-void TstFrmLrc_3::loadsAndTakesTheStampFile() {
+void TstFrmLrc_3::showsTheStampedLines() {
     Step3 s;
     QCOMPARE(s.win().windowTitle(), QStringLiteral("LRC文件制作 - Step 3 - Tonvelle"));
     QCOMPARE(text(s.win(), "LblTip"), QStringLiteral("Step 3  请输入相关信息（非必填项）"));
@@ -53,18 +54,11 @@ void TstFrmLrc_3::loadsAndTakesTheStampFile() {
                                   "正值表示整体提前，负值错后。用于总体调整 "}));
     QCOMPARE(s.win().lines().size(), 2);
     QCOMPARE(captionProblems(s.win()), QString());
-    // The stamps stay on the disk until the LRC is written.
-    QVERIFY(QFile::exists(s.f.folder.filePath("makelrc2.tmp")));
+    // The journals stay on the disk until the LRC is written.
+    for (const char* name : {"makelrc.sav", "makelrc2.tmp", "makelrc.media"})
+        QVERIFY2(QFile::exists(s.f.folder.filePath(name)), name);
     for (int i = 1; i <= 5; ++i)
         QVERIFY(edit(s.win(), QStringLiteral("Txt%1").arg(i).toUtf8().constData())->text().isEmpty());
-}
-
-void TstFrmLrc_3::missingStampFileReturnsToTheMainWindow() {
-    WindowFixture f;
-    f.dialogs.answerMessage();
-    Window<FrmLrc_3> w(new FrmLrc_3(f.services));
-    QTRY_VERIFY(w.closed());
-    QVERIFY(f.dialogs.messages().first().contains(QStringLiteral("makelrc2.tmp")));
 }
 
 void TstFrmLrc_3::finish_data() {
@@ -98,7 +92,8 @@ void TstFrmLrc_3::finish() {
     QCOMPARE(s.f.dialogs.prompts().last().icon, DialogService::Icon::Information);
     QVERIFY(s.w->closed());
     QCOMPARE(readBytes(path), crlf(expected, !utf8));
-    QVERIFY(!QFile::exists(s.f.folder.filePath("makelrc2.tmp")));
+    for (const char* name : {"makelrc.sav", "makelrc2.tmp", "makelrc.media"})
+        QVERIFY2(!QFile::exists(s.f.folder.filePath(name)), name);
 }
 
 void TstFrmLrc_3::saveDialogComesBackAfterACancel() {
@@ -127,6 +122,7 @@ void TstFrmLrc_3::writeFailureKeepsTheWindowAndTheValues() {
     QVERIFY(!s.w->closed());
     QCOMPARE(edit(s.win(), "Txt1")->text(), QStringLiteral("歌名"));
     QCOMPARE(edit(s.win(), "Txt5")->text(), QStringLiteral("12"));
+    QVERIFY(QFile::exists(s.f.folder.filePath("makelrc2.tmp")));  // the work is not written yet
     // Another name works, with every value and line still there.
     const QString path = s.f.path("a.lrc");
     s.f.dialogs.answerSaveFile(path);

@@ -21,7 +21,8 @@ struct Step2 {
     QString song;
     Step2() {
         song = f.write("歌 1,a.mp3", "x");
-        w = new Window<FrmLrcMake_2>(new FrmLrcMake_2(f.services, song));
+        w = new Window<FrmLrcMake_2>(
+            new FrmLrcMake_2(f.services, journal(f.folder, MakeWizard::LrcListen), song));
     }
     ~Step2() { delete w; }
     FrmLrcMake_2& win() { return **w; }
@@ -55,12 +56,11 @@ class TstFrmLrcMake : public QObject {
     void finishRestartsAtTheEnd();
     void editedStartIsWritten();
     void pickerFillsTheLyricOnly();
-    void nextWritesTheHandOver();
+    void nextTakesTheJournaledLinesOn();
     void step2CloseQuestion();
     void step3WritesDetailsAndLines_data();
     void step3WritesDetailsAndLines();
     void step3NeedsAFileAndSurvivesAWriteFailure();
-    void step3MissingHandOver();
 };
 
 void TstFrmLrcMake::step1Variants_data() {
@@ -253,11 +253,15 @@ void TstFrmLrcMake::pickerFillsTheLyricOnly() {
     QCOMPARE(edit(s.win(), "TxtLyric")->text(), QStringLiteral("keep"));
 }
 
-void TstFrmLrcMake::nextWritesTheHandOver() {
+void TstFrmLrcMake::nextTakesTheJournaledLinesOn() {
     Step2 s;
+    // The song that loaded is kept beside the journal, and every finished line reaches the
+    // journal at once.
+    QCOMPARE(readBytes(s.f.folder.filePath("lrcmake.media")), crlf({s.song}));
     s.pressAt(1, "CmdStart");
     s.pressAt(2, "CmdEnd");
     s.enterLyric(QStringLiteral("一句"));
+    QCOMPARE(readBytes(s.f.folder.filePath("makelrc.tmp")), crlf({"[00:01.00]一句"}));
     s.f.dialogs.answerMessage(DialogService::No);
     click(s.win(), "CmdNext");
     QCOMPARE(s.f.dialogs.messages(), QStringList{"您确定全部歌词已同步完成了吗？"});
@@ -298,7 +302,8 @@ void TstFrmLrcMake::step3WritesDetailsAndLines() {
     WindowFixture f;
     const QStringList lines{"[00:12.50]( Music )", "[00:13.00]第一句", "[00:15.10]"};
     f.write("makelrc.tmp", crlf(lines));
-    Window<FrmLrcMake_3> w(new FrmLrcMake_3(f.services));
+    f.write("lrcmake.media", crlf({f.path("a.mp3")}));
+    Window<FrmLrcMake_3> w(new FrmLrcMake_3(f.services, journal(f.folder, MakeWizard::LrcListen), lines));
     QCOMPARE(w->windowTitle(), QStringLiteral("LRC边听边做 - Step 3 - Tonvelle"));
     QCOMPARE(text(*w, "LblTip2"), QStringLiteral("说明：左侧项可选填"));
     QCOMPARE(captionProblems(*w), QString());
@@ -315,13 +320,16 @@ void TstFrmLrcMake::step3WritesDetailsAndLines() {
     QCOMPARE(f.dialogs.messages(), QStringList{"保存成功！"});
     QVERIFY(w.closed());
     QCOMPARE(readBytes(path), crlf(header + lines, true));
+    // The LRC is on the disk: the journals go.
     QVERIFY(!QFile::exists(f.folder.filePath("makelrc.tmp")));
+    QVERIFY(!QFile::exists(f.folder.filePath("lrcmake.media")));
 }
 
 void TstFrmLrcMake::step3NeedsAFileAndSurvivesAWriteFailure() {
     WindowFixture f;
     f.write("makelrc.tmp", crlf({"[00:01.00]a"}));
-    Window<FrmLrcMake_3> w(new FrmLrcMake_3(f.services));
+    Window<FrmLrcMake_3> w(
+        new FrmLrcMake_3(f.services, journal(f.folder, MakeWizard::LrcListen), {"[00:01.00]a"}));
     f.dialogs.answerMessage();
     click(*w, "CmdFinish");
     QCOMPARE(f.dialogs.messages(), QStringList{"请选择LRC文件保存位置！"});
@@ -339,14 +347,6 @@ void TstFrmLrcMake::step3NeedsAFileAndSurvivesAWriteFailure() {
     QVERIFY(!w.closed());
     QCOMPARE(f.dialogs.messages().last(),
              QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"));
-}
-
-void TstFrmLrcMake::step3MissingHandOver() {
-    WindowFixture f;
-    f.dialogs.answerMessage();
-    Window<FrmLrcMake_3> w(new FrmLrcMake_3(f.services));
-    QTRY_VERIFY(w.closed());
-    QVERIFY(f.dialogs.messages().first().contains(QStringLiteral("makelrc.tmp")));
 }
 
 QTEST_MAIN(TstFrmLrcMake)

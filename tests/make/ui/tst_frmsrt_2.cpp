@@ -13,11 +13,18 @@ namespace {
 
 const QString kDone = QStringLiteral("SRT字幕文件制作完成，请单击“完成”按钮以保存");
 
-// Step 2 over Step 1's hand-over file, with a media file opened and playing.
+// Step 1's lines as it keeps them (UTF-8, CR LF after each line).
+QStringList typedLines(const QByteArray& bytes) {
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+// Step 2 over Step 1's lines, with a media file opened and playing.
 struct SrtTimingFixture : TimingWindow<FrmSrt_2> {
-    explicit SrtTimingFixture(const QByteArray& handOver, bool openMedia = true) {
-        f.write(MakeFiles::kSrtHandOver, handOver);
-        window = std::make_unique<Window<FrmSrt_2>>(new FrmSrt_2(f.services));
+    explicit SrtTimingFixture(const QByteArray& step1, bool openMedia = true) {
+        window = std::make_unique<Window<FrmSrt_2>>(
+            new FrmSrt_2(f.services, MakeUi::journal(f.folder, MakeWizard::SrtTyping), typedLines(step1)));
         player = f.media.last();
         if (!openMedia) return;
         f.dialogs.answerOpenFile(QStringLiteral("/视频/片子.mkv"));
@@ -35,7 +42,7 @@ struct SrtTimingFixture : TimingWindow<FrmSrt_2> {
 class TstFrmSrt_2 : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void loadsHandOverAndStartsGrey();
+    void foldsStep1LinesAndStartsGrey();
     void wholePathWritesSrt();
     void keysBeforeMediaDoNothing();
     void heldF9AndF10MarkBothAtOneTick();
@@ -53,10 +60,9 @@ class TstFrmSrt_2 : public QObject {
     void followsPlayerButtons();
 };
 
-void TstFrmSrt_2::loadsHandOverAndStartsGrey() {
+void TstFrmSrt_2::foldsStep1LinesAndStartsGrey() {
     SrtTimingFixture s("\r\n一\r\n\r\n\r\n二\r\n", false);
     QCOMPARE(s.w().windowTitle(), QStringLiteral("SRT制作向导 - Step 2 - Tonvelle"));
-    QVERIFY(!QFile::exists(s.f.folder.filePath(MakeFiles::kSrtHandOver)));
     // Leading blank dropped, the run of blanks folded to one.
     QCOMPARE(s.w().session().lineTotal(), 3);
     QCOMPARE(s.label("Label1"), QString());
@@ -121,7 +127,9 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     QCOMPARE(gb18030(readBytes(out)), QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
                                                      "2\r\n01:02:10,000 --> 01:02:11,001\r\n第二句\r\n\r\n"
                                                      "3\r\n01:02:12,000 --> 01:02:13,999\r\n第三句\r\n\r\n"));
-    QVERIFY(!QFile::exists(s.f.folder.filePath(MakeFiles::kSrtTrace)));
+    // The SRT is on the disk: the journals go.
+    for (const QString& name : {MakeFiles::kSrtTrace, MakeFiles::kSrtSave, QStringLiteral("makesrt.media")})
+        QVERIFY2(!QFile::exists(s.f.folder.filePath(name)), qPrintable(name));
     QVERIFY(s.window->closed());
     QVERIFY(s.f.dialogs.allAnswered());
 }
@@ -258,6 +266,9 @@ void TstFrmSrt_2::insertAndDeleteLines() {
     click(s.w(), "CmdSrtDel");
     QCOMPARE(s.w().session().lineTotal(), 5);
     QCOMPARE(s.label("Label3"), QStringLiteral("二"));
+    // A resumed Step 2 finds the list as edited.
+    QCOMPARE(readBytes(s.f.folder.filePath(MakeFiles::kSrtSave)),
+             MakeUi::crlf({"一", "二", "三", "四", "五"}));
 }
 
 void TstFrmSrt_2::deleteRefused_data() {

@@ -34,7 +34,7 @@ struct ListenFixture : TimingWindow<FrmSrtMake_2> {
         player = f.media.last();
     }
     void openNew(const QString& media = QStringLiteral("/影片/第一集.mkv")) {
-        open(new FrmSrtMake_2(f.services, media, opener()));
+        open(new FrmSrtMake_2(f.services, MakeUi::journal(f.folder, MakeWizard::SrtListen), media, opener()));
     }
     StepOpener opener() {
         return [this](QWidget* next) {
@@ -157,7 +157,9 @@ void TstFrmSrtMake::wholePathWritesSrt() {
     QCOMPARE(gb18030(readBytes(out)),
              QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
                             "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
+    // The SRT is on the disk: the journals go.
     QVERIFY(!QFile::exists(s.f.folder.filePath(MakeFiles::kSrtWork)));
+    QVERIFY(!QFile::exists(s.f.folder.filePath(QStringLiteral("srtmake.media"))));
     QVERIFY(owner.closed());
     QVERIFY(s.f.dialogs.allAnswered());
 }
@@ -362,7 +364,6 @@ void TstFrmSrtMake::resumeRefusals() {
 
 void TstFrmSrtMake::resumeFindsMovedMedia() {
     WindowFixtureOf<NothingLoads> f;
-    f.write(MakeFiles::kSrtWork, "unfinished");
     const QString path =
         f.write(QStringLiteral("p.hb"), " 2\r\n/gone.mkv\r\n0\r\n7\r\n3\r\n\r\n# Subtitle Info\r\n1\r\n");
     // Not found, the dialog offered, another bad file, then a cancel: back to the main window
@@ -374,7 +375,8 @@ void TstFrmSrtMake::resumeFindsMovedMedia() {
     QVERIFY(!FrmSrtMake_2::resume(f.services, path, nullptr));
     QCOMPARE(f.dialogs.messages(), QStringList(2, QStringLiteral("非法视频/音频文件!")));
     QCOMPARE(f.dialogs.prompts().at(1).filter, QStringLiteral("所有文件|*.*"));
-    QCOMPARE(readBytes(f.folder.filePath(MakeFiles::kSrtWork)), QByteArray("unfinished"));
+    QVERIFY(!QFile::exists(f.folder.filePath(MakeFiles::kSrtWork)));
+    QVERIFY(!QFile::exists(f.folder.filePath(QStringLiteral("srtmake.media"))));
     QVERIFY(f.dialogs.allAnswered());
 }
 
@@ -391,8 +393,10 @@ void TstFrmSrtMake::saveProgressCancelledWritesNothing() {
 
 void TstFrmSrtMake::step3Refusals() {
     WindowFixture f;
-    f.write(MakeFiles::kSrtWork, "1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n");
-    Window<FrmSrtMake_3> w(new FrmSrtMake_3(f.services));
+    const QStringList block{"1", "00:00:01,000 --> 00:00:02,000", "一", ""};
+    f.write(MakeFiles::kSrtWork, MakeUi::crlf(block));
+    Window<FrmSrtMake_3> w(
+        new FrmSrtMake_3(f.services, MakeUi::journal(f.folder, MakeWizard::SrtListen), block));
     f.dialogs.answerMessage();
     click(*w, "CmdFinish");
     QCOMPARE(f.dialogs.messages().last(), QStringLiteral("请选择SRT文件保存位置！"));
@@ -416,13 +420,15 @@ void TstFrmSrtMake::step3Refusals() {
     QCOMPARE(f.dialogs.messages().last(),
              QStringLiteral("如果您此时退出，所有同步信息将会丢失！\n您确认要退出么？"));
     QVERIFY(!w.closed());
-    // A missing work file is said so.
+    // The blocks came in memory: a work file gone behind the window's back loses nothing.
     QFile::remove(f.folder.filePath(MakeFiles::kSrtWork));
-    edit(*w, "TxtFile")->setText(f.path(QStringLiteral("新.srt")));
+    const QString out = f.path(QStringLiteral("新.srt"));
+    edit(*w, "TxtFile")->setText(out);
     f.dialogs.answerMessage();
     click(*w, "CmdFinish");
-    QCOMPARE(f.dialogs.messages().last(), kSrtWorkFileMissing);
-    QVERIFY(!w.closed());
+    QCOMPARE(f.dialogs.messages().last(), QStringLiteral("保存成功！"));
+    QCOMPARE(gb18030(readBytes(out)), QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"));
+    QVERIFY(w.closed());
     QVERIFY(f.dialogs.allAnswered());
 }
 

@@ -10,6 +10,7 @@
 #include "make/ui/frmlrcmake_1.h"
 #include "make/ui/frmlrcmake_2.h"
 #include "make/ui/frmlrcmake_3.h"
+#include "make/ui/makewizards.h"
 #include "makeuifixture.h"
 
 using namespace MakeUi;
@@ -54,7 +55,11 @@ class TstLrcWizards : public QObject {
 void TstLrcWizards::typeStampSave() {
     WindowFixture f;
     Opener opener;
-    Window<FrmLrc_1> step1(new FrmLrc_1(f.services, MakeKind::Lrc, opener.fn()));
+    // As the main window opens it: no earlier work, so Step 1 comes up empty without a question.
+    auto* first =
+        qobject_cast<FrmLrc_1*>(openMakeWizard(f.services, MakeWizard::LrcTyping, opener.fn(), nullptr));
+    QVERIFY(first);
+    Window<FrmLrc_1> step1(first);
     for (const QString& line : {QStringLiteral("第一句"), QString(), QString(), QStringLiteral("第二句 [la]"),
                                 QStringLiteral("最后一句")}) {
         edit(*step1, "TxtLrc")->setText(line);
@@ -100,14 +105,17 @@ void TstLrcWizards::typeStampSave() {
     QCOMPARE(doc.lineCount, 4);
     QCOMPARE(doc.line(3).text, QStringLiteral("第二句 (la)"));
     // The wizard leaves none of its own files behind.
-    for (const char* name : {"makelrc.sav", "makelrc.tmp", "makelrc2.tmp"})
+    for (const char* name : {"makelrc.sav", "makelrc.tmp", "makelrc2.tmp", "makelrc.media"})
         QVERIFY2(!QFile::exists(f.folder.filePath(name)), name);
 }
 
 void TstLrcWizards::listenAndMake() {
     WindowFixture f;
     Opener opener;
-    Window<FrmLrcMake_1> step1(new FrmLrcMake_1(f.services, MakeKind::Lrc, opener.fn()));
+    auto* first =
+        qobject_cast<FrmLrcMake_1*>(openMakeWizard(f.services, MakeWizard::LrcListen, opener.fn(), nullptr));
+    QVERIFY(first);
+    Window<FrmLrcMake_1> step1(first);
     const QString song = f.write("我的 歌,1.mp3", "x");
     f.dialogs.answerOpenFile(song);
     click(*step1, "CmdBrowse");
@@ -153,6 +161,8 @@ void TstLrcWizards::listenAndMake() {
     QCOMPARE(doc.artist, QStringLiteral("歌手"));
     QCOMPARE(doc.lineCount, 3);
     QVERIFY(!QFile::exists(f.folder.filePath("makelrc.tmp")));
+    QVERIFY(!QFile::exists(f.folder.filePath("lrcmake.media")));
+    QVERIFY(f.dialogs.allAnswered());
 }
 
 QTEST_MAIN(TstLrcWizards)
