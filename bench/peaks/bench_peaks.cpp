@@ -8,7 +8,8 @@
 // Run by hand: build the bench_peaks target, then `QT_QPA_PLATFORM=offscreen bench_peaks [--no-long]`
 // (--no-long skips the 2-hour video, whose making takes a few minutes; --prepared measures only
 // the first paint after the plug-in was loaded ahead, as a timing window has it). `xvfb-run -a bench_peaks
-// --screenshot FILE.png` shows the song's strip in a window instead and saves the screen.
+// --screenshot FILE.png` shows the song's strip in a window instead and saves the screen;
+// `--window FILE.png` does so with the adjustment window on the song (real player and decoder).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,17 +17,23 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
+#include <clocale>
 
+#include "adjust/ui/frmsrtsync.h"
+#include "app/services/mpvfactory.h"
 #include "app/services/peaksloader.h"
 #include "figures.h"
 #include "generatedmedia.h"
 #include "support/ui/fakeclock.h"
 #include "support/ui/fakemediaplayer.h"
+#include "support/ui/windowfixture.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/timing/waveformstrip.h"
 
@@ -107,6 +114,35 @@ void paintFrames(const QString& what, WaveformStrip& strip, double start, double
     out << "paint 1280 px, " << what << ": " << figures.summary(2, 4) << Qt::endl;
 }
 
+// The adjustment window as the user has it: the real player and decoder on the song, three lines,
+// line 2 shown; the screen is saved after two seconds of playing.
+int adjustmentWindowShot(const QString& song, const QString& png) {
+    std::setlocale(LC_NUMERIC, "C");
+    MpvOptions options;
+    options.audioOutput = QStringLiteral("null");
+    WindowFixtureOf<MpvMediaPlayerFactory> f(options);
+    f.clock.followRealTime();
+    PluginPeaksFactory peaks(f.path(QStringLiteral("cache")));
+    f.services.peaks = &peaks;
+    const QString subtitle = f.write(QStringLiteral("lines.srt"),
+                                     "1\n00:00:01,000 --> 00:00:04,500\n第一句\n\n"
+                                     "2\n00:00:05,000 --> 00:00:08,200\n第二句的歌词\n\n"
+                                     "3\n00:00:09,000 --> 00:00:12,000\n第三句\n\n");
+    Adjust::AdjustSession session;
+    if (!session.open(subtitle, nullptr)) return 1;
+    auto* w = new FrmSrtSync(f.services, song, f.path(QStringLiteral("out.srt")), std::move(session));
+    w->show();
+    QTimer::singleShot(300, w, [w] { w->findChild<QPushButton*>(QStringLiteral("CmdDown"))->click(); });
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(png);
+    f.dialogs.answerMessage(DialogService::Yes);
+    w->close();
+    return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +161,10 @@ int main(int argc, char** argv) {
         out << error << Qt::endl;
         return 1;
     }
+
+    const int windowShot = app.arguments().indexOf(QStringLiteral("--window"));
+    if (windowShot > 0 && windowShot + 1 < app.arguments().size())
+        return adjustmentWindowShot(song, app.arguments()[windowShot + 1]);
 
     const int shot = app.arguments().indexOf(QStringLiteral("--screenshot"));
     if (shot > 0 && shot + 1 < app.arguments().size()) {

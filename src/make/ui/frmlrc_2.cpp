@@ -11,6 +11,7 @@
 #include "make/makejournal.h"
 #include "make/ui/frmlrc_3.h"
 #include "make/ui/lineediting.h"
+#include "make/ui/makewave.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
@@ -20,6 +21,7 @@
 #include "uikit/services/services.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
+#include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 
@@ -96,6 +98,7 @@ FrmLrc_2::FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     connect(m_cmdBackward, &QPushButton::clicked, this, &FrmLrc_2::cmdBackwardClick);
     connect(m_cmdNext, &QPushButton::clicked, this, &FrmLrc_2::cmdNextClick);
 
+    m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Lrc);
     m_session.load(step1Lines);
     showView();
     m_hotKeys->start();
@@ -122,6 +125,7 @@ bool FrmLrc_2::loadSong(const QString& path) {
     if (!m_player->setUrl(path)) return false;
     m_player->stop();  // assigning a file starts it
     m_mediaPath = path;
+    m_wave->open(path);
     m_journal->setMedia(path);
     return true;
 }
@@ -148,6 +152,7 @@ void FrmLrc_2::showView() {
     m_label1->setText(v.previous);
     m_label2->setText(v.current);
     m_label3->setText(v.next);
+    MakeWave::showTap(*m_wave, m_session);
     showStatus();
 }
 

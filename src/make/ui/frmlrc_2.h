@@ -10,6 +10,7 @@ class MediaClock;
 class MediaPlayer;
 class PlayButtons;
 class QTimer;
+class WaveformPanel;
 namespace Timing {
 class HotKeyPoller;
 class StampKeys;
@@ -77,6 +78,7 @@ class FrmLrc_2 : public WizardWindow {
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<PlayButtons> m_play;
     MediaClock* m_clock;
+    WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     Timing::StampKeys* m_stampKeys;
     QString m_mediaPath;

@@ -13,6 +13,7 @@
 #include "make/maketime.h"
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/frmlrcmake_3.h"
+#include "make/ui/makewave.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
@@ -21,6 +22,7 @@
 #include "uikit/services/services.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
+#include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
 
@@ -85,6 +87,7 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     connect(cmdLyricBrowse, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricBrowseClick);
     connect(cmdNext, &QPushButton::clicked, this, &FrmLrcMake_2::cmdNextClick);
 
+    m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Lrc);
     // Step 1 made sure the file plays.
     loadMedia(mediaPath);
     m_timer1->start();
@@ -120,7 +123,10 @@ FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJour
 
 void FrmLrcMake_2::loadMedia(const QString& path) {
     m_mediaLoaded = !path.isEmpty() && m_player->setUrl(path);
-    if (m_mediaLoaded) m_journal->setMedia(path);
+    if (m_mediaLoaded) {
+        m_journal->setMedia(path);
+        m_wave->open(path);
+    }
     m_player->stop();
 }
 
@@ -138,6 +144,7 @@ double FrmLrcMake_2::position() const {
 
 void FrmLrcMake_2::timer1Tick() {
     m_lblTime->setText(lrcClockText(roundedToUnit(position(), 100)));
+    MakeWave::showSpan(*m_wave, m_session.span(), m_cmdLyricOK->isEnabled(), m_txtLyric->text());
 }
 
 void FrmLrcMake_2::timer2Tick() {

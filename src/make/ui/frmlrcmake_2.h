@@ -13,6 +13,7 @@ class MediaClock;
 class MediaPlayer;
 class QListWidget;
 class QTimer;
+class WaveformPanel;
 namespace Timing {
 class HotKeyPoller;
 }
@@ -68,6 +69,7 @@ class FrmLrcMake_2 : public WizardWindow {
     bool m_mediaLoaded = false;
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock;
+    WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     QTimer* m_timer1;
     QTimer* m_timer2;

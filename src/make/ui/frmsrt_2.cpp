@@ -14,6 +14,7 @@
 #include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/ui/lineediting.h"
+#include "make/ui/makewave.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
@@ -22,6 +23,7 @@
 #include "uikit/services/services.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
+#include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 
 namespace {
@@ -102,6 +104,7 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
 
+    m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
     m_session.load(step1Lines);
     showLines();
     m_timer2->start();
@@ -133,6 +136,7 @@ bool FrmSrt_2::loadMedia(const QString& path) {
     if (!m_player->setUrl(path)) return false;
     m_player->stop();
     m_mediaPath = path;
+    m_wave->open(path);
     m_journal->setMedia(path);
     return true;
 }
@@ -152,6 +156,7 @@ void FrmSrt_2::showLines() {
     m_lines[2]->setText(v.next);
     for (int i = 0; i < 3; ++i)
         setTextColour(m_lines[i], i == 1 && m_session.awaitingEnd() ? QColor(Qt::black) : kGrey);
+    MakeWave::showTiming(*m_wave, m_session);
     showStatus();
 }
 

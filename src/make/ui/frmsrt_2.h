@@ -12,6 +12,7 @@ class PlayButtons;
 class QLabel;
 class QPushButton;
 class QTimer;
+class WaveformPanel;
 namespace Timing {
 class HotKeyPoller;
 }
@@ -66,6 +67,7 @@ class FrmSrt_2 : public WizardWindow {
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<PlayButtons> m_play;
     MediaClock* m_clock = nullptr;
+    WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     QString m_mediaPath;
     bool m_mediaLoaded = false;

@@ -15,6 +15,7 @@
 #include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/ui/frmsrtmake_3.h"
+#include "make/ui/makewave.h"
 #include "make/ui/makewizards.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
@@ -23,6 +24,7 @@
 #include "uikit/services/services.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
+#include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
 
@@ -65,6 +67,7 @@ FrmSrtMake_2::FrmSrtMake_2(Services& services, std::shared_ptr<MakeJournal> jour
 bool FrmSrtMake_2::loadMedia(const QString& path) {
     if (path.isEmpty() || !m_player->setUrl(path)) return false;
     m_mediaPath = path;
+    m_wave->open(path);
     m_journal->setMedia(path);
     return true;
 }
@@ -182,6 +185,7 @@ void FrmSrtMake_2::build() {
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
+    m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
     m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
@@ -235,6 +239,7 @@ void FrmSrtMake_2::seek(double seconds) {
 
 void FrmSrtMake_2::timer1Tick() {
     m_lblTime->setText(formatSeconds(roundedToUnit(position(), 1000)));
+    MakeWave::showSpan(*m_wave, m_session.span(), m_cmdLyricOK->isEnabled(), m_txtLyric->toPlainText());
 }
 
 void FrmSrtMake_2::timer2Tick() {

@@ -6,6 +6,7 @@
 #include "make/ui/listenmarks.h"
 #include "make/ui/wizardwindow.h"
 
+class WaveformPanel;
 class MediaClock;
 class MediaPlayer;
 class QPlainTextEdit;
@@ -72,6 +73,7 @@ class FrmSrtMake_2 : public WizardWindow {
 
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock = nullptr;
+    WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     SrtListenSession m_session;
     SrtWorkFile m_work;

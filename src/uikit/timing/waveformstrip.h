@@ -51,6 +51,8 @@ class WaveformStrip : public QWidget {
     void setNeighbours(const Segment& before, const Segment& after);
     void clearLines();
     const Segment& current() const { return m_current; }
+    const Segment& before() const { return m_before; }
+    const Segment& after() const { return m_after; }
 
     // Lets the current line's start and end be dragged (edgeDragged tells where they were left).
     void setEditable(bool editable) { m_editable = editable; }
