@@ -9,7 +9,8 @@
 // (--no-long skips the 2-hour video, whose making takes a few minutes; --prepared measures only
 // the first paint after the plug-in was loaded ahead, as a timing window has it). `xvfb-run -a bench_peaks
 // --screenshot FILE.png` shows the song's strip in a window instead and saves the screen;
-// `--window FILE.png` does so with the adjustment window on the song (real player and decoder).
+// `--window FILE.png` does so with the adjustment window on the song (real player and decoder),
+// `--listen FILE.png` with LRC listen-and-make.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +32,8 @@
 #include "app/services/peaksloader.h"
 #include "figures.h"
 #include "generatedmedia.h"
+#include "make/makejournal.h"
+#include "make/ui/frmlrcmake_2.h"
 #include "support/ui/fakeclock.h"
 #include "support/ui/fakemediaplayer.h"
 #include "support/ui/windowfixture.h"
@@ -114,9 +117,10 @@ void paintFrames(const QString& what, WaveformStrip& strip, double start, double
     out << "paint 1280 px, " << what << ": " << figures.summary(2, 4) << Qt::endl;
 }
 
-// The adjustment window as the user has it: the real player and decoder on the song, three lines,
-// line 2 shown; the screen is saved after two seconds of playing.
-int adjustmentWindowShot(const QString& song, const QString& png) {
+// A timing window as the user has it, on the song with the real player and decoder: the
+// adjustment window on three lines (line 2 shown) or LRC listen-and-make with a span being
+// marked; the screen is saved after two seconds of playing.
+int windowShot(const QString& song, const QString& png, bool listen) {
     std::setlocale(LC_NUMERIC, "C");
     MpvOptions options;
     options.audioOutput = QStringLiteral("null");
@@ -124,15 +128,21 @@ int adjustmentWindowShot(const QString& song, const QString& png) {
     f.clock.followRealTime();
     PluginPeaksFactory peaks(f.path(QStringLiteral("cache")));
     f.services.peaks = &peaks;
-    const QString subtitle = f.write(QStringLiteral("lines.srt"),
-                                     "1\n00:00:01,000 --> 00:00:04,500\n第一句\n\n"
-                                     "2\n00:00:05,000 --> 00:00:08,200\n第二句的歌词\n\n"
-                                     "3\n00:00:09,000 --> 00:00:12,000\n第三句\n\n");
-    Adjust::AdjustSession session;
-    if (!session.open(subtitle, nullptr)) return 1;
-    auto* w = new FrmSrtSync(f.services, song, f.path(QStringLiteral("out.srt")), std::move(session));
+    QWidget* w = nullptr;
+    if (listen) {
+        w = new FrmLrcMake_2(f.services, MakeJournal::open(MakeWizard::LrcListen, f.folder), song);
+        QTimer::singleShot(200, w, [w] { w->findChild<QPushButton*>(QStringLiteral("CmdStart"))->click(); });
+    } else {
+        const QString subtitle = f.write(QStringLiteral("lines.srt"),
+                                         "1\n00:00:01,000 --> 00:00:04,500\n第一句\n\n"
+                                         "2\n00:00:05,000 --> 00:00:08,200\n第二句的歌词\n\n"
+                                         "3\n00:00:09,000 --> 00:00:12,000\n第三句\n\n");
+        Adjust::AdjustSession session;
+        if (!session.open(subtitle, nullptr)) return 1;
+        w = new FrmSrtSync(f.services, song, f.path(QStringLiteral("out.srt")), std::move(session));
+        QTimer::singleShot(300, w, [w] { w->findChild<QPushButton*>(QStringLiteral("CmdDown"))->click(); });
+    }
     w->show();
-    QTimer::singleShot(300, w, [w] { w->findChild<QPushButton*>(QStringLiteral("CmdDown"))->click(); });
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 2500)
@@ -140,6 +150,7 @@ int adjustmentWindowShot(const QString& song, const QString& png) {
     const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(png);
     f.dialogs.answerMessage(DialogService::Yes);
     w->close();
+    delete w;
     return saved ? 0 : 1;
 }
 
@@ -162,9 +173,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const int windowShot = app.arguments().indexOf(QStringLiteral("--window"));
-    if (windowShot > 0 && windowShot + 1 < app.arguments().size())
-        return adjustmentWindowShot(song, app.arguments()[windowShot + 1]);
+    for (const QString& option : {QStringLiteral("--window"), QStringLiteral("--listen")}) {
+        const int at = app.arguments().indexOf(option);
+        if (at > 0 && at + 1 < app.arguments().size())
+            return windowShot(song, app.arguments()[at + 1], option == QLatin1String("--listen"));
+    }
 
     const int shot = app.arguments().indexOf(QStringLiteral("--screenshot"));
     if (shot > 0 && shot + 1 < app.arguments().size()) {
