@@ -40,6 +40,9 @@ class LrcListenSession {
     double finishLine(const QString& startText, const QString& lyric);
     // After the seek: the next span starts at the position read again.
     void restartAt(double position) { m_span.start = position; }
+    // 撤销: the last finished line ("( Music )" lines too) is taken back, and the span starts
+    // at its stamp again. false when no line is finished.
+    bool undoLine();
 
     // Resuming after a crash: the finished lines as the journal "makelrc.tmp" kept them. The
     // next span starts at the last line's stamp, so that no "( Music )" line is made for the

@@ -10,16 +10,24 @@
 #include "make/maketime.h"
 #include "make/srttiming.h"
 
-double lastBlockEnd(const QStringList& blocks) {
+ListenSpan lastBlockSpan(const QStringList& blocks) {
     qsizetype last = -1;
     srtBlockCount(blocks, nullptr, &last);
-    if (last < 0) return 0;
-    // "00:00:01,000 --> 01:02:05,250": the end after the arrow.
+    if (last < 0) return {};
+    // "00:00:01,000 --> 01:02:05,250": the end after the arrow, the start before it.
     static const QRegularExpression end(QStringLiteral("-->\\s*(\\d+):(\\d\\d):(\\d\\d),(\\d\\d\\d)\\s*$"));
-    const QRegularExpressionMatch m = end.match(blocks[last + 1]);
-    if (!m.hasMatch()) return 0;
-    return m.captured(1).toLongLong() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt() +
-           m.captured(4).toInt() / 1000.0;
+    static const QRegularExpression start(QStringLiteral("^\\s*(\\d+):(\\d\\d):(\\d\\d),(\\d\\d\\d)\\s*-->"));
+    const auto seconds = [&blocks, last](const QRegularExpression& re) {
+        const QRegularExpressionMatch m = re.match(blocks[last + 1]);
+        if (!m.hasMatch()) return 0.0;
+        return m.captured(1).toLongLong() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt() +
+               m.captured(4).toInt() / 1000.0;
+    };
+    return {seconds(start), seconds(end)};
+}
+
+double lastBlockEnd(const QStringList& blocks) {
+    return lastBlockSpan(blocks).end;
 }
 
 void SrtListenSession::resumeAt(qint64 blockNumber, double position) {
@@ -40,6 +48,11 @@ QStringList SrtListenSession::finishBlock(const QString& text) {
     ++m_blockNumber;
     return srtBlock(m_blockNumber, SrtStamp::fromSeconds(m_span.start), SrtStamp::fromSeconds(m_span.end),
                     text);
+}
+
+void SrtListenSession::undoBlock(double start) {
+    m_blockNumber = std::max<qint64>(0, m_blockNumber - 1);
+    m_span.start = std::max(0.0, start);
 }
 
 double SrtListenSession::nudgeStart(double delta) {

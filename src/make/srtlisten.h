@@ -33,6 +33,9 @@ class SrtListenSession {
     QStringList finishBlock(const QString& text);
     // After 本句完成 or 取消本句: the next span starts at the position read again.
     void restartAt(double position) { m_span.start = std::max(0.0, position); }
+    // 撤销 of the last finished block, which started at start: its number is given again, and
+    // the span starts where it started.
+    void undoBlock(double start);
 
     // The eight nudges (delta in seconds, −1, −0.1, +0.1, +1). Each returns where to seek:
     // the new start, or twoSecondsBack(new end).
@@ -75,6 +78,8 @@ class SrtWorkFile {
 // Where the last of these SRT blocks ends, in seconds ("HH:MM:SS,mmm" after "-->" in its time
 // line); 0 when there is none. Work resumed from the journal goes on from there.
 double lastBlockEnd(const QStringList& blocks);
+// The start and end of the last of these blocks; 0 and 0 when there is none.
+ListenSpan lastBlockSpan(const QStringList& blocks);
 
 // The progress file (.hb) of the SRT listen-and-make wizard.
 struct SrtProgress {

@@ -58,12 +58,16 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     m_cmdLyricOK->setEnabled(false);
     auto* cmdLyricBrowse =
         button("CmdLyricBrowse", QStringLiteral("从已输入歌词列表中调入"), twipsRect(240, 5340, 3000, 420));
+    m_cmdUndo = button("CmdUndo", QStringLiteral("撤销"), twipsRect(3360, 5340, 1320, 420));
     label("LblTip2",
           QStringLiteral(
               "操作说明：当某一句歌词开始时，单击“本句开始”。该句结束时，单击“本句结束”。软件会重复"
               "播放该句，您在此时录入歌词内容即可。录入完成后单击“本句完成”。当全部歌词都制作完成时，"
               "单击“全部制作完成”按钮。"),
           twipsRect(240, 5880, 9120, 840), 9);
+    m_lblStatus = label("LblStatus", QString(), twipsRect(240, 6720, 5640, 600), 9);
+    m_lblStatus->setWordWrap(true);
+    m_lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* cmdNext =
         button("CmdNext", QStringLiteral("全部制作完成！进入下一步"), twipsRect(6000, 6900, 3360, 450));
     m_listLrc = Kit::addControl<QListWidget>(this, "ListLrc", QRect());
@@ -79,11 +83,14 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
     keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
     keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
-    m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
+    keys->setUndoKey([this] { cmdUndoClick(); });
+    m_marks = {m_lblTime,    m_txtStart, m_txtEnd,  m_cmdStart, m_cmdEnd,
+               m_cmdLyricOK, m_timer2,   m_cmdUndo, m_lblStatus};
 
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricOKClick);
     // Enter finishes the line even while 本句完成 is disabled; the box swallows it.
     connect(m_txtLyric, &QLineEdit::returnPressed, this, &FrmLrcMake_2::cmdLyricOKClick);
+    connect(m_cmdUndo, &QPushButton::clicked, this, &FrmLrcMake_2::cmdUndoClick);
     connect(cmdLyricBrowse, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricBrowseClick);
     connect(cmdNext, &QPushButton::clicked, this, &FrmLrcMake_2::cmdNextClick);
 
@@ -94,6 +101,7 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     m_hotKeys->start();
     m_timerHotkey->start();
     m_cmdStart->setFocus();
+    showStatus();
 }
 
 FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
@@ -118,6 +126,7 @@ FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJour
     // The song waits where the work stopped.
     w->m_player->setCurrentPosition(w->m_session.span().start);
     w->m_txtStart->setText(lrcClockText(w->m_session.span().start));
+    w->showStatus();
     return w;
 }
 
@@ -145,6 +154,25 @@ double FrmLrcMake_2::position() const {
 void FrmLrcMake_2::timer1Tick() {
     m_lblTime->setText(lrcClockText(roundedToUnit(position(), 100)));
     MakeWave::showSpan(*m_wave, m_session.span(), m_cmdLyricOK->isEnabled(), m_txtLyric->text());
+    showStatus();
+}
+
+void FrmLrcMake_2::showStatus() {
+    m_marks.showStatus(m_session.outputCount() > 0, lrcClockText(roundedToUnit(position(), 100)),
+                       lrcClockText(roundedToUnit(m_player->duration(), 100)),
+                       m_services.prefs.keyLatencyMs());
+}
+
+void FrmLrcMake_2::cmdUndoClick() {
+    if (m_cmdLyricOK->isEnabled()) {
+        m_marks.endTakenBack(kZeroTime);
+    } else {
+        if (!m_session.undoLine()) return;
+        delete m_listLrc->takeItem(m_listLrc->count() - 1);
+        m_txtStart->setText(lrcClockText(m_session.span().start));
+        journalOutput();
+    }
+    showStatus();
 }
 
 void FrmLrcMake_2::timer2Tick() {
@@ -180,6 +208,7 @@ void FrmLrcMake_2::markStart(double pressAt) {
         journalOutput();
     }
     m_cmdEnd->setFocus();
+    showStatus();
 }
 
 void FrmLrcMake_2::markEnd(double pressAt) {
@@ -190,6 +219,7 @@ void FrmLrcMake_2::markEnd(double pressAt) {
     m_session.markEnd(mark);
     m_marks.spanMarked();
     m_txtLyric->setFocus();
+    showStatus();
 }
 
 void FrmLrcMake_2::cmdLyricOKClick() {

@@ -48,6 +48,10 @@ class FrmLrcMake_2 : public WizardWindow {
     void cmdLyricOKClick();
     void cmdLyricBrowseClick();
     void cmdNextClick();
+    // 撤销 / Backspace outside the lyric box: a marked end goes back; without one, the last
+    // finished line goes back (out of the journal at once) and its start is current again. The
+    // song is not moved.
+    void cmdUndoClick();
 
   protected:
     QString quitQuestion() const override;
@@ -60,6 +64,8 @@ class FrmLrcMake_2 : public WizardWindow {
     void markEnd(double pressAt);
     // The finished lines into the journal; says once when the disk refused.
     void journalOutput();
+    // The status line under the buttons, and whether 撤销 has anything to take back.
+    void showStatus();
     // Loads the media; only a file that plays goes into the media journal.
     void loadMedia(const QString& path);
 
@@ -81,6 +87,8 @@ class FrmLrcMake_2 : public WizardWindow {
     QPushButton* m_cmdStart;
     QPushButton* m_cmdEnd;
     QPushButton* m_cmdLyricOK;
+    QPushButton* m_cmdUndo;
+    QLabel* m_lblStatus;
     QListWidget* m_listLrc;
     ListenMarks m_marks;
     QPointer<FrmLrcMake_2_Lyric> m_picker;

@@ -98,6 +98,7 @@ FrmSrtMake_2* FrmSrtMake_2::resumed(Services& services, std::shared_ptr<MakeJour
     step2->m_session.resumeAt(srtBlockCount(blocks), end);
     step2->m_txtStart->setText(formatSeconds(end));
     step2->m_player->pause();
+    step2->showStatus();
     return step2;
 }
 
@@ -115,9 +116,12 @@ void FrmSrtMake_2::build() {
               QStringLiteral("操作说明：当视频播放到某一行字幕开始时，单击“本句开始”；当该句字幕结束时，单击“"
                              "本句结束”。软件会自动重复播放该段视频，您在此时只需要录入字幕内容即可。录入完成"
                              "后，单击“本句完成”按钮，进行下一句字幕的制作。"),
-              twipsRect(120, 5280, 6000, 1980), 10.5);
+              twipsRect(120, 5280, 6000, 1500), 10.5);
     tip2->setWordWrap(true);
     tip2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblStatus = label("LblStatus", QString(), twipsRect(120, 6840, 6000, 600), 9);
+    m_lblStatus->setWordWrap(true);
+    m_lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     label("LblTimeTip", QStringLiteral("当前位置："), twipsRect(6360, 180, 1440, 300), 12);
     m_lblTime = label("LblTime", kZeroTime, twipsRect(7920, 180, 2400, 300), 12);
@@ -166,6 +170,7 @@ void FrmSrtMake_2::build() {
     m_cmdLyricOK->setEnabled(false);
     QPushButton* cmdCancel =
         button("CmdCancel", QStringLiteral("取消本句"), twipsRect(8520, 5700, 1560, 495));
+    m_cmdUndo = button("CmdUndo", QStringLiteral("撤销"), twipsRect(10200, 5700, 960, 495));
     QPushButton* cmdSave = button("CmdSave", QStringLiteral("保存进度"), twipsRect(6360, 6600, 1560, 495));
     QPushButton* cmdNext =
         button("CmdNext", QStringLiteral("全部制作完成 进入下一步"), twipsRect(8040, 6600, 3120, 495));
@@ -176,6 +181,8 @@ void FrmSrtMake_2::build() {
     auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
     keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
     keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
+    keys->setUndoKey([this] { undo(); });
+    connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrtMake_2::undo);
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmSrtMake_2::finishSubtitle);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmSrtMake_2::cancelSubtitle);
     connect(cmdSave, &QPushButton::clicked, this, &FrmSrtMake_2::saveProgress);
@@ -184,11 +191,13 @@ void FrmSrtMake_2::build() {
     m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
-    m_marks = {m_lblTime, m_txtStart, m_txtEnd, m_cmdStart, m_cmdEnd, m_cmdLyricOK, m_timer2};
+    m_marks = {m_lblTime,    m_txtStart, m_txtEnd,  m_cmdStart, m_cmdEnd,
+               m_cmdLyricOK, m_timer2,   m_cmdUndo, m_lblStatus};
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
     m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
+    showStatus();
 }
 
 FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPath, QString* message,
@@ -225,6 +234,7 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
     step2->m_session.resumeAt(read.progress.blockNumber, read.progress.position);
     step2->m_txtStart->setText(formatSeconds(step2->m_session.span().start));
     step2->m_player->pause();
+    step2->showStatus();
     if (message) *message = progressLoadedMessage(read);
     return step2;
 }
@@ -240,6 +250,34 @@ void FrmSrtMake_2::seek(double seconds) {
 void FrmSrtMake_2::timer1Tick() {
     m_lblTime->setText(formatSeconds(roundedToUnit(position(), 1000)));
     MakeWave::showSpan(*m_wave, m_session.span(), m_cmdLyricOK->isEnabled(), m_txtLyric->toPlainText());
+    showStatus();
+}
+
+void FrmSrtMake_2::showStatus() {
+    m_marks.showStatus(!m_blocks.isEmpty(), formatSeconds(roundedToUnit(position(), 1000)),
+                       formatSeconds(roundedToUnit(m_player->duration(), 1000)),
+                       m_services.prefs.keyLatencyMs());
+}
+
+void FrmSrtMake_2::undo() {
+    if (m_cmdLyricOK->isEnabled()) {
+        m_marks.endTakenBack(kZeroTime);
+        showStatus();
+        return;
+    }
+    qsizetype last = -1;
+    srtBlockCount(m_blocks, nullptr, &last);
+    if (last < 0) return;
+    const QStringList kept = m_blocks.mid(0, last);
+    // The work file is replaced whole; when the disk refuses, it and the window keep the block.
+    if (!m_work.create(kept).ok) {
+        m_services.dialogs.warn(this, kDiskWriteError);
+        return;
+    }
+    m_session.undoBlock(lastBlockSpan(m_blocks).start);
+    m_blocks = kept;
+    m_txtStart->setText(formatSeconds(m_session.span().start));
+    showStatus();
 }
 
 void FrmSrtMake_2::timer2Tick() {
@@ -274,6 +312,7 @@ void FrmSrtMake_2::markEnd(double pressAt) {
     const QString atEnd = m_session.markEnd(mark, m_player->duration());
     if (!atEnd.isNull()) m_txtEnd->setText(atEnd);
     m_marks.spanMarked();
+    showStatus();
 }
 
 void FrmSrtMake_2::restartSpan(double at, QPushButton* focus) {

@@ -66,6 +66,12 @@ class FrmSrtMake_2 : public WizardWindow {
     void markEnd(double pressAt);
     void finishSubtitle();
     void cancelSubtitle();
+    // 撤销 / Backspace outside the subtitle box: a marked end goes back; without one, the last
+    // finished block goes back (out of the work file at once) and its start is current again.
+    // The media is not moved.
+    void undo();
+    // The status line under the buttons, and whether 撤销 has anything to take back.
+    void showStatus();
     // After 本句完成 / 取消本句: marking again, and the next span begins where the player now is.
     void restartSpan(double at, QPushButton* focus);
     void saveProgress();
@@ -86,6 +92,8 @@ class FrmSrtMake_2 : public WizardWindow {
     QPushButton* m_cmdStart = nullptr;
     QPushButton* m_cmdEnd = nullptr;
     QPushButton* m_cmdLyricOK = nullptr;
+    QPushButton* m_cmdUndo = nullptr;
+    QLabel* m_lblStatus = nullptr;
     QPlainTextEdit* m_txtLyric = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;

@@ -56,6 +56,11 @@ class TstFrmLrcMake : public QObject {
     void finishRestartsAtTheEnd();
     void editedStartIsWritten();
     void pickerFillsTheLyricOnly();
+    void statusLine_data();
+    void statusLine();
+    void undoTakesBackTheLastMark();
+    void backspaceUndoesOutsideTheLyricBox_data();
+    void backspaceUndoesOutsideTheLyricBox();
     void nextTakesTheJournaledLinesOn();
     void step2CloseQuestion();
     void step3WritesDetailsAndLines_data();
@@ -251,6 +256,92 @@ void TstFrmLrcMake::pickerFillsTheLyricOnly() {
     click(s.win(), "CmdLyricBrowse");
     click(*s.win().picker(), "CmdCancel");
     QCOMPARE(edit(s.win(), "TxtLyric")->text(), QStringLiteral("keep"));
+}
+
+void TstFrmLrcMake::statusLine_data() {
+    QTest::addColumn<int>("latency");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no compensation") << 0
+                                     << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 01:05.43 / 03:35.50";
+    QTest::newRow("compensated")
+        << -20 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 01:05.43 / 03:35.50 · 按键延迟补偿：-20毫秒";
+}
+
+void TstFrmLrcMake::statusLine() {
+    QFETCH(int, latency);
+    Step2 s;
+    s.f.prefs.keyLatency = latency;
+    s.player()->setDuration(215.5);
+    s.player()->setPosition(65.425);  // shown rounded, like the clock
+    s.win().timer1Tick();
+    QTEST(text(s.win(), "LblStatus"), "status");
+}
+
+void TstFrmLrcMake::undoTakesBackTheLastMark() {
+    Step2 s;
+    const QString journal = s.f.folder.filePath("makelrc.tmp");
+    QVERIFY(!s.cmd("CmdUndo")->isEnabled());  // nothing to take back yet
+    s.pressAt(1, "CmdStart");
+    s.pressAt(2, "CmdEnd");
+    s.enterLyric(QStringLiteral("一句"));
+    s.pressAt(14, "CmdStart");  // a ( Music ) line first
+    s.pressAt(15.5, "CmdEnd");
+    QCOMPARE(readBytes(journal), crlf({"[00:01.00]一句", "[00:14.00]( Music )"}));
+    QVERIFY(s.cmd("CmdUndo")->isEnabled());
+    s.player()->clearCalls();
+
+    // The end mark goes first: the span waits for another end and stops repeating.
+    click(s.win(), "CmdUndo");
+    QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:00.00"));
+    QVERIFY(!s.cmd("CmdLyricOK")->isEnabled());
+    QVERIFY(s.cmd("CmdStart")->isEnabled() && s.cmd("CmdEnd")->isEnabled());
+    QVERIFY(!s.win().findChild<QTimer*>("Timer2")->isActive());
+    QCOMPARE(s.win().session().outputCount(), 2);
+
+    // Then the finished lines, last first, out of the journal at once.
+    click(s.win(), "CmdUndo");
+    QCOMPARE(s.win().session().output(), QStringList{"[00:01.00]一句"});
+    QCOMPARE(readBytes(journal), crlf({"[00:01.00]一句"}));
+    click(s.win(), "CmdUndo");
+    QCOMPARE(s.win().session().output(), QStringList{});
+    QCOMPARE(s.win().session().finishedTexts(), QStringList{});
+    QCOMPARE(readBytes(journal), QByteArray());
+    QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:01.00"));
+    QVERIFY(!s.cmd("CmdUndo")->isEnabled());
+    QVERIFY(s.player()->calls().isEmpty());  // the song was not moved
+
+    // The line is made again from its start.
+    s.pressAt(2.5, "CmdEnd");
+    s.enterLyric(QStringLiteral("重来"));
+    QCOMPARE(readBytes(journal), crlf({"[00:01.00]重来"}));
+    click(s.win(), "CmdLyricBrowse");
+    QCOMPARE(items(child<QListWidget>(*s.win().picker(), "ListLrc")), QStringList{"重来"});
+}
+
+void TstFrmLrcMake::backspaceUndoesOutsideTheLyricBox_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("output");
+    QTest::newRow("on 本句开始") << "CmdStart" << 0;
+    QTest::newRow("on the browse button") << "CmdLyricBrowse" << 0;
+    QTest::newRow("in the start box") << "TxtStart" << 1;  // a text box: its own
+    QTest::newRow("in the lyric box") << "TxtLyric" << 1;
+}
+
+void TstFrmLrcMake::backspaceUndoesOutsideTheLyricBox() {
+    QFETCH(QString, focus);
+    Step2 s;
+    s.pressAt(1, "CmdStart");
+    s.pressAt(2, "CmdEnd");
+    s.enterLyric(QStringLiteral("一句"));
+    auto* target = s.win().findChild<QWidget*>(focus);
+    QVERIFY(target);
+    edit(s.win(), "TxtLyric")->setText(QStringLiteral("ab"));
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Backspace);
+    QTEST(int(s.win().session().outputCount()), "output");
+    // In the lyric box Backspace edits the words.
+    QCOMPARE(edit(s.win(), "TxtLyric")->text(),
+             focus == "TxtLyric" ? QStringLiteral("a") : QStringLiteral("ab"));
 }
 
 void TstFrmLrcMake::nextTakesTheJournaledLinesOn() {

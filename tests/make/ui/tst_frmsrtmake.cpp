@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +75,12 @@ class TstFrmSrtMake : public QObject {
     void endAtMediaEndTakesDuration();
     void eachF9PressMarksTheStartAgain();
     void enterBeforeEndWritesNothing();
+    void statusLine_data();
+    void statusLine();
+    void undoTakesBackTheLastMark();
+    void undoKeepsTheBlockWhenTheDiskRefuses();
+    void backspaceUndoesOutsideTheSubtitleBox_data();
+    void backspaceUndoesOutsideTheSubtitleBox();
     void nudges_data();
     void nudges();
     void speeds();
@@ -226,6 +233,109 @@ void TstFrmSrtMake::enterBeforeEndWritesNothing() {
     QCOMPARE(s.w().session().blockNumber(), 0);
     // The Enter was swallowed: no line break in the text.
     QCOMPARE(s.lyric()->toPlainText(), QStringLiteral("早了"));
+}
+
+void TstFrmSrtMake::statusLine_data() {
+    QTest::addColumn<int>("latency");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no compensation")
+        << 0 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 00:01:05.426 / 00:01:35.500";
+    QTest::newRow("compensated")
+        << 35
+        << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 00:01:05.426 / 00:01:35.500 · 按键延迟补偿：35毫秒";
+}
+
+void TstFrmSrtMake::statusLine() {
+    QFETCH(int, latency);
+    ListenFixture s;
+    s.f.prefs.keyLatency = latency;
+    s.openNew();
+    s.at(65.4255);  // shown rounded, like the clock
+    QTEST(text(s.w(), "LblStatus"), "status");
+    const QString problems = MakeUi::captionProblems(s.w());
+    QVERIFY2(!problems.contains("LblStatus") && !problems.contains("CmdUndo"), qPrintable(problems));
+}
+
+void TstFrmSrtMake::undoTakesBackTheLastMark() {
+    ListenFixture s;
+    s.openNew();
+    auto* undo = child<QPushButton>(s.w(), "CmdUndo");
+    QVERIFY(!undo->isEnabled());  // nothing to take back yet
+    s.subtitle(10, 12.5, QStringLiteral("一"));
+    s.subtitle(20, 21.25, QStringLiteral("二"));
+    s.at(30);
+    s.press(Key::F9);
+    s.at(31);
+    s.press(Key::F10);
+    QVERIFY(undo->isEnabled());
+    s.player->clearCalls();
+
+    // The end mark goes first: the span waits for another end and stops repeating.
+    click(s.w(), "CmdUndo");
+    QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:00.000"));
+    QVERIFY(!child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
+    QVERIFY(child<QPushButton>(s.w(), "CmdEnd")->isEnabled());
+    QVERIFY(!timer(s.w(), "Timer2")->isActive());
+    QCOMPARE(s.w().session().blockNumber(), 2);
+
+    // Then the finished blocks, last first, out of the work file at once.
+    click(s.w(), "CmdUndo");
+    QCOMPARE(s.work(), QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n一\r\n\r\n"));
+    QCOMPARE(s.w().session().blockNumber(), 1);
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:20.000"));
+    click(s.w(), "CmdUndo");
+    QCOMPARE(s.work(), QString());
+    QCOMPARE(s.w().session().blockNumber(), 0);
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:10.000"));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(s.player->calls().isEmpty());  // the media was not moved
+
+    // The block is made again from its start, under its own number.
+    s.at(13);
+    s.press(Key::F10);
+    s.type(QStringLiteral("重来"));
+    s.key(Qt::Key_Return);
+    QCOMPARE(s.work(), QStringLiteral("1\r\n00:00:10,000 --> 00:00:13,000\r\n重来\r\n\r\n"));
+}
+
+void TstFrmSrtMake::undoKeepsTheBlockWhenTheDiskRefuses() {
+    ListenFixture s;
+    s.openNew();
+    s.subtitle(10, 12.5, QStringLiteral("一"));
+    const QString work = s.f.folder.filePath(MakeFiles::kSrtWork);
+    // A folder where the work file was: nothing can be renamed over it, also as root.
+    QVERIFY(QFile::remove(work));
+    QVERIFY(QDir().mkpath(work + QStringLiteral("/x")));
+    s.f.dialogs.answerMessage();
+    click(s.w(), "CmdUndo");
+    QCOMPARE(s.f.dialogs.messages(), QStringList{kDiskWriteError});
+    QCOMPARE(s.w().session().blockNumber(), 1);
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:12.500"));
+    QVERIFY(child<QPushButton>(s.w(), "CmdUndo")->isEnabled());
+}
+
+void TstFrmSrtMake::backspaceUndoesOutsideTheSubtitleBox_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<qint64>("blocks");
+    QTest::addColumn<QString>("subtitle");
+    QTest::newRow("on 本句开始") << "CmdStart" << qint64(0) << "ab";
+    QTest::newRow("on 保存进度") << "CmdSave" << qint64(0) << "ab";
+    QTest::newRow("in the start box") << "TxtStart" << qint64(1) << "ab";  // a text box: its own
+    QTest::newRow("in the subtitle box") << "TxtLyric" << qint64(1) << "a";
+}
+
+void TstFrmSrtMake::backspaceUndoesOutsideTheSubtitleBox() {
+    QFETCH(QString, focus);
+    ListenFixture s;
+    s.openNew();
+    s.subtitle(10, 12.5, QStringLiteral("一"));
+    s.type(QStringLiteral("ab"));
+    auto* target = s.w().findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Backspace);
+    QTEST(s.w().session().blockNumber(), "blocks");
+    QTEST(s.lyric()->toPlainText(), "subtitle");
 }
 
 void TstFrmSrtMake::nudges_data() {
