@@ -2,6 +2,7 @@
 
 #include "adjust/adjustmessages.h"
 #include "common/numbers.h"
+#include "convert/formats/negativetime.h"
 #include "convert/formats/srt.h"
 #include "convert/formats/ssa.h"
 #include "convert/sourcefile.h"
@@ -35,17 +36,21 @@ bool allDigits(QStringView s) {
     return true;
 }
 
-// "hh:mm:ss,mmm" (12 characters) or "hh:mm:ss,ff" (11 characters, ff a frame at 25 fps), read
-// by the converter's parser. On top of it this reader wants the exact shape: two colons and no
-// sign or point before the comma, and after it exactly the three (or two) digits the length
-// promises, so "0:00:05,040" is refused rather than read as 1600 ms and "00:00:05,04 " as 4 ms.
+// "hh:mm:ss,mmm" (12 characters), "hh:mm:ss,ff" (11 characters, ff a frame at 25 fps) or
+// "hh:mm:ss" (whole seconds), any of them after a minus for a time before 0:00: read by the
+// converter's parser. On top of it this reader wants the exact shape: two colons and no sign or
+// point before the comma, and after it exactly the three (or two) digits the length promises, so
+// "0:00:05,040" is refused rather than read as 1600 ms and "00:00:05,04 " as 4 ms.
 bool parseTime(QStringView text, TimeCode* out) {
-    const qsizetype comma = text.indexOf(u',');
-    if (comma < 0) return false;
-    const QStringView head = text.left(comma);
-    const QStringView tail = text.mid(comma + 1);
-    if (head.count(u':') != 2 || head.contains(u'.') || head.contains(u'-')) return false;
-    if (tail.size() != (text.size() == 12 ? 3 : 2) || !allDigits(tail)) return false;
+    const QStringView negative = NegativeTime::afterMinus(text);
+    const QStringView time = negative.isEmpty() ? text : negative;
+    const qsizetype comma = time.indexOf(u',');
+    const QStringView head = comma < 0 ? time : time.left(comma);
+    if (head.size() != 8 || head.count(u':') != 2 || head.contains(u'.') || head.contains(u'-')) return false;
+    if (comma >= 0) {
+        const QStringView tail = time.mid(comma + 1);
+        if (tail.size() != (time.size() == 12 ? 3 : 2) || !allDigits(tail)) return false;
+    }
     const SrtTime t = parseSrtTime(text, 25);
     if (!t.ok) return false;
     *out = {t.min, t.sec, t.ms};
@@ -68,6 +73,7 @@ bool fail(QString* error, const QString& message) {
 
 void AdjustDocument::clear() {
     lineCount = 0;
+    movedToZero = droppedBeforeZero = 0;
     for (TimedLine& l : m_lines)
         l = TimedLine();
 }
@@ -134,8 +140,14 @@ bool readSSA(AdjustDocument& doc, const QString& sourcefile, QString* error) {
     return true;
 }
 
+void AdjustDocument::settleNegativeTimes() {
+    lineCount = settleLinesBeforeZero(m_lines, lineCount, &movedToZero, &droppedBeforeZero);
+}
+
 bool readSubtitle(AdjustDocument& doc, const QString& path, QString* error) {
-    return isSsaPath(path) ? readSSA(doc, path, error) : readSRT(doc, path, error);
+    if (!(isSsaPath(path) ? readSSA(doc, path, error) : readSRT(doc, path, error))) return false;
+    doc.settleNegativeTimes();
+    return true;
 }
 
 bool writeSRT(const AdjustDocument& doc, const QString& outfile, TextFile::OutputEncoding encoding,

@@ -20,8 +20,14 @@ class AdjustDocument {
     TimedLine& line(int i) { return m_lines[i]; }
     const TimedLine& line(int i) const { return m_lines[i]; }
 
-    // Every slot back to zero times and empty text, lineCount 0.
+    // Every slot back to zero times and empty text, lineCount 0, nothing settled.
     void clear();
+
+    // Lines before 0:00 as the converter settles them: moved to 0:00 when they still show after
+    // it, dropped (the later lines moving up) when they end by then; counted below.
+    void settleNegativeTimes();
+    int movedToZero = 0;
+    int droppedBeforeZero = 0;
 
   private:
     std::vector<TimedLine> m_lines;
@@ -32,11 +38,13 @@ class AdjustDocument {
 //
 // SRT: each entry goes to the slot its number names (numbers 1, 2, 4 leave slot 3 alone, and
 // lineCount is the highest number); lines end at CR LF, CR or a lone LF;
-// time texts of 12 characters carry milliseconds, of 11 characters a frame number at 25 fps.
+// time texts of 12 characters carry milliseconds, of 11 characters a frame number at 25 fps,
+// of 8 ("00:01:39") whole seconds; a minus before a time puts it before 0:00.
 bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error);
 // SSA: the converter's reader, with this subsystem's message.
 bool readSSA(AdjustDocument& doc, const QString& sourcefile, QString* error);
 // By the path's last three letters: "ssa" or "ass" reads SSA, anything else (srt, utf) SRT.
+// Lines before 0:00 are then settled (AdjustDocument::settleNegativeTimes).
 bool readSubtitle(AdjustDocument& doc, const QString& path, QString* error);
 
 // Writers replace outfile atomically with lines 1..lineCount (CR LF, in the given encoding);

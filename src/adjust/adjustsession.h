@@ -41,6 +41,9 @@ class AdjustSession {
     // Reads the subtitle (SSA by its last three letters, else SRT). False with the reader's
     // message, or Text::kEmptySubtitle for a subtitle without a line; the session is then empty.
     bool open(const QString& subtitlePath, QString* error);
+    // What the user is told about lines before 0:00 that open() moved to 0:00 or dropped; empty
+    // when there were none.
+    QString settledNotice() const { return negativeTimesNotice(m_doc.movedToZero, m_doc.droppedBeforeZero); }
     // Shows line 1 and returns where to seek before playing.
     Step start();
 

@@ -53,8 +53,10 @@ constexpr double kOtherMinimum = 2.0;
 constexpr double kOtherMargin = 1.0;
 // Against a clean Chinese reading, a few double-byte or Cyrillic characters prove nothing (two
 // bytes read as "Бў" fit Windows-1251 as well as they fit GBK); Latin letters and quotes beside
-// plain letters do ("Don’t").
+// plain letters do ("Don’t"). Against a reading of rare characters only (mean below 0), one
+// two-letter word is enough ("ул" is GBK's rare 箅).
 constexpr qsizetype kOtherEvidence = 3;
+constexpr qsizetype kOtherEvidenceAgainstRare = 2;
 
 struct Other {
     const char* name;
@@ -106,8 +108,9 @@ Guess chooseLegacy(const QByteArray& bytes) {
             const Fit fit = o.fit(text);
             // Against a lossy Chinese reading any strict one fits better; against a clean one
             // the text must fit clearly.
+            const qsizetype evidence = chinese < 0 ? kOtherEvidenceAgainstRare : kOtherEvidence;
             const bool enough =
-                !best || ((!o.needsEvidence || fit.count >= kOtherEvidence) && fit.mean() >= kOtherMinimum &&
+                !best || ((!o.needsEvidence || fit.count >= evidence) && fit.mean() >= kOtherMinimum &&
                           fit.mean() >= chinese + kOtherMargin);
             if (enough && (!other || fit.mean() > other->fit.mean()))
                 other = Candidate{o.name, std::move(text), fit};

@@ -140,6 +140,12 @@ bool isTypographicPunctuation(char32_t c) {
     return in(c, U"‘’‚“”„–—…•");
 }
 
+// Signs that stand by a number: currencies before or after an amount ("£5", "5 €"), ordinal
+// indicators after one ("1ª", "Nº 3").
+bool isNumberSign(char32_t c) {
+    return in(c, U"£€¢¥ªº");
+}
+
 bool isLatinSymbol(char32_t c) {
     return in(c, U"«»¡¿°©®£€¢¥§¶·ªº");
 }
@@ -182,6 +188,14 @@ double latinOtherWeight(char32_t c, char32_t before, char32_t after) {
         auto alnum = [](char32_t x) { return isWordLetter(x) || (x >= U'0' && x <= U'9'); };
         if (alnum(before) || alnum(after)) return 3;
         return before == U' ' || after == U' ' ? 1 : -1;
+    }
+    if (isNumberSign(c)) {
+        // Away from any digit it proves nothing ("5 €"), and glued to anything else it is what
+        // a letter of another code page turns into ("Ł" as "£", "Ş" as "ª").
+        auto digit = [](char32_t x) { return x >= U'0' && x <= U'9'; };
+        const bool ordinal = (c == U'ª' || c == U'º') && isWordLetter(before);
+        if (digit(before) || digit(after) || ordinal) return 1;
+        return before == U' ' || after == U' ' ? 0 : -1;
     }
     if (isLatinSymbol(c)) return 1;
     return -2;

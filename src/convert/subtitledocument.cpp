@@ -119,22 +119,27 @@ void SubtitleDocument::sortByStart() {
 }
 
 void SubtitleDocument::settleNegativeTimes() {
+    lineCount = settleLinesBeforeZero(m_lines, lineCount, &movedToZero, &droppedBeforeZero);
+}
+
+int settleLinesBeforeZero(std::vector<TimedLine>& lines, int count, int* movedToZero,
+                          int* droppedBeforeZero) {
     int kept = 0;
-    for (int i = 1; i <= lineCount; ++i) {
-        TimedLine& l = m_lines[i];
+    for (int i = 1; i <= count; ++i) {
+        TimedLine& l = lines[i];
         if (l.start().totalMs() < 0) {
             if (l.end().totalMs() <= 0) {
-                ++droppedBeforeZero;
+                ++*droppedBeforeZero;
                 continue;
             }
             l.setStart({});
-            ++movedToZero;
+            ++*movedToZero;
         }
-        if (++kept != i) m_lines[kept] = std::move(l);
+        if (++kept != i) lines[kept] = std::move(l);
     }
-    for (int i = kept + 1; i <= lineCount; ++i)
-        m_lines[i] = TimedLine();
-    lineCount = kept;
+    for (int i = kept + 1; i <= count; ++i)
+        lines[i] = TimedLine();
+    return kept;
 }
 
 QString negativeTimesNotice(int movedToZero, int droppedBeforeZero) {

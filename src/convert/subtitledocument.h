@@ -126,6 +126,10 @@ QString writeFailureMessage(const QString& formatName);
 // The end of a line that starts at start and lasts ms milliseconds, normalised.
 TimeCode endAfter(const TimeCode& start, int ms);
 
+// Lines 1..count of lines (slot 0 unused) settled as SubtitleDocument::settleNegativeTimes
+// does, the lines kept moved up together; the counts are added to. Returns the lines kept.
+int settleLinesBeforeZero(std::vector<TimedLine>& lines, int count, int* movedToZero, int* droppedBeforeZero);
+
 // What the user is told about settled negative times, one line per kind; empty when none.
 QString negativeTimesNotice(int movedToZero, int droppedBeforeZero);
 

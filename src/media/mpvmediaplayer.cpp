@@ -18,6 +18,10 @@ namespace {
 
 enum ObservedProperty : uint64_t { kEofReached = 1, kTimePos = 2 };
 constexpr qint64 kSeekGraceMs = 1500;
+// mpv paused after a seek settles up to ~0.19 s before the target (audio decoded up to there).
+constexpr double kPausedSettle = 0.3;
+// Closer than this to the target mpv stands on it.
+constexpr double kOnTarget = 0.05;
 
 // libmpv refuses to start unless the C library's numeric locale is "C", and QApplication sets every
 // category from the environment (zh_CN.UTF-8 on our users' desktops). Nothing in the program reads
@@ -157,7 +161,7 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
         mpv_free(playing);
     }
     m_loaded = false;
-    m_seekTarget.reset();
+    settleSeek();
     m_parkedPosition.reset();
     Q_EMIT seekStarted(0);
 
@@ -255,13 +259,17 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event) {
                 }
             } else if (m_loaded) {
                 m_loaded = false;
-                m_seekTarget.reset();
+                settleSeek();
                 m_error = message;
                 setState(State::Stopped);
                 Q_EMIT errorOccurred(message);
             }
             break;
         }
+        case MPV_EVENT_SEEK:
+            // mpv's loop has taken a seek up; from here on its position reads the target.
+            if (m_seeksQueued > 0) --m_seeksQueued;
+            break;
         case MPV_EVENT_PLAYBACK_RESTART:
             // Only now does time-pos tell the truth after a seek; while paused it still lags. A
             // restart left over from an earlier seek shows a position far from this target.
@@ -269,7 +277,7 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event) {
                 double position = 0;
                 if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &position) >= 0 &&
                     position >= *m_seekTarget - 0.1 && position <= *m_seekTarget + 1.0) {
-                    m_seekTarget.reset();
+                    settleSeek();
                 }
             }
             break;
@@ -295,7 +303,7 @@ void MpvMediaPlayer::reportPosition(double seconds) {
     if (m_seekTarget) {
         // Should the restart never come (a stream mpv cannot seek in exactly), trust mpv again.
         if (m_sinceSeek.elapsed() < kSeekGraceMs) return;
-        m_seekTarget.reset();
+        settleSeek();
     }
     Q_EMIT positionReported(std::max(seconds, 0.0), m_lastWakeup.load(std::memory_order_relaxed));
 }
@@ -313,10 +321,38 @@ void MpvMediaPlayer::setPaused(bool paused) {
 void MpvMediaPlayer::seekTo(double seconds) {
     const QByteArray target = QByteArray::number(seconds, 'f', 6);
     const char* command[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    // A seek mpv refuses leaves the media where it is, and the position says so.
+    if (mpv_command(m_mpv, command) < 0) return;
     m_seekTarget = seconds;
+    ++m_seeksQueued;
     m_sinceSeek.start();
-    mpv_command(m_mpv, command);
     Q_EMIT seekStarted(seconds);
+}
+
+void MpvMediaPlayer::settleSeek() {
+    m_seekTarget.reset();
+    m_seeksQueued = 0;
+}
+
+// Whether the last seek's target is still the truer answer than mpv's own reading.
+bool MpvMediaPlayer::targetHolds(double mpvPosition) const {
+    if (!m_seekTarget) return false;
+    const double target = *m_seekTarget;
+    // Accepted but not taken up by mpv's loop yet: mpv still reads where it was. Should mpv never
+    // take it up, its own reading is the truth again after the grace.
+    if (m_seeksQueued > 0 && m_sinceSeek.elapsed() < kSeekGraceMs) return true;
+    // Taken up while playing, mpv reads the target itself until it plays on from there.
+    if (m_state == State::Playing) return false;
+    // Paused, mpv settles a little short of the target; anywhere else the seek did not land.
+    return mpvPosition >= target - kPausedSettle && mpvPosition <= target + kOnTarget;
+}
+
+double MpvMediaPlayer::mpvPosition() const {
+    int eof = 0;
+    if (mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof) return 0;
+    double position = 0;
+    if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &position) < 0) return 0;
+    return std::max(position, 0.0);
 }
 
 void MpvMediaPlayer::setState(State state) {
@@ -329,7 +365,12 @@ bool MpvMediaPlayer::play() {
     if (!m_mpv || !m_loaded) return fail(QStringLiteral("没有可播放的媒体文件。"));
     m_parkedPosition.reset();
     // After a seek while paused mpv sits a little before the target; start from the target.
-    if (m_seekTarget) seekTo(*m_seekTarget);
+    if (m_seekTarget) {
+        if (targetHolds(mpvPosition()))
+            seekTo(*m_seekTarget);
+        else
+            settleSeek();
+    }
     setState(State::Playing);
     setPaused(false);
     return true;
@@ -356,16 +397,8 @@ void MpvMediaPlayer::stop() {
 double MpvMediaPlayer::currentPosition() const {
     if (m_parkedPosition) return *m_parkedPosition;
     if (!m_mpv || !m_loaded) return 0;
-    if (m_seekTarget) {
-        // Should the restart never come (a stream mpv cannot seek in exactly), trust mpv again.
-        if (m_state != State::Playing || m_sinceSeek.elapsed() < kSeekGraceMs) return *m_seekTarget;
-        m_seekTarget.reset();
-    }
-    int eof = 0;
-    if (mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof) return 0;
-    double position = 0;
-    if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &position) < 0) return 0;
-    return std::max(position, 0.0);
+    const double position = mpvPosition();
+    return targetHolds(position) ? *m_seekTarget : position;
 }
 
 void MpvMediaPlayer::setCurrentPosition(double seconds) {

@@ -50,6 +50,9 @@ class MpvMediaPlayer : public MediaPlayer {
     bool waitForLoad(QString* error);
     void setPaused(bool paused);
     void seekTo(double seconds);
+    void settleSeek();
+    bool targetHolds(double mpvPosition) const;
+    double mpvPosition() const;
     void setState(State state);
     void reachedEnd();
     void reportPosition(double seconds);
@@ -69,9 +72,14 @@ class MpvMediaPlayer : public MediaPlayer {
     bool m_loaded = false;
     double m_rate = 1.0;
     int m_volume = 50;
-    // mpv reports a stale position right after a seek and while paused after one; until
-    // playback has restarted from the target, the target is the answer.
-    mutable std::optional<double> m_seekTarget;
+    // The last seek mpv accepted, until playback has restarted from it. mpv reads its old
+    // position until its loop takes a seek up, and while paused after one it settles a little
+    // before the target; the target is the answer only while mpv confirms either (see
+    // targetHolds).
+    std::optional<double> m_seekTarget;
+    // Seeks mpv has accepted but not yet announced as started (its SEEK event); it merges seeks
+    // that queue up, so this may stay above zero until the target is settled.
+    int m_seeksQueued = 0;
     QElapsedTimer m_sinceSeek;
     // A negative position set while stopped reads back as itself until playback starts.
     std::optional<double> m_parkedPosition;

@@ -20,6 +20,8 @@ class TstAdjustFiles : public QObject {
     void init() { QVERIFY(m_dir.isValid()); }
     void srtTimes_data();
     void srtTimes();
+    void settlesLinesBeforeZero_data();
+    void settlesLinesBeforeZero();
     void srtLineEnds_data();
     void srtLineEnds();
     void srtSlotsFollowNumbers();
@@ -60,6 +62,14 @@ void TstAdjustFiles::srtTimes_data() {
     QTest::newRow("two fields") << QByteArray("0000:05,040") << false << TimeCode{};
     QTest::newRow("negative hour") << QByteArray("-1:00:05,040") << false << TimeCode{};
     QTest::newRow("letters for ms") << QByteArray("00:00:05,0x0") << false << TimeCode{};
+    // Whole seconds, as several tools write them, and times before 0:00 of a file shifted back.
+    QTest::newRow("whole seconds") << QByteArray("00:01:39") << true << TimeCode{1, 39, 0};
+    QTest::newRow("whole seconds, one digit") << QByteArray("00:01:9") << false << TimeCode{};
+    QTest::newRow("whole seconds, a point") << QByteArray("00:01:39.") << false << TimeCode{};
+    QTest::newRow("negative") << QByteArray("-00:00:06,843") << true << TimeCode{0, -6, -843};
+    QTest::newRow("negative whole seconds") << QByteArray("-01:00:05") << true << TimeCode{-60, -5, 0};
+    QTest::newRow("minus alone") << QByteArray("-") << false << TimeCode{};
+    QTest::newRow("two minus signs") << QByteArray("--00:00:06,843") << false << TimeCode{};
 }
 
 void TstAdjustFiles::srtTimes() {
@@ -80,6 +90,43 @@ void TstAdjustFiles::srtTimes() {
     }
     QCOMPARE(a.line(1).start(), expected);
     QCOMPARE(b.line(1).end(), expected);
+}
+
+void TstAdjustFiles::settlesLinesBeforeZero_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray ssaHead =
+        "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+        "Effect, Text\r\n";
+    QTest::newRow("srt") << "shifted.srt"
+                         << QByteArray(entry("1", "-00:00:06,843 --> -00:00:02,850", {"Gone"}) +
+                                       entry("2", "-00:00:01,000 --> 00:00:02,000", {"From zero"}) +
+                                       entry("3", "00:00:03 --> 00:00:04,500", {"As it was"}));
+    QTest::newRow("ssa") << "shifted.ass"
+                         << QByteArray(ssaHead +
+                                       "Dialogue: 0,-0:00:06.84,-0:00:02.85,Default,,0,0,0,,Gone\r\n"
+                                       "Dialogue: 0,-0:00:01.00,0:00:02.00,Default,,0,0,0,,From zero\r\n"
+                                       "Dialogue: 0,0:00:03.00,0:00:04.50,Default,,0,0,0,,As it was\r\n");
+}
+
+// A line wholly before 0:00 is dropped and the later ones move up; one that still shows after
+// 0:00 starts there; both are counted for the load window's notice.
+void TstAdjustFiles::settlesLinesBeforeZero() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    AdjustDocument doc;
+    QString error;
+    QVERIFY(readSubtitle(doc, file(name, bytes), &error));
+    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.line(1).text, QStringLiteral("From zero"));
+    QCOMPARE(doc.line(1).start(), (TimeCode{0, 0, 0}));
+    QCOMPARE(doc.line(1).end(), (TimeCode{0, 2, 0}));
+    QCOMPARE(doc.line(2).text, QStringLiteral("As it was"));
+    QCOMPARE(doc.line(2).start(), (TimeCode{0, 3, 0}));
+    QCOMPARE(doc.line(2).end(), (TimeCode{0, 4, 500}));
+    QCOMPARE(doc.line(3).text, QString());
+    QCOMPARE(doc.movedToZero, 1);
+    QCOMPARE(doc.droppedBeforeZero, 1);
 }
 
 void TstAdjustFiles::srtLineEnds_data() {

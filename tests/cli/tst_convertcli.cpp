@@ -40,6 +40,8 @@ class TstConvertCli : public QObject {
     void readsAssAndSamiWritesAss_data();
     void readsAssAndSamiWritesAss();
     void reportsNegativeTimes();
+    void settlesNegativeTimesOfEveryFormat_data();
+    void settlesNegativeTimesOfEveryFormat();
 
   private:
     QTemporaryDir* m_dir = nullptr;
@@ -310,6 +312,64 @@ void TstConvertCli::reportsNegativeTimes() {
     r = run({"-t", "srt", "-o", path("gone-out.srt"), gone});
     QCOMPARE(r.status, 1);
     QVERIFY(!QFile::exists(path("gone-out.srt")));
+}
+
+// Every reader takes a time before 0 as negative (a file shifted back by some tool): each source
+// holds a line wholly before 0, one that runs on past 0 and one after it.
+void TstConvertCli::settlesNegativeTimesOfEveryFormat_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray srt =
+        "1\r\n00:00:00,000 --> 00:00:02,000\r\nFrom zero\r\n\r\n"
+        "2\r\n00:00:03,000 --> 00:00:04,000\r\nAs it was\r\n\r\n";
+    const QByteArray lrc = "[00:00.00]From zero\r\n[00:03.00]As it was\r\n";
+    QTest::newRow("ass") << "shifted.ass"
+                         << QByteArray(
+                                "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+                                "MarginV, Effect, Text\r\n"
+                                "Dialogue: 0,-0:00:06.84,-0:00:02.85,Default,,0,0,0,,Gone\r\n"
+                                "Dialogue: 0,-0:00:01.00,0:00:02.00,Default,,0,0,0,,From zero\r\n"
+                                "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,As it was\r\n")
+                         << "srt" << srt;
+    QTest::newRow("ksc") << "shifted.ksc"
+                         << QByteArray(
+                                "karaoke.add('-00:06.843', '-00:02.850', 'Gone', '3993');\r\n"
+                                "karaoke.add('-00:01.000', '00:02.000', 'From zero', '3000');\r\n"
+                                "karaoke.add('00:03.000', '00:04.000', 'As it was', '1000');\r\n")
+                         << "srt" << srt;
+    QTest::newRow("krc") << "shifted.krc"
+                         << QByteArray(
+                                "<Lyric>\r\n<line begin=\"-00:06.84\">Gone</line>\r\n"
+                                "<line begin=\"-00:01.00\">From zero</line>\r\n"
+                                "<line begin=\"00:03.00\">As it was</line>\r\n</Lyric>\r\n")
+                         << "lrc" << lrc;
+    QTest::newRow("qly") << "shifted.qly"
+                         << QByteArray(
+                                "-00:06\r\nGone\n\r\n-00:01\r\nFrom zero\n\r\n00:03\r\nAs it was\n\r\n")
+                         << "lrc" << lrc;
+    QTest::newRow("snc") << "shifted.snc"
+                         << QByteArray(
+                                "\xE2\x91\xA9-00000684\xE2\x91\xBF\r\nGone\r\n"
+                                "\xE2\x91\xA9-00000100\xE2\x91\xBF\r\nFrom zero\r\n"
+                                "\xE2\x91\xA9"
+                                "00000300\xE2\x91\xBF\r\nAs it was\r\n")
+                         << "lrc" << lrc;
+}
+
+void TstConvertCli::settlesNegativeTimesOfEveryFormat() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, source);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, expected);
+    const QString output = path(QStringLiteral("out.") + target);
+    const CliRun r = run({"-t", target, "-o", output, put(name, source)});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(TestSupport::readBytes(output), expected);
+    QVERIFY2(r.err.contains(QStringLiteral("注意：有 1 行字幕开始于 0 秒之前，已改为从 0 秒开始。")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("注意：有 1 行字幕整行在 0 秒之前，已删去。")), qPrintable(r.err));
 }
 
 QTEST_APPLESS_MAIN(TstConvertCli)

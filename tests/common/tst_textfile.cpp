@@ -361,6 +361,20 @@ void TstTextFile::settlesAmbiguousTexts_data() {
                                      << QByteArray("Shift-JIS");
     QTest::newRow("shift-jis katakana")
         << QStringLiteral("[00:01.00]カラオケ ソング") << QByteArray("Shift_JIS") << QByteArray("Shift-JIS");
+    // Two letters whose only Chinese reading is one rare character (ул as 箅, こん as 倀).
+    QTest::newRow("1251 two letters")
+        << QStringLiteral("[00:01.00]ул") << QByteArray("windows-1251") << QByteArray("Windows-1251");
+    QTest::newRow("shift-jis two kana")
+        << QStringLiteral("[00:01.00]こん") << QByteArray("Shift_JIS") << QByteArray("Shift-JIS");
+    // Currency signs and ordinals stand by a number; elsewhere they are another code page's letter.
+    QTest::newRow("1250 Ł after a stop")
+        << QStringLiteral("[00:01.00]dy. Ł") << w1250 << QByteArray("Windows-1250");
+    QTest::newRow("1250 Ş after a stop")
+        << QStringLiteral("[00:01.00]. Ş") << w1250 << QByteArray("Windows-1250");
+    QTest::newRow("1252 pound before an amount stays")
+        << QStringLiteral("[00:01.00]£5 a pint") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 ordinal stays")
+        << QStringLiteral("[00:01.00]la 1ª vez") << w1252 << QByteArray("Windows-1252");
 }
 
 void TstTextFile::settlesAmbiguousTexts() {

@@ -108,6 +108,10 @@ void FrmSrtSync_load::cmdNextClick() {
         m_services.dialogs.warn(this, error, Adjust::Text::kErrorTitle);
         return;
     }
+    // Lines before 0:00 were moved or dropped: the saved file will differ there.
+    if (const QString notice = session.settledNotice(); !notice.isEmpty())
+        m_services.dialogs.messageBox(this, notice, DialogService::Icon::Information,
+                                      DialogService::Buttons::Ok);
     auto* next = new FrmSrtSync(m_services, media, target, std::move(session));
     m_openAdjuster = true;
     if (m_openNext)

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
+#include "convert/formats/negativetime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -22,6 +23,12 @@ QString krcReadFailureMessage() {
 }  // namespace
 
 bool parseKrcTime(QStringView text, TimeCode* out) {
+    // begin="-00:01.47": before the song starts; a time read to the hundredth keeps its mark.
+    if (const QStringView rest = NegativeTime::afterMinus(text); !rest.isEmpty()) {
+        if (!parseKrcTime(rest, out)) return false;
+        *out = NegativeTime::negated(*out, rest.size() - rest.indexOf(u'.') == 3);
+        return true;
+    }
     double fields[3] = {0, 0, 0};
     int n = 0;
     qsizetype fieldStart = 0;

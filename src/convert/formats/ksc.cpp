@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
+#include "convert/formats/negativetime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -85,6 +86,14 @@ QString formatKscTime(int min, int sec, int ms) {
 }
 
 bool parseKscTime(QStringView text, int* min, int* sec, int* ms) {
+    // "-00:01.470": before the song starts.
+    if (const QStringView rest = NegativeTime::afterMinus(text); !rest.isEmpty()) {
+        TimeCode t;
+        if (!parseKscTime(rest, &t.min, &t.sec, &t.ms)) return false;
+        t = NegativeTime::negated(t);
+        *min = t.min, *sec = t.sec, *ms = t.ms;
+        return true;
+    }
     const qsizetype point = text.indexOf(u'.');
     if (point < 0) return false;
     const QStringView fraction = text.mid(point + 1);

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
+#include "convert/formats/negativetime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -61,13 +62,10 @@ bool parseCommonTag(QStringView c, LrcTagTime* t) {
 LrcTagTime parseTimeTag(QStringView content) {
     LrcTagTime t;
     if (parseCommonTag(content, &t)) return t;
-    // "[-00:01.47]": a line before the song starts (a negative offset worked into the tags). The
-    // driver moves or drops such lines; the 9 ms mark of a hundredth stays a mark.
-    if (content.size() > 1 && content[0] == u'-' && content[1].isDigit()) {
-        t = parseTimeTag(content.mid(1));
-        const bool marked = t.ms % 10 == 9;
-        t.min = -t.min, t.sec = -t.sec, t.ms = marked ? 18 - t.ms : -t.ms;
-        return t;
+    // "[-00:01.47]": a line before the song starts (a negative offset worked into the tags).
+    if (const QStringView rest = NegativeTime::afterMinus(content); !rest.isEmpty()) {
+        t = parseTimeTag(rest);
+        return NegativeTime::negated(t, t.ms % 10 == 9);
     }
     double fields[4] = {0, 0, 0, 0};
     int n = 0;

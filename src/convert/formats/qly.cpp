@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
+#include "convert/formats/negativetime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -10,8 +11,15 @@ namespace {
 const QString kFormat = QStringLiteral("QLY");
 constexpr int kPieceLength = 12;
 
+// "mm:ss", or "-mm:ss" before the song starts: the time without its minus.
+QStringView timeOf(const QString& line) {
+    const QStringView rest = NegativeTime::afterMinus(line);
+    return rest.isEmpty() ? QStringView(line) : rest;
+}
+
 bool isTimeLine(const QString& line) {
-    return line.size() == 5 && line[2] == u':' && line[0] >= u'0' && line[0] <= u'9';
+    const QStringView time = timeOf(line);
+    return time.size() == 5 && time[2] == u':' && time[0] >= u'0' && time[0] <= u'9';
 }
 
 // Pieces of at most 12 characters; a character outside the BMP counts one and is never cut.
@@ -53,9 +61,11 @@ void readQLY(SubtitleDocument& doc, SourceFile& source) {
         if (++k > SubtitleDocument::kMaxLines) return fail();
         if (i + 1 >= lines.size()) return fail();  // the time line's text line is missing
         TimedLine& l = doc.line(k);
-        l.startMin = int(Numbers::roundHalfEven(Numbers::leadingNumber(QStringView(line).mid(0, 2))));
-        l.startSec = int(Numbers::roundHalfEven(Numbers::leadingNumber(QStringView(line).mid(3, 2))));
-        l.startMs = 9;  // whole seconds, marked as a hundredth start
+        const QStringView time = timeOf(line);
+        // Whole seconds, marked as a hundredth start.
+        const TimeCode start{int(Numbers::roundHalfEven(Numbers::leadingNumber(time.mid(0, 2)))),
+                             int(Numbers::roundHalfEven(Numbers::leadingNumber(time.mid(3, 2)))), 9};
+        l.setStart(time.size() < line.size() ? NegativeTime::negated(start, true) : start);
         // The line after a time line is its text whatever it looks like. A short lyric ends
         // with its own LF; without one, the lyric goes on until the next time line.
         const QString& first = lines[++i];

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
+#include "convert/formats/negativetime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -11,8 +12,8 @@ const QString kFormat = QStringLiteral("SNC");
 constexpr QChar kOpen = QChar(0x2469);   // ⑩
 constexpr QChar kClose = QChar(0x247F);  // ⑿
 
-double field(const QString& line, qsizetype from) {
-    return Numbers::leadingNumber(QStringView(line).mid(from, 2));
+double field(QStringView time, qsizetype from) {
+    return Numbers::leadingNumber(time.mid(from, 2));
 }
 
 }  // namespace
@@ -28,10 +29,14 @@ void readSNC(SubtitleDocument& doc, SourceFile& source) {
         if (++k > SubtitleDocument::kMaxLines) return fail();
         if (i + 1 >= lines.size()) return fail();  // the time line's text line is missing
         TimedLine& l = doc.line(k);
-        // ⑩hhmmsscc⑿; the closing mark is not looked at.
-        l.startMin = int(Numbers::roundHalfEven(field(line, 1) * 60 + field(line, 3)));
-        l.startSec = int(Numbers::roundHalfEven(field(line, 5)));
-        l.startMs = int(Numbers::roundHalfEven(field(line, 7) * 10 + 9));
+        // ⑩hhmmsscc⑿, or ⑩-hhmmsscc⑿ before the song starts; the closing mark is not looked at.
+        const QStringView marked = QStringView(line).mid(1);
+        const QStringView negative = NegativeTime::afterMinus(marked);
+        const QStringView time = negative.isEmpty() ? marked : negative;
+        const TimeCode start{int(Numbers::roundHalfEven(field(time, 0) * 60 + field(time, 2))),
+                             int(Numbers::roundHalfEven(field(time, 4))),
+                             int(Numbers::roundHalfEven(field(time, 6) * 10 + 9))};
+        l.setStart(negative.isEmpty() ? start : NegativeTime::negated(start, true));
         // The next line is the text, whatever it looks like.
         l.text = lines[++i];
     }

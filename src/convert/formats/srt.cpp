@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
+#include "convert/formats/negativetime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -130,13 +131,9 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
 }  // namespace
 
 SrtTime parseSrtTime(QStringView text, int frameRate) {
-    // A time before the start of the video ("-00:00:06,843", from tools that shift a whole
-    // file): read as the time it names and negated; the driver settles such lines.
-    if (text.size() > 1 && text[0] == u'-' && text[1].isDigit()) {
-        SrtTime t = parseSrtTime(text.mid(1), frameRate);
-        t.min = -t.min, t.sec = -t.sec, t.ms = -t.ms;
-        return t;
-    }
+    // "-00:00:06,843": before the start of the video.
+    if (const QStringView rest = NegativeTime::afterMinus(text); !rest.isEmpty())
+        return NegativeTime::negated(parseSrtTime(rest, frameRate));
     SrtTime t;
     double fields[3] = {0, 0, 0};
     int n = 0;

@@ -3,6 +3,7 @@
 #include "buildconfig.h"
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
+#include "convert/formats/negativetime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -107,6 +108,12 @@ int pieceValue(QStringView s, qsizetype from, qsizetype count) {
 // with any number of digits ("00:01:39.00" from several tools): they are read up to the first
 // ":" and the rest by position as after a one-digit hour.
 bool parseSsaTime(const QString& text, TimeCode* out) {
+    // "-0:00:01.50": before the start of the video.
+    if (const QStringView rest = NegativeTime::afterMinus(text); !rest.isEmpty()) {
+        if (!parseSsaTime(rest.toString(), out)) return false;
+        *out = NegativeTime::negated(*out);
+        return true;
+    }
     if (text.size() < 8) return false;
     double hours = 0;
     QString rest = text;

@@ -45,7 +45,8 @@ class TestFrmSrtSyncLoad : public QObject {
             << "CmdBrowseSrt"
             << "TxtFileSrt" << open << "打开"
             << "所有支持字幕格式 (*.srt, *.ssa, *.ass, *.utf)|*.srt;*.ssa;*.ass;*.utf|SRT字幕文件 "
-               "(*.srt)|*.srt|SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|会声会影次标题字幕文件 (*.utf)|*.utf";
+               "(*.srt)|*.srt|SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|会声会影次标题字幕文件 "
+               "(*.utf)|*.utf";
         // A new name may be typed, and the overwrite question is left to 下一步.
         QTest::newRow("target")
             << "CmdBrowseSave"
@@ -180,6 +181,9 @@ class TestFrmSrtSyncLoad : public QObject {
                                 << Adjust::Text::kSrtReadError;
         QTest::newRow("broken ssa") << "bad.ssa" << QByteArray("[Events]\nDialogue: nonsense\n")
                                     << Adjust::Text::kSsaReadError;
+        QTest::newRow("every line before 0:00")
+            << "shifted.srt" << QByteArray("1\r\n-00:00:06,843 --> -00:00:02,850\r\nGone\r\n\r\n")
+            << QStringLiteral("字幕文件中没有字幕！\n注意：有 1 行字幕整行在 0 秒之前，已删去。");
     }
     void unusableSubtitleStays() {
         QFETCH(QString, name);
@@ -215,6 +219,29 @@ class TestFrmSrtSyncLoad : public QObject {
         f.dialogs.answerMessage(DialogService::Yes);
         sync->close();
         QVERIFY(!QFile::exists(f.target));
+        delete sync;
+    }
+
+    // Lines before 0:00 are moved or dropped, and the user is told before the adjustment starts.
+    void handsOverWithANoticeOfLinesBeforeZero() {
+        AdjustUiFixture f;
+        const QString sub = f.write("shifted.srt",
+                                    "1\r\n-00:00:06,843 --> -00:00:02,850\r\nGone\r\n\r\n"
+                                    "2\r\n-00:00:01 --> 00:00:02,000\r\nFrom zero\r\n\r\n"
+                                    "3\r\n00:00:03,000 --> 00:00:04,000\r\nAs it was\r\n\r\n");
+        Window w(f.loadWindow());
+        f.dialogs.answerMessage();
+        f.fillAndNext(*w, f.video, sub, f.target);
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{QStringLiteral("注意：有 1 行字幕开始于 0 秒之前，已改为从 0 秒开始。\n"
+                                            "注意：有 1 行字幕整行在 0 秒之前，已删去。")});
+        QCOMPARE(f.dialogs.prompts().first().icon, DialogService::Icon::Information);
+        QVERIFY(w.closed());
+        auto* sync = qobject_cast<FrmSrtSync*>(f.next.data());
+        QVERIFY(sync);
+        QCOMPARE(sync->session().lineCount(), 2);
+        f.dialogs.answerMessage(DialogService::Yes);
+        sync->close();
         delete sync;
     }
 

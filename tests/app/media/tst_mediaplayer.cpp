@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <mpv/client.h>
+
 #include "app/services/mpvfactory.h"
 #include "generatedmedia.h"
 #include "media/mpvmediaplayer.h"
@@ -20,6 +22,25 @@ bool advancesPast(const MediaPlayer& player, double after) {
     while (timer.elapsed() < 1000) {
         if (player.currentPosition() > after) return true;
         QTest::qWait(10);
+    }
+    return false;
+}
+
+// mpv's own reading, past the wrapper: what a seek really did.
+double mpvOwnPosition(const MpvMediaPlayer& player) {
+    double position = -1;
+    mpv_get_property(player.handle(), "time-pos", MPV_FORMAT_DOUBLE, &position);
+    return position;
+}
+
+// Waits until mpv itself reads within [low, high]; false after one second.
+bool mpvComesWithin(const MpvMediaPlayer& player, double low, double high) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1000) {
+        const double own = mpvOwnPosition(player);
+        if (own >= low && own <= high) return true;
+        QTest::qWait(5);
     }
     return false;
 }
@@ -40,6 +61,8 @@ class TestMediaPlayer : public QObject {
     void clockFollowsThePlayer();
     void seekReadsBackTheTarget_data();
     void seekReadsBackTheTarget();
+    void unperformedSeekReadsWhereMpvIs_data();
+    void unperformedSeekReadsWhereMpvIs();
     void seeksAreClampedToTheMedia_data();
     void seeksAreClampedToTheMedia();
     void ratesChangeTheSpeed_data();
@@ -196,23 +219,28 @@ void TestMediaPlayer::clockFollowsThePlayer() {
 
 void TestMediaPlayer::seekReadsBackTheTarget_data() {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("from");  // played up to here before the seek
     QTest::addColumn<double>("target");
     QTest::addColumn<bool>("paused");
-    QTest::newRow("wav forward, playing") << QStringLiteral("tone.wav") << 12.34 << false;
-    QTest::newRow("mp3 forward, playing") << QStringLiteral("tone.mp3") << 15.5 << false;
-    QTest::newRow("mp4 back, playing") << QStringLiteral("counter.mp4") << 0.3 << false;
-    QTest::newRow("wav, paused") << QStringLiteral("tone.wav") << 7.77 << true;
-    QTest::newRow("mp3, paused") << QStringLiteral("tone.mp3") << 9.01 << true;
-    QTest::newRow("mp4, paused") << QStringLiteral("counter.mp4") << 5.0 << true;
+    QTest::newRow("wav forward, playing") << QStringLiteral("tone.wav") << 0.3 << 12.34 << false;
+    QTest::newRow("mp3 forward, playing") << QStringLiteral("tone.mp3") << 0.3 << 15.5 << false;
+    QTest::newRow("mp4 back, playing") << QStringLiteral("counter.mp4") << 3.0 << 0.3 << false;
+    QTest::newRow("wav back, playing") << QStringLiteral("tone.wav") << 3.5 << 1.0 << false;
+    QTest::newRow("wav, paused") << QStringLiteral("tone.wav") << 0.3 << 7.77 << true;
+    QTest::newRow("mp3, paused") << QStringLiteral("tone.mp3") << 0.3 << 9.01 << true;
+    QTest::newRow("mp4, paused") << QStringLiteral("counter.mp4") << 0.3 << 5.0 << true;
+    QTest::newRow("mp3 back, paused") << QStringLiteral("tone.mp3") << 3.0 << 0.8 << true;
 }
 
 void TestMediaPlayer::seekReadsBackTheTarget() {
     QFETCH(QString, file);
+    QFETCH(double, from);
     QFETCH(double, target);
     QFETCH(bool, paused);
     auto player = newPlayer();
     QVERIFY(player->setUrl(media(file)));
     QVERIFY(advancesPast(*player, 0.3));
+    QTRY_VERIFY_WITH_TIMEOUT(mpvOwnPosition(*player) > from, int(from * 1000) + 2000);
     if (paused) {
         QVERIFY(player->pause());
         QCOMPARE(player->state(), MediaPlayer::State::Paused);
@@ -224,17 +252,50 @@ void TestMediaPlayer::seekReadsBackTheTarget() {
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(player->currentPosition() - target) <= 0.05, 1000);
 
     if (paused) {
-        // mpv itself settles a little before the target while paused; the reading must not.
+        // mpv itself settles a little before the target while paused (about 0.19 s for audio); the
+        // reading must not, but only where mpv really went.
+        QVERIFY2(
+            mpvComesWithin(*player, target - 0.3, target + 0.01),
+            qPrintable(
+                QStringLiteral("mpv at %1 after seeking to %2").arg(mpvOwnPosition(*player)).arg(target)));
         QTest::qWait(300);
         QVERIFY(std::abs(player->currentPosition() - target) <= 0.05);
         QVERIFY(player->play());
         sinceSeek.restart();
     }
-    // Playback goes on from the target, not from where it was before.
-    QVERIFY(advancesPast(*player, target + 0.2));
+    // Playback goes on from the target, not from where it was before: by mpv's own reading.
+    QVERIFY2(
+        mpvComesWithin(*player, target + 0.2, target + 1.0),
+        qPrintable(QStringLiteral("mpv at %1 after seeking to %2").arg(mpvOwnPosition(*player)).arg(target)));
+    const double own = mpvOwnPosition(*player);
+    QVERIFY2(own <= target + sinceSeek.elapsed() / 1000.0 + 0.05,
+             qPrintable(QStringLiteral("mpv at %1 after seeking to %2").arg(own).arg(target)));
+    // Once mpv plays on, the player's reading is mpv's, within one of its steps.
     const double position = player->currentPosition();
-    QVERIFY2(position <= target + sinceSeek.elapsed() / 1000.0 + 0.05,
-             qPrintable(QStringLiteral("%1 after seeking to %2").arg(position).arg(target)));
+    QVERIFY2(position >= own && position <= mpvOwnPosition(*player) + 0.001,
+             qPrintable(QStringLiteral("%1 read, mpv at %2").arg(position).arg(own)));
+}
+
+// A seek mpv takes but never carries out (here: nothing is loaded any more, as mpv was stopped
+// behind the player's back) reads back as mpv's own position once the grace for taking it up is
+// over, paused as well as playing, never as the target for good.
+void TestMediaPlayer::unperformedSeekReadsWhereMpvIs_data() {
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("playing") << false;
+    QTest::newRow("paused") << true;
+}
+
+void TestMediaPlayer::unperformedSeekReadsWhereMpvIs() {
+    QFETCH(bool, paused);
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(m_media.wav()));
+    QVERIFY(advancesPast(*player, 0.3));
+    if (paused) QVERIFY(player->pause());
+    QVERIFY(mpv_command_string(player->handle(), "stop") >= 0);
+    player->setCurrentPosition(5.0);
+    QTRY_COMPARE_WITH_TIMEOUT(player->currentPosition(), 0.0, 3000);
+    QTest::qWait(200);
+    QCOMPARE(player->currentPosition(), 0.0);
 }
 
 void TestMediaPlayer::seeksAreClampedToTheMedia_data() {

@@ -105,6 +105,10 @@ class TestKrc : public FormatTestBase {
         QTest::newRow("four fields") << "1:1:01:02.34" << false << 0 << 0 << 0;
         QTest::newRow("minutes beyond their width") << "99999:00.00" << false << 0 << 0 << 0;
         QTest::newRow("empty") << "" << false << 0 << 0 << 0;
+        // Before the song starts: -1.47 s keeps the hundredth's mark (-1.47 + 0.009).
+        QTest::newRow("negative hundredths") << "-00:01.47" << true << 0 << -1 << -461;
+        QTest::newRow("negative milliseconds") << "-01:02.345" << true << -1 << -2 << -345;
+        QTest::newRow("negative, no fraction") << "-01:02" << false << 0 << 0 << 0;
     }
     void parsesTimes() {
         QFETCH(QString, text);

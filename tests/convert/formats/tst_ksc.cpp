@@ -96,6 +96,11 @@ void TstKsc::parseTime_data() {
     QTest::newRow("four fields") << "1:1:02:03.456" << false << TimeCode{};
     QTest::newRow("minutes overflow") << "546:08:00.000" << false << TimeCode{};
     QTest::newRow("empty") << "" << false << TimeCode{};
+    // Before the song starts (a file shifted back); the driver settles such lines.
+    QTest::newRow("negative") << "-00:06.843" << true << TimeCode{0, -6, -843};
+    QTest::newRow("negative hours") << "-1:02:03.45" << true << TimeCode{-62, -3, -450};
+    QTest::newRow("minus alone") << "-" << false << TimeCode{};
+    QTest::newRow("negative, no fraction") << "-01:02" << false << TimeCode{};
 }
 
 void TstKsc::parseTime() {

@@ -123,6 +123,8 @@ class TestQly : public FormatTestBase {
         QTest::newRow("letter first") << "a2:34" << 1;
         QTest::newRow("no colon") << "12.34" << 1;
         QTest::newRow("four characters") << "1:34" << 1;
+        QTest::newRow("before the song starts") << "-12:34" << 2;
+        QTest::newRow("minus before a letter") << "-a2:34" << 1;
     }
     void timeLineRecognition() {
         QFETCH(QString, candidate);

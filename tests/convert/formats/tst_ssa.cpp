@@ -252,6 +252,9 @@ void TstSsa::times_data() {
     QTest::newRow("two hour digits") << "00:01:39.00" << TimeCode{1, 39, 0};
     QTest::newRow("two hour digits past an hour") << "12:34:56.78" << TimeCode{754, 56, 780};
     QTest::newRow("three hour digits") << "100:00:01.50" << TimeCode{6000, 1, 500};
+    // Before the start of the video (a script shifted back); the driver settles such lines.
+    QTest::newRow("negative") << "-0:00:06.84" << TimeCode{0, -6, -840};
+    QTest::newRow("negative past an hour") << "-1:02:03.45" << TimeCode{-62, -3, -450};
 }
 
 void TstSsa::times() {
