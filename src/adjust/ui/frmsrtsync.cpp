@@ -46,6 +46,11 @@ QFont song(double points, bool bold = false) {
     return font;
 }
 
+// A clock value as the window writes it: rounded to the millisecond, not cut.
+QString clockText(double seconds) {
+    return formatSeconds(float(std::round(seconds * 1000) / 1000));
+}
+
 // "-0.01s" / "+0.5s"
 QString nudgeCaption(double step) {
     return (step < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(step)) + u's';
@@ -182,7 +187,7 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
 
     // The waveform under everything: the shown line's start and end can be dragged on it.
     m_wave = new WaveformPanel(this, m_services.peaks, m_services.settings, *m_player, *m_clock,
-                               [](double seconds) { return formatSeconds(float(seconds)); });
+                               [](double seconds) { return clockText(seconds); });
     m_wave->addSnapSwitch();
     if (WaveformStrip* strip = m_wave->strip()) {
         connect(strip, &WaveformStrip::edgeDragged, this, [this](WaveformStrip::Edge edge, double seconds) {
@@ -259,8 +264,7 @@ void FrmSrtSync::showStatus() {
                              ? QStringLiteral("F9：记录起始 · F10：记录终止 · 退格：撤销")
                              : QStringLiteral("退格：撤销");
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
-                                            formatSeconds(float(std::round(m_clock->now() * 1000) / 1000)),
-                                            formatSeconds(float(m_player->duration())),
+                                            clockText(m_clock->now()), clockText(m_player->duration()),
                                             m_services.prefs.keyLatencyMs()));
 }
 
@@ -283,7 +287,7 @@ void FrmSrtSync::undo() {
 }
 
 void FrmSrtSync::timer1Tick() {
-    m_lblTime->setText(formatSeconds(float(std::round(m_clock->now() * 1000) / 1000)));
+    m_lblTime->setText(clockText(m_clock->now()));
     showStatus();
 }
 

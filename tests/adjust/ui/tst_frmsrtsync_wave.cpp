@@ -191,6 +191,7 @@ class TestFrmSrtSyncWave : public QObject {
     void statusLine() {
         WaveFixture f;
         f.prefs.keyLatency = 35;
+        f.media.setDuration(59.9996);  // the length is rounded to the millisecond, not cut
         Window w(f.adjustWindow());
         auto* status = child<QLabel>(*w, "LblStatus");
         QCOMPARE(status->text(), QStringLiteral("F9：记录起始 · F10：记录终止 · 退格：撤销 · 第 1 / 3 句 · "
