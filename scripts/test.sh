@@ -15,6 +15,7 @@ mkdir -p "$locales"
 LOCPATH="$locales" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 -R '^tst_(media|frm|dialogservice)'
 "$root/scripts/fuzz.sh"  # every reader under libFuzzer + ASan/UBSan for a few seconds: about a minute
+"$root/scripts/asan.sh"  # the window tests again, built with ASan/UBSan in build-asan/
 # The Debian package, as a user gets it: built from this build and checked (lintian, AppStream,
 # desktop file), installed with apt, and the installed programs run from /usr/bin.
 TONVELLE_BUILD_DIR="$PWD" "$root/scripts/package.sh"
