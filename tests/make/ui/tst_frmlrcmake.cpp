@@ -59,6 +59,8 @@ class TstFrmLrcMake : public QObject {
     void statusLine_data();
     void statusLine();
     void undoTakesBackTheLastMark();
+    void hotKeysMarkWhateverHasTheFocus_data();
+    void hotKeysMarkWhateverHasTheFocus();
     void backspaceUndoesOutsideTheLyricBox_data();
     void backspaceUndoesOutsideTheLyricBox();
     void nextTakesTheJournaledLinesOn();
@@ -316,6 +318,32 @@ void TstFrmLrcMake::undoTakesBackTheLastMark() {
     QCOMPARE(readBytes(journal), crlf({"[00:01.00]重来"}));
     click(s.win(), "CmdLyricBrowse");
     QCOMPARE(items(child<QListWidget>(*s.win().picker(), "ListLrc")), QStringList{"重来"});
+}
+
+void TstFrmLrcMake::hotKeysMarkWhateverHasTheFocus_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the lyric box") << "TxtLyric";
+    QTest::newRow("the browse button") << "CmdLyricBrowse";
+    QTest::newRow("the start box") << "TxtStart";
+}
+
+void TstFrmLrcMake::hotKeysMarkWhateverHasTheFocus() {
+    QFETCH(QString, focus);
+    Step2 s;
+    auto* target = s.win().findChild<QWidget*>(focus);
+    QVERIFY(target);
+    const auto tap = [&](KeyState::Key key, double at) {
+        s.player()->setPosition(at);
+        target->setFocus();
+        s.f.clock.advance(0.001);
+        s.f.keys.tap(key);
+        s.win().timerHotkeyTick();
+    };
+    tap(KeyState::Key::F9, 4.5);
+    QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:04.50"));
+    tap(KeyState::Key::F10, 7.25);
+    QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:07.25"));
+    QVERIFY(s.cmd("CmdLyricOK")->isEnabled());
 }
 
 void TstFrmLrcMake::backspaceUndoesOutsideTheLyricBox_data() {
