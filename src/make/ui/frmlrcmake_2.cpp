@@ -197,11 +197,14 @@ void FrmLrcMake_2::cmdEndClick() {
     markEnd(m_services.clock.monotonicSeconds());
 }
 
+// The media time of a press as it is written: to the centisecond, rounded.
+double FrmLrcMake_2::markAt(double pressAt) const {
+    return roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 100);
+}
+
 void FrmLrcMake_2::markStart(double pressAt) {
     if (!m_cmdStart->isEnabled()) return;
-    // The mark as it is written: to the centisecond, rounded.
-    const double mark =
-        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 100);
+    const double mark = markAt(pressAt);
     m_txtStart->setText(lrcClockText(mark));
     if (m_session.markStart(mark)) {
         m_listLrc->addItem(kMusicText);
@@ -213,8 +216,7 @@ void FrmLrcMake_2::markStart(double pressAt) {
 
 void FrmLrcMake_2::markEnd(double pressAt) {
     if (!m_cmdEnd->isEnabled()) return;
-    const double mark =
-        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 100);
+    const double mark = markAt(pressAt);
     m_txtEnd->setText(lrcClockText(mark));
     m_session.markEnd(mark);
     m_marks.spanMarked();

@@ -60,6 +60,7 @@ class FrmLrcMake_2 : public WizardWindow {
   private:
     // The media clock's time now.
     double position() const;
+    double markAt(double pressAt) const;
     void markStart(double pressAt);
     void markEnd(double pressAt);
     // The finished lines into the journal; says once when the disk refused.

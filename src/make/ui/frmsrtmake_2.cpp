@@ -294,11 +294,14 @@ void FrmSrtMake_2::timerHotkeyTick() {
     }
 }
 
+// The media time of a press as it is written: to the millisecond, rounded.
+double FrmSrtMake_2::markAt(double pressAt) const {
+    return roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+}
+
 void FrmSrtMake_2::markStart(double pressAt) {
     if (!m_cmdStart->isEnabled()) return;
-    // The mark as it is written: to the millisecond, rounded.
-    const double mark =
-        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+    const double mark = markAt(pressAt);
     m_txtStart->setText(formatSeconds(mark));
     m_session.markStart(mark);
     m_cmdEnd->setFocus();
@@ -306,8 +309,7 @@ void FrmSrtMake_2::markStart(double pressAt) {
 
 void FrmSrtMake_2::markEnd(double pressAt) {
     if (!m_cmdEnd->isEnabled()) return;
-    const double mark =
-        roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+    const double mark = markAt(pressAt);
     m_txtEnd->setText(formatSeconds(mark));
     const QString atEnd = m_session.markEnd(mark, m_player->duration());
     if (!atEnd.isNull()) m_txtEnd->setText(atEnd);

@@ -62,6 +62,7 @@ class FrmSrtMake_2 : public WizardWindow {
     double position() const;
     void seek(double seconds);
     // At the instant of the press (button, F9, F10).
+    double markAt(double pressAt) const;
     void markStart(double pressAt);
     void markEnd(double pressAt);
     void finishSubtitle();
