@@ -5,24 +5,29 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TONVELLE_ASAN_BUILD_DIR:-$root/build-asan}
-# The LRC wizard windows and the split tool. Every other window test joins by widening this pattern to
-# '^tst_(frm|lrcwizards|makewizards|makewave|waveform)', at about twice the build time.
-windows='^tst_(frmlrc_[123]|lrcwizards|frmlrcsplit)$'
+# Every test that builds a window or a widget: the windows themselves (tst_frm*, the wizard flows, the
+# waveform widgets, every window's layout) and the kit's widget-level pieces (layout, dialogs, start-up
+# from the command line, the key and timing helpers that run on a widget). Tests without a widget stay
+# out, and so does the bare media view (libmpv drawing through OpenGL).
+windows='^tst_(frm|lrcwizards|makewizards|makewave|waveform|windowlayout|proportionallayout|kit$|dialogservice$|commandline$|timing$|stampkeys$)'
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 -g1: a third cheaper to compile than -O2 -g, and the reports still carry file and line.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
   -DTONVELLE_BUILD_TESTS=ON -DTONVELLE_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
 cd "$build"
-mapfile -t targets < <(ctest -N -R "$windows" | sed -n 's/^ *Test *#[0-9]*: //p')
-if [ ${#targets[@]} -eq 0 ]; then
+mapfile -t tests < <(ctest -N -R "$windows" | sed -n 's/^ *Test *#[0-9]*: //p')
+if [ ${#tests[@]} -eq 0 ]; then
   echo "asan.sh: no window test matches $windows" >&2
   exit 1
 fi
-# Only the window tests and what they link, not the whole tree a second time.
+# Only the window tests and what they link, not the whole tree a second time. A few tests run one
+# program more than once (the layout test on other screens): build the tests that are targets.
+mapfile -t targets < <(cmake --build . --target help | sed -n 's/^\([^ :]*\): .*/\1/p' | grep -Fxf <(printf '%s\n' "${tests[@]}"))
 cmake --build . --parallel "$(nproc)" --target "${targets[@]}"
 # Qt and fontconfig keep caches until exit that LeakSanitizer reports as leaks: leaks are not checked here.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=0

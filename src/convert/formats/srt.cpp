@@ -115,15 +115,16 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
             continue;
         }
         appendBlockHead(out, i - (frames ? 0 : skipped), l, frames, doc.frameRate);
-        // A frame-counted block without text keeps one empty text line.
+        // A frame-counted block without text keeps one empty text line. Empty lines are written from
+        // u"", never from a null string or {}: those views have no data and reach a memcpy from null.
         if (broken) {
             for (const QString& piece : pieces)
                 out.appendLine(piece);
-            if (pieces.isEmpty()) out.appendLine({});
+            if (pieces.isEmpty()) out.appendLine(u"");
         } else {
-            out.appendLine(l.text);
+            out.appendLine(empty ? QStringView(u"") : QStringView(l.text));
         }
-        out.appendLine({});
+        out.appendLine(u"");
     }
     writeDocumentEncoded(doc, path, out, kFormat);
 }
