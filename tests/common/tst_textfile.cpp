@@ -356,6 +356,36 @@ void TstTextFile::settlesAmbiguousTexts_data() {
         << QStringLiteral("¿Dónde está? Mañana.") << w1252 << QByteArray("Windows-1252");
     QTest::newRow("1252 french stays")
         << QStringLiteral("C'était très beau, à côté") << w1252 << QByteArray("Windows-1252");
+    // One letter that both code pages read as a common letter of theirs: the plain letter beside
+    // it tells the language ("př" is Czech, "pø" hardly Nordic; "ię" Polish).
+    QTest::newRow("1250 ř after p") << QStringLiteral("[00:01.00]Most přes vodu") << w1250
+                                    << QByteArray("Windows-1250");
+    QTest::newRow("1250 ř after t, before i")
+        << QStringLiteral("[00:01.00]TŘI DNY") << w1250 << QByteArray("Windows-1250");
+    QTest::newRow("1250 ę after i") << QStringLiteral("[00:01.00]Zobaczymy się jutro") << w1250
+                                    << QByteArray("Windows-1250");
+    QTest::newRow("1250 ć after a vowel")
+        << QStringLiteral("[00:01.00]Musisz to zrobić") << w1250 << QByteArray("Windows-1250");
+    QTest::newRow("1250 č before k") << QStringLiteral("[00:01.00]Kde je ta kočka") << w1250
+                                     << QByteArray("Windows-1250");
+    QTest::newRow("1250 ń before c") << QStringLiteral("[00:01.00]Do samego końca") << w1250
+                                     << QByteArray("Windows-1250");
+    QTest::newRow("1250 ś before w") << QStringLiteral("[00:01.00]Ten świat") << w1250
+                                     << QByteArray("Windows-1250");
+    QTest::newRow("1252 õ before e") << QStringLiteral("[00:01.00]As lições da vida") << w1252
+                                     << QByteArray("Windows-1252");
+    // The same bytes in the other family's pairs: Danish "kø" is Czech "kř", Portuguese "iê"
+    // Polish "ię", French "èt" and "èl" Czech "čt" and "čl", Spanish "ñ" + vowel Polish "ń".
+    QTest::newRow("1252 ø before a consonant stays")
+        << QStringLiteral("[00:01.00]Jeg vil købe den") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 iê before n stays")
+        << QStringLiteral("[00:01.00]A ciência do amor") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 è before t stays")
+        << QStringLiteral("[00:01.00]Sur la planète bleue") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 è before l stays")
+        << QStringLiteral("[00:01.00]Reste fidèle") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 ñ before a vowel stays")
+        << QStringLiteral("[00:01.00]Hasta mañana") << w1252 << QByteArray("Windows-1252");
     // Shift-JIS.
     QTest::newRow("shift-jis lyric") << QStringLiteral("[00:01.00]こんにちは世界") << QByteArray("Shift_JIS")
                                      << QByteArray("Shift-JIS");
