@@ -279,7 +279,9 @@ bool isOtherScriptLetter(char32_t c) {
 
 Fit chinese(const QString& text) {
     return fitOf(text.toUcs4(), [](char32_t c, char32_t before, char32_t after) -> double {
-        if (isHan(c)) return hanWeight(c, -1);
+        // One character inside a Latin word ("zur點k") is a Western letter and the letter after
+        // it read as a pair: Chinese text puts no Han character between two Latin letters.
+        if (isHan(c)) return isAsciiLetter(before) && isAsciiLetter(after) ? -1 : hanWeight(c, -1);
         if (isCjkPunctuation(c) || isChineseTableSymbol(c)) return 2;
         // A tone mark inside a Latin word is pinyin: as sure a sign as a common character.
         if (isPinyin(c)) {

@@ -219,6 +219,14 @@ void TstEncodingDetection::settlesAmbiguousTexts_data() {
                                  << QByteArray("Windows-1252");
     QTest::newRow("1252 beats lossy gb18030")
         << QStringLiteral("[00:01.00]Beyoncé") << w1252 << QByteArray("Windows-1252");
+    // An accented letter and the plain letter after it are one GBK character ("ür" as 點): inside
+    // a Latin word it is no Chinese.
+    QTest::newRow("1252 ü inside a word")
+        << QStringLiteral("[00:01.00]Komm zurück zu mir") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 ü inside a word and at the start of one")
+        << QStringLiteral("[00:01.00]Wir fahren über die Brücke") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("gbk character between latin letters stays")
+        << QStringLiteral("[00:01.00]你问我爱你 Oh我baby") << gbk << gbk;
     // Windows-1250 against Windows-1252, which reads the same bytes as other letters.
     QTest::newRow("1250 polish") << QStringLiteral("Zażółć gęślą jaźń") << w1250
                                  << QByteArray("Windows-1250");
