@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QList>
 
+#include <cstring>
+#include <span>
+
 #include "common/charfrequency.h"
 
 namespace EncodingFit {
@@ -127,14 +130,56 @@ const std::u32string_view kWesternWordEnd = U"ìòù";
 // Croatian, Slovene).
 const std::u32string_view kCentralCommon = U"áäčďéěíľňóôřšťúůýžąćęłńśźżöüőűăâîşţđçë";
 
+// Where the two code pages read one byte as a common letter each ("ř" in Windows-1250 is "ø" in
+// Windows-1252), the plain letters beside it tell the languages apart: the pairs below are common
+// in one family and rare or impossible in the other.
+struct Pairs {
+    char32_t letter;
+    const char* before;  // plain letters that make a typical pair in front of it
+    const char* after;   // and behind it
+};
+
+// Czech consonant + ř (při, tři, dřevo, zřejmě) and ř + vowel (moře, řeka); Polish "ię" (się,
+// więc), ć after a vowel (być, robić), ń before c, k, s (końca, Gdańsk), ś before a consonant
+// (świat, śmierć, ślub); č before a vowel or k (čas, čekám, kočka; French è stands before a
+// consonant other than k, as in "mère", "planète", "fidèle").
+const Pairs kCentralPairs[] = {
+    {U'ř', "bdhkmptvz", "aeiou"}, {U'ę', "i", ""},      {U'ć', "aeiouy", ""}, {U'ń', "", "cks"},
+    {U'ś', "", "lmnrw"},          {U'č', "", "aeiouk"},
+};
+// Nordic ø before a consonant (før, købe, høy: Danish "kø" reads as Czech "kř"), Portuguese "õe"
+// (lições, against Hungarian ő) and ê before m or n (têm, ciência: "iê" reads as Polish "ię").
+const Pairs kWesternPairs[] = {
+    {U'ø', "", "bcdfghjklmnprstvy"},
+    {U'õ', "", "e"},
+    {U'ê', "", "mn"},
+};
+
 struct LatinLetters {
     std::u32string_view common;
     std::u32string_view wordEnd;  // common at the end of a word, rare inside one
     std::u32string_view fair;     // used, less often
+    std::span<const Pairs> pairs;
 };
 
-const LatinLetters kWestern{kWesternCommon, kWesternWordEnd, U"õû"};
-const LatinLetters kCentral{kCentralCommon, U"", U"ăâî"};
+const LatinLetters kWestern{kWesternCommon, kWesternWordEnd, U"õû", kWesternPairs};
+const LatinLetters kCentral{kCentralCommon, U"", U"ăâî", kCentralPairs};
+
+// 1 when the letter at k forms one of its family's typical pairs with a plain letter beside it in
+// the word from..end: enough to settle a tie between two letters weighed alike, never to make a
+// rarer letter outweigh a commoner one.
+double pairWeight(const QList<uint>& cps, qsizetype k, qsizetype from, qsizetype end,
+                  std::span<const Pairs> pairs) {
+    const char32_t lower = QChar::toLower(cps[k]);
+    auto plainIn = [&](qsizetype i, const char* set) {
+        if (i < from || i >= end || !isAsciiLetter(cps[i])) return false;
+        return std::strchr(set, char(QChar::toLower(cps[i]))) != nullptr;
+    };
+    for (const Pairs& p : pairs) {
+        if (p.letter == lower) return plainIn(k - 1, p.before) || plainIn(k + 1, p.after) ? 1 : 0;
+    }
+    return 0;
+}
 
 bool isTypographicPunctuation(char32_t c) {
     return in(c, U"‘’‚“”„–—…•");
@@ -178,7 +223,8 @@ void weighLatinWord(const QList<uint>& cps, qsizetype from, qsizetype end, const
             f.sum -= 2;
             continue;
         }
-        f.sum += latinLetterWeight(c, k > from && k + 1 < end, letters);
+        f.sum += latinLetterWeight(c, k > from && k + 1 < end, letters) +
+                 pairWeight(cps, k, from, end, letters.pairs);
     }
 }
 
@@ -233,7 +279,9 @@ bool isOtherScriptLetter(char32_t c) {
 
 Fit chinese(const QString& text) {
     return fitOf(text.toUcs4(), [](char32_t c, char32_t before, char32_t after) -> double {
-        if (isHan(c)) return hanWeight(c, -1);
+        // One character inside a Latin word ("zur點k") is a Western letter and the letter after
+        // it read as a pair: Chinese text puts no Han character between two Latin letters.
+        if (isHan(c)) return isAsciiLetter(before) && isAsciiLetter(after) ? -1 : hanWeight(c, -1);
         if (isCjkPunctuation(c) || isChineseTableSymbol(c)) return 2;
         // A tone mark inside a Latin word is pinyin: as sure a sign as a common character.
         if (isPinyin(c)) {
