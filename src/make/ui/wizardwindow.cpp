@@ -17,6 +17,7 @@
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
+#include "uikit/widgets/captionwidth.h"
 #include "uikit/widgets/controls.h"
 #include "uikit/widgets/placement.h"
 
@@ -108,7 +109,7 @@ QLabel* WizardWindow::label(const char* name, const QString& text, QRect rect, d
 QPushButton* WizardWindow::button(const char* name, const QString& text, QRect rect) {
     QPushButton* b = Kit::addButton(this, name, text, rect);
     b->setFont(QFont(QStringLiteral("宋体"), 10.5));
-    const int needed = b->sizeHint().width();
+    const int needed = Kit::captionWidth(b);
     if (needed > rect.width()) b->resize(needed, rect.height());
     return b;
 }

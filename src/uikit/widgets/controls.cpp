@@ -1,4 +1,5 @@
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/captionwidth.h"
 
 #include <QAbstractScrollArea>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
 #include <QUrl>
 
 namespace Kit {
@@ -175,6 +177,11 @@ QLabel* addChoiceLabel(QWidget* parent, const char* name, const QString& text, Q
     l->setObjectName(QString::fromUtf8(name));
     l->setGeometry(rect);
     return l;
+}
+
+int captionWidth(const QPushButton* b) {
+    const int frame = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + 4;
+    return QFontMetrics(b->font()).horizontalAdvance(b->text()) + frame;
 }
 
 int widenToFit(QWidget* w) {

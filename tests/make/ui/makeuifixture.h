@@ -11,6 +11,7 @@
 
 #include "make/makejournal.h"
 #include "support/ui/windowfixture.h"
+#include "uikit/widgets/captionwidth.h"
 
 // Shared by the making windows' tests: the program's own files and the steps a wizard opens.
 namespace MakeUi {
@@ -64,7 +65,7 @@ inline QString captionProblems(QWidget& w) {
     QList<QWidget*> buttons;
     for (QPushButton* b : w.findChildren<QPushButton*>()) {
         if (!b->isVisible()) continue;
-        if (b->width() < b->sizeHint().width()) problems << b->objectName() + " too narrow";
+        if (b->width() < Kit::captionWidth(b)) problems << b->objectName() + " too narrow";
         for (QWidget* other : std::as_const(buttons))
             if (other->geometry().intersects(b->geometry()))
                 problems << b->objectName() + " over " + other->objectName();

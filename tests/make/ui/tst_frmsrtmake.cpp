@@ -252,8 +252,7 @@ void TstFrmSrtMake::statusLine() {
     s.openNew();
     s.at(65.4255);  // shown rounded, like the clock
     QTEST(text(s.w(), "LblStatus"), "status");
-    const QString problems = MakeUi::captionProblems(s.w());
-    QVERIFY2(!problems.contains("LblStatus") && !problems.contains("CmdUndo"), qPrintable(problems));
+    QCOMPARE(MakeUi::captionProblems(s.w()), QString());
 }
 
 void TstFrmSrtMake::undoTakesBackTheLastMark() {
