@@ -1,6 +1,7 @@
 #include "adjust/adjustfiles.h"
 
 #include "adjust/adjustmessages.h"
+#include "common/journal.h"
 #include "common/numbers.h"
 #include "convert/formats/negativetime.h"
 #include "convert/formats/srt.h"
@@ -180,7 +181,12 @@ bool writeSSA(const AdjustDocument& doc, const QString& outfile, TextFile::Outpu
 
 bool writeSubtitle(const AdjustDocument& doc, const QString& path, TextFile::OutputEncoding encoding,
                    QString* error) {
-    return isSsaPath(path) ? writeSSA(doc, path, encoding, error) : writeSRT(doc, path, encoding, error);
+    const bool ssa = isSsaPath(path);
+    if (!(ssa ? writeSSA(doc, path, encoding, error) : writeSRT(doc, path, encoding, error))) return false;
+    // On the disk before the caller lets the crash journal go: a power cut right after the save
+    // must find the file, not an empty one.
+    if (Durable::syncFile(path)) return true;
+    return fail(error, ssa ? Text::kSsaWriteError : Text::kSrtWriteError);
 }
 
 }  // namespace Adjust

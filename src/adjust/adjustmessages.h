@@ -29,6 +29,29 @@ inline const QString kSaved = QStringLiteral("调校后的字幕保存成功！"
 inline const QString kAbandonQuestion = QStringLiteral("您确认要放弃调校字幕么？");
 inline const QString kJumpTitle = QStringLiteral("跳转到");
 
+// Carrying on after a crash (the journal srtsync.tmp). Each refusal keeps the journal.
+inline const QString kWorkKept = QStringLiteral("上次未完成的工作仍然保留。");
+inline QString mediaGone(const QString& media) {
+    return QStringLiteral("找不到视频/音频文件 %1，无法继续上次的工作。\n").arg(media) + kWorkKept;
+}
+inline QString subtitleGone(const QString& subtitle) {
+    return QStringLiteral("找不到字幕文件 %1，无法继续上次的工作。\n").arg(subtitle) + kWorkKept;
+}
+inline QString subtitleChanged(const QString& subtitle) {
+    return QStringLiteral("字幕文件 %1 在上次调校之后被修改过，无法继续上次的工作。\n").arg(subtitle) +
+           kWorkKept;
+}
+inline QString subtitleUnreadable(const QString& readerMessage) {
+    return readerMessage + QStringLiteral("\n无法继续上次的工作。") + kWorkKept;
+}
+inline QString journalDamaged(const QString& name) {
+    return QStringLiteral("程序文件 %1 已损坏，无法继续上次的工作！").arg(name);
+}
+inline QString journalNotWritten(const QString& name, const QString& reason) {
+    return QStringLiteral("程序文件 %1 无法写入（%2），程序意外退出时最近的改动将无法恢复！")
+        .arg(name, reason);
+}
+
 // "调校后的字幕保存成功！", a line break, the target path.
 inline QString savedMessage(const QString& target) {
     return kSaved + u'\n' + target;

@@ -23,6 +23,7 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
     m_doc.clear();
     m_current = m_previous = 0;
     m_finished = false;
+    m_told.clear();
     QString message;
     if (!readSubtitle(m_doc, subtitlePath, &message) || m_doc.lineCount == 0) {
         // Every line before 0:00: say so rather than call the file empty.
@@ -35,9 +36,9 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
     return true;
 }
 
-Step AdjustSession::start() {
+Step AdjustSession::start(int line) {
     if (m_doc.lineCount == 0) return {};
-    m_current = 1;
+    m_current = line >= 1 && line <= m_doc.lineCount ? line : 1;
     m_previous = 0;
     Step step = showLine();
     step.seek = seekAt(m_workStart);
@@ -55,11 +56,36 @@ QString AdjustSession::counterText() const {
            QString::number(m_doc.lineCount) + QStringLiteral(" 条");
 }
 
+bool AdjustSession::replay(const LineTimes& times) {
+    if (times.line < 1 || times.line > m_doc.lineCount || !times.start.normalised() || times.start.min < 0 ||
+        !times.end.normalised() || times.end.min < 0)
+        return false;
+    TimedLine& line = m_doc.line(times.line);
+    line.setStart(times.start);
+    line.setEnd(times.end);
+    return true;
+}
+
+void AdjustSession::tell(const LineTimes& now) {
+    const auto told = m_told.constFind(now.line);
+    const TimedLine& stored = m_doc.line(now.line);
+    const LineTimes before =
+        told != m_told.cend() ? *told : LineTimes{now.line, stored.start(), stored.end()};
+    if (before == now) return;
+    m_told.insert(now.line, now);
+    if (m_timesTold) m_timesTold(now);
+}
+
+void AdjustSession::tellWork() {
+    if (m_current >= 1) tell({m_current, storeSeconds(m_workStart), storeSeconds(m_workEnd)});
+}
+
 Step AdjustSession::showLine() {
     if (m_previous != 0) {
-        TimedLine& left = m_doc.line(m_previous);
-        left.setStart(storeSeconds(m_workStart));
-        left.setEnd(storeSeconds(m_workEnd));
+        const LineTimes left{m_previous, storeSeconds(m_workStart), storeSeconds(m_workEnd)};
+        tell(left);  // before storing: a line never told is compared with its stored times
+        m_doc.line(m_previous).setStart(left.start);
+        m_doc.line(m_previous).setEnd(left.end);
     }
     const TimedLine& shown = m_doc.line(m_current);
     m_lineStart = storedSeconds(shown.start());
@@ -125,6 +151,7 @@ bool AdjustSession::undo() {
     m_workEnd = w.end;
     m_startBox = w.startBox;
     m_endBox = w.endBox;
+    tellWork();
     return true;
 }
 
@@ -136,12 +163,14 @@ std::pair<double, double> AdjustSession::storedSpan(int line) const {
 Step AdjustSession::recordStart(double position) {
     remember();
     setWork(m_workStart, m_startBox, storeSeconds(fromPosition(position)));
+    tellWork();
     return {std::nullopt, Focus::RecordEnd};
 }
 
 Step AdjustSession::recordEnd(double position) {
     remember();
     setWork(m_workEnd, m_endBox, storeSeconds(fromPosition(position)));
+    tellWork();
     return {std::nullopt, canGoDown() ? Focus::NextLine : Focus::None};
 }
 
@@ -158,6 +187,7 @@ Step AdjustSession::hotkeyTick(bool f9Down, bool f10Down, double position) {
 Step AdjustSession::setStart(float seconds) {
     remember();
     setWork(m_workStart, m_startBox, storeSeconds(seconds));
+    tellWork();
     if (!m_autoRepeat) return {};
     return {seekAt(m_workStart), Focus::None};
 }
@@ -165,6 +195,7 @@ Step AdjustSession::setStart(float seconds) {
 Step AdjustSession::setEnd(float seconds) {
     remember();
     setWork(m_workEnd, m_endBox, storeSeconds(seconds));
+    tellWork();
     if (!m_autoRepeat || !(m_workEnd - m_workStart > 2)) return {};
     return {seekAt(double(m_workEnd) - 2), Focus::None};
 }
@@ -191,6 +222,7 @@ Step AdjustSession::restore() {
     m_endBox = m_endText;
     m_workStart = m_lineStart;
     m_workEnd = m_lineEnd;
+    tellWork();
     return {seekAt(m_lineStart), Focus::None};
 }
 
@@ -210,7 +242,18 @@ bool AdjustSession::save(const QString& target, TextFile::OutputEncoding encodin
         m_previous = m_current;
         showLine();
     }
+    // The overlap pass moves stored times of lines anywhere in the file: each moved line is told.
+    std::vector<LineTimes> before;
+    before.reserve(m_doc.lineCount);
+    for (int i = 1; i <= m_doc.lineCount; ++i)
+        before.push_back({i, m_doc.line(i).start(), m_doc.line(i).end()});
     resolveOverlaps(m_doc, ask, clamped);
+    for (const LineTimes& was : before) {
+        const LineTimes now{was.line, m_doc.line(was.line).start(), m_doc.line(was.line).end()};
+        if (now == was) continue;
+        m_told.insert(was.line, m_told.value(was.line, was));  // compared with the time before the pass
+        tell(now);
+    }
     if (writeSubtitle(m_doc, target, encoding, error)) {
         m_finished = true;
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <array>
@@ -23,6 +24,14 @@ struct Step {
     Focus focus = Focus::None;
 };
 
+// A line's times as they stand now: for the line shown its working times, for any other line
+// what is stored. Whole milliseconds.
+struct LineTimes {
+    int line = 0;
+    TimeCode start, end;
+    bool operator==(const LineTimes&) const = default;
+};
+
 // An answer typed into the jump box.
 struct JumpRequest {
     enum Kind { Stay, Go, AskAgain } kind = Stay;
@@ -44,8 +53,19 @@ class AdjustSession {
     // What the user is told about lines before 0:00 that open() moved to 0:00 or dropped; empty
     // when there were none.
     QString settledNotice() const { return negativeTimesNotice(m_doc.movedToZero, m_doc.droppedBeforeZero); }
-    // Shows line 1 and returns where to seek before playing.
-    Step start();
+    // Shows line (1 … lineCount; line 1 when out of range) and returns where to seek before
+    // playing.
+    Step start(int line = 1);
+
+    // Told each time a line's times change, whatever changed them (records, nudges, drags,
+    // 还原本句, undo, the times a line keeps when it is left, the overlap pass); a change that
+    // brings a line back to what was last told is told too, one that changes nothing is not.
+    // Setting these times on the freshly read subtitle (replay) gives back every line's times.
+    using TimesTold = std::function<void(const LineTimes&)>;
+    void setTimesTold(TimesTold told) { m_timesTold = std::move(told); }
+    // Before start(): stores times told by an earlier session. False, with nothing changed, for
+    // a line the subtitle does not have or a time that is not one.
+    bool replay(const LineTimes& times);
 
     int lineCount() const { return m_doc.lineCount; }
     int currentLine() const { return m_current; }
@@ -125,6 +145,10 @@ class AdjustSession {
     Step setEnd(float seconds);
     void remember();
     Step showLine();
+    // Tells the working times of the line shown, or now, when they differ from what was told
+    // last (or, for a line never told, from what is stored).
+    void tellWork();
+    void tell(const LineTimes& now);
     static void setWork(float& work, QString& box, const TimeCode& time);
 
     AdjustDocument m_doc;
@@ -142,6 +166,8 @@ class AdjustSession {
     bool m_recordEnabled = true;
     bool m_finished = false;
     QList<Work> m_undo;
+    TimesTold m_timesTold;
+    QHash<int, LineTimes> m_told;
 };
 
 }  // namespace Adjust

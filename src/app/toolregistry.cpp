@@ -1,6 +1,6 @@
 #include "app/toolregistry.h"
 
-#include "adjust/ui/frmsrtsync_load.h"
+#include "adjust/ui/adjustopening.h"
 #include "app/frmmain.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
@@ -24,8 +24,11 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdLrcAdjust"), [&services] { return new FrmLrcAdjust(services); });
     main.registerTool(QStringLiteral("CmdLrcSplit"), [&services] { return new FrmLrcSplit(services); });
     main.registerTool(QStringLiteral("CmdMultiLrc"), [&services] { return new FrmMultiLrc(services); });
+    // The adjustment, like the making wizards, goes through its journal's lock and the offer of
+    // work left behind.
     main.registerTool(QStringLiteral("CmdSrtSync"), [&services, &main] {
-        return new FrmSrtSync_load(services, [&main](QWidget* next) { main.openTool(next); });
+        return openAdjustment(
+            services, [&main](QWidget* next) { main.openTool(next); }, &main);
     });
     // The making wizards go through their journals' lock and the offer of work left behind.
     const auto wizard = [&services, &main](MakeWizard which) {

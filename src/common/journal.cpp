@@ -207,6 +207,21 @@ bool syncFolderOf(const QString& path) {
     return dir.fd >= 0 && ::fsync(dir.fd) == 0;
 }
 
+bool syncFile(const QString& path, QString* error) {
+    FileDescriptor fd(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st;
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
+        if (error) *error = systemError();
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) return true;
+    if (::fsync(fd.fd) != 0 || !syncFolderOf(path)) {
+        if (error) *error = systemError();
+        return false;
+    }
+    return true;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     const QByteArray target = nativePath(path);
     struct stat st;

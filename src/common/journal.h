@@ -78,6 +78,9 @@ namespace Durable {
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Syncs the folder that holds path (after a rename or a deletion in it).
 bool syncFolderOf(const QString& path);
+// A file some other writer has just written, and its folder, synced to the disk. A device or
+// FIFO has nothing to sync and passes. false (with error) when the system refused.
+bool syncFile(const QString& path, QString* error = nullptr);
 
 // Lines as the program's own files hold them: UTF-8, CR LF after each.
 QByteArray crlfUtf8(const QStringList& lines);

@@ -30,3 +30,9 @@ class JournalLock {
 
 // Told when another running program holds the lock of the wizard being opened.
 inline const QString kJournalInUse = QStringLiteral("另一个Tonvelle正在使用此功能");
+
+// The first line of the offer of work an earlier run left in a journal.
+inline const QString kResumeQuestion = QStringLiteral("您是否要继续上次未完成的工作？");
+// Asked after a No to the offer: the old work is kept unless this is answered Yes.
+inline const QString kReplaceJournalQuestion =
+    QStringLiteral("开始新的工作将删除上次未完成的工作，无法恢复。\n您确定不再继续上次的工作么？");

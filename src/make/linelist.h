@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/journal.h"
+#include "common/journallock.h"
 #include "common/textfile.h"
 
 // Step 1 of both typing wizards: the list of lines, and the save and hand-over files.
@@ -18,7 +19,6 @@ struct LineListTexts {
 };
 const LineListTexts& lineListTexts(MakeKind kind);
 
-inline const QString kResumeQuestion = QStringLiteral("您是否要继续上次未完成的工作？");
 inline const QString kClearQuestion = QStringLiteral("确实要清空歌词重新录入么？");
 inline const QString kTextFileReadError = QStringLiteral("磁盘读取错误！");
 inline const QString kDiskWriteError = QStringLiteral("磁盘读取/写入错误!");

@@ -56,7 +56,13 @@ void LrcTapSession::load(const QStringList& step1Lines) {
 bool LrcTapSession::restore(const QStringList& lines, const QStringList& stampFileLines) {
     const LrcStampFile stamps = parseLrcStampLines(stampFileLines);
     if (!stamps.ok) return false;
-    load(lines);
+    // The line journal gone (a disk error, deleted by hand) while the stamps are left: each stamp
+    // record carries its line's text, so at least the stamped lines come back.
+    QStringList texts = lines;
+    if (texts.isEmpty())
+        for (const StampedLine& l : stamps.lines)
+            texts.append(l.text);
+    load(texts);
     for (const StampedLine& l : stamps.lines)
         m_stamps.append(l.time);
     // More stamps than lines cannot come from one session; keep what the lines can carry.

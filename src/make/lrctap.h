@@ -47,7 +47,8 @@ class LrcTapSession {
     // Loading: Step 1's lines, blank runs folded (foldBlankLines).
     void load(const QStringList& step1Lines);
     // Resuming after a crash: the lines and the stamp journal's records as recovered. Stamping
-    // goes on after the last stamp; false (nothing loaded) when the stamps do not parse.
+    // goes on after the last stamp; false (nothing loaded) when the stamps do not parse. Without
+    // lines, the stamps' own texts are the lines.
     bool restore(const QStringList& lines, const QStringList& stampFileLines);
     // Whether the stamp journal holds every stamp; when it does not (a write failed), rewrite()
     // tries again. 下一步 does not go on with a stale journal.

@@ -128,7 +128,7 @@ QString MakeJournal::resumeQuestion(MakeWizard wizard, const Left& left) {
             break;
         }
     }
-    QString text = QStringLiteral("您是否要继续上次未完成的工作？\n（") + what + QStringLiteral("）");
+    QString text = kResumeQuestion + QStringLiteral("\n（") + what + QStringLiteral("）");
     if (!left.media.isEmpty()) text += QStringLiteral("\n媒体文件：") + left.media;
     return text;
 }

@@ -71,7 +71,3 @@ class MakeJournal {
 qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines = nullptr,
                         qsizetype* lastBlockAt = nullptr);
 Journal::RecordShape srtBlockRecords();
-
-// Asked after a No to the resume question: the old work is kept unless this is answered Yes.
-inline const QString kReplaceJournalQuestion =
-    QStringLiteral("开始新的工作将删除上次未完成的工作，无法恢复。\n您确定不再继续上次的工作么？");

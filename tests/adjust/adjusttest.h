@@ -19,6 +19,14 @@ inline QByteArray entry(const QByteArray& number, const QByteArray& times, const
     return out + "\r\n";
 }
 
+// Lines as the program's own files hold them: UTF-8, each ending in CR LF.
+inline QByteArray crlf(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines)
+        out += l.toUtf8() + "\r\n";
+    return out;
+}
+
 // A file of these bytes in dir, by name; returns its path.
 inline QString scratch(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);

@@ -59,8 +59,12 @@ QString nudgeCaption(double step) {
 }  // namespace
 
 FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QString& targetPath,
-                       AdjustSession session, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services), m_session(std::move(session)) {
+                       AdjustSession session, std::shared_ptr<Adjust::AdjustJournal> journal, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_services(services),
+      m_session(std::move(session)),
+      m_journal(std::move(journal)) {
+    if (m_journal) m_session.setTimesTold([this](const Adjust::LineTimes& times) { this->journal(times); });
     setObjectName(QStringLiteral("FrmSrtSync"));
     setWindowTitle(QStringLiteral("SRT字幕调校 - Step 2 - Tonvelle"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -206,7 +210,7 @@ void FrmSrtSync::startUp() {
     m_player->stop();
     m_player->play();
     m_wave->open(m_mediaPath);
-    showLine(m_session.start());
+    showLine(m_session.start(m_firstLine));
     m_timer1->start();
     m_timer2->start();
     m_hotKeys->start();
@@ -257,6 +261,21 @@ void FrmSrtSync::refresh() {
     m_cmdUndo->setEnabled(m_session.canUndo());
     showStatus();
     showOnWave();
+    if (!m_journalError.isEmpty() && !m_journalSaid) {
+        m_journalSaid = true;
+        m_services.dialogs.warn(
+            this, Adjust::Text::journalNotWritten(m_journal->path().section(u'/', -1), m_journalError));
+    }
+}
+
+void FrmSrtSync::journal(const Adjust::LineTimes& times) {
+    QString error;
+    if (m_journal->record(times, &error)) {
+        m_journalError.clear();
+        m_journalSaid = false;
+    } else {
+        m_journalError = error;
+    }
 }
 
 void FrmSrtSync::showStatus() {
@@ -351,6 +370,8 @@ bool FrmSrtSync::saveTo(const QString& target, const std::function<Adjust::Overl
         m_services.dialogs.warn(this, error, Adjust::Text::kErrorTitle);
         return false;
     }
+    // The subtitle is written and synced: the journal has done its work.
+    if (m_journal) m_journal->discard();
     QString done = Adjust::Text::savedMessage(target);
     if (!clamped.isEmpty()) done += u'\n' + Adjust::Text::clampedMessage(clamped);
     m_services.dialogs.messageBox(this, done, DialogService::Icon::Information, DialogService::Buttons::Ok);

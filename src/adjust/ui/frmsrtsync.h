@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "adjust/adjustjournal.h"
 #include "adjust/adjustsession.h"
 
 class MediaClock;
@@ -25,10 +26,17 @@ class FrmSrtSync : public QWidget {
     Q_OBJECT
   public:
     // session: a subtitle already opened (AdjustSession::open succeeded). The video is loaded and
-    // line 1 shown when the window is first shown.
+    // line 1 shown when the window is first shown. journal: where every change of the times goes
+    // as it is made (none: the work lives in memory alone); it is deleted once the subtitle is
+    // saved, and kept when the window is closed without saving.
     FrmSrtSync(Services& services, const QString& mediaPath, const QString& targetPath,
-               Adjust::AdjustSession session, QWidget* parent = nullptr);
+               Adjust::AdjustSession session, std::shared_ptr<Adjust::AdjustJournal> journal = {},
+               QWidget* parent = nullptr);
     ~FrmSrtSync() override;
+
+    // The line shown first (work carried on after a crash goes on where it stopped); only before
+    // the window is first shown.
+    void setFirstLine(int line) { m_firstLine = line; }
 
     const Adjust::AdjustSession& session() const { return m_session; }
     MediaPlayer* mediaPlayer1() const { return m_player.get(); }
@@ -58,11 +66,18 @@ class FrmSrtSync : public QWidget {
     void showOnWave();
     void showStatus();
     void undo();
+    void journal(const Adjust::LineTimes& times);
     bool saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask);
 
     Services& m_services;
     bool m_placed = false;
     Adjust::AdjustSession m_session;
+    std::shared_ptr<Adjust::AdjustJournal> m_journal;
+    // A journal write the disk refused, said once at the next refresh (not inside the session's
+    // call, where a message box would let timer ticks in); journalSaid until a write succeeds.
+    QString m_journalError;
+    bool m_journalSaid = false;
+    int m_firstLine = 1;
     QString m_mediaPath;
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock = nullptr;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "adjust/adjustjournal.h"
 #include "adjust/adjustload.h"
 #include "adjust/adjustmessages.h"
 #include "adjust/adjustsession.h"
@@ -30,11 +31,13 @@ const QString kSubtitleFilter = QStringLiteral(
 
 }  // namespace
 
-FrmSrtSync_load::FrmSrtSync_load(Services& services, std::function<void(QWidget*)> openNext, QWidget* parent)
+FrmSrtSync_load::FrmSrtSync_load(Services& services, std::function<void(QWidget*)> openNext,
+                                 std::shared_ptr<Adjust::AdjustJournal> journal, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_services(services),
-      m_openNext(std::move(openNext)) {
+      m_openNext(std::move(openNext)),
+      m_journal(std::move(journal)) {
     setObjectName(QStringLiteral("FrmSrtSync_load"));
     setWindowTitle(QStringLiteral("SRT字幕调校 - Step 1 - Tonvelle"));
     setFixedSize(twips(5940), twips(3465));
@@ -112,7 +115,13 @@ void FrmSrtSync_load::cmdNextClick() {
     if (const QString notice = session.settledNotice(); !notice.isEmpty())
         m_services.dialogs.messageBox(this, notice, DialogService::Icon::Information,
                                       DialogService::Buttons::Ok);
-    auto* next = new FrmSrtSync(m_services, media, target, std::move(session));
+    // From here every change is journaled; without a journal the work can still be done.
+    QString journalError;
+    if (m_journal &&
+        !m_journal->begin(Adjust::AdjustJournal::describe(media, subtitle, target), &journalError))
+        m_services.dialogs.warn(
+            this, Adjust::Text::journalNotWritten(m_journal->path().section(u'/', -1), journalError));
+    auto* next = new FrmSrtSync(m_services, media, target, std::move(session), m_journal);
     m_openAdjuster = true;
     if (m_openNext)
         m_openNext(next);

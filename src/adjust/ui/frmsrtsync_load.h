@@ -2,7 +2,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+namespace Adjust {
+class AdjustJournal;
+}
 class QLineEdit;
 struct Services;
 
@@ -12,9 +16,10 @@ class FrmSrtSync_load : public QWidget {
     Q_OBJECT
   public:
     // openNext shows the adjustment window in this one's place (the main window stays hidden);
-    // without it the adjustment window is simply shown.
+    // without it the adjustment window is simply shown. journal (its lock taken, nothing left in
+    // it to offer): 下一步 starts it afresh and hands it to the adjustment window.
     explicit FrmSrtSync_load(Services& services, std::function<void(QWidget*)> openNext = {},
-                             QWidget* parent = nullptr);
+                             std::shared_ptr<Adjust::AdjustJournal> journal = {}, QWidget* parent = nullptr);
 
     // Set once the checks passed and the adjustment window was opened.
     bool openAdjuster() const { return m_openAdjuster; }
@@ -35,6 +40,7 @@ class FrmSrtSync_load : public QWidget {
     Services& m_services;
     bool m_placed = false;
     std::function<void(QWidget*)> m_openNext;
+    std::shared_ptr<Adjust::AdjustJournal> m_journal;
     QLineEdit* m_txtFile = nullptr;
     QLineEdit* m_txtFileSrt = nullptr;
     QLineEdit* m_txtSave = nullptr;

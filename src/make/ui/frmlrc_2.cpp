@@ -113,6 +113,9 @@ FrmLrc_2* FrmLrc_2::resumed(Services& services, std::shared_ptr<MakeJournal> jou
         delete w;
         return nullptr;
     }
+    // The lines came back from the stamps alone: the line journal holds them again.
+    if (lines.isEmpty() && !w->m_journal->lines().replace(w->m_session.table().lines()))
+        services.dialogs.warn(w, kDiskWriteError);
     if (!media.isEmpty() && w->loadSong(media)) w->showSongButtons(true);
     // Every line was stamped before the crash: the way on is open at once.
     if (w->m_session.stampedCount() > 0 && w->m_session.stampedCount() == w->m_session.lineTotal())

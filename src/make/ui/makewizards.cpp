@@ -9,13 +9,9 @@
 #include "make/ui/frmsrtmake_2.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/leftwork.h"
 
 namespace {
-
-bool yes(Services& services, QWidget* owner, const QString& question) {
-    return services.dialogs.messageBox(owner, question, DialogService::Icon::Warning,
-                                       DialogService::Buttons::YesNo) == DialogService::Yes;
-}
 
 MakeKind kindOf(MakeWizard wizard) {
     return wizard == MakeWizard::LrcTyping || wizard == MakeWizard::LrcListen ? MakeKind::Lrc : MakeKind::Srt;
@@ -68,25 +64,18 @@ std::shared_ptr<MakeJournal> takeJournal(Services& services, MakeWizard wizard, 
         return nullptr;
     }
     const MakeJournal::Left found = journal->recover();
-    if (!found.ok) {
-        // A damaged journal is reported, never carried on; it goes only when the user says so.
-        services.dialogs.warn(owner, found.error);
-        if (!yes(services, owner, kReplaceJournalQuestion)) return nullptr;
-        journal->discard();
-        return journal;
-    }
-    if (!found.any) {
-        journal->discard();  // leftovers without work in them (a media path alone)
-        return journal;
-    }
-    if (yes(services, owner, MakeJournal::resumeQuestion(wizard, found))) {
-        if (left) {
+    const LeftWork offer{found.ok, found.error, found.any,
+                         found.any ? MakeJournal::resumeQuestion(wizard, found) : QString()};
+    switch (askAboutLeftWork(services.dialogs, owner, offer, left != nullptr,
+                             [&journal] { journal->discard(); })) {
+        case LeftWorkChoice::Keep:
+            return nullptr;
+        case LeftWorkChoice::Resume:
             *left = found;
-            return journal;
-        }
+            break;
+        case LeftWorkChoice::StartNew:
+            break;
     }
-    if (!yes(services, owner, kReplaceJournalQuestion)) return nullptr;
-    journal->discard();
     return journal;
 }
 

@@ -104,6 +104,7 @@ class TstMakeWizards : public QObject {
     void offerSaysWhatIsLeft();
     void resumedWorkGoesOn_data() { allWizards(); }
     void resumedWorkGoesOn();
+    void resumedFinishedStampsGoOnToStep3_data();
     void resumedFinishedStampsGoOnToStep3();
     void declining_data();
     void declining();
@@ -248,9 +249,17 @@ void TstMakeWizards::resumedWorkGoesOn() {
 }
 
 // Every line was stamped before the crash: 下一步 is open at once, even before the song is found.
+void TstMakeWizards::resumedFinishedStampsGoOnToStep3_data() {
+    QTest::addColumn<bool>("lineJournal");
+    QTest::newRow("lines and stamps left") << true;
+    // The stamps carry their texts: the lines come back from them, and reach the line journal.
+    QTest::newRow("line journal gone") << false;
+}
+
 void TstMakeWizards::resumedFinishedStampsGoOnToStep3() {
+    QFETCH(bool, lineJournal);
     WindowFixture f;
-    f.write("makelrc.sav", crlf({"一", "二"}));
+    if (lineJournal) f.write("makelrc.sav", crlf({"一", "二"}));
     f.write("makelrc2.tmp", crlf({"0", "1", "0", "一", "0", "2", "0", "二"}));
     f.dialogs.answerMessage(DialogService::Yes);
     QList<QWidget*> opened;
@@ -260,6 +269,8 @@ void TstMakeWizards::resumedFinishedStampsGoOnToStep3() {
     QVERIFY(step2);
     QVERIFY(!child<QPushButton>(*step2, "CmdOpenMedia")->isHidden());  // no song yet
     QVERIFY(child<QPushButton>(*step2, "CmdNext")->isEnabled());
+    QCOMPARE(step2->session().table().lines(), (QStringList{"一", "二"}));
+    QCOMPARE(readBytes(f.folder.filePath("makelrc.sav")), crlf({"一", "二"}));
     click(*step2, "CmdNext");
     QCOMPARE(opened.size(), 1);
     std::unique_ptr<FrmLrc_3> step3(qobject_cast<FrmLrc_3*>(opened.first()));
