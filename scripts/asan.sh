@@ -5,11 +5,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TONVELLE_ASAN_BUILD_DIR:-$root/build-asan}
-# Every test that builds a window or a widget: the windows themselves (tst_frm*, the wizard flows, the
-# waveform widgets, every window's layout) and the kit's widget-level pieces (layout, dialogs, start-up
-# from the command line, the key and timing helpers that run on a widget). Tests without a widget stay
-# out, and so does the bare media view (libmpv drawing through OpenGL).
-windows='^tst_(frm|lrcwizards|makewizards|makewave|waveform|windowlayout|proportionallayout|kit$|dialogservice$|commandline$|timing$|stampkeys$)'
+# Every test that builds a window or a widget: the windows themselves (tst_frm*, the wizard flows
+# and how they open, the waveform widgets, every window's layout) and the kit's widget-level pieces
+# (layout, dialogs, start-up from the command line, the key and timing helpers that run on a
+# widget). Tests without a widget stay out, and so does the bare media view (libmpv through OpenGL).
+windows='^tst_(frm|lrcwizards|makewizards|makewave|waveform|adjustopening$|windowlayout|proportionallayout|kit$|dialogservice$|commandline$|timing$|stampkeys$)'
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
