@@ -42,7 +42,13 @@ bool SrtTimingSession::restore(const QStringList& lines, const QStringList& trac
         marks.append(
             SrtMarks{{f[0], int(f[1]), int(f[2]), int(f[3])}, {f[4], int(f[5]), int(f[6]), int(f[7])}});
     }
-    load(lines);
+    // The line journal gone while the trace is left: each record ends with its line's text, so at
+    // least the marked lines come back.
+    QStringList texts = lines;
+    if (texts.isEmpty())
+        for (qsizetype at = 8; at < traceFileLines.size(); at += 9)
+            texts.append(traceFileLines[at]);
+    load(texts);
     marks.resize(std::min<qsizetype>(marks.size(), lineTotal()));
     m_marks = marks;
     const int done = int(marks.size());

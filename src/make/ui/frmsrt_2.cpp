@@ -121,6 +121,9 @@ FrmSrt_2* FrmSrt_2::resumed(Services& services, std::shared_ptr<MakeJournal> jou
         delete w;
         return nullptr;
     }
+    // The lines came back from the trace alone: the line journal holds them again.
+    if (lines.isEmpty() && !w->m_journal->lines().replace(w->m_session.table().lines()))
+        services.dialogs.warn(w, kDiskWriteError);
     if (!media.isEmpty() && w->loadMedia(media)) w->showMediaLoaded();
     if (w->m_session.completed()) {
         for (QPushButton* b :

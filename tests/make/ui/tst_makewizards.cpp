@@ -106,6 +106,7 @@ class TstMakeWizards : public QObject {
     void resumedWorkGoesOn();
     void resumedFinishedStampsGoOnToStep3_data();
     void resumedFinishedStampsGoOnToStep3();
+    void srtLinesComeBackFromTheTrace();
     void declining_data();
     void declining();
     void damagedJournalIsNotCarriedOn();
@@ -276,6 +277,22 @@ void TstMakeWizards::resumedFinishedStampsGoOnToStep3() {
     std::unique_ptr<FrmLrc_3> step3(qobject_cast<FrmLrc_3*>(opened.first()));
     QVERIFY(step3);
     QCOMPARE(step3->lines(), (QList<StampedLine>{{{0, 1, 0}, "一"}, {{0, 2, 0}, "二"}}));
+}
+
+// SRT typing with its line journal gone: the trace's records carry their texts; the marked lines
+// come back, finished, and reach the line journal again.
+void TstMakeWizards::srtLinesComeBackFromTheTrace() {
+    WindowFixture f;
+    f.write("makesrt2.tmp",
+            crlf(kSrtTrace + QStringList{"0", "0", "5", "0", "0", "0", "6", "250", "第二句"}));
+    f.dialogs.answerMessage(DialogService::Yes);
+    std::unique_ptr<QWidget> w(openMakeWizard(f.services, MakeWizard::SrtTyping, {}, nullptr));
+    auto* step2 = qobject_cast<FrmSrt_2*>(w.get());
+    QVERIFY(step2);
+    QCOMPARE(step2->session().table().lines(), (QStringList{"第一句", "第二句"}));
+    QCOMPARE(step2->session().stampedCount(), 1);  // the last line marked: only the save is left
+    QVERIFY(child<QPushButton>(*step2, "CmdFinish")->isEnabled());
+    QCOMPARE(readBytes(f.folder.filePath("makesrt.sav")), crlf({"第一句", "第二句"}));
 }
 
 void TstMakeWizards::declining_data() {
