@@ -29,7 +29,7 @@ fi
 # program more than once (the layout test on other screens): build the tests that are targets.
 mapfile -t targets < <(cmake --build . --target help | sed -n 's/^\([^ :]*\): .*/\1/p' | grep -Fxf <(printf '%s\n' "${tests[@]}"))
 cmake --build . --parallel "$(nproc)" --target "${targets[@]}"
-# Qt and fontconfig keep caches until exit that LeakSanitizer reports as leaks: leaks are not checked here.
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=0
+# Leaks are checked too: what Qt and fontconfig keep until exit is still reachable and not reported.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 -R "$windows"
