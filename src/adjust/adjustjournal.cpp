@@ -31,16 +31,12 @@ QString pathOf(const QString& line) {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(line.toUtf8()));
 }
 
-qint64 msOf(const TimeCode& t) {
-    return t.totalMs();
-}
-
 TimeCode timeOf(qint64 ms) {
     return {int(ms / 60000), int(ms / 1000 % 60), int(ms % 1000)};
 }
 
 QString changeLine(const LineTimes& t) {
-    return QStringLiteral("%1 %2 %3").arg(t.line).arg(msOf(t.start)).arg(msOf(t.end));
+    return QStringLiteral("%1 %2 %3").arg(t.line).arg(t.start.totalMs()).arg(t.end.totalMs());
 }
 
 // A whole number of at most 12 digits, nothing else.
@@ -89,12 +85,8 @@ AdjustJournal::AdjustJournal(const ProgramFolder& folder, std::shared_ptr<Journa
     : m_journal(folder.filePath(kName), wholeLines), m_lock(std::move(lock)) {}
 
 std::shared_ptr<AdjustJournal> AdjustJournal::open(const ProgramFolder& folder, QString* refusal) {
-    QString error;
-    std::shared_ptr<JournalLock> lock = JournalLock::take(folder.filePath(kLockName), &error);
-    if (!lock) {
-        if (refusal) *refusal = error.isEmpty() ? kJournalInUse : error;
-        return nullptr;
-    }
+    std::shared_ptr<JournalLock> lock = JournalLock::take(folder.filePath(kLockName), refusal);
+    if (!lock) return nullptr;
     return std::shared_ptr<AdjustJournal>(new AdjustJournal(folder, std::move(lock)));
 }
 

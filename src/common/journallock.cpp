@@ -24,7 +24,8 @@ std::shared_ptr<JournalLock> JournalLock::take(const QString& lockPath, QString*
         r = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (r != 0 && errno == EINTR);
     if (r != 0) {
-        if (error) *error = errno == EWOULDBLOCK ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+        if (error)
+            *error = errno == EWOULDBLOCK ? kJournalInUse : QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return nullptr;
     }

@@ -16,8 +16,8 @@ class JournalLock {
     JournalLock(const JournalLock&) = delete;
     JournalLock& operator=(const JournalLock&) = delete;
 
-    // The lock at lockPath, or nullptr when another program (or another window of this one)
-    // holds it; error says why when the lock file cannot be opened at all.
+    // The lock at lockPath, or nullptr with error saying why: kJournalInUse when another program
+    // (or another window of this one) holds it, else why the lock file could not be used.
     static std::shared_ptr<JournalLock> take(const QString& lockPath, QString* error = nullptr);
 
     const QString& path() const { return m_path; }

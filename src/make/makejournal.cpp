@@ -79,12 +79,8 @@ MakeJournal::MakeJournal(MakeWizard wizard, const ProgramFolder& folder, std::sh
 
 std::shared_ptr<MakeJournal> MakeJournal::open(MakeWizard wizard, const ProgramFolder& folder,
                                                QString* refusal) {
-    QString error;
-    std::shared_ptr<JournalLock> lock = JournalLock::take(folder.filePath(namesOf(wizard).lock), &error);
-    if (!lock) {
-        if (refusal) *refusal = error.isEmpty() ? kJournalInUse : error;
-        return nullptr;
-    }
+    std::shared_ptr<JournalLock> lock = JournalLock::take(folder.filePath(namesOf(wizard).lock), refusal);
+    if (!lock) return nullptr;
     return std::shared_ptr<MakeJournal>(new MakeJournal(wizard, folder, std::move(lock)));
 }
 
