@@ -482,9 +482,8 @@ WriteResult write(const QString& path, const QStringList& lines, OutputEncoding 
     for (const QString& l : lines)
         total += l.size() + 2;
     EncodedText text(encoding, total);
-    // A null line's view has no data: it would reach a memcpy from null. Empty lines go as u"".
     for (const QString& l : lines)
-        text.appendLine(l.isNull() ? QStringView(u"") : QStringView(l));
+        text.appendLine(l);
     return writeEncoded(path, text);
 }
 

@@ -123,6 +123,8 @@ class EncodedText {
     explicit EncodedText(OutputEncoding encoding, qsizetype expectedChars = 0);
     // Inline: writers call this for every few characters.
     void append(QStringView piece) {
+        // An empty view may have no data at all (a null string, {}): memcpy must not see it.
+        if (piece.isEmpty()) return;
         if (m_pendingSize + piece.size() > kPendingChars) return appendAfterEncoding(piece);
         std::memcpy(m_pending.get() + m_pendingSize, piece.utf16(), size_t(piece.size()) * sizeof(char16_t));
         m_pendingSize += piece.size();

@@ -57,9 +57,8 @@ Lines readUserTextFile(const QString& path) {
 TextFile::WriteResult saveUserFile(const QString& path, const QStringList& lines,
                                    TextFile::OutputEncoding encoding) {
     TextFile::EncodedText text(encoding);
-    // A null line's view has no data: it would reach a memcpy from null. Empty lines go as u"".
     for (const QString& l : lines)
-        text.appendLine(l.isNull() ? QStringView(u"") : QStringView(l));
+        text.appendLine(l);
     TextFile::WriteResult r;
     const QByteArray bytes = text.finish(&r.unencodable);
     r.ok = Durable::writeFile(path, bytes, &r.error);

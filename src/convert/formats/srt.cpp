@@ -115,16 +115,15 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
             continue;
         }
         appendBlockHead(out, i - (frames ? 0 : skipped), l, frames, doc.frameRate);
-        // A frame-counted block without text keeps one empty text line. Empty lines are written from
-        // u"", never from a null string or {}: those views have no data and reach a memcpy from null.
+        // A frame-counted block without text keeps one empty text line.
         if (broken) {
             for (const QString& piece : pieces)
                 out.appendLine(piece);
-            if (pieces.isEmpty()) out.appendLine(u"");
+            if (pieces.isEmpty()) out.appendLine({});
         } else {
-            out.appendLine(empty ? QStringView(u"") : QStringView(l.text));
+            out.appendLine(l.text);
         }
-        out.appendLine(u"");
+        out.appendLine({});
     }
     writeDocumentEncoded(doc, path, out, kFormat);
 }
