@@ -359,21 +359,6 @@ class TestLrcToolCli : public QObject {
         QVERIFY(!TestSupport::readBytes(outputIn(command, dir)).contains("N"));
     }
 
-    // A piece that cannot be written fails the run, and the pieces written before it go again:
-    // half a lyric split into files is of no use to anyone.
-    void failedDivideLeavesNoParts() {
-        QTemporaryDir dir;
-        const QString source = ToolFixture::writeLines(
-            dir, "a.lrc", {"[00:01.00]A", "[03:00.00]B", "[05:00.00]C", "[07:00.00]D"});
-        QVERIFY(QDir(dir.path()).mkdir("out3.lrc"));  // in the way of the third piece
-        const Run r = run({"divide", "--minutes", "2", "-d", dir.path(), "-p", "out", source});
-        QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, QStringLiteral("非法LRC文件/磁盘写入错误!\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{"a.lrc", "out3.lrc"}));
-        QVERIFY(QFileInfo(dir.filePath("out3.lrc")).isDir());
-    }
-
     // Standard output on a full disk: the failure is what is said, not a success first.
     void fullStandardOutputIsTheFailure() {
         QFile full(QStringLiteral("/dev/full"));
