@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/registry.h"
+#include "convert/retime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
@@ -44,6 +45,7 @@ void copyOptions(SubtitleDocument& doc, const ConversionOptions& options) {
     doc.sourceEncoding = options.sourceEncoding;
     doc.chineseConversion = options.chinese;
     doc.smi = options.smi;
+    doc.retime = options.retime;
 }
 
 QString validateOptions(const SubtitleDocument& doc) {
@@ -127,6 +129,11 @@ Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& 
         return Stage::ReadFailed;
     }
     if (doc.keepOffset) doOffset(doc, doc.offsetMs);
+    Retime::apply(doc, doc.retime);
+    if (doc.lineCount == 0) {
+        doc.failRead(QStringLiteral("调整后的字幕全部在 0 秒之前，没有可转换的内容！"));
+        return Stage::ReadFailed;
+    }
     const WriterFn writer = writerForTarget(doc.targetType);
     if (!writer) return Stage::NoWriter;
     writer(doc, outputPath);

@@ -8,6 +8,7 @@
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "convert/smisettings.h"
+#include "convert/timemap.h"
 
 class SubtitleDocument;
 class SourceFile;
@@ -25,6 +26,8 @@ struct ConversionOptions {
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chinese = ChineseConversion::None;
     SmiSettings smi;  // as chosen in the SMI settings window (user.ini)
+    // A re-timing of the whole file, after the offset step (the identity leaves times alone).
+    TimeMap retime;
 };
 
 // Copies the options into the document: lastLineMs = floor(leading number × 1000),

@@ -159,7 +159,7 @@ void TstTimeMap::refusesPointsThatWouldReorder() {
 
 void TstTimeMap::changesFrameRateExactly() {
     const TimeMap map = TimeMap::frameRates(FrameRate{25, 1}, FrameRate{24000, 1001});
-    // Frame 135000 of the 25 fps release (90 minutes in) is 5631.625 s into the 23.976 one.
+    // Frame 135000 of the 25 fps release (90 minutes in) is 5630.625 s into the 23.976 one.
     QVERIFY(qAbs(map(5400000) - 135000.0 * 1001 / 24) < 1e-6);
     QVERIFY(!map.isIdentity());
     QVERIFY(TimeMap::frameRates(FrameRate{25, 1}, FrameRate{50, 2}).isIdentity());
