@@ -31,4 +31,23 @@ struct LineTarget {
 std::optional<TimeMap> mapFromLineStarts(const SubtitleDocument& doc, const QList<LineTarget>& targets,
                                          QString* error);
 
+// The source's own offset ([offset:] of an LRC) applied to the times as a conversion applies it,
+// and then dropped, so that the file no longer needs it.
+void applyOffset(SubtitleDocument& doc);
+
+// One re-timing as the window asks for it: the operation and the texts of its boxes.
+enum class Operation { Shift, Sync, FrameRate, Offset };
+struct Request {
+    Operation operation = Operation::Shift;
+    QString shift;                 // seconds or hh:mm:ss.mmm, may be negative
+    QString firstLine, lastLine;   // the lines to shift; empty for the first and the last
+    QList<LineTarget> syncPoints;  // what some lines should start at
+    QString fromRate, toRate;      // frame rates
+};
+
+// Carries out request on doc. On a wrong request the document is left as it was, and the message
+// for the user is returned; an empty string means done. A request that moves every line before
+// 0:00 leaves no line, and says so.
+QString run(SubtitleDocument& doc, const Request& request);
+
 }  // namespace Retime

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "convert/driver.h"
 #include "convert/retime.h"
 #include "convert/subtitledocument.h"
 
@@ -35,6 +36,9 @@ class TstRetime : public QObject {
     void storesNormalisedTimes();
     void syncsByLineNumbers_data();
     void syncsByLineNumbers();
+    void runsWhatTheWindowAsks_data();
+    void runsWhatTheWindowAsks();
+    void appliesTheOffsetAsAConversionDoes();
 };
 
 void TstRetime::movesLines_data() {
@@ -121,6 +125,70 @@ void TstRetime::syncsByLineNumbers() {
     if (!map) return;
     Retime::apply(doc, *map);
     QCOMPARE(timesOf(doc), expected);
+}
+
+void TstRetime::runsWhatTheWindowAsks_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QStringList>("texts");  // shift, first, last, from rate, to rate
+    QTest::addColumn<Times>("expected");
+    QTest::addColumn<QString>("problem");  // the start of the message, empty when done
+    const Times before = {1000, 3000, 5000, 7000, 10000, 12000};
+    const int shift = int(Retime::Operation::Shift), rate = int(Retime::Operation::FrameRate);
+    QTest::newRow("shift all") << shift << QStringList{"-0.5", "", "", "", ""}
+                               << Times{500, 2500, 4500, 6500, 9500, 11500} << "";
+    QTest::newRow("shift from line 2 on") << shift << QStringList{"00:00:01", "2", "", "", ""}
+                                          << Times{1000, 3000, 6000, 8000, 11000, 13000} << "";
+    QTest::newRow("shift not a time")
+        << shift << QStringList{"abc", "", "", "", ""} << before << "请输入正确的平移时间";
+    QTest::newRow("lines reversed") << shift << QStringList{"1", "3", "2", "", ""} << before
+                                    << "请输入正确的行号";
+    QTest::newRow("line beyond the end")
+        << shift << QStringList{"1", "", "4", "", ""} << before << "请输入正确的行号";
+    QTest::newRow("line not a number")
+        << shift << QStringList{"1", "x", "", "", ""} << before << "请输入正确的行号";
+    QTest::newRow("everything before 0:00")
+        << shift << QStringList{"-20", "", "", "", ""} << Times{} << "调整后的字幕全部在 0 秒之前";
+    QTest::newRow("25 to 50 fps") << rate << QStringList{"", "", "", "25", "50"}
+                                  << Times{500, 1500, 2500, 3500, 5000, 6000} << "";
+    QTest::newRow("rate missing") << rate << QStringList{"", "", "", "25", ""} << before
+                                  << "请输入正确的帧率";
+    QTest::newRow("no sync points") << int(Retime::Operation::Sync) << QStringList{"", "", "", "", ""}
+                                    << before << "请先添加同步点";
+}
+
+void TstRetime::runsWhatTheWindowAsks() {
+    QFETCH(int, operation);
+    QFETCH(QStringList, texts);
+    QFETCH(Times, expected);
+    QFETCH(QString, problem);
+    SubtitleDocument doc;
+    fill(doc, {1000, 3000, 5000, 7000, 10000, 12000});
+    Retime::Request request;
+    request.operation = Retime::Operation(operation);
+    request.shift = texts[0];
+    request.firstLine = texts[1];
+    request.lastLine = texts[2];
+    request.fromRate = texts[3];
+    request.toRate = texts[4];
+    const QString said = Retime::run(doc, request);
+    QVERIFY2(problem.isEmpty() ? said.isEmpty() : said.startsWith(problem), qPrintable(said));
+    QCOMPARE(timesOf(doc), expected);
+}
+
+void TstRetime::appliesTheOffsetAsAConversionDoes() {
+    // Whichever way an offset moves lines, re-timing bakes it in exactly as a conversion does, and
+    // the file no longer carries it.
+    SubtitleDocument baked, converted;
+    fill(baked, {1000, 3000, 5000, 7000});
+    fill(converted, {1000, 3000, 5000, 7000});
+    baked.offsetMs = converted.offsetMs = 500;
+    Retime::Request request;
+    request.operation = Retime::Operation::Offset;
+    QCOMPARE(Retime::run(baked, request), QString());
+    doOffset(converted, 500);
+    QCOMPARE(timesOf(baked), timesOf(converted));
+    QVERIFY(timesOf(baked) != (Times{1000, 3000, 5000, 7000}));
+    QCOMPARE(baked.offsetMs, 0.0);
 }
 
 QTEST_APPLESS_MAIN(TstRetime)
