@@ -1,6 +1,7 @@
 #include "convert/ui/frmretime.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "convert/convertsettings.h"
 #include "convert/driver.h"
@@ -19,8 +21,13 @@
 #include "convert/ui/convertcontrols.h"
 #include "convert/ui/frmsmisettings.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
+#include "uikit/services/mediaclock.h"
+#include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
+#include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
@@ -79,7 +86,7 @@ FrmRetime::FrmRetime(Services& services, QWidget* owner)
       m_services(services) {
     setObjectName(QStringLiteral("FrmRetime"));
     setWindowTitle(QStringLiteral("整体时间调整 - Tonvelle"));
-    setFixedSize(twips(10500), twips(9300));
+    setFixedSize(twips(10500), twips(10100));
     setAttribute(Qt::WA_DeleteOnClose);
 
     label(this, "LblInTip", QStringLiteral("源文件"), 360, 380);
@@ -142,19 +149,26 @@ FrmRetime::FrmRetime(Services& services, QWidget* owner)
     m_syncControls << m_txtSyncTime << addPoint << removePoint << m_listSync
                    << label(this, "LblSyncHint",
                             QStringLiteral("一个同步点即整体平移；两个按直线、更多按折线调整全部字幕"), 720,
-                            3700, 5800);
+                            4650, 9000);
+    // Or the line's real start found by ear: F9 marks it while the media plays.
+    auto* media = addButton(this, "CmdMedia", QStringLiteral("打开媒体..."), twipsRect(720, 4200, 1300, 375));
+    media->setToolTip(QStringLiteral("播放歌曲或视频的声音，在所填行真正开始处按 F9"));
+    m_cmdPlay = addButton(this, "CmdPlay", QStringLiteral("播放"), twipsRect(2100, 4200, 900, 375));
+    m_cmdPlay->setEnabled(false);
+    m_lblMediaTime = label(this, "LblMediaTime", QString(), 3100, 4280, 3500);
+    m_syncControls << media;
 
     // Frame rate.
-    m_frameControls << label(this, "LblFrameFrom", QStringLiteral("原帧率"), 720, 4380);
+    m_frameControls << label(this, "LblFrameFrom", QStringLiteral("原帧率"), 720, 5180);
     m_cboFrameFrom =
-        frameRateBox(this, "CboFrameFrom", twipsRect(1500, 4300, 1300, 360), QStringLiteral("25"));
-    m_frameControls << m_cboFrameFrom << label(this, "LblFrameTo", QStringLiteral("新帧率"), 3000, 4380);
+        frameRateBox(this, "CboFrameFrom", twipsRect(1500, 5100, 1300, 360), QStringLiteral("25"));
+    m_frameControls << m_cboFrameFrom << label(this, "LblFrameTo", QStringLiteral("新帧率"), 3000, 5180);
     m_cboFrameTo =
-        frameRateBox(this, "CboFrameTo", twipsRect(3800, 4300, 1300, 360), QStringLiteral("23.976"));
+        frameRateBox(this, "CboFrameTo", twipsRect(3800, 5100, 1300, 360), QStringLiteral("23.976"));
     m_frameControls << m_cboFrameTo;
-    m_lblOffset = label(this, "LblOffset", QString(), 5300, 4380, 4800);
+    m_lblOffset = label(this, "LblOffset", QString(), 5300, 5180, 4800);
 
-    m_listPreview = addControl<QTableWidget>(this, "ListPreview", twipsRect(360, 4800, 9780, 3650));
+    m_listPreview = addControl<QTableWidget>(this, "ListPreview", twipsRect(360, 5600, 9780, 3650));
     m_listPreview->setColumnCount(6);
     m_listPreview->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("原开始"),
                                               QStringLiteral("原结束"), QStringLiteral("新开始"),
@@ -167,9 +181,9 @@ FrmRetime::FrmRetime(Services& services, QWidget* owner)
     m_listPreview->setSelectionMode(QAbstractItemView::NoSelection);
 
     auto* previewButton =
-        addButton(this, "CmdPreview", QStringLiteral("预览"), twipsRect(5900, 8600, 1215, 495));
-    auto* saveButton = addButton(this, "CmdSave", QStringLiteral("保存"), twipsRect(7200, 8600, 1215, 495));
-    auto* exit = addButton(this, "CmdExit", QStringLiteral("返回"), twipsRect(8500, 8600, 1215, 495));
+        addButton(this, "CmdPreview", QStringLiteral("预览"), twipsRect(5900, 9400, 1215, 495));
+    auto* saveButton = addButton(this, "CmdSave", QStringLiteral("保存"), twipsRect(7200, 9400, 1215, 495));
+    auto* exit = addButton(this, "CmdExit", QStringLiteral("返回"), twipsRect(8500, 9400, 1215, 495));
 
     connect(file1, &QPushButton::clicked, this, &FrmRetime::browseSource);
     connect(file2, &QPushButton::clicked, this, &FrmRetime::browseOutput);
@@ -184,6 +198,14 @@ FrmRetime::FrmRetime(Services& services, QWidget* owner)
         if (row < 0 || row >= m_syncPoints.size()) return;
         m_syncPoints.removeAt(row);
         delete m_listSync->takeItem(row);
+    });
+    connect(media, &QPushButton::clicked, this, &FrmRetime::openMedia);
+    connect(m_cmdPlay, &QPushButton::clicked, this, [this] {
+        if (!m_player) return;
+        if (m_player->state() == MediaPlayer::State::Playing)
+            m_player->pause();
+        else
+            m_player->play();
     });
     connect(previewButton, &QPushButton::clicked, this, &FrmRetime::preview);
     connect(saveButton, &QPushButton::clicked, this, &FrmRetime::save);
@@ -286,6 +308,10 @@ void FrmRetime::addSyncPoint() {
         return showError(QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(m_source->lineCount));
     const std::optional<double> at = RetimeText::parseTimeMs(m_txtSyncTime->text());
     if (!at || *at < 0) return showError(QStringLiteral("请输入正确的时间！/\\时:分:秒.毫秒 或秒数"));
+    addPoint(line, *at);
+}
+
+void FrmRetime::addPoint(int line, double atMs) {
     // A second point for the same line replaces the first.
     for (qsizetype i = 0; i < m_syncPoints.size(); ++i) {
         if (m_syncPoints[i].line == line) {
@@ -294,8 +320,8 @@ void FrmRetime::addSyncPoint() {
             break;
         }
     }
-    m_syncPoints.append({line, *at});
-    m_listSync->addItem(QStringLiteral("第 %1 行 → %2").arg(line).arg(clock(qint64(std::llround(*at)))));
+    m_syncPoints.append({line, atMs});
+    m_listSync->addItem(QStringLiteral("第 %1 行 → %2").arg(line).arg(clock(qint64(std::llround(atMs)))));
     m_txtSyncLine->clear();
     m_txtSyncTime->clear();
 }
@@ -403,6 +429,61 @@ void FrmRetime::save() {
             ConvertControls::withUnencodableNotice(QStringLiteral("保存成功！"), after->unencodableChars),
             after->movedToZero, after->droppedBeforeZero),
         DialogService::Icon::Information, DialogService::Buttons::Ok, QStringLiteral("信息"));
+}
+
+void FrmRetime::openMedia() {
+    const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
+                             .openFile(QStringLiteral("打开"), QStringLiteral("视频、音频文件 (*.*)|*.*"));
+    if (path.isEmpty()) return;
+    if (!m_player) {
+        m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Hidden, this);
+        m_clock = Timing::addClock(*m_player, m_services.clock, this);
+        m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+        m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
+        m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
+        connect(m_player.get(), &MediaPlayer::stateChanged, this, [this] {
+            m_cmdPlay->setText(m_player->state() == MediaPlayer::State::Playing ? QStringLiteral("暂停")
+                                                                                : QStringLiteral("播放"));
+        });
+    }
+    if (!m_player->setUrl(path)) {
+        showError(QStringLiteral("无法播放该文件：") + m_player->errorString());
+        m_cmdPlay->setEnabled(false);
+        return;
+    }
+    m_cmdPlay->setEnabled(true);
+    m_hotKeys->start();
+    m_timer1->start();
+    m_timerHotkey->start();
+}
+
+void FrmRetime::timer1Tick() {
+    if (!m_player) return;
+    m_lblMediaTime->setText(clock(qint64(m_clock->now() * 1000)) + QStringLiteral(" / ") +
+                            clock(qint64(m_player->duration() * 1000)));
+}
+
+void FrmRetime::timerHotkeyTick() {
+    if (!m_hotKeys) return;
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+        // Only while sync points are being picked; each press at its own instant.
+        if (press.key != KeyState::Key::F9 || m_operations->checkedId() != int(Retime::Operation::Sync))
+            continue;
+        const double at = Timing::markTime(*m_clock, press.at, m_services.prefs.keyLatencyMs());
+        bool ok = false;
+        const int line = m_txtSyncLine->text().toInt(&ok);
+        if (m_source && ok && line >= 1 && line <= m_source->lineCount) {
+            addPoint(line, at * 1000);
+        } else {
+            // No line named yet: the mark waits in the box for one.
+            m_txtSyncTime->setText(clock(qint64(std::llround(at * 1000))));
+        }
+    }
+}
+
+void FrmRetime::closeEvent(QCloseEvent* event) {
+    if (m_player) Timing::stopPlayback(*m_player, {m_timer1, m_timerHotkey});
+    QWidget::closeEvent(event);
 }
 
 void FrmRetime::paintEvent(QPaintEvent*) {

@@ -6,7 +6,10 @@
 
 #include "convert/retime.h"
 
+class MediaClock;
+class MediaPlayer;
 class QButtonGroup;
+class QTimer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,6 +18,9 @@ class QPushButton;
 class QTableWidget;
 class SubtitleDocument;
 struct Services;
+namespace Timing {
+class HotKeyPoller;
+}
 
 // Re-times a whole lyric or subtitle file: shift it (or a run of its lines), sync it by lines whose
 // real start is known, change its frame rate, or bake in its offset. The first and last five lines
@@ -33,11 +39,18 @@ class FrmRetime : public QWidget {
     void save();
     // "添加" under the sync points: line TxtSyncLine should start at TxtSyncTime.
     void addSyncPoint();
+    // "打开媒体...": the song or video to find lines' real starts in, played for sound.
+    void openMedia();
+    // The 50 ms ticks: the playing time, and F9 (the mark of the line in TxtSyncLine).
+    void timer1Tick();
+    void timerHotkeyTick();
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void addPoint(int line, double atMs);
     void browseSource();
     void browseOutput();
     void chooseOperation();
@@ -70,5 +83,12 @@ class FrmRetime : public QWidget {
     QComboBox* m_cboFrameTo = nullptr;
     QLabel* m_lblOffset = nullptr;
     QTableWidget* m_listPreview = nullptr;
+    QPushButton* m_cmdPlay = nullptr;
+    QLabel* m_lblMediaTime = nullptr;
+    std::unique_ptr<MediaPlayer> m_player;  // made when the first media file is opened
+    MediaClock* m_clock = nullptr;
+    std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timerHotkey = nullptr;
     QList<QWidget*> m_shiftControls, m_syncControls, m_frameControls;
 };

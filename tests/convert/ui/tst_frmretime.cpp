@@ -10,6 +10,7 @@
 #include "convert/ui/frmretime.h"
 #include "convertwindowfixture.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class TstFrmRetime : public QObject {
     void saysWhatIsWrong_data();
     void saysWhatIsWrong();
     void enablesTheChosenOperationsBoxes();
+    void marksALinesRealStartWithF9();
 
   private:
     std::unique_ptr<ConvertWindowFixture> f;
@@ -219,6 +221,49 @@ void TstFrmRetime::enablesTheChosenOperationsBoxes() {
     choose("OptFrame");
     QVERIFY(child<QComboBox>(window(), "CboFrameTo")->isEnabled());
     QVERIFY(!child<QPushButton>(window(), "CmdAddPoint")->isEnabled());
+}
+
+void TstFrmRetime::marksALinesRealStartWithF9() {
+    open(f->write("a.srt", srtLines(3)));
+    const QString song = f->write("a.mp3", "ID3");
+    choose("OptSync");
+    f->dialogs.answerOpenFile(song);
+    click(window(), "CmdMedia");
+    FakeMediaPlayer* player = f->media.last();
+    QVERIFY(player);
+    QCOMPARE(player->url(), song);
+    QCOMPARE(player->mode(), MediaPlayer::Mode::Hidden);
+    QVERIFY(child<QPushButton>(window(), "CmdPlay")->isEnabled());
+
+    // Line 2 is heard at 21.25 s.
+    edit(window(), "TxtSyncLine")->setText(QStringLiteral("2"));
+    f->clock.advance(1);
+    player->setPosition(21.25);
+    f->keys.tap(KeyState::Key::F9);
+    window().timerHotkeyTick();
+    auto* points = child<QListWidget>(window(), "ListSync");
+    QCOMPARE(points->count(), 1);
+    QCOMPARE(points->item(0)->text(), QStringLiteral("第 2 行 → 00:00:21.250"));
+
+    // Without a line named, the mark waits in the time box.
+    f->clock.advance(1);
+    player->setPosition(35.5);
+    f->keys.tap(KeyState::Key::F9);
+    window().timerHotkeyTick();
+    QCOMPARE(points->count(), 1);
+    QCOMPARE(edit(window(), "TxtSyncTime")->text(), QStringLiteral("00:00:35.500"));
+
+    // F9 is for sync points only.
+    choose("OptShift");
+    edit(window(), "TxtSyncLine")->setText(QStringLiteral("3"));
+    f->clock.advance(1);
+    f->keys.tap(KeyState::Key::F9);
+    window().timerHotkeyTick();
+    QCOMPARE(points->count(), 1);
+
+    // The window stops what it plays when it closes.
+    window().close();
+    QCOMPARE(player->state(), MediaPlayer::State::Stopped);
 }
 
 QTEST_MAIN(TstFrmRetime)
