@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "common/numbers.h"
 #include "convert/convertsettings.h"
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
@@ -53,11 +54,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
 
 // hh:mm:ss.mmm of whole milliseconds.
 QString clock(qint64 ms) {
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(ms / 3600000, 2, 10, QChar(u'0'))
-        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
-        .arg(ms % 1000, 3, 10, QChar(u'0'));
+    return Numbers::formatSeconds(double(ms) / 1000, Numbers::Precision::Double);
 }
 
 // The target a source's own format is written by, so that saving keeps the format.
