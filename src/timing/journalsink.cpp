@@ -14,6 +14,13 @@ JournalSink::JournalSink(Journal* journal, std::function<void()> discardAll)
 
 bool JournalSink::append(const QStringList& records, int marks, QString* error) {
     if (!m_journal) return true;
+    if (m_fresh) {
+        // A file left by an older run is not this work's: the first records replace it. Refused,
+        // they are the journal's pending content, and later records go behind them.
+        m_fresh = false;
+        const bool ok = m_journal->replace(records, &m_lastError);
+        return settle(ok, marks, error);
+    }
     // The journal keeps what the disk refused and writes it first, in order, at the next append.
     return settle(m_journal->append(records, &m_lastError), marks, error);
 }
@@ -22,6 +29,7 @@ bool JournalSink::replace(const QStringList& lines, int marks, QString* error) {
     if (!m_journal) return true;
     // What was pending is part of lines: on success nothing waits any more; on failure lines
     // are what waits, so the marks waiting are at most those lines hold.
+    m_fresh = false;
     const bool ok = m_journal->replace(lines, &m_lastError);
     if (!ok) m_pendingMarks = 0;
     return settle(ok, marks, error);

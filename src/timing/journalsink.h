@@ -26,6 +26,12 @@ class JournalSink {
     // error) when the disk refused: the records are then pending, and the journal on the disk
     // holds every earlier record and no part of these.
     bool append(const QStringList& records, int marks = 1, QString* error = nullptr);
+    // Work resumed from the journal: it holds what the session holds, and the next append goes
+    // behind it. Without this the first write replaces whatever an older run left there.
+    void adopt() { m_fresh = false; }
+    // New work in the same session (the lines loaded again): as if nothing was written yet.
+    void startAfresh() { m_fresh = true; }
+
     // The journal's whole content, when a change takes back what was written (undo, rewind):
     // replaces the file; pending records are part of lines, so none stay pending on success.
     bool replace(const QStringList& lines, int marks, QString* error = nullptr);
@@ -49,6 +55,7 @@ class JournalSink {
     Journal* m_journal;
     std::function<void()> m_discardAll;
     int m_pendingMarks = 0;
+    bool m_fresh = true;
     QString m_lastError;
 };
 
