@@ -49,7 +49,9 @@ qsizetype bodyLines(char kind, const QList<int>& n) {
     return kind == 'S' ? n[0] : qsizetype(n[1]) + n[2];
 }
 
-QStringList changeLines(const Change& c) {
+}  // namespace
+
+QStringList journalChange(const Change& c) {
     QStringList out{QStringLiteral("C %1 %2 %3 %4 %5")
                         .arg(c.at)
                         .arg(c.removed.size())
@@ -62,8 +64,6 @@ QStringList changeLines(const Change& c) {
         out << encodeLine(l);
     return out;
 }
-
-}  // namespace
 
 qsizetype editorJournalRecords(const QStringList& lines) {
     if (lines.size() < kHeadLines) return 0;
@@ -151,38 +151,12 @@ QString EditorJournal::resumeQuestion(const Left& left) {
     return q;
 }
 
-QStringList EditorJournal::snapshotLines(const QList<Line>& lines) const {
-    QStringList out{kTag, escapedPath(m_source), QStringLiteral("S %1 %2").arg(lines.size()).arg(m_changes)};
+QStringList journalSnapshot(const QString& source, const QList<Line>& lines, int changesBefore) {
+    QStringList out{kTag, escapedPath(source),
+                    QStringLiteral("S %1 %2").arg(lines.size()).arg(changesBefore)};
     for (const Line& l : lines)
         out << encodeLine(l);
     return out;
-}
-
-bool EditorJournal::begin(const QString& source, const QList<Line>& lines, QString* error) {
-    m_source = source;
-    m_changes = 0;
-    if (m_journal.replace(snapshotLines(lines), error)) {
-        m_pending = 0;
-        return true;
-    }
-    ++m_pending;
-    return false;
-}
-
-bool EditorJournal::record(const Change& change, const QList<Line>& linesNow, QString* error) {
-    ++m_changes;
-    const bool ok = m_pending > 0 ? m_journal.replace(snapshotLines(linesNow), error)
-                                  : m_journal.append(changeLines(change), error);
-    if (ok)
-        m_pending = 0;
-    else
-        ++m_pending;
-    return ok;
-}
-
-void EditorJournal::discard() {
-    m_journal.remove();
-    m_pending = 0;
 }
 
 }  // namespace Editor

@@ -48,27 +48,21 @@ class EditorJournal {
     // kResumeQuestion, then how many changes and which file.
     static QString resumeQuestion(const Left& left);
 
-    // New work: the head and the snapshot of lines.
-    bool begin(const QString& source, const QList<Line>& lines, QString* error = nullptr);
-    // Work taken back goes on: later changes append behind those left.
-    void adopt(const Left& left) { m_source = left.source, m_changes = left.changes; }
-    // One change, synced. After a refused write the next one rewrites the whole journal from
-    // linesNow, so nothing stays missing; until then pending() counts the changes not on disk.
-    bool record(const Change& change, const QList<Line>& linesNow, QString* error = nullptr);
-    int pending() const { return m_pending; }
-    // The user's file is on the disk (or the work was given up).
-    void discard();
+    // The file the session's journal sink writes (Timing::JournalSink), which alone deletes it.
+    Journal* journal() { return &m_journal; }
 
   private:
     EditorJournal(const ProgramFolder& folder, std::shared_ptr<JournalLock> lock);
-    QStringList snapshotLines(const QList<Line>& lines) const;
 
     Journal m_journal;
     std::shared_ptr<JournalLock> m_lock;
-    QString m_source;
-    int m_pending = 0;
-    int m_changes = 0;
 };
+
+// The whole journal for lines as they stand: the head and a snapshot that already holds
+// changesBefore changes.
+QStringList journalSnapshot(const QString& source, const QList<Line>& lines, int changesBefore);
+// The record of one change.
+QStringList journalChange(const Change& change);
 
 // The records of a journal, checked: how many of lines (from the top) make up whole records.
 qsizetype editorJournalRecords(const QStringList& lines);

@@ -35,12 +35,12 @@ Step EditorSession::beginLine() {
 }
 
 Step EditorSession::tapSyllable(double seconds) {
-    if (m_lines.isEmpty()) return Step::refusal();
+    if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
     QList<Syllable> syl = syllablesOf(m_selected);
     if (syl.isEmpty()) return Step::refusal(QStringLiteral("这一句没有文字"));
     const int k = m_cursor;
     if (k >= syl.size()) return endLine(seconds);
-    const qint64 ms = toMs(seconds);
+    const qint64 ms = mark(seconds);
     Line l = m_lines[m_selected];
     if (k == 0) {
         // A line tapped again starts afresh: times left from before would lie among the new ones.
@@ -57,17 +57,18 @@ Step EditorSession::tapSyllable(double seconds) {
 }
 
 Step EditorSession::endSyllable(double seconds) {
-    if (m_lines.isEmpty() || m_cursor == 0) return Step::refusal();
+    if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
+    if (m_cursor == 0) return Step::refusal();
     Line l = m_lines[m_selected];
     const int k = m_cursor - 1;
     if (k >= l.syllables.size()) return Step::refusal();
-    l.syllables[k].endMs = std::max(toMs(seconds), l.syllables[k].startMs);
+    l.syllables[k].endMs = std::max(mark(seconds), l.syllables[k].startMs);
     return replaceLine(m_selected, l, syllableCaption("第 %1 句第 %2 字结束", m_selected, k));
 }
 
 Step EditorSession::endLine(double seconds) {
-    if (m_lines.isEmpty()) return Step::refusal();
-    const qint64 ms = toMs(seconds);
+    if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
+    const qint64 ms = mark(seconds);
     Line l = m_lines[m_selected];
     if (m_cursor > 0 && m_cursor <= l.syllables.size()) {
         Syllable& sung = l.syllables[m_cursor - 1];
@@ -108,8 +109,7 @@ Step EditorSession::splitAtCursor() {
         cut = parts.front().size();
     else if (whole.text.size() > 1)
         cut = whole.text.front().isHighSurrogate() ? 2 : 1;
-    if (cut <= 0 || cut >= whole.text.size())
-        return Step::refusal(QStringLiteral("这个字无法再拆分"));
+    if (cut <= 0 || cut >= whole.text.size()) return Step::refusal(QStringLiteral("这个字无法再拆分"));
     Syllable a = whole, b = whole;
     a.text = whole.text.left(cut);
     b.text = whole.text.mid(cut);
@@ -159,7 +159,7 @@ std::pair<double, double> EditorSession::syllableSpan(int k) const {
     return {syl[k].startMs / 1000.0, end / 1000.0};
 }
 
-Step EditorSession::tick(double seconds) const {
+Step EditorSession::repeatTick(double seconds) const {
     if (!m_repeat || m_lines.isEmpty()) return {};
     const Line& l = m_lines[m_selected];
     // Never while a syllable is being tapped: its line's old end means nothing yet.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "editor/editorjournal.h"
+
 namespace Editor {
 
 namespace {
@@ -24,10 +26,8 @@ Change inverse(const Change& c) {
     return r;
 }
 
-qint64 EditorSession::toMs(double seconds) {
-    if (!(seconds > 0)) return 0;
-    return std::llround(seconds * 1000);
-}
+EditorSession::EditorSession(Timing::JournalSink journal)
+    : Timing::Session(Timing::Precision::Millisecond, std::move(journal)) {}
 
 Step EditorSession::seekTo(double seconds) {
     Step s;
@@ -35,24 +35,29 @@ Step EditorSession::seekTo(double seconds) {
     return s;
 }
 
+Step EditorSession::refuseMark() const {
+    return Step::refusal(m_lines.isEmpty() ? QString() : Timing::kLoadingMedia);
+}
+
 void EditorSession::setLines(QList<Line> lines) {
     m_lines = std::move(lines);
     m_selected = 0;
     m_cursor = 0;
     m_history.clear();
-    m_done = 0;
     m_savedAt = 0;
 }
 
-QStringList EditorSession::historyCaptions() const {
-    QStringList out;
-    for (const Entry& e : m_history)
-        out << e.caption;
-    return out;
+bool EditorSession::beginJournal(const QString& source, int changesBefore, QString* error) {
+    return sink().replace(journalSnapshot(source, m_lines, changesBefore), 0, error);
+}
+
+void EditorSession::tell(const Change& c) {
+    sink().append(journalChange(c), 1);
+    if (m_told) m_told(c);
 }
 
 void EditorSession::doChange(const Change& c, bool forward) {
-    const Change& d = forward ? c : inverse(c);
+    const Change d = forward ? c : inverse(c);
     applyChange(m_lines, d);
     m_selected = qBound(0, d.selectedAfter, std::max(0, lineCount() - 1));
     m_cursor = d.cursorAfter;
@@ -75,20 +80,27 @@ bool EditorSession::replay(const Change& change) {
     return true;
 }
 
+namespace {
+
+Step rowsOf(const Change& c) {
+    Step s;
+    s.firstRow = c.at;
+    s.rowCount = int(std::max(c.removed.size(), c.inserted.size()));
+    s.rowsMoved = c.removed.size() != c.inserted.size();
+    return s;
+}
+
+}  // namespace
+
 Step EditorSession::apply(Change change, const QString& caption) {
     change.selectedBefore = m_selected;
     change.cursorBefore = m_cursor;
-    m_history.resize(m_done);
-    if (m_savedAt > m_done) m_savedAt = -1;  // the saved state can no longer be reached by undo or redo
+    // A saved state among the changes a new one drops can no longer be reached.
+    if (m_savedAt > m_history.done()) m_savedAt = -1;
     doChange(change, true);
-    m_history.append({caption, change});
-    m_done = int(m_history.size());
-    if (m_told) m_told(change);
-    Step s;
-    s.firstRow = change.at;
-    s.rowCount = int(std::max(change.removed.size(), change.inserted.size()));
-    s.rowsMoved = change.removed.size() != change.inserted.size();
-    return s;
+    m_history.push(caption, change);
+    tell(change);
+    return rowsOf(change);
 }
 
 Step EditorSession::replaceLine(int row, const Line& line, const QString& caption, int selectAfter,
@@ -103,31 +115,19 @@ Step EditorSession::replaceLine(int row, const Line& line, const QString& captio
 }
 
 Step EditorSession::undo() {
-    if (!canUndo()) {
-        return Step::refusal();
-    }
-    const Change c = m_history[--m_done].change;
-    doChange(c, false);
-    if (m_told) m_told(inverse(c));
-    Step s;
-    s.firstRow = c.at;
-    s.rowCount = int(std::max(c.removed.size(), c.inserted.size()));
-    s.rowsMoved = c.removed.size() != c.inserted.size();
-    return s;
+    const std::optional<Change> c = m_history.takeUndo();
+    if (!c) return Step::refusal();
+    doChange(*c, false);
+    tell(inverse(*c));
+    return rowsOf(*c);
 }
 
 Step EditorSession::redo() {
-    if (!canRedo()) {
-        return Step::refusal();
-    }
-    const Change c = m_history[m_done++].change;
-    doChange(c, true);
-    if (m_told) m_told(c);
-    Step s;
-    s.firstRow = c.at;
-    s.rowCount = int(std::max(c.removed.size(), c.inserted.size()));
-    s.rowsMoved = c.removed.size() != c.inserted.size();
-    return s;
+    const std::optional<Change> c = m_history.takeRedo();
+    if (!c) return Step::refusal();
+    doChange(*c, true);
+    tell(*c);
+    return rowsOf(*c);
 }
 
 Step EditorSession::select(int row) {
@@ -140,16 +140,16 @@ Step EditorSession::select(int row) {
 }
 
 Step EditorSession::markStart(double seconds) {
-    if (m_lines.isEmpty()) return Step::refusal();
+    if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
     Line l = m_lines[m_selected];
-    l.startMs = toMs(seconds);
+    l.startMs = mark(seconds);
     return replaceLine(m_selected, l, lineCaption("标记第 %1 句开始", m_selected));
 }
 
 Step EditorSession::markEnd(double seconds) {
-    if (m_lines.isEmpty()) return Step::refusal();
+    if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
     Line l = m_lines[m_selected];
-    l.endMs = toMs(seconds);
+    l.endMs = mark(seconds);
     const int next = std::min(m_selected + 1, lineCount() - 1);
     return replaceLine(m_selected, l, lineCaption("标记第 %1 句结束", m_selected), next, 0);
 }
@@ -207,9 +207,10 @@ Step EditorSession::setTranslation(int row, const QString& text) {
     return replaceLine(row, l, lineCaption("修改第 %1 句翻译", row));
 }
 
-Step EditorSession::insertAfter(int row) {
+Step EditorSession::insertAfter(int row, const QString& text) {
     Change c;
     Line l;
+    l.text = text;
     if (m_lines.isEmpty()) {
         c.at = 0;
         l.endMs = 2000;
@@ -260,6 +261,88 @@ Step EditorSession::joinWithNext(int row) {
     c.inserted = {joinLines(m_lines[row], m_lines[row + 1])};
     c.selectedAfter = row;
     return apply(c, QStringLiteral("合并第 %1、%2 句").arg(row + 1).arg(row + 2));
+}
+
+Timing::Phase EditorSession::phase() const {
+    if (m_lines.isEmpty()) return Timing::Phase::Empty;
+    if (!isMediaReady()) return Timing::Phase::Loading;
+    if (!modified() && m_history.done() > 0) return Timing::Phase::Saved;
+    return Timing::Phase::Ready;
+}
+
+Timing::Actions EditorSession::enabled() const {
+    using A = Timing::Action;
+    Timing::Actions a = A::Insert;
+    if (canUndo()) a |= A::Undo;
+    if (canRedo()) a |= A::Redo;
+    if (m_lines.isEmpty()) return a;
+    a |= A::NudgeStart | A::NudgeEnd | A::DragStart | A::DragEnd | A::EditText | A::DeleteNext | A::GoTo |
+         A::Finish;
+    if (isMediaReady()) a |= A::MarkStart | A::MarkEnd | A::Next;
+    return a;
+}
+
+Timing::Step EditorSession::handle(const Timing::Input& input) {
+    using A = Timing::Action;
+    if (!enabled().testFlag(input.action)) return refuse();
+    Step s;
+    const qint64 amount = std::llround(input.amount * 1000);
+    switch (input.action) {
+        case A::MarkStart:
+            s = markStart(input.seconds);
+            break;
+        case A::MarkEnd:
+            s = markEnd(input.seconds);
+            break;
+        // The one stamp key: in a line cut into syllables it starts the next syllable.
+        case A::Next:
+            s = tapSyllable(input.seconds);
+            break;
+        case A::Undo:
+            s = undo();
+            break;
+        case A::Redo:
+            s = redo();
+            break;
+        case A::NudgeStart:
+            s = nudgeStart(amount);
+            break;
+        case A::NudgeEnd:
+            s = nudgeEnd(amount);
+            break;
+        case A::DragStart:
+            s = setStart(m_selected, mark(input.seconds));
+            break;
+        case A::DragEnd:
+            s = setEnd(m_selected, mark(input.seconds));
+            break;
+        case A::EditText:
+            s = setText(m_selected, input.text);
+            break;
+        case A::Insert:
+            s = insertAfter(m_selected, input.text);
+            break;
+        case A::DeleteNext:
+            s = removeRows(m_selected, 1);
+            break;
+        case A::GoTo:
+            s = select(input.line - 1);
+            break;
+        default:
+            return refuse();
+    }
+    if (s.refused) return refuse(s.message);
+    Timing::Step out = answer(s.firstRow >= 0);
+    out.seek = s.seek;
+    if (!s.message.isEmpty()) out.message = {Timing::Message::Kind::Status, s.message};
+    return out;
+}
+
+Timing::Step EditorSession::tick(double seconds) {
+    const Step s = repeatTick(seconds);
+    Timing::Step out = answer(false);
+    out.seek = s.seek;
+    return out;
 }
 
 }  // namespace Editor

@@ -8,6 +8,8 @@
 
 #include "convert/syllablesplit.h"
 #include "editor/editlines.h"
+#include "timing/history.h"
+#include "timing/session.h"
 
 namespace Editor {
 
@@ -41,11 +43,16 @@ struct Change {
 };
 
 // The timing editor without a window: every line, the line selected, the syllable cursor of
-// per-syllable tapping, undo and redo of every change with its caption. Each change is told to
-// the journal callback as it is made (an undo as the change that takes it back), so that the
-// journal replayed over the first snapshot gives back the lines as they stand.
-class EditorSession {
+// per-syllable tapping, undo and redo of every change with its caption. Each change goes to the
+// journal as it is made (an undo as the change that takes it back), so that the journal replayed
+// over its snapshot gives back the lines as they stand (editorjournal.h).
+//
+// The protocol's inputs (handle()) cover what every timing window has; the editor's own edits
+// (split, join, syllables) are calls of their own that answer with the rows to repaint.
+class EditorSession : public Timing::Session {
   public:
+    explicit EditorSession(Timing::JournalSink journal = Timing::JournalSink());
+
     // Playback starts this long before the line (or syllable) chosen.
     static constexpr double kPrerollSeconds = 1.0;
     // The nudge steps of the adjustment, in milliseconds.
@@ -53,12 +60,24 @@ class EditorSession {
 
     void setLines(QList<Line> lines);
     const QList<Line>& lines() const { return m_lines; }
-    int lineCount() const { return int(m_lines.size()); }
+    // The journal starts over: its head names source, the snapshot holds the lines as they are.
+    bool beginJournal(const QString& source, int changesBefore = 0, QString* error = nullptr);
+
+    // Timing::Session
+    Timing::Step handle(const Timing::Input& input) override;
+    Timing::Step tick(double seconds) override;
+    Timing::Phase phase() const override;
+    Timing::Actions enabled() const override;
+    int lineCount() const override { return int(m_lines.size()); }
+    int currentLine() const override { return m_lines.isEmpty() ? 0 : m_selected + 1; }
+    QStringList historyCaptions() const override { return m_history.captions(); }
+    qsizetype historyDone() const override { return m_history.done(); }
+
     // 0-based; 0 with no lines.
     int selected() const { return m_selected; }
     // Whether a saved state differs from the lines now.
-    bool modified() const { return m_savedAt != m_done; }
-    void markSaved() { m_savedAt = m_done; }
+    bool modified() const { return m_savedAt != m_history.done(); }
+    void markSaved() { m_savedAt = m_history.done(); }
 
     using ChangeTold = std::function<void(const Change&)>;
     void setChangeTold(ChangeTold told) { m_told = std::move(told); }
@@ -76,18 +95,15 @@ class EditorSession {
     Step setEnd(int row, qint64 ms);
     Step setText(int row, const QString& text);
     Step setTranslation(int row, const QString& text);
-    Step insertAfter(int row);
+    Step insertAfter(int row, const QString& text = {});
     Step removeRows(int row, int count);
     Step splitAt(int row, qsizetype pos);
     Step joinWithNext(int row);
 
     Step undo();
     Step redo();
-    bool canUndo() const { return m_done > 0; }
-    bool canRedo() const { return m_done < m_history.size(); }
-    // Oldest first; the first historyDone() are done, the rest can be redone.
-    QStringList historyCaptions() const;
-    int historyDone() const { return m_done; }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
 
     // Per-syllable tapping (逐字打轴) of the selected line.
     void setLatinSplit(LatinSplit split) { m_latin = split; }
@@ -121,16 +137,17 @@ class EditorSession {
     void setRepeat(bool on) { m_repeat = on; }
     bool repeat() const { return m_repeat; }
     // The frame timer, with the media time: a repeated line seeks back once it has been passed.
-    Step tick(double seconds) const;
+    Step repeatTick(double seconds) const;
 
     unsigned problems(int row) const { return problemsOf(m_lines, row); }
 
   private:
     Step apply(Change change, const QString& caption);
+    void tell(const Change& c);
+    Step refuseMark() const;
     Step replaceLine(int row, const Line& line, const QString& caption, int selectAfter = -1,
                      int cursorAfter = -1);
     void doChange(const Change& c, bool forward);
-    static qint64 toMs(double seconds);
     static Step seekTo(double seconds);
 
     QList<Line> m_lines;
@@ -138,13 +155,8 @@ class EditorSession {
     int m_cursor = 0;
     bool m_repeat = false;
     LatinSplit m_latin = LatinSplit::PerWord;
-    struct Entry {
-        QString caption;
-        Change change;
-    };
-    QList<Entry> m_history;
-    int m_done = 0;
-    int m_savedAt = 0;
+    Timing::History<Change> m_history;
+    qsizetype m_savedAt = 0;
     ChangeTold m_told;
 };
 

@@ -45,18 +45,20 @@ class TstEditorJournal : public QObject {
 
 void TstEditorJournal::workComesBack() {
     const ProgramFolder folder(m_dir.path());
-    EditorSession s;
-    s.setLines(someLines());
+    QList<Line> before;
     {
         auto journal = EditorJournal::open(folder);
         QVERIFY(journal);
-        QVERIFY(journal->begin(QStringLiteral("/歌 词/a.lrc"), s.lines()));
-        s.setChangeTold([&](const Change& c) { QVERIFY(journal->record(c, s.lines())); });
+        EditorSession s{Timing::JournalSink(journal->journal())};
+        s.mediaReady(600);
+        s.setLines(someLines());
+        QVERIFY(s.beginJournal(QStringLiteral("/歌 词/a.lrc")));
         s.markStart(1.2);
         s.tapSyllable(1.3);
         s.splitAt(1, 7);
         s.undo();
         s.insertAfter(0);
+        before = s.lines();
         // The program dies here: the journal is all that is left.
     }
     auto journal = EditorJournal::open(folder);
@@ -65,20 +67,32 @@ void TstEditorJournal::workComesBack() {
     QVERIFY(left.any);
     QCOMPARE(left.source, QStringLiteral("/歌 词/a.lrc"));
     QCOMPARE(left.changes, 5);
-    QCOMPARE(left.lines, s.lines());
+    QCOMPARE(left.lines, before);
     QVERIFY(EditorJournal::resumeQuestion(left).contains(QStringLiteral("已做 5 处修改，共 3 句")));
+
+    // Taken back, the work goes on in a journal written afresh that still counts what was done.
+    EditorSession again{Timing::JournalSink(journal->journal())};
+    again.mediaReady(600);
+    again.setLines(left.lines);
+    QVERIFY(again.beginJournal(left.source, left.changes));
+    again.removeRows(0, 1);
+    const EditorJournal::Left later = journal->recover();
+    QCOMPARE(later.changes, 6);
+    QCOMPARE(later.lines, again.lines());
+
     // Saved: nothing is offered again.
-    journal->discard();
+    Timing::JournalSink sink(journal->journal());
+    QVERIFY(sink.saveThenDiscard([](QString*) { return true; }));
     QVERIFY(!journal->recover().any);
 }
 
 void TstEditorJournal::tornTailIsIgnored() {
     const ProgramFolder folder(m_dir.path());
     auto journal = EditorJournal::open(folder);
-    EditorSession s;
+    EditorSession s{Timing::JournalSink(journal->journal())};
+    s.mediaReady(600);
     s.setLines(someLines());
-    QVERIFY(journal->begin(QString(), s.lines()));
-    s.setChangeTold([&](const Change& c) { journal->record(c, s.lines()); });
+    QVERIFY(s.beginJournal(QString()));
     s.markStart(1.5);
     const QList<Line> kept = s.lines();
     s.markEnd(2.5);
@@ -113,22 +127,20 @@ void TstEditorJournal::damageIsNamedNotApplied() {
 void TstEditorJournal::refusedWriteIsWrittenWithTheNext() {
     const ProgramFolder folder(m_dir.path());
     auto journal = EditorJournal::open(folder);
-    EditorSession s;
+    EditorSession s{Timing::JournalSink(journal->journal())};
+    s.mediaReady(600);
     s.setLines(someLines());
-    QVERIFY(journal->begin(QString(), s.lines()));
+    QVERIFY(s.beginJournal(QString()));
     const qint64 size = QFileInfo(journal->path()).size();
-    bool lastOk = true;
-    s.setChangeTold([&](const Change& c) { lastOk = journal->record(c, s.lines()); });
     {
         FaultPaths::FileSizeLimit limit(size + 4);
         QVERIFY(limit.ok());
         s.markStart(0.7);
     }
-    QVERIFY(!lastOk);
-    QCOMPARE(journal->pending(), 1);
+    QCOMPARE(s.journal().pending(), 1);
+    QCOMPARE(s.notice(), QStringLiteral("1 个标记尚未写入磁盘"));
     s.markEnd(2.9);
-    QVERIFY(lastOk);
-    QCOMPARE(journal->pending(), 0);
+    QCOMPARE(s.journal().pending(), 0);
     const EditorJournal::Left left = journal->recover();
     QVERIFY(left.ok);
     QCOMPARE(left.lines, s.lines());

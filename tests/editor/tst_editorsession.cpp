@@ -47,6 +47,7 @@ class TstEditorSession : public QObject {
     void boundaryIsShared();
     void repeatGoesBackButNotWhileTapping();
     void changesToldReplayToSameLines();
+    void protocolInputs();
 };
 
 void TstEditorSession::problems_data() {
@@ -177,6 +178,7 @@ void TstEditorSession::journalLineRefusesDamage() {
 
 void TstEditorSession::everyEditIsOneUndoStep() {
     EditorSession s;
+    s.mediaReady(600);
     const QList<Line> start{line(1000, 3000, QStringLiteral("第一句")),
                             line(3000, 5000, QStringLiteral("第二句")),
                             line(5000, 7000, QStringLiteral("third line"))};
@@ -212,6 +214,7 @@ void TstEditorSession::everyEditIsOneUndoStep() {
 
 void TstEditorSession::newChangeDropsRedo() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(0, 1000), line(1000, 2000)});
     s.markStart(0.3);
     s.markSaved();
@@ -228,6 +231,7 @@ void TstEditorSession::newChangeDropsRedo() {
 
 void TstEditorSession::selectPlaysFromBefore() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(500, 1000), line(8000, 9000)});
     QCOMPARE(s.select(1).seek.value(), 7.0);
     QCOMPARE(s.select(0).seek.value(), 0.0);
@@ -237,6 +241,7 @@ void TstEditorSession::selectPlaysFromBefore() {
 
 void TstEditorSession::marksMoveOn() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(0, 1000), line(1000, 2000)});
     s.markStart(0.1234);
     QCOMPARE(s.lines()[0].startMs, 123);
@@ -255,6 +260,7 @@ void TstEditorSession::marksMoveOn() {
 
 void TstEditorSession::textEditKeepsTappedTimesWhenPiecesMatch() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(1000, 3000, QStringLiteral("你好"))});
     s.tapSyllable(1.0);
     s.tapSyllable(1.5);
@@ -267,6 +273,7 @@ void TstEditorSession::textEditKeepsTappedTimesWhenPiecesMatch() {
 
 void TstEditorSession::tapsTimeEachCharacter() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(0, 9000, QStringLiteral("夜\U00020BB7野，")), line(9000, 12000)});
     s.beginLine();
     QCOMPARE(s.syllablesOf(0).size(), 3);
@@ -287,6 +294,7 @@ void TstEditorSession::tapsTimeEachCharacter() {
 
 void TstEditorSession::gapAndEarlyLineEnd() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(0, 9000, QStringLiteral("一二三四"))});
     s.tapSyllable(1.0);
     s.endSyllable(1.2);  // a breath
@@ -301,6 +309,7 @@ void TstEditorSession::gapAndEarlyLineEnd() {
 
 void TstEditorSession::tappingAgainStartsAfresh() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(0, 9000, QStringLiteral("一二三"))});
     s.tapSyllable(1.0);
     s.tapSyllable(2.0);
@@ -313,6 +322,7 @@ void TstEditorSession::tappingAgainStartsAfresh() {
 
 void TstEditorSession::mergeAndSplitAtCursor() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(0, 9000, QStringLiteral("我们 love"))});
     s.mergeAtCursor();
     QCOMPARE(s.syllablesOf(0).size(), 2);
@@ -335,6 +345,7 @@ void TstEditorSession::mergeAndSplitAtCursor() {
 
 void TstEditorSession::boundaryIsShared() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(0, 9000, QStringLiteral("一二三"))});
     s.tapSyllable(1.0);
     s.tapSyllable(2.0);
@@ -352,6 +363,7 @@ void TstEditorSession::boundaryIsShared() {
 
 void TstEditorSession::repeatGoesBackButNotWhileTapping() {
     EditorSession s;
+    s.mediaReady(600);
     s.setLines({line(5000, 8000, QStringLiteral("一二"))});
     QVERIFY(!s.tick(9.0).seek);
     s.setRepeat(true);
@@ -363,6 +375,7 @@ void TstEditorSession::repeatGoesBackButNotWhileTapping() {
 
 void TstEditorSession::changesToldReplayToSameLines() {
     EditorSession s;
+    s.mediaReady(600);
     const QList<Line> start{line(0, 1000, QStringLiteral("一")), line(1000, 2000, QStringLiteral("二"))};
     s.setLines(start);
     QList<Change> told;
@@ -374,12 +387,47 @@ void TstEditorSession::changesToldReplayToSameLines() {
     s.insertAfter(1);
     s.tapSyllable(1.1);
     EditorSession again;
+    again.mediaReady(600);
     again.setLines(start);
     for (const Change& c : told)
         QVERIFY(again.replay(c));
     QCOMPARE(again.lines(), s.lines());
     // A change that does not fit is refused whole.
     QVERIFY(!again.replay(told.first()));
+}
+
+void TstEditorSession::protocolInputs() {
+    using Timing::Action;
+    EditorSession s;
+    s.setLines({line(1000, 3000, QStringLiteral("一")), line(3000, 5000, QStringLiteral("二"))});
+    // The song is still loading: text can be fixed, nothing can be marked yet.
+    QCOMPARE(s.phase(), Timing::Phase::Loading);
+    QVERIFY(!s.enabled().testFlag(Action::MarkStart));
+    QVERIFY(s.handle({Action::MarkStart, 1.5}).refused);
+    QVERIFY(s.tapSyllable(1.5).refused);
+    QCOMPARE(s.notice(), Timing::kLoadingMedia);
+    Timing::Input edit{Action::EditText};
+    edit.text = QStringLiteral("壹");
+    QVERIFY(s.handle(edit).changed);
+    s.mediaReady(60);
+    Timing::Step st = s.handle({Action::MarkStart, 1.2345});
+    QVERIFY(st.changed);
+    QCOMPARE(s.lines()[0].startMs, 1235);  // rounded to the millisecond, never cut
+    QVERIFY(st.enabled.testFlag(Action::Undo));
+    Timing::Input nudge{Action::NudgeEnd};
+    nudge.amount = -0.1;
+    s.handle(nudge);
+    QCOMPARE(s.lines()[0].endMs, 2900);
+    Timing::Input go{Action::GoTo};
+    go.line = 2;
+    st = s.handle(go);
+    QCOMPARE(s.currentLine(), 2);
+    QCOMPARE(st.seek.value(), 2.0);
+    QCOMPARE(s.historyDone(), 3);
+    s.handle({Action::Undo});
+    QCOMPARE(s.lines()[0].endMs, 3000);
+    QVERIFY(s.handle({Action::Redo}).changed);
+    QCOMPARE(s.historyCaptions().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TstEditorSession)
