@@ -22,7 +22,7 @@ QString usageText() {
         "      tonvelle-lrctool split  [--length L] -o 输出文件.lrc 源文件.lrc\n"
         "      tonvelle-lrctool merge  [--line-break] [--header] [--path] [--time] [--separator 文字]\n"
         "                              -o 输出文件.txt 源文件.lrc...\n"
-        "每个命令都可加 --encoding gb18030|utf-8（输出编码，默认 gb18030）\n"
+        "每个命令都可加 --encoding utf-8|utf-8-bom|gb18030（输出编码，默认 utf-8）\n"
         "和 --chinese s2t|t2s|s2tw|tw2s|s2hk（读入后先做简繁转换，每行字数不变）。\n"
         "-o - 把结果写到标准输出。\n");
 }
@@ -75,7 +75,7 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     auto valueOption = [](const QString& n, const QString& def = QString()) {
         return QCommandLineOption(n, QString(), QStringLiteral("VALUE"), def);
     };
-    const QCommandLineOption encodingOpt = valueOption(QStringLiteral("encoding"), QStringLiteral("gb18030"));
+    const QCommandLineOption encodingOpt = valueOption(QStringLiteral("encoding"), QStringLiteral("utf-8"));
     const QCommandLineOption chineseOpt = valueOption(QStringLiteral("chinese"), QStringLiteral("none"));
     const QCommandLineOption outputOpt = valueOption(QStringLiteral("o"));
     const QCommandLineOption folderOpt = valueOption(QStringLiteral("d"));
@@ -128,7 +128,7 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         usageProblem = QStringLiteral("缺少源文件");
     if (usageProblem.isEmpty() && command->maxSources >= 0 && sources.size() > command->maxSources)
         usageProblem = QStringLiteral("只能指定一个源文件");
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding encoding = TextFile::kDefaultOutputEncoding;
     if (usageProblem.isEmpty() && !TextFile::parseEncodingName(parser.value(encodingOpt), &encoding))
         usageProblem = QStringLiteral("未知的编码：") + parser.value(encodingOpt);
     ChineseConversion chinese = ChineseConversion::None;

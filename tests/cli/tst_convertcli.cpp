@@ -82,11 +82,14 @@ void TstConvertCli::convertsOneFile() {
     const QString source = put("song.lrc", "[ti:x]\r\n[00:01.00]\xB8\xE8\r\n");
     CliRun r = run({"-t", "lrc", "--no-header", source});
     QCOMPARE(r.status, 0);
-    // Beside the source; "-new" because it would be the source itself.
-    QCOMPARE(TestSupport::readBytes(path("song-new.lrc")), QByteArray("[00:01.00]\xB8\xE8\r\n"));
-    r = run({"-t", "lrc", "--encoding", "utf-8", "-o", path("u.lrc"), source});
+    // Beside the source; "-new" because it would be the source itself. UTF-8 unless told.
+    QCOMPARE(TestSupport::readBytes(path("song-new.lrc")), QByteArray("[00:01.00]歌\r\n"));
+    r = run({"-t", "lrc", "--encoding", "gb18030", "-o", path("g.lrc"), source});
     QCOMPARE(r.status, 0);
-    QCOMPARE(TestSupport::readBytes(path("u.lrc")), QByteArray("[ti:x]\r\n[00:01.00]歌\r\n"));
+    QCOMPARE(TestSupport::readBytes(path("g.lrc")), QByteArray("[ti:x]\r\n[00:01.00]\xB8\xE8\r\n"));
+    r = run({"-t", "lrc", "--encoding", "utf-8-bom", "-o", path("b.lrc"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("b.lrc")), QByteArray("\xEF\xBB\xBF[ti:x]\r\n[00:01.00]歌\r\n"));
 }
 
 void TstConvertCli::neverOverwritesWithoutForce() {
@@ -179,7 +182,7 @@ void TstConvertCli::refusesHostileSources() {
 void TstConvertCli::writesToStandardOutput_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("bytes");  // empty: those of the same run into a file
-    QTest::newRow("lrc in gb18030") << QStringList{"-t", "lrc", "--no-header"}
+    QTest::newRow("lrc in gb18030") << QStringList{"-t", "lrc", "--no-header", "--encoding", "gb18030"}
                                     << QByteArray("[00:01.00]\xB8\xE8\r\n[00:02.00]b\r\n");
     QTest::newRow("srt in utf-8") << QStringList{"-t", "srt", "--encoding", "utf-8"} << QByteArray();
     QTest::newRow("ssa") << QStringList{"-t", "ssa"} << QByteArray();

@@ -228,13 +228,14 @@ class TestLrcToolCli : public QObject {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("said");
-        QTest::newRow("join") << QStringList{"join"} << QByteArray("[00:01.00]\xD2\xBB B\r\n[31:00.00]C\r\n")
-                              << "转换成功\n";
-        QTest::newRow("split") << QStringList{"split", "--length", "3"}
+        QTest::newRow("join") << QStringList{"join", "--encoding", "gb18030"}
+                              << QByteArray("[00:01.00]\xD2\xBB B\r\n[31:00.00]C\r\n") << "转换成功\n";
+        QTest::newRow("split") << QStringList{"split", "--length", "3", "--encoding", "gb18030"}
                                << QByteArray("[00:01.00]\xD2\xBB\r\n[00:03.00]B\r\n[31:00.00]C\r\n")
                                << "转换成功！\n";
         QTest::newRow("merge, one file lost")
-            << QStringList{"merge", "/nonexistent/x.lrc"} << QByteArray("\xD2\xBB  B  C  \r\n\r\n")
+            << QStringList{"merge", "/nonexistent/x.lrc", "--encoding", "gb18030"}
+            << QByteArray("\xD2\xBB  B  C  \r\n\r\n")
             << "第1个文件合并时出错！\n（文件路径：/nonexistent/x.lrc）\n转换完成，但部分文件转换出错\n";
     }
     void writesToStandardOutput() {
@@ -270,12 +271,19 @@ class TestLrcToolCli : public QObject {
 
     void joinEvenInGb18030() {
         const QString out = m_dir.filePath("joined.lrc");
-        const Run r = run({"join", "--even", "-o", out, m_song});
+        const Run r = run({"join", "--even", "--encoding", "gb18030", "-o", out, m_song});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringLiteral("转换成功\n"));
         const QByteArray bytes = TestSupport::readBytes(out);
         QVERIFY(bytes.startsWith("[00:03.00]\xD2\xBB\xB6\xFE"));  // 一二 in GB18030
         QVERIFY(bytes.endsWith(" B\r\n[31:00.00]C\r\n"));
+    }
+
+    // Without --encoding the tools write UTF-8, as the converter does.
+    void writesUtf8ByDefault() {
+        const QString out = m_dir.filePath("joined-utf8.lrc");
+        QCOMPARE(run({"join", "--even", "-o", out, m_song}).status, 0);
+        QVERIFY(TestSupport::readBytes(out).startsWith("[00:03.00]一二"));
     }
 
     void splitDefaultLength() {
