@@ -65,7 +65,7 @@ class SubtitleDocument {
     bool keepOffset = true;
     int targetType = -1;
     bool targetChosen = false;
-    TextFile::OutputEncoding outputEncoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding outputEncoding = TextFile::kDefaultOutputEncoding;
     // The source's encoding as the user chose it (Auto detects), and the Simplified <->
     // Traditional conversion applied between reading and writing.
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
