@@ -80,7 +80,7 @@ class Session {
     // is behind, "正在载入…" while the media loads; empty otherwise.
     QString notice() const {
         if (m_journal.pending() > 0) return m_journal.pendingText();
-        if (m_media == Media::Loading) return kLoadingMedia;
+        if (phase() == Phase::Loading) return kLoadingMedia;
         return {};
     }
 
