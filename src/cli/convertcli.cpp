@@ -140,10 +140,12 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         warnUnencodable(doc.unencodableChars, err);
         if (outcome.result != ConversionResult::Succeeded) return 1;
         warnNegativeTimes(doc.movedToZero, doc.droppedBeforeZero, err);
-        // With -o - the result goes to standard output, so the success line goes to the errors.
+        // With -o - the result goes to standard output, so the success line goes to the errors,
+        // and only once the bytes are out: a full disk behind the pipe is the failure.
+        if (pipe && !pipe->deliver(pipeName, out, err)) return 1;
         (pipe ? err : out) << QStringLiteral("转换成功！") << u' '
                            << (pipe ? QStringLiteral("（标准输出）") : output) << u'\n';
-        return !pipe || pipe->deliver(pipeName, out, err) ? 0 : 1;
+        return 0;
     }
 
     copyOptions(doc, options);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,11 @@ class History {
     }
     // The last change done, to amend in place (a mark taken again over the same line).
     Change* lastDone() { return canUndo() ? &m_entries[m_done - 1].change : nullptr; }
+    // Keeps the first n entries as done and forgets the rest (a rewind took them away for good).
+    void keepDone(qsizetype n) {
+        m_entries.resize(std::min(n, m_done));
+        m_done = m_entries.size();
+    }
     void clear() {
         m_entries.clear();
         m_done = 0;

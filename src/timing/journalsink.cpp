@@ -14,47 +14,34 @@ JournalSink::JournalSink(Journal* journal, std::function<void()> discardAll)
 
 bool JournalSink::append(const QStringList& records, int marks, QString* error) {
     if (!m_journal) return true;
-    QString why;
-    bool ok;
-    if (m_pendingMarks > 0) {
-        // The journal misses earlier records: appending these behind them would leave a gap, so
-        // the whole journal is written again with everything it should hold.
-        QStringList all = m_pending + records;
-        ok = m_journal->replace(all, &why);
-        if (ok) {
-            m_pending.clear();
-            m_pendingMarks = 0;
-        } else {
-            m_pending = std::move(all);
-            m_pendingMarks += marks;
-        }
-    } else {
-        ok = m_journal->append(records, &why);
-        if (!ok) {
-            // What is on the disk is whole (a failed append is cut back); keep what it lacks.
-            Journal::Read on = m_journal->read();
-            m_pending = (on.ok ? on.lines : QStringList()) + records;
-            m_pendingMarks = marks;
-        }
+    if (m_fresh) {
+        // A file left by an older run is not this work's: the first records replace it. Refused,
+        // they are the journal's pending content, and later records go behind them.
+        m_fresh = false;
+        const bool ok = m_journal->replace(records, &m_lastError);
+        return settle(ok, marks, error);
     }
-    m_lastError = ok ? QString() : why;
-    if (!ok && error) *error = why;
-    return ok;
+    // The journal keeps what the disk refused and writes it first, in order, at the next append.
+    return settle(m_journal->append(records, &m_lastError), marks, error);
 }
 
 bool JournalSink::replace(const QStringList& lines, int marks, QString* error) {
     if (!m_journal) return true;
-    QString why;
-    const bool ok = m_journal->replace(lines, &why);
+    // What was pending is part of lines: on success nothing waits any more; on failure lines
+    // are what waits, so the marks waiting are at most those lines hold.
+    m_fresh = false;
+    const bool ok = m_journal->replace(lines, &m_lastError);
+    if (!ok) m_pendingMarks = 0;
+    return settle(ok, marks, error);
+}
+
+bool JournalSink::settle(bool ok, int marks, QString* error) {
     if (ok) {
-        m_pending.clear();
         m_pendingMarks = 0;
         m_lastError.clear();
     } else {
-        m_pending = lines;
-        m_pendingMarks = std::max(m_pendingMarks, marks);
-        m_lastError = why;
-        if (error) *error = why;
+        m_pendingMarks += marks;
+        if (error) *error = m_lastError;
     }
     return ok;
 }
@@ -78,7 +65,6 @@ void JournalSink::discard() {
         m_discardAll();
     else if (m_journal)
         m_journal->remove();
-    m_pending.clear();
     m_pendingMarks = 0;
 }
 

@@ -9,10 +9,10 @@ class Journal;
 namespace Timing {
 
 // The one way a timing session writes its crash journal. Every change is appended as whole
-// records and synced before it counts; a record the disk refused is kept, counted, and written
-// ahead of the next record (the journal is then rewritten whole if appending cannot put it back
-// in order). The journal is deleted in one place only: saveThenDiscard(), after the user's file
-// is written and synced.
+// records and synced before it counts; records the disk refused stay with the Journal, which
+// writes them ahead of the next ones, and the sink counts the marks they hold for the status
+// line. The journal is deleted in one place only: saveThenDiscard(), after the user's file is
+// written and synced (or discard(), when the user gives the work up).
 class JournalSink {
   public:
     // journal: the session's record file (nullptr: a session that keeps no journal, such as the
@@ -22,10 +22,16 @@ class JournalSink {
 
     bool enabled() const { return m_journal != nullptr; }
 
-    // Appends records (whole records, marks: how many marks they hold), synced. false (with
+    // Appends records (whole records; marks: how many marks they hold), synced. false (with
     // error) when the disk refused: the records are then pending, and the journal on the disk
     // holds every earlier record and no part of these.
     bool append(const QStringList& records, int marks = 1, QString* error = nullptr);
+    // Work resumed from the journal: it holds what the session holds, and the next append goes
+    // behind it. Without this the first write replaces whatever an older run left there.
+    void adopt() { m_fresh = false; }
+    // New work in the same session (the lines loaded again): as if nothing was written yet.
+    void startAfresh() { m_fresh = true; }
+
     // The journal's whole content, when a change takes back what was written (undo, rewind):
     // replaces the file; pending records are part of lines, so none stay pending on success.
     bool replace(const QStringList& lines, int marks, QString* error = nullptr);
@@ -44,12 +50,12 @@ class JournalSink {
     void discard();
 
   private:
+    bool settle(bool ok, int marks, QString* error);
+
     Journal* m_journal;
     std::function<void()> m_discardAll;
-    // Everything the journal should hold, as last known: kept only while records are pending,
-    // so that the next success can write it whole.
-    QStringList m_pending;
     int m_pendingMarks = 0;
+    bool m_fresh = true;
     QString m_lastError;
 };
 

@@ -23,8 +23,12 @@ class Session {
     explicit Session(Precision precision, JournalSink journal = JournalSink())
         : m_precision(precision), m_journal(std::move(journal)) {}
     virtual ~Session() = default;
+    // Sessions move (a test builds one and hands it on) but are never copied: undo keeps change
+    // records, not copies.
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+    Session(Session&&) = default;
+    Session& operator=(Session&&) = default;
 
     // Every input of the window. An input that is not enabled() is refused (Step::refused) and
     // changes nothing.
@@ -43,20 +47,26 @@ class Session {
     // The line the next mark goes to (1 … lineCount; 0 with no lines).
     virtual int currentLine() const = 0;
 
-    // The media: until mediaReady() the session is Loading and takes no mark. A window loads its
-    // media through the player's events and tells the session when the length is known.
+    // The media: until mediaReady() the session takes no mark. A window loads its media through
+    // the player's events: mediaLoading() when it starts, mediaReady() once the media plays (and
+    // its length, 0 while unknown), mediaFailed() when it cannot.
+    virtual Step mediaLoading() {
+        m_media = Media::Loading;
+        return answer(true);
+    }
     virtual Step mediaReady(double duration) {
-        m_mediaReady = true;
+        m_media = Media::Ready;
         m_duration = duration;
         return answer(true);
     }
     virtual Step mediaFailed(const QString& message) {
-        m_mediaReady = false;
+        m_media = Media::None;
         Step s = answer(true);
-        s.message = {Message::Kind::Warning, message};
+        if (!message.isEmpty()) s.message = {Message::Kind::Warning, message};
         return s;
     }
-    bool isMediaReady() const { return m_mediaReady; }
+    bool isMediaReady() const { return m_media == Media::Ready; }
+    bool isMediaLoading() const { return m_media == Media::Loading; }
     double duration() const { return m_duration; }
 
     // Undo and redo: every mark, nudge, drag, split or edit is one step, listed oldest first;
@@ -70,7 +80,7 @@ class Session {
     // is behind, "正在载入…" while the media loads; empty otherwise.
     QString notice() const {
         if (m_journal.pending() > 0) return m_journal.pendingText();
-        if (!m_mediaReady) return kLoadingMedia;
+        if (phase() == Phase::Loading) return kLoadingMedia;
         return {};
     }
 
@@ -94,7 +104,8 @@ class Session {
   private:
     Precision m_precision;
     JournalSink m_journal;
-    bool m_mediaReady = false;
+    enum class Media { None, Loading, Ready };
+    Media m_media = Media::None;
     double m_duration = 0;
 };
 

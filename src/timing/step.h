@@ -78,8 +78,9 @@ struct Message {
 struct Step {
     // Seek the player there (seconds, never below 0); nothing when the media stays.
     std::optional<double> seek;
-    // Pause or play after the seek; nothing leaves the player as it is.
-    std::optional<bool> play;
+    // What the player does after the seek.
+    enum class Playback { Keep, Play, Pause, Stop };
+    Playback playback = Playback::Keep;
     Focus focus = Focus::None;
     // What the window enables after this step (every button, key and menu item that sends the
     // action). The same as Session::enabled() at that moment.

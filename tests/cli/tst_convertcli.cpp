@@ -35,6 +35,7 @@ class TstConvertCli : public QObject {
     void writesToStandardOutput_data();
     void writesToStandardOutput();
     void deviceOutputStaysADevice();
+    void fullStandardOutputIsTheFailure();
     void chosenSourceEncodingOverridesDetection();
     void convertsSimplifiedToTraditional();
     void readsAssAndSamiWritesAss_data();
@@ -51,6 +52,19 @@ class TstConvertCli : public QObject {
         return path(name);
     }
 };
+
+// "-o -" into a full disk: the run fails, and "转换成功！" is never said.
+void TstConvertCli::fullStandardOutputIsTheFailure() {
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+    const QString source = put("a.lrc", "[00:01.00]A\r\n");
+    QTextStream out(&full);
+    QString said;
+    QTextStream err(&said);
+    QCOMPARE(runConvertCli({"-t", "srt", "-o", "-", source}, out, err), 1);
+    err.flush();
+    QCOMPARE(said, QStringLiteral("无法写入标准输出\n"));
+}
 
 void TstConvertCli::init() {
     delete m_dir;

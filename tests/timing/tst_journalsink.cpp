@@ -46,6 +46,21 @@ class TestJournalSink : public QObject {
         QCOMPARE(j.read().lines, (QStringList{"1", "a", "2", "b", "3", "c", "4", "d"}));
     }
 
+    // New work over a file an older run left: the first records replace it; resumed work goes on
+    // behind it.
+    void firstWriteReplacesUnlessAdopted() {
+        TestSupport::writeBytes(path(), "old\r\n");
+        Journal j(path(), Journal::fixedRecords(1));
+        JournalSink fresh(&j);
+        QVERIFY(fresh.append({"a"}));
+        QVERIFY(fresh.append({"b"}));
+        QCOMPARE(j.read().lines, (QStringList{"a", "b"}));
+        JournalSink resumed(&j);
+        resumed.adopt();
+        QVERIFY(resumed.append({"c"}));
+        QCOMPARE(j.read().lines, (QStringList{"a", "b", "c"}));
+    }
+
     void replaceClearsWhatWasPending() {
         Journal j(path(), Journal::fixedRecords(1));
         JournalSink sink(&j);
