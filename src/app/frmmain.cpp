@@ -37,6 +37,7 @@ constexpr int kHeight = 495;
 constexpr ButtonRow kButtons[] = {
     {"CmdConvert", "单个文件转换", "在LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT等10种歌词字幕格式间进行转换", 915, 1800, true},
     {"CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", 3120, 1800, true},
+    {"CmdRetime", "整体时间调整", "整体平移、按同步点调整或按帧率换算一个歌词字幕文件的全部时间", 5280, 1800, true},
     {"CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", 915, 3120, true},
     {"CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", 3120, 3120, true},
     {"CmdSrtSync", "字幕调校", "", 5280, 3120, true},

@@ -4,6 +4,7 @@
 #include "app/frmmain.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
+#include "convert/ui/frmretime.h"
 #include "display/ui/frmlrcshow.h"
 #include "make/ui/frmsrtmake_2.h"
 #include "make/ui/makewizards.h"
@@ -18,6 +19,8 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdConvert"),
                       [&services, &main] { return new FrmConvert(services, &main); });
     main.registerTool(QStringLiteral("CmdBatch"), [&services] { return new FrmBatchCon(services); });
+    main.registerTool(QStringLiteral("CmdRetime"),
+                      [&services, &main] { return new FrmRetime(services, &main); });
     // The divide tool ends the program after a run: closing the main window does that.
     main.registerTool(QStringLiteral("CmdLrcDivide"),
                       [&services, &main] { return new FrmLrcDivide(services, [&main] { main.close(); }); });
