@@ -8,6 +8,7 @@
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "convert/smisettings.h"
+#include "convert/timemap.h"
 
 // One (minutes, seconds, milliseconds) time as a line stores it. Hours are folded into the
 // minutes. Readers store what the source says without normalising (0:75 keeps 75 seconds).
@@ -71,6 +72,7 @@ class SubtitleDocument {
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chineseConversion = ChineseConversion::None;
     SmiSettings smi;  // the font and colours SMI files are written with
+    TimeMap retime;   // the whole file re-timed after the offset step
 
     // Conversion state.
     QString errorMessage;
