@@ -33,10 +33,10 @@ void TstTxt::writesWords() {
     readLines(doc, readLRC,
               {"[ti:Song]", "[ar:Singer]", "[tim:03:15]", "[offset:500]", "[00:01.00]One Two", "[00:02.00]",
                "[00:03.00]three"});
-    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.lineCount(), 3);
     doc.line(1).text = "One\\nTwo";
-    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-    doc.keepHeader = keepHeader;
+    doc.options.outputEncoding = TextFile::OutputEncoding::Utf8;
+    doc.options.keepHeader = keepHeader;
     QCOMPARE(written(doc, writeTXT), expected);
     QVERIFY(writerForTarget(0) == &writeTXT);
 }
@@ -44,7 +44,7 @@ void TstTxt::writesWords() {
 void TstTxt::writesGbkByDefault() {
     SubtitleDocument doc;
     doc.reset();
-    doc.keepHeader = true;
+    doc.options.keepHeader = true;
     doc.album = "专辑";
     addLine(doc, {}, {}, "你好");
     // GB18030 is byte-identical to GBK here.
