@@ -27,12 +27,12 @@ void BM_LrcStampFromLine3000(benchmark::State& state) {
     LrcTapSession session(path);
     session.load(lyricLines(3000 + int(state.max_iterations)));
     for (int i = 0; i < 2999; ++i) {
-        session.tick(i * 0.5);
+        session.clock(i * 0.5);
         session.stamp(i * 0.5);
     }
     double t = 1500;
     for (auto _ : state) {
-        session.tick(t += 0.05);
+        session.clock(t += 0.05);
         benchmark::DoNotOptimize(session.stamp(t).written);
     }
 }

@@ -2,14 +2,14 @@ cmake_minimum_required(VERSION 3.25)
 # cmake -DSRC=<src folder> -P checklayers.cmake
 # Quoted includes name a folder under src/ ("convert/driver.h"); a name without a folder is a
 # neighbour in the same folder. Each layer may include:
-#   core (common, convert, make, adjust, tools, display; not their ui/)  core only
+#   core (common, convert, make, adjust, tools, display, timing, editor; not ui/) core only
 #   cli                                                                  core, cli
 #   uikit                                                                core, uikit
 #   media (the mpv plug-in)                                              media, the player interface
 #   peaks (the FFmpeg waveform plug-in)                                  peaks, the peaks interface
 #   <subsystem>/ui (windows)                                             core, uikit, its own ui/
 #   app (the shell)                                                      anything
-set(core_dirs common convert make adjust tools display)
+set(core_dirs common convert make adjust tools display timing editor)
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
 set(errors "")
 foreach(file IN LISTS sources)
@@ -39,7 +39,7 @@ foreach(file IN LISTS sources)
         set(ok TRUE)
       endif()
     elseif(top STREQUAL "media")
-      if(inc_top STREQUAL "media" OR inc STREQUAL "uikit/services/mediaplayer.h")
+      if(inc_top STREQUAL "media" OR inc STREQUAL "uikit/services/mediaplayer.h" OR inc STREQUAL "timing/mediaplayer.h")
         set(ok TRUE)
       endif()
     elseif(top STREQUAL "peaks")

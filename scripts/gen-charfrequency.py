@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
-"""Writes src/common/charfrequency.cpp: the common-character table the encoding choice scores with.
+"""Writes src/common/charfrequency.cpp (the common-character tables the encoding choice scores with)
+and the two lists of common characters the detection tests build their short lines from.
 
-The Simplified list below is ordered from the most to the less common character of everyday
-Chinese (news, songs, conversation). Each character's Traditional forms (plain, Taiwan, Hong Kong)
-are taken from the installed OpenCC profiles and share its rank, so a Big5 text scores like the
-same text in GBK. Hangul syllables common in Korean song and subtitle text are listed the same way.
-Run after changing a list:  python3 scripts/gen-charfrequency.py
+Simplified and Traditional characters are ranked apart, each by how often it occurs in text of its
+own script: a character common in one script is often rare in the other (后, 干, 发 read from Big5
+bytes are no sign of a Traditional text), and a Big5 text must be judged by Traditional usage.
+  - Simplified: the word counts of jieba's dictionary (Debian python3-jieba), each word's count
+    given to every character in it; the characters of the Tongyong Guifan Hanzi Biao's first level
+    (Unihan kTGH, Debian unicode-data) are kept even when the counts rank them low.
+  - Traditional: the word counts of Rime's essay (Debian rime-essay), counted the same way.
+Hangul syllables: the hand list, then those in the most words of the Korean hunspell dictionary.
+The hand lists below stay as the floor: a character in them is never ranked below its place there.
+Run after changing a list or a source:  python3 scripts/gen-charfrequency.py
+Needs: python3-jieba, rime-essay, unicode-data, hunspell-ko, libopencc (only for the hand list's Traditional forms).
 """
+import bz2
+import collections
 import ctypes
 import os
 import sys
-
+import unicodedata
 SIMPLIFIED = (
     "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子那得于着下自之年过发后作里用道行所然"
     "家种事成方多经么去法学如都同现当没动面起看定天分还进好小部其些主样理心她本前开但因只从想实日军者意无力它与长把"
@@ -85,15 +94,100 @@ def ranked(chars):
     return seen
 
 
+def is_han(c):
+    return 0x3400 <= ord(c) <= 0x9FFF or 0xF900 <= ord(c) <= 0xFAFF
+
+
+def counted(path, separator=None):
+    """Character counts from a list of words with their counts, one word a line."""
+    counts = collections.Counter()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split(separator)
+            if len(parts) < 2 or not parts[1].strip().isdigit():
+                continue
+            n = int(parts[1])
+            for c in parts[0]:
+                if is_han(c):
+                    counts[c] += n
+    return counts
+
+
+def first_level():
+    """The 3,500 characters of the Tongyong Guifan Hanzi Biao's first level, in its order."""
+    level = {}
+    with bz2.open("/usr/share/unicode/Unihan_OtherMappings.txt.bz2", "rt", encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3 and parts[1] == "kTGH":
+                position = int(parts[2].split(":")[1])
+                if position <= 3500:
+                    level[chr(int(parts[0][2:], 16))] = position
+    return sorted(level, key=level.get)
+
+
+SIMPLIFIED_LISTED = 5000
+# How many of the dictionary's syllables are listed.
+HANGUL_LISTED = 1000
+# Ranks below this are the common characters (EncodingFit::kCommonRank).
+COMMON = 3500
+TRADITIONAL_LISTED = 5000
+# How many of the commonest Traditional characters (all of them in Big5) the tests use.
+TRADITIONAL_TESTED = 3500
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    han = ranked(SIMPLIFIED)
+    jieba = counted("/usr/lib/python3/dist-packages/jieba/dict.txt")
+    essay = counted("/usr/share/rime-data/essay.txt", "\t")
+    level = first_level()
+
+    simplified = ranked(c for c, _ in jieba.most_common())
+    simplified = {c: r for c, r in simplified.items() if r < SIMPLIFIED_LISTED or c in level}
+    # The first level is the national list of common characters: each of them ranks among the
+    # common ones (below COMMON) whatever the counts of one dictionary say.
+    for c in level:
+        simplified[c] = min(simplified[c], COMMON - 1)
+    traditional = ranked(c for c, _ in essay.most_common())
+    traditional = {c: r for c, r in traditional.items() if r < TRADITIONAL_LISTED}
+    # The hand list: words of songs that news-heavy counts rank too low.
+    hand = ranked(SIMPLIFIED)
+    for c, rank in hand.items():
+        simplified[c] = min(simplified.get(c, rank), rank)
     for profile in ("s2t.json", "s2tw.json", "s2hk.json"):
         convert = opencc(profile)
-        for simplified, rank in list(han.items()):
-            for c in convert(simplified):
-                han.setdefault(c, rank)
+        for c, rank in hand.items():
+            for t in convert(c):
+                traditional[t] = min(traditional.get(t, rank), rank)
+    # Hangul: the hand list first, then the syllables by how many words of the Korean hunspell
+    # dictionary (Debian hunspell-ko, its words decomposed into jamo) hold them.
+    syllables = collections.Counter()
+    with open("/usr/share/hunspell/ko.dic", encoding="utf-8") as f:
+        for line in f:
+            for c in unicodedata.normalize("NFC", line.split("/")[0]):
+                if 0xAC00 <= ord(c) <= 0xD7A3:
+                    syllables[c] += 1
     hangul = ranked(HANGUL)
+    for c, rank in ranked(c for c, _ in syllables.most_common(HANGUL_LISTED)).items():
+        hangul[c] = min(hangul.get(c, rank), rank)
+
+    def big5(c):
+        try:
+            return len(c.encode("big5")) == 2
+        except UnicodeEncodeError:
+            return False
+
+    tested = [c for c, _ in essay.most_common() if big5(c)][:TRADITIONAL_TESTED]
+    # The common characters are exactly the two lists: the first level for Simplified, the
+    # commonest of Big5 for Traditional; every other character ranks below them.
+    for ranks, common in ((simplified, set(level)), (traditional, set(tested))):
+        for c in ranks:
+            ranks[c] = min(ranks[c], COMMON - 1) if c in common else max(ranks[c], COMMON)
+    data = os.path.join(root, "tests/data/encodings")
+    for name, chars in (("common-simplified.txt", level), ("common-traditional.txt", tested)):
+        with open(os.path.join(data, name), "w", encoding="utf-8") as f:
+            for i in range(0, len(chars), 50):
+                f.write("".join(chars[i:i + 50]) + "\n")
 
     def table(name, ranks):
         rows = sorted(ranks.items(), key=lambda item: ord(item[0]))
@@ -117,8 +211,11 @@ struct Entry {{
     unsigned short rank;
 }};
 
-// {len(SIMPLIFIED)} listed Simplified characters with their Traditional forms: {len(han)} entries.
-{table("kHan", han)}
+// Characters of Simplified text by how often they occur in it: {len(simplified)} entries.
+{table("kSimplified", simplified)}
+
+// Characters of Traditional text by how often they occur in it: {len(traditional)} entries.
+{table("kTraditional", traditional)}
 
 {table("kHangul", hangul)}
 
@@ -132,8 +229,17 @@ int lookup(const Entry (&table)[N], char32_t c) {{
 
 }}  // namespace
 
+int simplifiedRank(char32_t c) {{
+    return lookup(kSimplified, c);
+}}
+
+int traditionalRank(char32_t c) {{
+    return lookup(kTraditional, c);
+}}
+
 int hanRank(char32_t c) {{
-    return lookup(kHan, c);
+    const int s = simplifiedRank(c), t = traditionalRank(c);
+    return s < 0 ? t : t < 0 ? s : std::min(s, t);
 }}
 
 int hangulRank(char32_t c) {{

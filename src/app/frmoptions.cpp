@@ -20,6 +20,9 @@
 
 namespace {
 
+// The row that UTF-8 带BOM adds under the encoding choices.
+constexpr int kEncodingRowTwips = 330;
+
 template <typename T>
 T* place(QWidget* parent, const char* name, const QString& text, QRect rect) {
     auto* w = new T(text, parent);
@@ -48,9 +51,9 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
       m_music(music) {
     setObjectName(QStringLiteral("FrmOptions"));
     setWindowTitle(QStringLiteral("选项设置 - Tonvelle"));
-    // Two more rows than the classic window: the output encoding, and the key-latency
+    // More rows than the classic window: the output encoding (two rows), and the key-latency
     // calibration with its result below it.
-    setFixedSize(twips(5535), twips(5835));
+    setFixedSize(twips(5535), twips(5835 + kEncodingRowTwips));
     // Centred on the main window the first time; later showings keep where the user left it.
     Kit::centreOnFirstShow(this, owner);
 
@@ -90,23 +93,30 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
     // The closing bracket of GB18030's caption needs a little more than the given width.
     Kit::widenToFit(m_optC1);
     Kit::keepClear(m_optC1, m_optC2, 6, true);
+    // UTF-8 with a byte order mark, for the old Windows players that guess without one, on a row
+    // of its own under UTF-8.
+    m_optC3 = place<QRadioButton>(this, "OptC3", QStringLiteral("UTF-8 带BOM"),
+                                  twipsRect(4080, 3600 + kEncodingRowTwips, 1335, 300));
+    Kit::widenToFit(m_optC3);
     auto* groupC = new QButtonGroup(this);
     groupC->addButton(m_optC1);
     groupC->addButton(m_optC2);
+    groupC->addButton(m_optC3);
 
-    label(this, "LblLatencyTip", QStringLiteral("按键延迟校准"), 240, 4200, 2700);
+    label(this, "LblLatencyTip", QStringLiteral("按键延迟校准"), 240, 4200 + kEncodingRowTwips, 2700);
     m_cmdCalibrate = place<QPushButton>(this, "CmdCalibrate", QStringLiteral("开始校准"),
-                                        twipsRect(3120, 4140, 1095, 375));
-    m_cmdLatencyReset =
-        place<QPushButton>(this, "CmdLatencyReset", QStringLiteral("归零"), twipsRect(4320, 4140, 1095, 375));
+                                        twipsRect(3120, 4140 + kEncodingRowTwips, 1095, 375));
+    m_cmdLatencyReset = place<QPushButton>(this, "CmdLatencyReset", QStringLiteral("归零"),
+                                           twipsRect(4320, 4140 + kEncodingRowTwips, 1095, 375));
     m_lblLatency = new QLabel(this);
     m_lblLatency->setObjectName(QStringLiteral("LblLatency"));
-    m_lblLatency->setGeometry(twipsRect(480, 4620, 4815, 600));
+    m_lblLatency->setGeometry(twipsRect(480, 4620 + kEncodingRowTwips, 4815, 600));
     m_lblLatency->setWordWrap(true);
 
-    auto* ok = place<QPushButton>(this, "CmdOK", QStringLiteral("确定"), twipsRect(3120, 5340, 1095, 375));
-    auto* cancel =
-        place<QPushButton>(this, "CmdCancel", QStringLiteral("取消"), twipsRect(4320, 5340, 1095, 375));
+    auto* ok = place<QPushButton>(this, "CmdOK", QStringLiteral("确定"),
+                                  twipsRect(3120, 5340 + kEncodingRowTwips, 1095, 375));
+    auto* cancel = place<QPushButton>(this, "CmdCancel", QStringLiteral("取消"),
+                                      twipsRect(4320, 5340 + kEncodingRowTwips, 1095, 375));
 
     connect(pathBrowse, &QPushButton::clicked, this, &FrmOptions::browseFolder);
     connect(musicBrowse, &QPushButton::clicked, this, &FrmOptions::browseMusic);
@@ -131,7 +141,17 @@ void FrmOptions::loadSettings() {
     // Nothing stored leaves the box empty; "None" shows as the no-music text.
     const QString music = readIni(m_services.settings, SettingsKeys::MusicFile);
     m_txtMusic->setText(music == QLatin1String(SettingsKeys::kMusicNone) ? noMusicText() : music);
-    (p.outputEncoding == TextFile::OutputEncoding::Utf8 ? m_optC2 : m_optC1)->setChecked(true);
+    switch (p.outputEncoding) {
+        case TextFile::OutputEncoding::GB18030:
+            m_optC1->setChecked(true);
+            break;
+        case TextFile::OutputEncoding::Utf8:
+            m_optC2->setChecked(true);
+            break;
+        case TextFile::OutputEncoding::Utf8Bom:
+            m_optC3->setChecked(true);
+            break;
+    }
     m_keyLatencyMs = p.keyLatencyMs;
     showLatency(QStringLiteral("按“开始校准”，跟着节拍按 F9 或空格键"));
 }
@@ -209,7 +229,8 @@ QString FrmOptions::musicFile() const {
 }
 
 TextFile::OutputEncoding FrmOptions::outputEncoding() const {
-    return m_optC2->isChecked() ? TextFile::OutputEncoding::Utf8 : TextFile::OutputEncoding::GB18030;
+    if (m_optC1->isChecked()) return TextFile::OutputEncoding::GB18030;
+    return m_optC3->isChecked() ? TextFile::OutputEncoding::Utf8Bom : TextFile::OutputEncoding::Utf8;
 }
 
 void FrmOptions::showOptions() {

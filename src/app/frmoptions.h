@@ -69,6 +69,7 @@ class FrmOptions : public QWidget {
     QLineEdit* m_txtMusic;
     QRadioButton* m_optC1;
     QRadioButton* m_optC2;
+    QRadioButton* m_optC3;
     QPushButton* m_cmdCalibrate;
     QPushButton* m_cmdLatencyReset;
     QLabel* m_lblLatency;

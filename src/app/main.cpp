@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &RunningInstance::pathsReceived, &app, [&shell](const QStringList& given) {
         shell.openRequest(parseCommandLine(given, QDir::rootPath()));
     });
-    if (!instance.listen()) std::fputs("Tonvelle: another copy answers on its socket already.\n", stderr);
+    if (socketPath.isEmpty())
+        std::fputs("Tonvelle: no private runtime folder; files given to later copies open there.\n", stderr);
+    else if (!instance.listen())
+        std::fputs("Tonvelle: another copy answers on its socket already.\n", stderr);
     if (!paths.isEmpty()) shell.openRequest(request);
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "cli/cliarguments.h"
 #include "cli/convertcli.h"
 #include "cli/version.h"
 #include "common/programfolder.h"
@@ -35,7 +36,13 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = runConvertCliWith(app.arguments().mid(1), out, err, loadSmiSettings(settings));
+    QStringList args;
+    QString problem;
+    if (!commandLineArguments(argc, argv, &args, &problem)) {
+        err << problem << u'\n';
+        return 1;
+    }
+    const int status = runConvertCliWith(args, out, err, loadSmiSettings(settings));
     out.flush();
     err.flush();
     return status;

@@ -20,7 +20,8 @@ QString usageText() {
     return QStringLiteral(
                "用法：tonvelle-convert -t 类型 [-o 输出文件 | -o - | -d 输出目录] [--last-line 秒] "
                "[--frame-rate 帧率]\n"
-               "                       [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force]\n"
+               "                       [--no-header] [--no-offset] [--encoding utf-8|utf-8-bom|gb18030] "
+               "[--force]\n"
                "                       [--source-encoding auto|gb18030|big5|utf-8|utf-16|shift-jis|cp949|\n"
                "                                          windows-1250|windows-1251|windows-1252] "
                "[--chinese s2t|t2s|s2tw|tw2s|s2hk] 源文件...\n"
@@ -64,7 +65,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     const QCommandLineOption noHeaderOpt(QStringLiteral("no-header"));
     const QCommandLineOption noOffsetOpt(QStringLiteral("no-offset"));
     const QCommandLineOption encodingOpt(QStringLiteral("encoding"), QString(), QStringLiteral("NAME"),
-                                         QStringLiteral("gb18030"));
+                                         QStringLiteral("utf-8"));
     const QCommandLineOption sourceEncodingOpt(QStringLiteral("source-encoding"), QString(),
                                                QStringLiteral("NAME"), QStringLiteral("auto"));
     const QCommandLineOption chineseOpt(QStringLiteral("chinese"), QString(), QStringLiteral("PROFILE"),
@@ -139,10 +140,12 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         warnUnencodable(doc.report.unencodableChars, err);
         if (outcome.result != ConversionResult::Succeeded) return 1;
         warnNegativeTimes(doc.report.movedToZero, doc.report.droppedBeforeZero, err);
-        // With -o - the result goes to standard output, so the success line goes to the errors.
+        // With -o - the result goes to standard output, so the success line goes to the errors,
+        // and only once the bytes are out: a full disk behind the pipe is the failure.
+        if (pipe && !pipe->deliver(pipeName, out, err)) return 1;
         (pipe ? err : out) << QStringLiteral("转换成功！") << u' '
                            << (pipe ? QStringLiteral("（标准输出）") : output) << u'\n';
-        return !pipe || pipe->deliver(pipeName, out, err) ? 0 : 1;
+        return 0;
     }
 
     copyOptions(doc, options);

@@ -7,7 +7,7 @@
 
 // tonvelle-convert: the conversion driver without windows.
 //   tonvelle-convert -t TYPE [-o OUTPUT | -d FOLDER] [--last-line SECONDS] [--frame-rate N]
-//                    [--no-header] [--no-offset] [--encoding gb18030|utf-8] [--force] SOURCE...
+//                    [--no-header] [--no-offset] [--encoding utf-8|utf-8-bom|gb18030] [--force] SOURCE...
 // Returns the exit status: 0 all converted, 1 some file failed, 2 wrong usage.
 // args excludes the program name.
 int runConvertCli(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -2,6 +2,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "cli/cliarguments.h"
 #include "cli/lrctoolcli.h"
 #include "cli/version.h"
 
@@ -10,7 +11,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = runLrcToolCli(app.arguments().mid(1), out, err);
+    QStringList args;
+    QString problem;
+    if (!commandLineArguments(argc, argv, &args, &problem)) {
+        err << problem << u'\n';
+        return 1;
+    }
+    const int status = runLrcToolCli(args, out, err);
     out.flush();
     err.flush();
     return status;

@@ -1,6 +1,7 @@
 #include "cli/lrctoolcli.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <optional>
 
 #include "cli/standardoutput.h"
@@ -22,9 +23,9 @@ QString usageText() {
         "      tonvelle-lrctool split  [--length L] -o 输出文件.lrc 源文件.lrc\n"
         "      tonvelle-lrctool merge  [--line-break] [--header] [--path] [--time] [--separator 文字]\n"
         "                              -o 输出文件.txt 源文件.lrc...\n"
-        "每个命令都可加 --encoding gb18030|utf-8（输出编码，默认 gb18030）\n"
+        "每个命令都可加 --encoding utf-8|utf-8-bom|gb18030（输出编码，默认 utf-8）\n"
         "和 --chinese s2t|t2s|s2tw|tw2s|s2hk（读入后先做简繁转换，每行字数不变）。\n"
-        "-o - 把结果写到标准输出。\n");
+        "-o - 把结果写到标准输出；已有的输出文件只在加 --force 时才被替换。\n");
 }
 
 // Message boxes break lines with CR LF; a terminal wants LF.
@@ -34,6 +35,8 @@ QString forTerminal(QString message) {
 
 int report(const LrcToolOutcome& outcome, QTextStream& out, QTextStream& err) {
     if (outcome.unencodable > 0) err << TextFile::unencodableNotice(outcome.unencodable) << u'\n';
+    for (const QString& notice : outcome.notices)
+        err << notice << u'\n';
     if (!outcome.succeeded() || outcome.failedFiles > 0) {
         err << forTerminal(outcome.message) << u'\n';
         return 1;
@@ -75,7 +78,7 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     auto valueOption = [](const QString& n, const QString& def = QString()) {
         return QCommandLineOption(n, QString(), QStringLiteral("VALUE"), def);
     };
-    const QCommandLineOption encodingOpt = valueOption(QStringLiteral("encoding"), QStringLiteral("gb18030"));
+    const QCommandLineOption encodingOpt = valueOption(QStringLiteral("encoding"), QStringLiteral("utf-8"));
     const QCommandLineOption chineseOpt = valueOption(QStringLiteral("chinese"), QStringLiteral("none"));
     const QCommandLineOption outputOpt = valueOption(QStringLiteral("o"));
     const QCommandLineOption folderOpt = valueOption(QStringLiteral("d"));
@@ -91,13 +94,15 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     const QCommandLineOption pathOpt(QStringLiteral("path"));
     const QCommandLineOption timeOpt(QStringLiteral("time"));
     const QCommandLineOption separatorOpt = valueOption(QStringLiteral("separator"));
+    const QCommandLineOption forceOpt(QStringLiteral("force"));
+    const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
 
     QCommandLineParser parser;
-    parser.addOptions({encodingOpt, chineseOpt});
+    parser.addOptions({encodingOpt, chineseOpt, helpOpt});
     if (name == u"divide")
         parser.addOptions({folderOpt, prefixOpt, hoursOpt, minutesOpt, secondsOpt});
     else
-        parser.addOption(outputOpt);
+        parser.addOptions({outputOpt, forceOpt});
     if (name == u"join") parser.addOption(evenOpt);
     if (name == u"split") parser.addOption(lengthOpt);
     if (name == u"merge") parser.addOptions({lineBreakOpt, headerOpt, pathOpt, timeOpt, separatorOpt});
@@ -106,19 +111,24 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << parser.errorText() << u'\n' << usageText();
         return 2;
     }
+    if (parser.isSet(helpOpt)) {
+        out << usageText();
+        return 0;
+    }
     const QStringList sources = parser.positionalArguments();
+    const bool writesOne = name != u"divide";
     // "-o -": the tools write into a private file named like a real output, then it is copied out.
     std::optional<StandardOutput> pipe;
-    if (name != u"divide" && StandardOutput::requested(parser.value(outputOpt))) pipe.emplace();
+    if (writesOne && StandardOutput::requested(parser.value(outputOpt))) pipe.emplace();
     const QString pipeName = name == u"merge" ? QStringLiteral("stdout.txt") : QStringLiteral("stdout.lrc");
-    const QString output = pipe ? pipe->path(pipeName) : parser.value(outputOpt);
+    const QString output = pipe ? pipe->path(pipeName) : writesOne ? parser.value(outputOpt) : QString();
     // While the result goes to standard output, what would be said there goes to standard error.
     QTextStream& status = pipe ? err : out;
     auto finish = [&](const LrcToolOutcome& outcome) {
-        const int code = report(outcome, status, err);
         // A merge that lost some files still wrote the others: they go out, and the status says 1.
-        if (!pipe || !outcome.succeeded()) return code;
-        return pipe->deliver(pipeName, out, err) ? code : 1;
+        // Standard output is written before success is told: a full disk there is the failure.
+        if (pipe && outcome.succeeded() && !pipe->deliver(pipeName, out, err)) return 1;
+        return report(outcome, status, err);
     };
     QString usageProblem;
     for (const QString& option : command->required)
@@ -128,7 +138,7 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
         usageProblem = QStringLiteral("缺少源文件");
     if (usageProblem.isEmpty() && command->maxSources >= 0 && sources.size() > command->maxSources)
         usageProblem = QStringLiteral("只能指定一个源文件");
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding encoding = TextFile::kDefaultOutputEncoding;
     if (usageProblem.isEmpty() && !TextFile::parseEncodingName(parser.value(encodingOpt), &encoding))
         usageProblem = QStringLiteral("未知的编码：") + parser.value(encodingOpt);
     ChineseConversion chinese = ChineseConversion::None;
@@ -137,6 +147,12 @@ int runLrcToolCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!usageProblem.isEmpty()) {
         err << usageProblem << u'\n' << usageText();
         return 2;
+    }
+    // As tonvelle-convert: an existing file is replaced only when asked to (a device or pipe such
+    // as /dev/stdout is written, not replaced, and needs no asking).
+    if (writesOne && !pipe && !parser.isSet(forceOpt) && QFileInfo(output).isFile()) {
+        err << QStringLiteral("目标文件已存在：") << output << QStringLiteral("（使用 --force 覆盖）\n");
+        return 1;
     }
 
     // Number options are read like the windows' boxes: the leading number, 0 when there is none.

@@ -73,8 +73,17 @@ const Other kOthers[] = {
     {"Windows-1250", EncodingFit::centralEuropean, false},
 };
 
+// Between two Chinese readings: one made of common characters only beats one that is not (a
+// short line of common characters gives a rare one or two in the other encoding); otherwise the
+// commoner characters win.
+bool readsBetter(const Fit& a, const Fit& b) {
+    if (a.allCommon() != b.allCommon()) return a.allCommon();
+    return a.sum > b.sum;
+}
+
 // The best strict Chinese reading. Short Big5 texts often decode as GBK too (謝謝 as 谅谅): the
-// reading made of the more common characters wins, the earlier in this order on a tie. GBK is
+// reading made of the more common characters (each by the usage of its own script) wins, the
+// earlier in this order on a tie. GBK is
 // GB18030's subset, asked only when GB18030 refused.
 std::optional<Candidate> bestChinese(const QByteArray& bytes) {
     std::optional<Candidate> best;
@@ -84,10 +93,37 @@ std::optional<Candidate> bestChinese(const QByteArray& bytes) {
         QString text;
         if (!decodeStrict(name, bytes, &text)) continue;
         gb18030 = gb18030 || std::strcmp(name, "GB18030") == 0;
-        const Fit fit = EncodingFit::chinese(text);
-        if (!best || fit.sum > best->fit.sum) best = Candidate{name, std::move(text), fit};
+        const Fit fit =
+            EncodingFit::chinese(text, std::strcmp(name, "Big5") == 0 ? EncodingFit::Script::Traditional
+                                                                      : EncodingFit::Script::Simplified);
+        if (!best || readsBetter(fit, best->fit)) best = Candidate{name, std::move(text), fit};
     }
     return best;
+}
+
+// Whether two runs of Hangul stand apart, as Korean words do (a Chinese line rarely has a space
+// after every two or three characters).
+bool hasSpacedHangul(const QString& text) {
+    enum { Outside, InWord, AfterSpace } state = Outside;
+    for (QChar c : text) {
+        if (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) {
+            if (state == AfterSpace) return true;
+            state = InWord;
+        } else {
+            state = c == u' ' && state != Outside ? AfterSpace : Outside;
+        }
+    }
+    return false;
+}
+
+// Whether the other reading may stand against a Chinese one that reads well: Korean whose
+// syllables are common too (CP949's Hangul are GB2312's commonest characters, byte for byte),
+// in words apart or long enough to be a sentence rather than a coincidence.
+bool beatsGoodChinese(const Other& o, const Fit& fit, const QString& text) {
+    constexpr qsizetype kUnspacedSentence = 8;
+    // Four in five: the listed syllables are the commonest thousand, a sentence may hold others.
+    return o.fit == EncodingFit::korean && fit.count >= kOtherEvidence && fit.common * 5 >= fit.count * 4 &&
+           (fit.count >= kUnspacedSentence || hasSpacedHangul(text));
 }
 
 Guess chooseLegacy(const QByteArray& bytes) {
@@ -97,21 +133,26 @@ Guess chooseLegacy(const QByteArray& bytes) {
     Fit lossyFit;
     if (!best) {
         lossyText = QStringDecoder("GB18030").decode(bytes);
-        lossyFit = EncodingFit::chinese(lossyText);
+        lossyFit = EncodingFit::chinese(lossyText, EncodingFit::Script::Simplified);
     }
     const double chinese = best ? best->fit.mean() : lossyFit.mean();
-    if (chinese < kChinesePoor) {
+    // Our users write Chinese first: a reading that is good Chinese stands against any other
+    // script of the same bytes but Korean of common syllables.
+    const bool goodChinese = best && (chinese >= kChinesePoor || best->fit.allCommon());
+    if (chinese < kChinesePoor || goodChinese) {
         std::optional<Candidate> other;
         for (const Other& o : kOthers) {
             QString text;
             if (!decodeStrict(codecName(o.name), bytes, &text)) continue;
             const Fit fit = o.fit(text);
-            // Against a lossy Chinese reading any strict one fits better; against a clean one
-            // the text must fit clearly.
-            const qsizetype evidence = chinese < 0 ? kOtherEvidenceAgainstRare : kOtherEvidence;
-            const bool enough =
-                !best || ((!o.needsEvidence || fit.count >= evidence) && fit.mean() >= kOtherMinimum &&
-                          fit.mean() >= chinese + kOtherMargin);
+            bool enough = beatsGoodChinese(o, fit, text);
+            if (!goodChinese && !enough) {
+                // Against a lossy Chinese reading any strict one fits better; against a clean one
+                // the text must fit clearly.
+                const qsizetype evidence = chinese < 0 ? kOtherEvidenceAgainstRare : kOtherEvidence;
+                enough = !best || ((!o.needsEvidence || fit.count >= evidence) &&
+                                   fit.mean() >= kOtherMinimum && fit.mean() >= chinese + kOtherMargin);
+            }
             if (enough && (!other || fit.mean() > other->fit.mean()))
                 other = Candidate{o.name, std::move(text), fit};
         }
@@ -156,6 +197,16 @@ std::optional<Guess> utf16WithoutBom(const QByteArray& bytes) {
         if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') return std::nullopt;
     }
     return Guess{std::move(text), name};
+}
+
+// Up to this many non-ASCII bytes a valid UTF-8 text is short enough to be a legacy line.
+constexpr qsizetype kShortNonAscii = 24;
+
+qsizetype nonAsciiBytes(QByteArrayView bytes) {
+    qsizetype n = 0;
+    for (char c : bytes)
+        n += (static_cast<unsigned char>(c) & 0x80) != 0;
+    return n;
 }
 
 }  // namespace
@@ -215,13 +266,25 @@ Guess guess(const QByteArray& bytes) {
     bool twoByteOnly = false;
     if (isValidUtf8(bytes, &twoByteOnly)) {
         QString utf8 = QString::fromUtf8(bytes);
-        if (!twoByteOnly) return Guess{std::move(utf8), "UTF-8"};
+        if (!twoByteOnly) {
+            // A line or two of GBK or Big5 can be valid UTF-8 of odd three-byte characters
+            // ("酯逃" in Big5 as "୰k"): a Chinese reading all of common characters wins unless
+            // the UTF-8 one is common Chinese too. Long UTF-8 texts are never asked.
+            if (nonAsciiBytes(bytes) <= kShortNonAscii) {
+                std::optional<Candidate> chinese = bestChinese(bytes);
+                if (chinese && chinese->fit.allCommon() &&
+                    !EncodingFit::chinese(utf8, EncodingFit::Script::Simplified).allCommon())
+                    return Guess{std::move(chinese->text), chinese->name};
+            }
+            return Guess{std::move(utf8), "UTF-8"};
+        }
         // Chinese written in UTF-8 takes three bytes a character: a text of two-byte characters
         // only is European, Greek, Hebrew or Arabic, or a short GBK text that happens to be valid
         // UTF-8. It stays UTF-8 unless its Chinese reading is good and fits better.
         std::optional<Candidate> chinese = bestChinese(bytes);
-        if (chinese && chinese->fit.mean() >= kChinesePoor &&
-            chinese->fit.mean() > EncodingFit::twoByteUtf8(utf8).mean())
+        if (chinese &&
+            (chinese->fit.allCommon() || (chinese->fit.mean() >= kChinesePoor &&
+                                          chinese->fit.mean() > EncodingFit::twoByteUtf8(utf8).mean())))
             return Guess{std::move(chinese->text), chinese->name};
         return Guess{std::move(utf8), "UTF-8"};
     }

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -27,9 +29,11 @@ bool in(char32_t c, std::u32string_view set) {
     return set.find(c) != std::u32string_view::npos;
 }
 
-// CJK and full-width punctuation, the ideographic space included.
+// CJK and full-width punctuation, the ideographic space included; not the Hangzhou numerals
+// (〡..〩), which only a wrong reading of Big5 bytes gives.
 bool isCjkPunctuation(char32_t c) {
-    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E) || (c >= 0xFFE0 && c <= 0xFFE5);
+    return (c >= 0x3000 && c <= 0x303F && !(c >= 0x3021 && c <= 0x3029)) || (c >= 0xFF01 && c <= 0xFF5E) ||
+           (c >= 0xFFE0 && c <= 0xFFE5);
 }
 
 // Symbols of the GB2312 and Big5 tables that Chinese lyrics and subtitles use: numbered items
@@ -45,6 +49,9 @@ bool isPinyin(char32_t c) {
     return in(c, U"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüêɑńňǹɡḿ");
 }
 
+// A weight at or above this is a common character of the language weighed.
+constexpr double kCommonWeight = 2;
+
 // Visits every non-ASCII character with its neighbours (a space before the first and after the
 // last).
 template <typename Weigh>
@@ -55,16 +62,47 @@ Fit fitOf(const QList<uint>& cps, Weigh weigh) {
         if (c < 0x80) continue;
         const char32_t before = i > 0 ? cps[i - 1] : U' ';
         const char32_t after = i + 1 < cps.size() ? cps[i + 1] : U' ';
-        f.sum += weigh(c, before, after);
+        const double w = weigh(c, before, after);
+        f.sum += w;
+        f.common += w >= kCommonWeight;
         ++f.count;
     }
     return f;
 }
 
+// Ranks below this are the common characters of a script (the generator of the tables keeps
+// exactly the national first-level list below it for Simplified, the commonest of Big5 for
+// Traditional).
+constexpr int kCommonRank = 3500;
+
+// From 4 for the few hundred characters that make most of any text down to 2 at the last common
+// one: the commoner reading of the same bytes weighs more even when both are made of common
+// characters. The listed rarer ones are little better than unlisted ones: a reading made of
+// them is as poor as one of rare characters, only not quite as poor as a wrong one.
+double rankWeight(int rank) {
+    if (rank >= kCommonRank) return -0.5;
+    if (rank < 300) return 4;
+    return std::max(kCommonWeight, 4 - 2 * std::log(rank / 300.0) / std::log(kCommonRank / 300.0));
+}
+
+// For kanji, whose script is not in question: any listed character is a fair sign.
 double hanWeight(char32_t c, double outside) {
     const int rank = CharFrequency::hanRank(c);
-    if (rank >= 0) return rank < 500 ? 4 : rank < 1000 ? 3 : 2;
-    return outside;
+    if (rank < 0) return outside;
+    return rank < kCommonRank ? rankWeight(rank) : 1.5;
+}
+
+// A character of the script weighed by its rank there; one only the other script uses often
+// proves nothing either way (Traditional text is sometimes written in GBK, and Big5 bytes read
+// as GBK give Traditional characters too).
+double scriptHanWeight(char32_t c, Script script) {
+    const int own =
+        script == Script::Simplified ? CharFrequency::simplifiedRank(c) : CharFrequency::traditionalRank(c);
+    const int other =
+        script == Script::Simplified ? CharFrequency::traditionalRank(c) : CharFrequency::simplifiedRank(c);
+    if (own >= 0 && own < kCommonRank) return rankWeight(own);
+    if (other >= 0 && other < kCommonRank) return 0;
+    return own >= 0 ? rankWeight(own) : -1;
 }
 
 // Cyrillic -------------------------------------------------------------------------------------
@@ -277,16 +315,15 @@ bool isOtherScriptLetter(char32_t c) {
 
 }  // namespace
 
-Fit chinese(const QString& text) {
-    return fitOf(text.toUcs4(), [](char32_t c, char32_t before, char32_t after) -> double {
+Fit chinese(const QString& text, Script script) {
+    return fitOf(text.toUcs4(), [script](char32_t c, char32_t before, char32_t after) -> double {
         // One character inside a Latin word ("zur點k") is a Western letter and the letter after
         // it read as a pair: Chinese text puts no Han character between two Latin letters.
-        if (isHan(c)) return isAsciiLetter(before) && isAsciiLetter(after) ? -1 : hanWeight(c, -1);
+        if (isHan(c)) return isAsciiLetter(before) && isAsciiLetter(after) ? -1 : scriptHanWeight(c, script);
         if (isCjkPunctuation(c) || isChineseTableSymbol(c)) return 2;
         // A tone mark inside a Latin word is pinyin: as sure a sign as a common character.
         if (isPinyin(c)) {
-            const bool inWord =
-                isAsciiLetter(before) || isAsciiLetter(after) || isPinyin(before) || isPinyin(after);
+            const bool inWord = isAsciiLetter(before) || isAsciiLetter(after);
             return inWord ? 4 : -1;
         }
         if ((c >= 0x2010 && c <= 0x2027) || c == 0x00B7 || (c >= 0x2030 && c <= 0x2033) ||
@@ -309,8 +346,11 @@ Fit korean(const QString& text) {
 }
 
 Fit japanese(const QString& text) {
-    return fitOf(text.toUcs4(), [](char32_t c, char32_t, char32_t) -> double {
+    return fitOf(text.toUcs4(), [](char32_t c, char32_t before, char32_t) -> double {
         if (c >= 0x3041 && c <= 0x30FF) return 4;
+        // A kanji glued to the end of a Latin word is a Windows-1252 quote and the letter after
+        // it read as one character ("Don’t" as "Don稚").
+        if (isHan(c) && isAsciiLetter(before)) return 0;
         // Kanji outside the common Chinese list are often the Japanese forms of common ones.
         if (isHan(c)) return hanWeight(c, 1);
         if (isCjkPunctuation(c)) return 1;

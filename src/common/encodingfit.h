@@ -11,13 +11,21 @@ namespace EncodingFit {
 struct Fit {
     double sum = 0;
     qsizetype count = 0;
+    // How many of them were common characters of the language (for chinese() and korean()).
+    qsizetype common = 0;
     double mean() const { return count > 0 ? sum / double(count) : 0; }
+    bool allCommon() const { return count > 0 && common == count; }
 };
+
+// Which usage Han characters are weighed by: GB readings by Simplified text, Big5 ones by
+// Traditional text. The same character can be common in one and rare in the other.
+enum class Script { Simplified, Traditional };
 
 // Chinese (GB18030, GBK, Big5 readings): common Han characters, and the symbols of the GB2312
 // and Big5 tables that Chinese texts use (①, ⑴, ⒈, Ⅰ, ★, ※, →, pinyin, full-width forms).
-Fit chinese(const QString& text);
-// Korean (CP949): common Hangul syllables.
+// Common means a Han character among the commonest of its script, or Chinese punctuation.
+Fit chinese(const QString& text, Script script);
+// Korean (CP949): common Hangul syllables (the listed ones count as common).
 Fit korean(const QString& text);
 // Japanese (Shift-JIS): kana, common kanji; half-width katakana (what Chinese bytes turn into)
 // counts against.

@@ -1,5 +1,6 @@
 #include "common/journal.h"
 #include "common/filedescriptor.h"
+#include "common/safeopen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +95,13 @@ bool Journal::exists() const {
 
 Journal::Read Journal::read() const {
     Read r;
+    struct stat st;
+    if (::lstat(nativePath(m_path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Whatever the link points at is not our work: it is neither offered back nor cut.
+        r.exists = true;
+        r.error = QStringLiteral("%1 是一个符号链接，为安全起见未读取").arg(m_path.section(u'/', -1));
+        return r;
+    }
     const TextFile::SourceBytes source = TextFile::readSource(m_path);
     if (source.failure != TextFile::ReadFailure::None) {
         r.exists = QFileInfo::exists(m_path);
@@ -132,10 +140,13 @@ Journal::Read Journal::read() const {
 Journal::Read Journal::recover() {
     Read r = read();
     if (r.ok && r.tornBytes > 0) {
-        FileDescriptor fd(::open(nativePath(m_path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-        if (fd.fd < 0 || ::ftruncate(fd.fd, r.wholeBytes) != 0 || ::fdatasync(fd.fd) != 0) {
+        QString error;
+        FileDescriptor fd(SafeOpen::openOwn(m_path, O_WRONLY, 0644, &error));
+        if (fd.fd >= 0 && (::ftruncate(fd.fd, r.wholeBytes) != 0 || ::fdatasync(fd.fd) != 0))
+            error = systemError();
+        if (fd.fd < 0 || !error.isEmpty()) {
             r.ok = false;
-            r.error = systemError();
+            r.error = error;
             return r;
         }
         r.tornBytes = 0;
@@ -144,22 +155,61 @@ Journal::Read Journal::recover() {
 }
 
 bool Journal::append(const QStringList& lines, QString* error) {
+    return writePending(lines, error);
+}
+
+bool Journal::replace(const QStringList& lines, QString* error) {
+    if (replaceNow(lines, error)) {
+        discardPending();
+        return true;
+    }
+    m_pendingContent = lines;
+    m_pendingLines.clear();
+    ++m_pendingCalls;
+    return false;
+}
+
+bool Journal::flush(QString* error) {
+    if (m_pendingCalls == 0) return true;
+    // Nothing new joins, so a failure here is not one more call waiting.
+    const int calls = m_pendingCalls;
+    const bool ok = writePending({}, error);
+    if (!ok) m_pendingCalls = calls;
+    return ok;
+}
+
+void Journal::discardPending() {
+    m_pendingContent.reset();
+    m_pendingLines.clear();
+    m_pendingCalls = 0;
+}
+
+bool Journal::writePending(const QStringList& more, QString* error) {
+    const bool ok = m_pendingContent ? replaceNow(*m_pendingContent + m_pendingLines + more, error)
+                                     : appendNow(m_pendingLines + more, error);
+    if (ok) {
+        discardPending();
+        return true;
+    }
+    m_pendingLines += more;
+    ++m_pendingCalls;
+    return false;
+}
+
+bool Journal::appendNow(const QStringList& lines, QString* error) {
+    if (lines.isEmpty()) return true;
     const QByteArray bytes = Durable::crlfUtf8(lines);
-    const QByteArray path = nativePath(m_path);
+    QString refusal;
     bool created = false;
-    int d = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int d = SafeOpen::openOwn(m_path, O_WRONLY, 0644, &refusal);
     if (d < 0 && errno == ENOENT) {
-        d = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+        d = SafeOpen::openOwn(m_path, O_WRONLY | O_CREAT | O_EXCL, 0644, &refusal);
         created = d >= 0;
     }
     FileDescriptor fd(d);
     struct stat st;
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
-        if (error) *error = systemError();
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        if (error) *error = QStringLiteral("not a regular file");
+        if (error) *error = fd.fd < 0 ? refusal : systemError();
         return false;
     }
     const off_t before = st.st_size;
@@ -177,11 +227,15 @@ bool Journal::append(const QStringList& lines, QString* error) {
     return true;
 }
 
-bool Journal::replace(const QStringList& lines, QString* error) {
+bool Journal::replaceNow(const QStringList& lines, QString* error) {
+    // The rename would not write through a link, but it would quietly take the place of
+    // something that is not ours: that is reported instead.
+    if (!SafeOpen::replaceable(m_path, error)) return false;
     return Durable::writeFile(m_path, Durable::crlfUtf8(lines), error);
 }
 
 bool Journal::remove() {
+    discardPending();
     if (!QFile::remove(m_path) && QFileInfo::exists(m_path)) return false;
     Durable::syncFolderOf(m_path);
     return true;

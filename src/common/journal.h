@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "common/textfile.h"
 
@@ -32,6 +33,13 @@ QString damaged(const QString& path);
 // bytes after the last CR LF, and lines that do not make up a whole record. Anything else that
 // is not clean UTF-8 makes the reading fail with a message: a damaged journal is never carried
 // on as garbled text.
+//
+// The file is never reached through a symlink and must be a regular file of our own user
+// (SafeOpen): a link put in its place is reported and left alone.
+//
+// A write the disk refuses does not lose the records: they are kept in memory, and the next
+// append (or flush) writes them first, in order, together with its own. pending() says how many
+// calls are still waiting, so a window can show that its marks are not on the disk yet.
 class Journal {
   public:
     // How many of lines (from the top) make up whole records.
@@ -55,18 +63,37 @@ class Journal {
     // last whole record.
     Read recover();
 
-    // Appends whole records, synced. false (with error) when the disk refused: the file is then
-    // as it was before the call.
+    // Appends whole records, synced, behind whatever is pending from earlier failures. false
+    // (with error) when the disk refused: the file is then as it was before the call, and lines
+    // are kept pending.
     bool append(const QStringList& lines, QString* error = nullptr);
     // Replaces the whole journal (a temporary beside it, synced, renamed over it, folder synced).
+    // What was pending is superseded. On failure lines become the pending content, written first
+    // by the next append or flush.
     bool replace(const QStringList& lines, QString* error = nullptr);
-    // Deletes the journal, and syncs the folder so the deletion holds.
+    // Writes what is pending without adding anything; true when nothing is left pending.
+    bool flush(QString* error = nullptr);
+    // Calls (append or replace) since the last successful write whose records are not on the
+    // disk yet: one per failed call.
+    int pending() const { return m_pendingCalls; }
+    // The work was given up: the kept records are forgotten.
+    void discardPending();
+    // Deletes the journal (and anything pending), and syncs the folder so the deletion holds.
     bool remove();
     bool exists() const;
 
   private:
+    bool appendNow(const QStringList& lines, QString* error);
+    bool replaceNow(const QStringList& lines, QString* error);
+    bool writePending(const QStringList& more, QString* error);
+
     QString m_path;
     RecordShape m_shape;
+    // What the file should hold beyond what it holds: a whole new content (a replace that
+    // failed) or lines to go behind the present ones, then m_pendingLines.
+    std::optional<QStringList> m_pendingContent;
+    QStringList m_pendingLines;
+    int m_pendingCalls = 0;
 };
 
 namespace Durable {

@@ -1,4 +1,5 @@
 #include "common/journallock.h"
+#include "common/safeopen.h"
 
 #include <QFile>
 
@@ -13,12 +14,8 @@ JournalLock::~JournalLock() {
 }
 
 std::shared_ptr<JournalLock> JournalLock::take(const QString& lockPath, QString* error) {
-    const int fd =
-        ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        return nullptr;
-    }
+    const int fd = SafeOpen::openOwn(lockPath, O_RDWR | O_CREAT, 0644, error);
+    if (fd < 0) return nullptr;
     int r;
     do {
         r = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "common/numbers.h"
+#include "common/safeopen.h"
 #include "common/textfile.h"
 
 namespace {
@@ -129,6 +130,9 @@ bool SettingsStore::writeIni(const QString& section, const QString& key, const Q
         }
     }
 
+    // QSaveFile resolves a link and replaces what it points at: a user.ini that is a link in a
+    // shared portable folder is left alone instead.
+    if (!SafeOpen::replaceable(m_path)) return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");

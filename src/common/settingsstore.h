@@ -48,7 +48,7 @@ inline constexpr Key ConvertKeepHeader{"Convert", "KeepHeader"};  // anything bu
 inline constexpr Key ConvertKeepOffset{"Convert", "KeepOffset"};  // anything but 2: ticked
 inline constexpr Key OutputOpt{"OutPut", "Opt"};                  // 2: own folder, else beside input
 inline constexpr Key OutputPath{"Output", "Path"};                // own output folder; never blank
-inline constexpr Key OutputEncoding{"Output", "Encoding"};        // "GB18030" (default) or "UTF-8"
+inline constexpr Key OutputEncoding{"Output", "Encoding"};        // "UTF-8" (default), "UTF-8-BOM" or "GB18030"
 inline constexpr Key ClipOutOpt{"ClipOut", "Opt"};                // 2: no clipboard copy, else copy
 inline constexpr Key MusicFile{"Music", "File"};                  // path, or "None"
 inline constexpr Key SmiFontName{"SMIOptions", "FontName"};       // empty: "宋体"

@@ -277,7 +277,15 @@ QString unencodableNotice(qsizetype count) {
 }
 
 QByteArray encodingName(OutputEncoding encoding) {
-    return encoding == OutputEncoding::Utf8 ? QByteArray("UTF-8") : QByteArray("GB18030");
+    switch (encoding) {
+        case OutputEncoding::GB18030:
+            return QByteArrayLiteral("GB18030");
+        case OutputEncoding::Utf8:
+            return QByteArrayLiteral("UTF-8");
+        case OutputEncoding::Utf8Bom:
+            return QByteArrayLiteral("UTF-8-BOM");
+    }
+    return QByteArrayLiteral("UTF-8");
 }
 
 bool parseEncodingName(const QString& name, OutputEncoding* out) {
@@ -288,6 +296,10 @@ bool parseEncodingName(const QString& name, OutputEncoding* out) {
     }
     if (n == u"utf-8" || n == u"utf8") {
         *out = OutputEncoding::Utf8;
+        return true;
+    }
+    if (n == u"utf-8-bom" || n == u"utf8-bom" || n == u"utf8bom") {
+        *out = OutputEncoding::Utf8Bom;
         return true;
     }
     return false;
@@ -314,21 +326,30 @@ qsizetype replaceHalfPairs(QStringView& text, QString& repaired) {
     return lone;
 }
 
+const char* codecName(OutputEncoding encoding) {
+    return encoding == OutputEncoding::GB18030 ? "GB18030" : "UTF-8";
+}
+
+// The mark goes once before the first byte of a whole file, never before a piece.
+void startFile(OutputEncoding encoding, QByteArray& out) {
+    if (encoding == OutputEncoding::Utf8Bom) out += QByteArrayLiteral("\xEF\xBB\xBF");
+}
+
 // Appends the bytes of text to out; returns how many characters became "?".
 qsizetype encodeInto(QStringView text, OutputEncoding encoding, QByteArray& out) {
     // The GB18030 fast path refuses any surrogate, whole pairs and halves alike.
     if (encoding == OutputEncoding::GB18030 && Gb18030::appendEncoded(text, out)) return 0;
     QString repaired;
     const qsizetype lone = replaceHalfPairs(text, repaired);
-    const QByteArray name = encodingName(encoding);
-    QStringEncoder encoder(name.constData());
+    const char* name = codecName(encoding);
+    QStringEncoder encoder(name);
     out += encoder.encode(text);
     if (!encoder.hasError()) return lone;
     // Count the characters that could not be represented, one at a time (none get here for
     // GB18030 and UTF-8, which hold every character).
     qsizetype bad = lone;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        QStringEncoder probe(name.constData());
+        QStringEncoder probe(name);
         const qsizetype len =
             (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const QByteArray ignored = probe.encode(text.mid(i, len));
@@ -344,6 +365,7 @@ EncodedText::EncodedText(OutputEncoding encoding, qsizetype expectedChars)
     : m_encoding(encoding), m_pending(new char16_t[kPendingChars]) {
     // Lyrics are mostly two-byte characters and ASCII: about one and a half bytes a character.
     m_bytes.reserve(expectedChars + expectedChars / 2);
+    startFile(encoding, m_bytes);
 }
 
 void EncodedText::appendAfterEncoding(QStringView piece) {
@@ -369,6 +391,7 @@ QByteArray EncodedText::finish(qsizetype* unencodable) {
 
 QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unencodable) {
     QByteArray bytes;
+    startFile(encoding, bytes);
     const qsizetype bad = encodeInto(text, encoding, bytes);
     if (unencodable) *unencodable = bad;
     return bytes;

@@ -45,7 +45,11 @@ struct SourceBytes {
 // The bytes of a user's file, after the test above; never more than kMaxSourceBytes.
 SourceBytes readSource(const QString& path);
 
-enum class OutputEncoding { GB18030, Utf8 };
+enum class OutputEncoding { GB18030, Utf8, Utf8Bom };
+// What a file is written in until the user chooses otherwise: UTF-8, the code set of this
+// platform, which ffmpeg and every Linux player read without being told. GB18030 stays a choice
+// for old Windows players, and UTF-8 with a byte order mark for those that guess without one.
+inline constexpr OutputEncoding kDefaultOutputEncoding = OutputEncoding::Utf8;
 
 struct Decoded {
     QString text;
@@ -106,7 +110,8 @@ struct ReadResult {
 
 ReadResult read(const QString& path, SourceEncoding encoding = SourceEncoding::Auto);
 
-// Encodes text; unencodable receives how many characters could not be represented.
+// Encodes a whole file's text (UTF-8 with BOM starts with the mark); unencodable receives how many characters
+// could not be represented.
 QByteArray encode(const QString& text, OutputEncoding encoding, qsizetype* unencodable = nullptr);
 
 struct WriteResult {
@@ -165,8 +170,10 @@ WriteResult writeBytes(const QString& path, const QByteArray& bytes);
 // 已写为“?”。"
 QString unencodableNotice(qsizetype count);
 
+// "GB18030", "UTF-8" or "UTF-8-BOM", as user.ini stores the choice.
 QByteArray encodingName(OutputEncoding encoding);
-// "gb18030" / "utf-8" (any case, also "gbk", "utf8") -> encoding; false when unknown.
+// "gb18030" / "utf-8" / "utf-8-bom" (any case, also "gbk", "utf8", "utf8-bom") -> encoding; false
+// when unknown.
 bool parseEncodingName(const QString& name, OutputEncoding* out);
 
 }  // namespace TextFile

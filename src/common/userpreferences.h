@@ -12,7 +12,7 @@ struct UserPreferences {
     QString ownOutputFolder;
     bool copyToClipboard = true;  // the output path goes to the clipboard after a conversion
     QString musicFile;            // background music; "" for none
-    TextFile::OutputEncoding outputEncoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding outputEncoding = TextFile::kDefaultOutputEncoding;
     // How late the user's key presses come, in milliseconds (set by the tap calibration); every
     // timing mark is taken this much earlier. Within kKeyLatencyLimitMs either way.
     int keyLatencyMs = 0;

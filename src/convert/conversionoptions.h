@@ -18,7 +18,7 @@ struct ConversionOptions {
     bool keepOffset = true;
     int targetType = -1;  // a row of the format table's targets; -1 while none is chosen
     bool targetChosen = false;
-    TextFile::OutputEncoding outputEncoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding outputEncoding = TextFile::kDefaultOutputEncoding;
     // The source's encoding as the user chose it (Auto detects), and the Simplified <->
     // Traditional conversion applied between reading and writing.
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;

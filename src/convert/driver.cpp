@@ -101,9 +101,11 @@ bool check10(SubtitleDocument& doc, SourceFile& source) {
 }
 
 void doOffset(SubtitleDocument& doc, double offsetMs) {
-    const qint64 a = qint64(std::trunc(offsetMs / 60000));
-    const qint64 b = qint64(std::trunc(offsetMs / 1000)) - 60 * a;
-    const qint64 c = qint64(Numbers::roundHalfEven(offsetMs - 60000.0 * a - 1000.0 * b));
+    // An LRC offset tells how much earlier the lyric should come: the lines move the other way.
+    const double shift = -offsetMs;
+    const qint64 a = qint64(std::trunc(shift / 60000));
+    const qint64 b = qint64(std::trunc(shift / 1000)) - 60 * a;
+    const qint64 c = qint64(Numbers::roundHalfEven(shift - 60000.0 * a - 1000.0 * b));
     for (TimedLine& l : doc.lines) {
         const qint64 oldStart = l.start.totalMs();
         shiftTime(l.start, a, b, c);

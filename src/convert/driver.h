@@ -21,7 +21,7 @@ struct OptionInput {
     QString frameText = QStringLiteral("25");
     bool keepHeader = true;
     bool keepOffset = true;
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding encoding = TextFile::kDefaultOutputEncoding;
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chinese = ChineseConversion::None;
     SmiSettings smi;  // as chosen in the SMI settings window (user.ini)
@@ -42,7 +42,8 @@ QString validateOptions(const SubtitleDocument& doc);
 // ends there.
 bool check10(SubtitleDocument& doc, SourceFile& source);
 
-// Shifts every line by offsetMs (signed, may have a fraction). Times moved before 0:00 start at
+// Applies an [offset:] of offsetMs (signed, may have a fraction): a positive offset moves every
+// line earlier, a negative one later, as players read the tag. Times moved before 0:00 start at
 // exactly 0:00.000; start times end normalised. End times move by the same amount, so lines
 // keep their lengths.
 void doOffset(SubtitleDocument& doc, double offsetMs);

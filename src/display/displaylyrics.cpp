@@ -71,6 +71,8 @@ bool DisplayLyrics::load(const QStringList& fileLines) {
         m_entries[i + 1] = std::move(entries[order[i] + 1]);
 
     if (offset != 0) {
+        // A positive offset shows the lyric earlier, as the LRC makers and players mean it.
+        offset = -offset;
         const int om = int(std::trunc(offset / 60000));
         const int os = int(std::trunc(offset / 1000)) - 60 * om;
         const int oh = int(std::trunc(offset / 10)) - 6000 * om - 100 * os;

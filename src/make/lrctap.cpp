@@ -3,6 +3,8 @@
 #include "common/numbers.h"
 #include "make/makefiles.h"
 
+#include <algorithm>
+
 namespace {
 
 void appendStampLines(QStringList& out, const StampedLine& l) {
@@ -51,6 +53,10 @@ void LrcTapSession::load(const QStringList& step1Lines) {
     m_stampFileLines.clear();
     m_currentLine = 0;
     m_displayed = {};
+    m_history.clear();
+    m_completed = false;
+    m_finishOpen = false;
+    sink().startAfresh();
 }
 
 bool LrcTapSession::restore(const QStringList& lines, const QStringList& stampFileLines) {
@@ -68,8 +74,12 @@ bool LrcTapSession::restore(const QStringList& lines, const QStringList& stampFi
     // More stamps than lines cannot come from one session; keep what the lines can carry.
     m_stamps.resize(std::min<qsizetype>(m_stamps.size(), lineTotal()));
     m_stampFileLines = stampFileLines.mid(0, m_stamps.size() * 4);
+    sink().adopt();
     m_currentLine = int(m_stamps.size());
-    m_stampFile.adopt(stampFileLines);
+    for (qsizetype i = 0; i < m_stamps.size(); ++i)
+        m_history.push(QStringLiteral("第 %1 句 %2").arg(i + 1).arg(lrcClockText(m_stamps[i])), m_stamps[i]);
+    if (m_stampFileLines.size() != stampFileLines.size()) cutJournal();
+    m_finishOpen = !m_stamps.isEmpty() && m_stamps.size() == lineTotal();
     return true;
 }
 
@@ -86,7 +96,7 @@ LineView LrcTapSession::view() const {
     return {m_table.text(m_currentLine - 1), m_table.text(m_currentLine), m_table.text(m_currentLine + 1)};
 }
 
-QString LrcTapSession::tick(double position) {
+QString LrcTapSession::clock(double position) {
     if (position == -1) return QStringLiteral("00:00.00");
     m_displayed = LrcStamp::fromSeconds(roundedToUnit(position, 100));
     return lrcClockText(m_displayed);
@@ -98,15 +108,30 @@ LrcTapSession::StampResult LrcTapSession::stamp(double seconds) {
     // place stays on the last line, so that a line inserted afterwards goes in front of the
     // marker rather than behind it.
     if (lineTotal() <= stampedCount()) {
+        m_completed = true;
         r.completed = true;
         return r;
     }
-    ++m_currentLine;
-    const LrcStamp time = LrcStamp::fromSeconds(roundedToUnit(seconds, 100));
-    m_stamps.append(time);
-    appendStampLines(m_stampFileLines, {time, m_table.text(m_currentLine)});
-    r.written = m_stampFile.update(m_stampFileLines);
+    const LrcStamp time = LrcStamp::fromSeconds(mark(seconds) / 1000.0);
+    m_history.push(QStringLiteral("第 %1 句 %2").arg(m_currentLine + 1).arg(lrcClockText(time)), time);
+    stampLine(time);
+    r.written = journal().pending() == 0;
     return r;
+}
+
+void LrcTapSession::stampLine(const LrcStamp& time) {
+    ++m_currentLine;
+    m_stamps.append(time);
+    QStringList record;
+    appendStampLines(record, {time, m_table.text(m_currentLine)});
+    m_stampFileLines += record;
+    sink().append(record, 1);
+}
+
+void LrcTapSession::cutJournal() {
+    // The journal drops them too: after a crash the dropped stamps must not come back. A failed
+    // write leaves the journal behind, and the next stamp or 下一步 writes it whole.
+    sink().replace(m_stampFileLines, 0);
 }
 
 void LrcTapSession::rewind(double position) {
@@ -117,25 +142,93 @@ void LrcTapSession::rewind(double position) {
     m_stamps.resize(k);
     m_stampFileLines.resize(k * 4);
     m_currentLine = int(k);
-    // The journal drops them too: after a crash the dropped stamps must not come back. A failed
-    // write leaves the journal out of step, and the next stamp or 下一步 writes it whole.
-    m_stampFile.update(m_stampFileLines);
+    m_history.keepDone(k);
+    cutJournal();
 }
 
 bool LrcTapSession::undo() {
     if (m_stamps.isEmpty()) return false;
+    m_history.takeUndo();
     m_stamps.removeLast();
-    // Like a rewind.
     m_stampFileLines.resize(m_stamps.size() * 4);
     m_currentLine = int(m_stamps.size());
-    m_stampFile.update(m_stampFileLines);
+    cutJournal();
     return true;
+}
+
+bool LrcTapSession::redo() {
+    if (lineTotal() <= stampedCount() || !m_history.canRedo()) return false;
+    stampLine(*m_history.takeRedo());
+    return true;
+}
+
+Timing::Phase LrcTapSession::phase() const {
+    if (!isMediaReady()) return isMediaLoading() ? Timing::Phase::Loading : Timing::Phase::Empty;
+    return m_completed ? Timing::Phase::Complete : Timing::Phase::Ready;
+}
+
+Timing::Actions LrcTapSession::enabled() const {
+    using Timing::Action;
+    Timing::Actions a = Action::Insert | Action::DeleteNext;
+    if (m_completed || m_finishOpen) a |= Action::Finish;
+    if (phase() != Timing::Phase::Ready) return a;
+    a |= Action::Next | Action::SeekBack | Action::SeekForward;
+    if (stampedCount() > 0) a |= Action::Undo;
+    if (m_history.canRedo() && stampedCount() < lineTotal()) a |= Action::Redo;
+    return a;
+}
+
+Timing::Step LrcTapSession::stampStep(double seconds) {
+    const StampResult r = stamp(seconds);
+    Timing::Step s = answer(true);
+    if (r.completed) {
+        s.playback = Timing::Step::Playback::Stop;
+        s.focus = Timing::Focus::Finish;
+        s.message = {Timing::Message::Kind::Information, kLrcTapDone};
+    } else if (!r.written && !m_warnedJournal) {
+        // The stamps stay in memory, and the status line counts them; the box comes once.
+        m_warnedJournal = true;
+        s.message = {Timing::Message::Kind::Warning, kDiskWriteError};
+    }
+    return s;
+}
+
+Timing::Step LrcTapSession::handle(const Timing::Input& in) {
+    using Timing::Action;
+    if (in.action == Action::None || !enabled().testFlag(in.action)) return refuse();
+    switch (in.action) {
+        case Action::Next:
+            return stampStep(in.seconds);
+        case Action::Undo:
+            undo();
+            return answer(true);
+        case Action::Redo:
+            redo();
+            return answer(true);
+        case Action::SeekBack: {
+            // The target, not a read-back: right after a seek a player may still give the old place.
+            const double target = std::max(0.0, in.seconds - in.amount);
+            rewind(target);
+            Timing::Step s = answer(true);
+            s.seek = target;
+            return s;
+        }
+        case Action::SeekForward: {
+            Timing::Step s = answer(false);
+            s.seek = std::max(0.0, in.seconds + in.amount);
+            return s;
+        }
+        default:
+            return refuse();
+    }
 }
 
 bool LrcTapSession::insertAfterCurrent(const QString& answer) {
     QString line;
     if (!insertedLineText(answer, &line)) return false;
     m_table.insertAt(m_currentLine + 1, line);
+    // What redo would stamp next is no longer the line it was taken for.
+    m_history.keepDone(m_history.done());
     return true;
 }
 
@@ -148,5 +241,7 @@ QString LrcTapSession::deleteQuestion() const {
 }
 
 void LrcTapSession::deleteNext() {
-    if (canDeleteNext()) m_table.removeAt(m_currentLine + 1);
+    if (!canDeleteNext()) return;
+    m_table.removeAt(m_currentLine + 1);
+    m_history.keepDone(m_history.done());
 }

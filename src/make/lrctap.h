@@ -4,10 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "common/textfile.h"
 #include "make/linelist.h"
 #include "make/makefiles.h"
 #include "make/maketime.h"
+#include "timing/history.h"
+#include "timing/session.h"
 
 // One stamped line: its start and its text.
 struct StampedLine {
@@ -36,13 +40,28 @@ inline const QString kLrcInsertPrompt =
     QStringLiteral("请输入要在当前行后添加的歌词\n如需添加空行请输入“<BR>”");
 inline const QString kLrcInsertTitle = QStringLiteral("请输入歌词");
 
-// The tables of the LRC tap-timing window (FrmLrc_2): lines, stamps, the current line and the
-// displayed time. The window feeds it position ticks and button presses and shows view().
-class LrcTapSession {
+// The LRC tap-timing window's session (FrmLrc_2): lines, stamps, the current line and the
+// displayed time. Each stamp goes into the stamp journal at once; undo and redo go stamp by stamp.
+//
+// Inputs: Next (stamp at seconds), Undo, Redo, SeekBack / SeekForward (seconds: where the media
+// stands, amount: how far). Ready while a song is loaded and the end marker is not reached; a
+// stamp on the end marker completes the work (the song stops, 下一步 opens).
+class LrcTapSession : public Timing::Session {
   public:
-    // stampFilePath: where "makelrc2.tmp" is rewritten at every stamp.
+    // stamps: the wizard's stamp journal "makelrc2.tmp", which must outlive the session.
+    explicit LrcTapSession(Journal* stamps)
+        : Timing::Session(Timing::Precision::Centisecond, Timing::JournalSink(stamps)) {}
+    // A session with a stamp journal of its own at stampFilePath.
     explicit LrcTapSession(QString stampFilePath)
-        : m_stampFile(std::move(stampFilePath), Journal::fixedRecords(4)) {}
+        : LrcTapSession(std::make_unique<Journal>(std::move(stampFilePath), Journal::fixedRecords(4))) {}
+
+    Timing::Step handle(const Timing::Input& input) override;
+    Timing::Phase phase() const override;
+    Timing::Actions enabled() const override;
+    int lineCount() const override { return lineTotal(); }
+    int currentLine() const override { return m_currentLine; }
+    QStringList historyCaptions() const override { return m_history.captions(); }
+    qsizetype historyDone() const override { return m_history.done(); }
 
     // Loading: Step 1's lines, blank runs folded (foldBlankLines).
     void load(const QStringList& step1Lines);
@@ -50,14 +69,13 @@ class LrcTapSession {
     // goes on after the last stamp; false (nothing loaded) when the stamps do not parse. Without
     // lines, the stamps' own texts are the lines.
     bool restore(const QStringList& lines, const QStringList& stampFileLines);
-    // Whether the stamp journal holds every stamp; when it does not (a write failed), rewrite()
-    // tries again. 下一步 does not go on with a stale journal.
-    bool journalInStep() const { return m_stampFile.inStep(); }
-    bool rewriteJournal(QString* error = nullptr) { return m_stampFile.update(m_stampFileLines, error); }
+    // Whether the stamp journal holds every stamp; when it does not (a write failed),
+    // rewriteJournal() tries again. 下一步 does not go on with a stale journal.
+    bool journalInStep() const { return journal().pending() == 0; }
+    bool rewriteJournal(QString* error = nullptr) { return sink().replace(m_stampFileLines, 0, error); }
 
     int lineTotal() const { return m_table.total(); }
     int stampedCount() const { return int(m_stamps.size()); }
-    int currentLine() const { return m_currentLine; }
     const LineTable& table() const { return m_table; }
     const QList<LrcStamp>& stamps() const { return m_stamps; }
     // Lines 1 … stampedCount() with their stamps and current texts.
@@ -66,9 +84,9 @@ class LrcTapSession {
     // Labels 1–3: lines currentLine − 1, currentLine, currentLine + 1.
     LineView view() const;
 
-    // Position timer: position in seconds, −1 when the player has none. Returns LblNow's text;
-    // −1 shows "00:00.00" and keeps the displayed time.
-    QString tick(double position);
+    // LblNow's text for the media time (rounded to the centisecond); −1 (no position: the song
+    // stopped) shows "00:00.00" and keeps the displayed time.
+    QString clock(double position);
     const LrcStamp& displayedTime() const { return m_displayed; }
 
     // 下一句 with the mark's time (the media time at the press, Timing::markTime), rounded to the
@@ -80,9 +98,12 @@ class LrcTapSession {
         bool written = true;
     };
     StampResult stamp(double seconds);
+    // The end marker was stamped: the work is complete until a line is inserted.
+    bool completed() const { return m_completed; }
     // 撤销上一句: the last stamped line loses its stamp and is the next to stamp again; the
-    // song is not moved. false when nothing is stamped.
+    // song is not moved. false when nothing is stamped. Redo gives it back.
     bool undo();
+    bool redo();
 
     // 快退5s, given the position read back after the seek: stamps not strictly earlier are
     // dropped and stamping goes on after the last one kept.
@@ -96,7 +117,21 @@ class LrcTapSession {
     void deleteNext();
 
   private:
-    MakeFiles::GrowingFile m_stampFile;
+    explicit LrcTapSession(std::unique_ptr<Journal> own) : LrcTapSession(own.get()) {
+        m_ownJournal = std::move(own);
+    }
+    Timing::Step stampStep(double seconds);
+    void stampLine(const LrcStamp& time);
+    // The journal after stamps were taken away: written whole.
+    void cutJournal();
+
+    std::unique_ptr<Journal> m_ownJournal;
+    // One entry per stamp, its time, so that redo gives the same stamp back.
+    Timing::History<LrcStamp> m_history;
+    bool m_completed = false;
+    // Resumed with every line stamped: 下一步 is open at once.
+    bool m_finishOpen = false;
+    bool m_warnedJournal = false;
     // The stamp file's lines, kept in step with the stamps: a stamped line's text never changes
     // (lines are only inserted or deleted after the current one), so stamping appends and
     // rewinding truncates.

@@ -1,5 +1,6 @@
 #include "tools/lrcdivide.h"
 
+#include <QFile>
 #include <cmath>
 
 #include "tools/lrctimetags.h"
@@ -71,7 +72,8 @@ LrcToolOutcome runLrcDivide(const LrcDivideParams& p) {
     const QString problem = checkLrcDivide(p);
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);
 
-    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::All, kMaxEntries, p.chinese);
+    const LrcTags::Table table =
+        LrcTags::readTable(p.inputPath, LrcTags::Layouts::All, kMaxEntries, p.chinese);
     if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(kFailure));
 
     LrcToolOutcome outcome;
@@ -87,13 +89,19 @@ LrcToolOutcome runLrcDivide(const LrcDivideParams& p) {
         lines.clear();
         return w.ok;
     };
+    // Parts of a run that failed midway are no use on their own (a player would show half the
+    // lyrics): they go again, and the user sees the failure only.
+    auto fail = [&]() {
+        for (const QString& written : std::as_const(outcome.writtenFiles))
+            QFile::remove(written);
+        outcome.writtenFiles.clear();
+        outcome.result = LrcToolOutcome::Result::Failed;
+        outcome.message = kFailure;
+        return outcome;
+    };
     for (const LrcTags::Entry& e : table.entries) {
         while (!withinBoundary(e, boundary)) {
-            if (!closeFile()) {
-                outcome.result = LrcToolOutcome::Result::Failed;
-                outcome.message = kFailure;
-                return outcome;
-            }
+            if (!closeFile()) return fail();
             ++fileNumber;
             boundary.minutes += length.minutes;
             boundary.seconds += length.seconds;
@@ -105,11 +113,8 @@ LrcToolOutcome runLrcDivide(const LrcDivideParams& p) {
         lines << u'[' + LrcTags::padded(t.minutes) + u':' + LrcTags::padded(t.seconds) + u'.' +
                      LrcTags::padded(e.hundredths) + u']' + e.text;
     }
-    if (!closeFile()) {
-        outcome.result = LrcToolOutcome::Result::Failed;
-        outcome.message = kFailure;
-        return outcome;
-    }
+    if (!closeFile()) return fail();
+    if (table.negativeLines > 0) outcome.notices << LrcTags::negativeLinesNotice(table.negativeLines);
     outcome.result = LrcToolOutcome::Result::Succeeded;
     outcome.message = QStringLiteral("分割完成!");
     return outcome;

@@ -15,7 +15,7 @@ struct LrcDivideParams {
     double hours = 0;
     double minutes = 30;
     double seconds = 0;
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding encoding = TextFile::kDefaultOutputEncoding;
     ChineseConversion chinese = ChineseConversion::None;  // applied to the lines as they are read
 };
 

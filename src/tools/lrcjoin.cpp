@@ -17,7 +17,8 @@ LrcToolOutcome runLrcJoin(const LrcJoinParams& p) {
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);
     const QString failure = QStringLiteral("非法LRC文件或磁盘写入错误!");
 
-    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries, p.chinese);
+    const LrcTags::Table table =
+        LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries, p.chinese);
     if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(failure));
 
     const QList<LrcTags::Entry>& e = table.entries;
@@ -33,5 +34,8 @@ LrcToolOutcome runLrcJoin(const LrcJoinParams& p) {
 
     const TextFile::WriteResult w = TextFile::write(p.outputPath, lines, p.encoding);
     if (!w.ok) return LrcToolOutcome::failed(failure);
-    return {LrcToolOutcome::Result::Succeeded, QStringLiteral("转换成功"), {p.outputPath}, w.unencodable};
+    LrcToolOutcome done{
+        LrcToolOutcome::Result::Succeeded, QStringLiteral("转换成功"), {p.outputPath}, w.unencodable};
+    if (table.negativeLines > 0) done.notices << LrcTags::negativeLinesNotice(table.negativeLines);
+    return done;
 }

@@ -13,7 +13,7 @@ struct LrcJoinParams {
     QString inputPath;
     QString outputPath;  // may equal inputPath: the input is read completely first
     bool even = false;   // keep the even line's time (the toggle's "以偶数行为基准合并")
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding encoding = TextFile::kDefaultOutputEncoding;
     ChineseConversion chinese = ChineseConversion::None;  // applied to the lines as they are read
 };
 

@@ -53,7 +53,8 @@ LrcToolOutcome runLrcSplit(const LrcSplitParams& p) {
     if (!problem.isEmpty()) return LrcToolOutcome::refused(problem);
     const QString failure = QStringLiteral("非法LRC文件或磁盘写入错误!");
 
-    const LrcTags::Table table = LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries, p.chinese);
+    const LrcTags::Table table =
+        LrcTags::readTable(p.inputPath, LrcTags::Layouts::Two, kMaxEntries, p.chinese);
     if (!table.ok) return LrcToolOutcome::failed(table.failureMessage(failure));
     // A fractional maximum such as 2.5 allows what fits: 2 characters.
     const qint64 maximum = qint64(std::floor(qMin(p.maxLength, 1e15)));
@@ -86,5 +87,8 @@ LrcToolOutcome runLrcSplit(const LrcSplitParams& p) {
 
     const TextFile::WriteResult w = TextFile::write(p.outputPath, lines, p.encoding);
     if (!w.ok) return LrcToolOutcome::failed(failure);
-    return {LrcToolOutcome::Result::Succeeded, QStringLiteral("转换成功！"), {p.outputPath}, w.unencodable};
+    LrcToolOutcome done{
+        LrcToolOutcome::Result::Succeeded, QStringLiteral("转换成功！"), {p.outputPath}, w.unencodable};
+    if (table.negativeLines > 0) done.notices << LrcTags::negativeLinesNotice(table.negativeLines);
+    return done;
 }

@@ -13,7 +13,7 @@ struct LrcSplitParams {
     QString inputPath;
     QString outputPath;
     double maxLength = 15;  // the leading number of the length box
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding encoding = TextFile::kDefaultOutputEncoding;
     ChineseConversion chinese = ChineseConversion::None;  // applied to the lines as they are read
 };
 

@@ -60,7 +60,26 @@ ScannedTag cutTag(const QString& line, qsizetype start, const Layout& layout) {
     return tag;
 }
 
+// The minutes' digits of a time tag at 0-based start ("[99999:" has 5), or 0 when what follows
+// the "[" is not digits and a colon.
+qsizetype minuteDigits(const QString& line, qsizetype start) {
+    qsizetype i = start + 1;
+    while (i < line.size() && isDigit(line[i]))
+        ++i;
+    return at(line, i) == u':' ? i - start - 1 : 0;
+}
+
+// The tag at start as it stands in the line, for a message.
+QString tagText(const QString& line, qsizetype start) {
+    const qsizetype end = line.indexOf(u']', start);
+    return line.mid(start, end < 0 ? 16 : qMin<qsizetype>(end - start + 1, 24));
+}
+
 }  // namespace
+
+QString negativeLinesNotice(int lines) {
+    return lines > 0 ? QStringLiteral("%1 行的时间为负数，已略过").arg(lines) : QString();
+}
 
 ScannedLine LineScanner::scan(QString line) {
     ScannedLine result;
@@ -107,10 +126,26 @@ bool wholeNumber(QStringView field, int* value) {
 Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntries) {
     Table table;
     LineScanner scanner(layouts);
+    // The longest minutes a layout holds: [mmm:ss.xx] for the full reader, [mm:ss.xx] for the
+    // two-layout one. More digits would be cut into other fields.
+    const qsizetype minutesRoom = layouts == Layouts::All ? 3 : 2;
+    qsizetype lineNumber = 0;
     for (const QString& fileLine : lines) {
+        ++lineNumber;
         QString line = fileLine;
         line.remove(u'\n');
-        const ScannedLine scanned = scanner.scan(std::move(line));
+        if (line.startsWith(QStringLiteral("[-")) && isDigit(at(line, 2))) ++table.negativeLines;
+        for (qsizetype pos = 0; at(line, pos) == u'['; pos = line.indexOf(u']', pos) + 1) {
+            if (minuteDigits(line, pos) > minutesRoom) {
+                Table refused;
+                refused.refusal = QStringLiteral("第 %1 行的时间 %2 超出本工具能处理的范围")
+                                      .arg(lineNumber)
+                                      .arg(tagText(line, pos));
+                return refused;
+            }
+            if (line.indexOf(u']', pos) < 0) break;
+        }
+        const ScannedLine scanned = scanner.scan(line);
         for (const ScannedTag& tag : scanned.tags) {
             if (table.entries.size() >= maxEntries) return Table{};
             Entry e;
@@ -120,6 +155,13 @@ Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntri
             e.minutes = int(minutes);
             if (!wholeNumber(tag.seconds, &e.seconds) || !wholeNumber(tag.hundredths, &e.hundredths))
                 return Table{};
+            if (e.seconds < 0 || e.hundredths < 0) {
+                Table refused;
+                refused.refusal = QStringLiteral("第 %1 行的时间 %2 为负数，本工具无法处理")
+                                      .arg(lineNumber)
+                                      .arg(tagText(line, 0));
+                return refused;
+            }
             e.text = scanned.text;
             table.entries.append(std::move(e));
         }

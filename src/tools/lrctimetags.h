@@ -59,7 +59,12 @@ struct Entry {
 struct Table {
     bool ok = false;
     QList<Entry> entries;  // in time order when ok
-    QString refusal;       // the message for a source refused unread (too large, not a file)
+    // The message for a source refused unread (too large, not a file), or for a time the
+    // tools' fields cannot hold (tooLarge/negativeField).
+    QString refusal;
+    // Lines of a negative time ("[-00:02.00]"): skipped, as every line whose tag does not start
+    // with a digit is, but counted so that the user hears of it.
+    int negativeLines = 0;
 
     // What a tool reports when the read failed: the refusal, or the tool's own message.
     QString failureMessage(const QString& toolMessage) const {
@@ -82,7 +87,9 @@ SourceLines readSourceLines(const QString& path, ChineseConversion chinese);
 // Reads a whole LRC file the way the divide, join and split tools do: every LF removed, tags
 // scanned, seconds and hundredths that are not whole numbers fail the read, more than maxEntries
 // tags fail it, and so does a file without a single time tag (a binary file, a renamed MP3):
-// there is nothing to write. Then the table is sorted by sortEntries.
+// there is nothing to write. A time whose minutes have more digits than the tag layouts hold
+// ([99999:99.999] would come out as [99:99.99]) or whose seconds or hundredths are negative
+// fails it with a refusal naming the line. Then the table is sorted by sortEntries.
 Table readTable(const QString& path, Layouts layouts, int maxEntries,
                 ChineseConversion chinese = ChineseConversion::None);
 // The same on lines already in memory.
@@ -109,6 +116,9 @@ void exchangeSort(QList<T>& entries, KeyOf keyOf) {
 }
 
 void sortEntries(QList<Entry>& entries);
+
+// "N 行的时间为负数，已略过" for the lines a read skipped as negative; empty for none.
+QString negativeLinesNotice(int lines);
 
 // A number with a "0" in front when it is below 10 ("7" -> "07", "12" -> "12", "-3" -> "0-3").
 QString padded(qint64 value);

@@ -16,6 +16,7 @@ struct LrcToolOutcome {
     QStringList writtenFiles;   // every file written, in order
     qsizetype unencodable = 0;  // characters the output encoding could not hold (written as "?")
     int failedFiles = 0;        // merge: sources that could not be merged (the rest was written)
+    QStringList notices;        // said besides the message: lines skipped for a reason the user should know
 
     bool succeeded() const { return result == Result::Succeeded; }
     static LrcToolOutcome refused(const QString& message) { return {Result::Refused, message, {}, 0, 0}; }

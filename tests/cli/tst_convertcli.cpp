@@ -35,6 +35,7 @@ class TstConvertCli : public QObject {
     void writesToStandardOutput_data();
     void writesToStandardOutput();
     void deviceOutputStaysADevice();
+    void fullStandardOutputIsTheFailure();
     void chosenSourceEncodingOverridesDetection();
     void convertsSimplifiedToTraditional();
     void readsAssAndSamiWritesAss_data();
@@ -51,6 +52,19 @@ class TstConvertCli : public QObject {
         return path(name);
     }
 };
+
+// "-o -" into a full disk: the run fails, and "转换成功！" is never said.
+void TstConvertCli::fullStandardOutputIsTheFailure() {
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+    const QString source = put("a.lrc", "[00:01.00]A\r\n");
+    QTextStream out(&full);
+    QString said;
+    QTextStream err(&said);
+    QCOMPARE(runConvertCli({"-t", "srt", "-o", "-", source}, out, err), 1);
+    err.flush();
+    QCOMPARE(said, QStringLiteral("无法写入标准输出\n"));
+}
 
 void TstConvertCli::init() {
     delete m_dir;
@@ -82,11 +96,14 @@ void TstConvertCli::convertsOneFile() {
     const QString source = put("song.lrc", "[ti:x]\r\n[00:01.00]\xB8\xE8\r\n");
     CliRun r = run({"-t", "lrc", "--no-header", source});
     QCOMPARE(r.status, 0);
-    // Beside the source; "-new" because it would be the source itself.
-    QCOMPARE(TestSupport::readBytes(path("song-new.lrc")), QByteArray("[00:01.00]\xB8\xE8\r\n"));
-    r = run({"-t", "lrc", "--encoding", "utf-8", "-o", path("u.lrc"), source});
+    // Beside the source; "-new" because it would be the source itself. UTF-8 unless told.
+    QCOMPARE(TestSupport::readBytes(path("song-new.lrc")), QByteArray("[00:01.00]歌\r\n"));
+    r = run({"-t", "lrc", "--encoding", "gb18030", "-o", path("g.lrc"), source});
     QCOMPARE(r.status, 0);
-    QCOMPARE(TestSupport::readBytes(path("u.lrc")), QByteArray("[ti:x]\r\n[00:01.00]歌\r\n"));
+    QCOMPARE(TestSupport::readBytes(path("g.lrc")), QByteArray("[ti:x]\r\n[00:01.00]\xB8\xE8\r\n"));
+    r = run({"-t", "lrc", "--encoding", "utf-8-bom", "-o", path("b.lrc"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("b.lrc")), QByteArray("\xEF\xBB\xBF[ti:x]\r\n[00:01.00]歌\r\n"));
 }
 
 void TstConvertCli::neverOverwritesWithoutForce() {
@@ -179,7 +196,7 @@ void TstConvertCli::refusesHostileSources() {
 void TstConvertCli::writesToStandardOutput_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("bytes");  // empty: those of the same run into a file
-    QTest::newRow("lrc in gb18030") << QStringList{"-t", "lrc", "--no-header"}
+    QTest::newRow("lrc in gb18030") << QStringList{"-t", "lrc", "--no-header", "--encoding", "gb18030"}
                                     << QByteArray("[00:01.00]\xB8\xE8\r\n[00:02.00]b\r\n");
     QTest::newRow("srt in utf-8") << QStringList{"-t", "srt", "--encoding", "utf-8"} << QByteArray();
     QTest::newRow("ssa") << QStringList{"-t", "ssa"} << QByteArray();

@@ -176,7 +176,10 @@ void TstEncodingDetection::tellsUtf8FromLegacyBytes_data() {
     QTest::newRow("four-byte utf-8") << QByteArray("a\xF0\x9F\x98\x80") << QByteArray("UTF-8");
     QTest::newRow("three-byte utf-8") << QByteArray("\xE6\xAD\x8C") << QByteArray("UTF-8");
     // Valid GBK pairs that are not UTF-8: an overlong form and an encoded surrogate.
-    QTest::newRow("overlong") << QByteArray("\xC1\xA1") << QByteArray("GB18030");
+    // (C1 A1 was the overlong example once; its Big5 薄 is commoner in Traditional text than
+    // its GBK 痢 in Simplified, so it now reads as Big5: C1 CB is GBK's 了.)
+    QTest::newRow("overlong") << QByteArray("\xC1\xCB") << QByteArray("GB18030");
+    QTest::newRow("overlong, commoner as big5") << QByteArray("\xC1\xA1") << QByteArray("Big5");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\xB0\xA1") << QByteArray("GB18030");
     QTest::newRow("utf-8 cut at the end") << QByteArray("\xE6\xAD") << QByteArray("GB18030");
 }
@@ -198,6 +201,11 @@ void TstEncodingDetection::settlesAmbiguousTexts_data() {
     QTest::newRow("gbk 谢谢, valid utf-8") << QStringLiteral("[00:01.00]谢谢") << gbk << gbk;
     QTest::newRow("gbk 哦 alone") << QStringLiteral("哦") << gbk << gbk;
     QTest::newRow("gbk 需要, valid utf-8") << QStringLiteral("[00:02.50]需要") << gbk << gbk;
+    // Short lines of common characters that another script reads too: CP949 as "면풍", GB as
+    // "懒睱" (of which only 懒 is common).
+    QTest::newRow("gbk 搁浅, also cp949") << QStringLiteral("搁浅") << gbk << gbk;
+    QTest::newRow("big5 擱淺, also gbk")
+        << QStringLiteral("擱淺") << QByteArray("Big5") << QByteArray("Big5");
     // Two-byte UTF-8 that is really European.
     QTest::newRow("utf-8 french") << QStringLiteral("[00:01.00]Café crème") << utf8 << utf8;
     QTest::newRow("utf-8 à alone") << QStringLiteral("à la") << utf8 << utf8;

@@ -1,11 +1,14 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 
 #include "common/journal.h"
+#include "common/journallock.h"
+#include "common/safeopen.h"
 #include "common/textfile.h"
 #include "support/faultpaths.h"
 #include "support/testsupport.h"
@@ -137,8 +140,139 @@ class TestJournal : public QObject {
         QVERIFY(!error.isEmpty());
         QCOMPARE(TestSupport::readBytes(path), before);
         QCOMPARE(journal.read().lines, kRecords[0]);
+        QCOMPARE(journal.pending(), 1);
+        // The refused record is not lost: it goes first, in front of the next one.
         QVERIFY(journal.append(kRecords[1]));
-        QCOMPARE(TestSupport::readBytes(path), before + utf8Lines(kRecords[1]));
+        QCOMPARE(journal.pending(), 0);
+        QCOMPARE(TestSupport::readBytes(path), before + utf8Lines(kRecords[3]) + utf8Lines(kRecords[1]));
+    }
+
+    // A full disk for several marks in a row: each failure is counted, and the first write that
+    // succeeds puts every kept record on the disk in the order they came.
+    void refusedRecordsWaitForTheNextSuccess_data() {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<bool>("flushFirst");
+        QTest::newRow("one") << 1 << false;
+        QTest::newRow("three") << 3 << false;
+        QTest::newRow("three, then a flush") << 3 << true;
+    }
+    void refusedRecordsWaitForTheNextSuccess() {
+        QFETCH(int, failures);
+        QFETCH(bool, flushFirst);
+        const QString path = file(QStringLiteral("full.tmp"));
+        QFile::remove(path);
+        Journal journal(path, Journal::fixedRecords(4));
+        QVERIFY(journal.append(kRecords[0]));
+        const qsizetype onDisk = TestSupport::readBytes(path).size();
+        QStringList expected = kRecords[0];
+        {
+            FileSizeLimit limit(rlim_t(onDisk + 4));
+            QVERIFY(limit.ok());
+            for (int i = 0; i < failures; ++i) {
+                QString error;
+                QVERIFY(!journal.append(kRecords[1 + i % 3], &error));
+                QVERIFY(!error.isEmpty());
+                QCOMPARE(journal.pending(), i + 1);
+                expected += kRecords[1 + i % 3];
+            }
+            QVERIFY(!journal.flush());
+            QCOMPARE(journal.pending(), failures);  // a retry adds nothing to wait for
+            QCOMPARE(TestSupport::readBytes(path).size(), onDisk);
+        }
+        if (flushFirst) {
+            QVERIFY(journal.flush());
+        } else {
+            QVERIFY(journal.append(kRecords[0]));
+            expected += kRecords[0];
+        }
+        QCOMPARE(journal.pending(), 0);
+        QCOMPARE(journal.read().lines, expected);
+    }
+
+    // A rewrite (an undo) that fails supersedes the appends still waiting; the next success
+    // writes the rewrite and what came after it, nothing of the superseded records.
+    void refusedReplaceSupersedesWaitingRecords() {
+        const QString path = file(QStringLiteral("rewrite.tmp"));
+        QFile::remove(path);
+        Journal journal(path, Journal::fixedRecords(4));
+        QVERIFY(journal.append(kRecords[0] + kRecords[1]));
+        {
+            FileSizeLimit limit(8);
+            QVERIFY(limit.ok());
+            QVERIFY(!journal.append(kRecords[2]));
+            QVERIFY(!journal.replace(kRecords[0]));
+            QCOMPARE(journal.pending(), 2);
+        }
+        QCOMPARE(journal.read().lines, kRecords[0] + kRecords[1]);
+        QVERIFY(journal.append(kRecords[3]));
+        QCOMPARE(journal.pending(), 0);
+        QCOMPARE(journal.read().lines, kRecords[0] + kRecords[3]);
+        // Given up work does not come back with the next record.
+        {
+            FileSizeLimit limit(8);
+            QVERIFY(!journal.append(kRecords[1]));
+        }
+        QVERIFY(journal.remove());
+        QCOMPARE(journal.pending(), 0);
+        QVERIFY(journal.append(kRecords[2]));
+        QCOMPARE(journal.read().lines, kRecords[2]);
+    }
+
+    // Whoever can write into the program folder may leave a link, a pipe or a hard link where a
+    // journal or lock goes: nothing is written through it, the thing stays as it is, and the
+    // reason is said.
+    void foreignThingsInPlaceOfAJournal_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("operation");
+        for (const char* kind : {"symlink", "dangling symlink", "hard link", "fifo"})
+            for (const char* op : {"append", "replace", "recover", "lock"})
+                QTest::addRow("%s, %s", kind, op) << QString::fromLatin1(kind) << QString::fromLatin1(op);
+    }
+    void foreignThingsInPlaceOfAJournal() {
+        QFETCH(QString, kind);
+        QFETCH(QString, operation);
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+        const QString path = dir.filePath(QStringLiteral("makelrc2.tmp"));
+        const QByteArray victimBytes = "0\r\n1\r\n2\r\nsecret\r\ntorn";
+        if (kind != QStringLiteral("dangling symlink")) TestSupport::writeBytes(victim, victimBytes);
+        const QByteArray nativePath = QFile::encodeName(path), nativeVictim = QFile::encodeName(victim);
+        if (kind.contains(QStringLiteral("symlink")))
+            QCOMPARE(::symlink(nativeVictim.constData(), nativePath.constData()), 0);
+        else if (kind == QStringLiteral("hard link"))
+            QCOMPARE(::link(nativeVictim.constData(), nativePath.constData()), 0);
+        else
+            QCOMPARE(::mkfifo(nativePath.constData(), 0644), 0);
+
+        Journal journal(path, Journal::fixedRecords(4));
+        QString error;
+        bool ok = true;
+        if (operation == QStringLiteral("append"))
+            ok = journal.append(kRecords[0], &error);
+        else if (operation == QStringLiteral("replace"))
+            ok = journal.replace(kRecords[0], &error);
+        else if (operation == QStringLiteral("recover")) {
+            const Journal::Read r = journal.recover();
+            ok = r.ok && r.lines.isEmpty();
+            error = r.error;
+        } else
+            ok = JournalLock::take(path, &error) != nullptr;
+        // A pipe that nobody writes reads as an empty journal: refusing is what matters for
+        // the writes, and recovering it must not hang.
+        if (!(kind == QStringLiteral("fifo") && operation == QStringLiteral("recover"))) {
+            QVERIFY(!ok);
+            QVERIFY(!error.isEmpty());
+        }
+        if (kind.contains(QStringLiteral("symlink")) && operation != QStringLiteral("recover"))
+            QCOMPARE(error, SafeOpen::linkRefused(path));
+        struct stat st;
+        QCOMPARE(::lstat(nativePath.constData(), &st), 0);
+        if (kind.contains(QStringLiteral("symlink"))) QVERIFY(S_ISLNK(st.st_mode));
+        if (kind == QStringLiteral("fifo")) QVERIFY(S_ISFIFO(st.st_mode));
+        if (kind == QStringLiteral("dangling symlink"))
+            QVERIFY(!QFileInfo::exists(victim));
+        else
+            QCOMPARE(TestSupport::readBytes(victim), victimBytes);
     }
 
     // A path under a regular file cannot exist (ENOTDIR), also for root.

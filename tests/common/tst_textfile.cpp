@@ -35,6 +35,9 @@ class TstTextFile : public QObject {
     void writesDevicesAndPipesInPlace_data();
     void writesDevicesAndPipesInPlace();
     void writesCrLfInGb18030AndUtf8();
+    void writesUtf8WithOneBom();
+    void parsesOutputEncodingNames_data();
+    void parsesOutputEncodingNames();
     void halfSurrogatesWrittenAsQuestionMarks_data();
     void halfSurrogatesWrittenAsQuestionMarks();
     void failedWriteKeepsOldFile();
@@ -337,6 +340,52 @@ void TstTextFile::writesCrLfInGb18030AndUtf8() {
     QVERIFY(r.ok);
     QCOMPARE(TestSupport::readBytes(path),
              (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+// The mark comes once, before the first line, however many pieces the text arrives in (more
+// than the encoder's buffer holds here), and reading the file back leaves it out.
+void TstTextFile::writesUtf8WithOneBom() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.srt"));
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i)
+        lines << QStringLiteral("第%1行").arg(i);
+    QVERIFY(TextFile::write(path, lines, TextFile::OutputEncoding::Utf8Bom).ok);
+    const QByteArray bytes = TestSupport::readBytes(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF\xE7\xAC\xAC" "0"));
+    QCOMPARE(bytes.count("\xEF\xBB\xBF"), 1);
+    QCOMPARE(bytes.size(), 3 + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8().size());
+    QCOMPARE(TextFile::read(path).lines, lines);
+    QCOMPARE(TextFile::encode(QStringLiteral("a"), TextFile::OutputEncoding::Utf8Bom),
+             QByteArray("\xEF\xBB\xBF"
+                        "a"));
+}
+
+void TstTextFile::parsesOutputEncodingNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("encoding");  // -1: refused
+    QTest::newRow("utf-8") << "utf-8" << int(TextFile::OutputEncoding::Utf8);
+    QTest::newRow("UTF8") << "UTF8" << int(TextFile::OutputEncoding::Utf8);
+    QTest::newRow("utf-8-bom") << "utf-8-bom" << int(TextFile::OutputEncoding::Utf8Bom);
+    QTest::newRow("stored UTF-8-BOM") << "UTF-8-BOM" << int(TextFile::OutputEncoding::Utf8Bom);
+    QTest::newRow("gbk") << "gbk" << int(TextFile::OutputEncoding::GB18030);
+    QTest::newRow("GB18030") << "GB18030" << int(TextFile::OutputEncoding::GB18030);
+    QTest::newRow("big5 is no output") << "big5" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TstTextFile::parsesOutputEncodingNames() {
+    QFETCH(QString, name);
+    QFETCH(int, encoding);
+    TextFile::OutputEncoding got = TextFile::OutputEncoding::GB18030;
+    const bool known = TextFile::parseEncodingName(name, &got);
+    QCOMPARE(known, encoding >= 0);
+    if (!known) return;
+    QCOMPARE(int(got), encoding);
+    // The stored name reads back as the same choice.
+    TextFile::OutputEncoding again = TextFile::OutputEncoding::GB18030;
+    QVERIFY(TextFile::parseEncodingName(QString::fromLatin1(TextFile::encodingName(got)), &again));
+    QCOMPARE(again, got);
 }
 
 void TstTextFile::failedWriteKeepsOldFile() {

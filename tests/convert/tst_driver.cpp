@@ -74,13 +74,15 @@ void TstDriver::shiftsByOffset_data() {
     QTest::addColumn<double>("offset");
     QTest::addColumn<TimeCode>("start");
     QTest::addColumn<TimeCode>("shifted");
-    QTest::newRow("+500 carries into the minute") << 500.0 << TimeCode{0, 59, 999} << TimeCode{1, 0, 499};
-    QTest::newRow("+1 reaches exactly 1000 and 60") << 1.0 << TimeCode{0, 59, 999} << TimeCode{1, 0, 0};
-    QTest::newRow("-2000 before zero") << -2000.0 << TimeCode{0, 1, 9} << TimeCode{0, 0, 0};
-    QTest::newRow("-61000 before zero") << -61000.0 << TimeCode{1, 0, 509} << TimeCode{0, 0, 0};
-    QTest::newRow("-61000 borrows a minute") << -61000.0 << TimeCode{2, 0, 509} << TimeCode{0, 59, 509};
-    QTest::newRow("123.7 rounds to 124") << 123.7 << TimeCode{0, 0, 0} << TimeCode{0, 0, 124};
-    QTest::newRow("-1500") << -1500.0 << TimeCode{0, 10, 9} << TimeCode{0, 8, 509};
+    // A positive [offset:] comes earlier, so these rows move lines by minus the offset.
+    QTest::newRow("-500 carries into the minute") << -500.0 << TimeCode{0, 59, 999} << TimeCode{1, 0, 499};
+    QTest::newRow("-1 reaches exactly 1000 and 60") << -1.0 << TimeCode{0, 59, 999} << TimeCode{1, 0, 0};
+    QTest::newRow("+2000 before zero") << 2000.0 << TimeCode{0, 1, 9} << TimeCode{0, 0, 0};
+    QTest::newRow("+61000 before zero") << 61000.0 << TimeCode{1, 0, 509} << TimeCode{0, 0, 0};
+    QTest::newRow("+61000 borrows a minute") << 61000.0 << TimeCode{2, 0, 509} << TimeCode{0, 59, 509};
+    QTest::newRow("-123.7 rounds to 124 later") << -123.7 << TimeCode{0, 0, 0} << TimeCode{0, 0, 124};
+    QTest::newRow("+1500 earlier") << 1500.0 << TimeCode{0, 10, 9} << TimeCode{0, 8, 509};
+    QTest::newRow("-1500 later") << -1500.0 << TimeCode{0, 8, 509} << TimeCode{0, 10, 9};
     QTest::newRow("zero normalises") << 0.0 << TimeCode{0, 75, 9} << TimeCode{1, 15, 9};
 }
 
@@ -201,7 +203,8 @@ void TstDriver::offsetStepNormalisesStarts() {
     const QString out = m_dir.filePath("offset-out.lrc");
     Run kept;
     kept.convert(source, out);
-    QCOMPARE(TestSupport::readBytes(out), QByteArray("[01:14.70]a\r\n"));
+    // -300 comes 0.3 s later.
+    QCOMPARE(TestSupport::readBytes(out), QByteArray("[01:15.30]a\r\n"));
     Run unticked;
     unticked.host.answer = true;
     OptionInput options;

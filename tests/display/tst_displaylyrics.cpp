@@ -46,9 +46,11 @@ void TstDisplayLyrics::loads_data() {
     QTest::newRow("tags only give a space") << QStringList{"[00:20.00]"} << QStringList{"20= "};
     QTest::newRow("headers and plain lines ignored")
         << QStringList{"[ti:Song]", "[ar:Singer]", "plain", "[00:01.00]a"} << QStringList{"1=a"};
-    QTest::newRow("offset later") << QStringList{"[offset:500]", "[00:01.00]a"} << QStringList{"1.5=a"};
-    QTest::newRow("offset earlier") << QStringList{"[offset:-1500]", "[00:03.00]a"} << QStringList{"1.5=a"};
-    QTest::newRow("offset before zero") << QStringList{"[offset:-2000]", "[00:01.00]a"} << QStringList{"0=a"};
+    QTest::newRow("positive offset earlier")
+        << QStringList{"[offset:500]", "[00:01.00]a"} << QStringList{"0.5=a"};
+    QTest::newRow("negative offset later")
+        << QStringList{"[offset:-1500]", "[00:03.00]a"} << QStringList{"4.5=a"};
+    QTest::newRow("offset before zero") << QStringList{"[offset:2000]", "[00:01.00]a"} << QStringList{"0=a"};
     QTest::newRow("short layout from its first line on")
         << QStringList{"[00:01.50]x", "[00:05]Hi", "[00:07.50]Yo"} << QStringList{"1.5=x", "5=Hi", "7=Yo"};
     QTest::newRow("out of order") << QStringList{"[00:09.00]c", "[00:01.00]a", "[00:05.00]b"}
@@ -110,7 +112,7 @@ void TstDisplayLyrics::readsEveryLineEnd() {
     QStringList got;
     for (int i = 1; i <= lyrics.entryCount(); ++i)
         got << QString::number(lyrics.entry(i).timeSec) + u'=' + lyrics.text(i);
-    QCOMPARE(got, (QStringList{"1.5=a", "5.5=b", "9.5=c"}));
+    QCOMPARE(got, (QStringList{"0.5=a", "4.5=b", "8.5=c"}));
 }
 
 void TstDisplayLyrics::refusesHostileFiles_data() {

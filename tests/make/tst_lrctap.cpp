@@ -43,12 +43,12 @@ class TestLrcTap : public QObject {
 
     void tickKeepsTheDisplayedTimeWithoutAPosition() {
         LrcTapSession s(stampFile());
-        QCOMPARE(s.tick(65.034), QStringLiteral("01:05.03"));
-        QCOMPARE(s.tick(-1), QStringLiteral("00:00.00"));
+        QCOMPARE(s.clock(65.034), QStringLiteral("01:05.03"));
+        QCOMPARE(s.clock(-1), QStringLiteral("00:00.00"));
         QCOMPARE(s.displayedTime(), (LrcStamp{1, 5, 3}));
         // Rounded, not cut.
-        QCOMPARE(s.tick(65.039), QStringLiteral("01:05.04"));
-        QCOMPARE(s.tick(59.996), QStringLiteral("01:00.00"));
+        QCOMPARE(s.clock(65.039), QStringLiteral("01:05.04"));
+        QCOMPARE(s.clock(59.996), QStringLiteral("01:00.00"));
     }
 
     void stampRoundsToTheCentisecond_data() {
@@ -64,7 +64,7 @@ class TestLrcTap : public QObject {
         QFETCH(QByteArray, fields);
         LrcTapSession s(stampFile());
         s.load({"甲"});
-        s.tick(1.0);  // a tick does not decide the stamp
+        s.clock(1.0);  // a tick does not decide the stamp
         s.stamp(mark);
         const LrcStamp t = s.stamps().constFirst();
         QCOMPARE(QByteArray::number(t.min) + ' ' + QByteArray::number(t.sec) + ' ' + QByteArray::number(t.cs),
@@ -256,6 +256,79 @@ class TestLrcTap : public QObject {
         const LrcStampFile back = readLrcStampFile(stampFile());
         QCOMPARE(back.lines.size(), 3001);
         QCOMPARE(back.lines.constLast(), (StampedLine{{25, 0, 0}, "3000"}));
+    }
+
+    // The whole window's flow through the session's inputs alone.
+    void protocolFlow() {
+        using Timing::Action;
+        LrcTapSession s(stampFile());
+        s.load({"甲", "乙"});
+        // No song yet: nothing stamps, the lines can still be edited.
+        QCOMPARE(s.phase(), Timing::Phase::Empty);
+        QVERIFY(s.handle({Action::Next, 1.0}).refused);
+        QCOMPARE(s.stampedCount(), 0);
+        s.mediaReady(90);
+        QCOMPARE(s.phase(), Timing::Phase::Ready);
+        QCOMPARE(s.enabled() & (Action::Undo | Action::Redo | Action::Finish), Timing::Actions());
+
+        Timing::Step step = s.handle({Action::Next, 2.3449});
+        QVERIFY(step.changed && !step.refused && step.message.isEmpty());
+        QVERIFY(step.enabled.testFlag(Action::Undo));
+        QCOMPARE(s.stamps().constFirst(), (LrcStamp{0, 2, 34}));
+        s.handle({Action::Next, 5.0});
+        QCOMPARE(s.historyCaptions(), (QStringList{"第 1 句 00:02.34", "第 2 句 00:05.00"}));
+
+        // Undo keeps the stamp for redo, which gives the same time back.
+        s.handle({Action::Undo});
+        QCOMPARE(s.stampedCount(), 1);
+        QCOMPARE(s.historyDone(), 1);
+        QVERIFY(s.enabled().testFlag(Action::Redo));
+        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
+        s.handle({Action::Redo});
+        QCOMPARE(s.stamps().constLast(), (LrcStamp{0, 5, 0}));
+        QCOMPARE(readLrcStampFile(stampFile()).lines, s.stampedLines());
+        QVERIFY(!s.enabled().testFlag(Action::Redo));
+
+        // The stamp on the end marker completes: the song stops, 下一步 opens, stamping ends.
+        step = s.handle({Action::Next, 9.0});
+        QCOMPARE(step.playback, Timing::Step::Playback::Stop);
+        QCOMPARE(step.message.kind, Timing::Message::Kind::Information);
+        QCOMPARE(step.message.text, kLrcTapDone);
+        QCOMPARE(s.phase(), Timing::Phase::Complete);
+        QCOMPARE(step.enabled & (Action::Next | Action::Undo | Action::Finish),
+                 Timing::Actions(Action::Finish));
+        QVERIFY(s.handle({Action::Undo}).refused);
+        QCOMPARE(s.stampedCount(), 2);
+    }
+
+    // A rewind takes stamps away for good: they are not offered for redo.
+    void rewindForgetsWhatItDropped() {
+        using Timing::Action;
+        LrcTapSession s = stamped({"a", "b", "c", "d"}, 3);
+        s.mediaReady(60);
+        s.handle({Action::Undo});
+        const Timing::Step step = s.handle({Action::SeekBack, 17.0, 5});
+        QCOMPARE(step.seek, std::optional<double>(12.0));
+        QCOMPARE(s.stampedCount(), 1);
+        QCOMPARE(s.historyCaptions(), QStringList{"第 1 句 00:10.00"});
+        QVERIFY(!s.enabled().testFlag(Action::Redo));
+        QCOMPARE(s.handle({Action::SeekBack, 3.0, 5}).seek, std::optional<double>(0.0));
+        QCOMPARE(s.handle({Action::SeekForward, 3.0, 5}).seek, std::optional<double>(8.0));
+    }
+
+    // A journal the disk refuses: the stamp counts, the user hears once, the status line counts.
+    void refusedJournalIsCountedAndToldOnce() {
+        using Timing::Action;
+        LrcTapSession s(m_dir.filePath(QStringLiteral("missing/makelrc2.tmp")));
+        s.load({"a", "b", "c"});
+        s.mediaReady(60);
+        Timing::Step step = s.handle({Action::Next, 1.0});
+        QCOMPARE(step.message.kind, Timing::Message::Kind::Warning);
+        QCOMPARE(step.message.text, kDiskWriteError);
+        QVERIFY(s.handle({Action::Next, 2.0}).message.isEmpty());
+        QCOMPARE(s.stampedCount(), 2);
+        QCOMPARE(s.notice(), QStringLiteral("2 个标记尚未写入磁盘"));
+        QVERIFY(!s.journalInStep());
     }
 };
 

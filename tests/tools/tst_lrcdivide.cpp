@@ -161,15 +161,21 @@ class TestLrcDivide : public QObject {
         QCOMPARE(runLrcDivide(p).result, LrcToolOutcome::Result::Failed);
     }
 
-    void writeFailureKeepsEarlierFiles() {
+    // Half a lyric cut into files is of no use: the pieces written before the failure go again,
+    // and what stood in the way is left as it was.
+    void writeFailureRemovesEarlierFiles() {
         QTemporaryDir dir;
         LrcDivideParams p =
-            params(dir, ToolFixture::writeLines(dir, "a.lrc", {"[00:01.00]A", "[40:00.00]B"}));
-        QVERIFY(QDir(dir.path()).mkdir("part2.lrc"));  // file 2 cannot be written
+            params(dir, ToolFixture::writeLines(
+                            dir, "a.lrc", {"[00:01.00]A", "[40:00.00]B", "[70:00.00]C", "[99:00.00]D"}));
+        QVERIFY(QDir(dir.path()).mkdir("part3.lrc"));  // file 3 cannot be written
         const LrcToolOutcome outcome = runLrcDivide(p);
         QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
         QCOMPARE(outcome.message, QStringLiteral("非法LRC文件/磁盘写入错误!"));
-        QCOMPARE(ToolFixture::readLines(dir.filePath("part1.lrc")), QStringList{"[00:01.00]A"});
+        QVERIFY(outcome.writtenFiles.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"a.lrc", "part3.lrc"}));
+        QVERIFY(QFileInfo(dir.filePath("part3.lrc")).isDir());
     }
 
     void overwritesExistingFiles() {

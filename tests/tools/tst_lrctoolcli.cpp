@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "cli/cliarguments.h"
 #include "cli/lrctoolcli.h"
 #include "support/edgefiles.h"
 #include "support/testsupport.h"
@@ -228,13 +229,14 @@ class TestLrcToolCli : public QObject {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("said");
-        QTest::newRow("join") << QStringList{"join"} << QByteArray("[00:01.00]\xD2\xBB B\r\n[31:00.00]C\r\n")
-                              << "转换成功\n";
-        QTest::newRow("split") << QStringList{"split", "--length", "3"}
+        QTest::newRow("join") << QStringList{"join", "--encoding", "gb18030"}
+                              << QByteArray("[00:01.00]\xD2\xBB B\r\n[31:00.00]C\r\n") << "转换成功\n";
+        QTest::newRow("split") << QStringList{"split", "--length", "3", "--encoding", "gb18030"}
                                << QByteArray("[00:01.00]\xD2\xBB\r\n[00:03.00]B\r\n[31:00.00]C\r\n")
                                << "转换成功！\n";
         QTest::newRow("merge, one file lost")
-            << QStringList{"merge", "/nonexistent/x.lrc"} << QByteArray("\xD2\xBB  B  C  \r\n\r\n")
+            << QStringList{"merge", "/nonexistent/x.lrc", "--encoding", "gb18030"}
+            << QByteArray("\xD2\xBB  B  C  \r\n\r\n")
             << "第1个文件合并时出错！\n（文件路径：/nonexistent/x.lrc）\n转换完成，但部分文件转换出错\n";
     }
     void writesToStandardOutput() {
@@ -258,6 +260,143 @@ class TestLrcToolCli : public QObject {
         QVERIFY(failed.data.isEmpty());
     }
 
+    // Every verb answers --help with the usage, and divide (which has no -o) asks nothing of an
+    // option it does not define.
+    void helpOnEveryVerb_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* c : {"divide", "join", "split", "merge"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void helpOnEveryVerb() {
+        QFETCH(QString, command);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        const Run help = run({command, "--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.startsWith(QStringLiteral("用法：tonvelle-lrctool")));
+        QVERIFY(help.err.isEmpty());
+        QTemporaryDir dir;
+        const Run r = run(outputArgs(command, dir) << m_song);
+        QCOMPARE(r.status, 0);
+    }
+
+    // As tonvelle-convert: an existing output is kept unless --force is given.
+    void replacingNeedsForce_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* c : {"join", "split", "merge"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void replacingNeedsForce() {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString out = outputIn(command, dir);
+        ToolFixture::writeBytes(dir, QFileInfo(out).fileName(), "old");
+        const Run refused = run(outputArgs(command, dir) << m_song);
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err, QStringLiteral("目标文件已存在：%1（使用 --force 覆盖）\n").arg(out));
+        QCOMPARE(TestSupport::readBytes(out), QByteArray("old"));
+        const Run forced = run(outputArgs(command, dir) << "--force" << m_song);
+        QCOMPARE(forced.status, 0);
+        QVERIFY(TestSupport::readBytes(out) != QByteArray("old"));
+    }
+
+    // Times the tools' fields cannot hold are refused with the line named, not cut into other
+    // fields ([99999:99.999] came out as [99:99.99]); nothing is written.
+    void timesBeyondTheFields_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        for (const char* c : {"divide", "join", "split"}) {
+            QTest::addRow("%s, five-digit minutes", c)
+                << QString::fromLatin1(c) << "[99999:99.999]Big"
+                << "第 2 行的时间 [99999:99.999] 超出本工具能处理的范围";
+            QTest::addRow("%s, negative seconds", c) << QString::fromLatin1(c) << "[00:-2.00]Neg"
+                                                     << "第 2 行的时间 [00:-2.00] 为负数，本工具无法处理";
+            QTest::addRow("%s, too long in a second tag", c)
+                << QString::fromLatin1(c) << "[00:02.00][1000:00.00]Far"
+                << "第 2 行的时间 [1000:00.00] 超出本工具能处理的范围";
+        }
+        // Three-digit minutes are a layout of the divide tool only.
+        QTest::newRow("join, three-digit minutes") << "join"
+                                                   << "[100:00.00]Late"
+                                                   << "第 2 行的时间 [100:00.00] 超出本工具能处理的范围";
+    }
+    void timesBeyondTheFields() {
+        QFETCH(QString, command);
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString source = ToolFixture::writeLines(dir, "a.lrc", {"[00:01.00]A", line, "[00:03.00]B"});
+        const Run r = run(outputArgs(command, dir) << source);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, message + u'\n');
+        QVERIFY(!QFile::exists(outputIn(command, dir)));
+    }
+
+    void divideAcceptsThreeDigitMinutes() {
+        QTemporaryDir dir;
+        const QString source = ToolFixture::writeLines(dir, "a.lrc", {"[00:01.00]A", "[100:00.00]Late"});
+        QCOMPARE(run(outputArgs("divide", dir) << "--minutes"
+                                               << "120" << source)
+                     .status,
+                 0);
+        QCOMPARE(TestSupport::readBytes(outputIn("divide", dir)),
+                 QByteArray("[00:01.00]A\r\n[100:00.00]Late\r\n"));
+    }
+
+    // A line of a negative time is skipped as before, but the user is told how many.
+    void negativeTimeLinesAreCounted_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* c : {"divide", "join", "split"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void negativeTimeLinesAreCounted() {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString source = ToolFixture::writeLines(
+            dir, "a.lrc", {"[-00:02.00]Neg", "[00:01.00]A", "[-1:00.00]N2", "[00:03.00]B"});
+        const Run r = run(outputArgs(command, dir) << source);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QStringLiteral("2 行的时间为负数，已略过\n"));
+        QVERIFY(!TestSupport::readBytes(outputIn(command, dir)).contains("N"));
+    }
+
+    // Standard output on a full disk: the failure is what is said, not a success first.
+    void fullStandardOutputIsTheFailure() {
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(QIODevice::WriteOnly)) QSKIP("no /dev/full here");
+        QTextStream out(&full);
+        QString said;
+        QTextStream err(&said);
+        const int status = runLrcToolCli({"join", "-o", "-", m_song}, out, err);
+        err.flush();
+        QCOMPARE(status, 1);
+        QCOMPARE(said, QStringLiteral("无法写入标准输出\n"));
+    }
+
+    // File names are bytes: one that is not UTF-8 is named as such, not called missing.
+    void argumentsThatAreNotUtf8_data() {
+        QTest::addColumn<QByteArray>("argument");
+        QTest::addColumn<QString>("problem");  // empty: taken as it is
+        QTest::newRow("Chinese") << QByteArray("歌 词.lrc") << QString();
+        QTest::newRow("a Latin-1 byte")
+            << QByteArray("caf\xe9.lrc") << "文件名不是有效的 UTF-8 文本，无法打开：caf\\xe9.lrc";
+        QTest::newRow("GBK beside UTF-8")
+            << QByteArray("歌\xb8\xe8.lrc") << "文件名不是有效的 UTF-8 文本，无法打开：歌\\xb8\\xe8.lrc";
+        QTest::newRow("a character cut off")
+            << QByteArray("a\xe6\xad") << "文件名不是有效的 UTF-8 文本，无法打开：a\\xe6\\xad";
+    }
+    void argumentsThatAreNotUtf8() {
+        QFETCH(QByteArray, argument);
+        QFETCH(QString, problem);
+        QByteArray program("tonvelle-lrctool"), verb("join");
+        char* argv[] = {program.data(), verb.data(), argument.data(), nullptr};
+        QStringList args;
+        QString said;
+        QCOMPARE(commandLineArguments(3, argv, &args, &said), problem.isEmpty());
+        QCOMPARE(said, problem);
+        if (problem.isEmpty()) QCOMPARE(args, (QStringList{"join", QString::fromUtf8(argument)}));
+    }
+
     void divideWithDefaults() {
         const QString folder = m_dir.filePath("pieces");
         QVERIFY(QDir().mkpath(folder));
@@ -270,12 +409,19 @@ class TestLrcToolCli : public QObject {
 
     void joinEvenInGb18030() {
         const QString out = m_dir.filePath("joined.lrc");
-        const Run r = run({"join", "--even", "-o", out, m_song});
+        const Run r = run({"join", "--even", "--encoding", "gb18030", "-o", out, m_song});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringLiteral("转换成功\n"));
         const QByteArray bytes = TestSupport::readBytes(out);
         QVERIFY(bytes.startsWith("[00:03.00]\xD2\xBB\xB6\xFE"));  // 一二 in GB18030
         QVERIFY(bytes.endsWith(" B\r\n[31:00.00]C\r\n"));
+    }
+
+    // Without --encoding the tools write UTF-8, as the converter does.
+    void writesUtf8ByDefault() {
+        const QString out = m_dir.filePath("joined-utf8.lrc");
+        QCOMPARE(run({"join", "--even", "-o", out, m_song}).status, 0);
+        QVERIFY(TestSupport::readBytes(out).startsWith("[00:03.00]一二"));
     }
 
     void splitDefaultLength() {
@@ -298,7 +444,7 @@ class TestLrcToolCli : public QObject {
         QCOMPARE(ToolFixture::readLines(out).value(0),
                  QStringLiteral("[00:01.00]一二三四五六七八九十甲乙丙丁戊己"));
 
-        const Run ok = run({"merge", "--header", "--path", "-o", out, m_song, m_song});
+        const Run ok = run({"merge", "--header", "--path", "--force", "-o", out, m_song, m_song});
         QCOMPARE(ok.status, 0);
         QCOMPARE(ok.out, QStringLiteral("2个文件全部合并成功\n"));
     }

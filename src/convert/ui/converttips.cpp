@@ -50,8 +50,9 @@ QString header() {
 
 QString offset() {
     return QStringLiteral(
-        "　　偏移量通常记录了歌词文件中对于时间的修正信息，表示整体提前或错后。如果您需要保留偏移量，请选中此"
-        "项。");
+        "　　偏移量通常记录了歌词文件中对于时间的修正信息，正值表示整体提前，负值表示整体错后。如果您需要保留"
+        "偏"
+        "移量，请选中此项。");
 }
 
 }  // namespace ConvertTips

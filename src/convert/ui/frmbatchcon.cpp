@@ -46,6 +46,9 @@ const int kBandBottom = twips(1395 + 615);
 constexpr int kLefts[] = {360, 2475, 4605, 6720};
 constexpr int kRowTops[] = {600, 1005, 1395};
 constexpr int kGrid[3][4] = {{0, 1, 2, 3}, {4, 6, 7, 5}, {8, 9, 10, 11}};
+// How often a running batch shows its progress: often enough to look smooth, seldom enough that
+// painting costs nothing beside the conversions.
+constexpr double kProgressInterval = 0.05;
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* l = new QLabel(text, parent);
@@ -279,6 +282,8 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
 
     BatchConversion batch(*m_doc, folder);
     const int n = sources.size();
+    int shownDone = 0;
+    double shownAt = m_services.clock.monotonicSeconds();
     for (int k = 1; k <= n; ++k) {
         // Each write counts its own replaced characters; the run reports them all.
         if (!batch.convert(sources.at(k - 1)).isEmpty()) {
@@ -286,9 +291,15 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
             m_movedToZero += m_doc->report.movedToZero;
             m_droppedBeforeZero += m_doc->report.droppedBeforeZero;
         }
+        // The run holds the event loop. Painting the bar and the list after every file cost
+        // several times the conversions themselves: show the progress when a repaint is due.
+        const double now = m_services.clock.monotonicSeconds();
+        if (k < n && now - shownAt < kProgressInterval) continue;
+        shownAt = now;
+        if (k == n) m_listInShow->clear();
+        for (; shownDone < k && k < n; ++shownDone)
+            delete m_listInShow->takeItem(0);
         m_progress->setValue(k * 100 / n);
-        delete m_listInShow->takeItem(0);
-        // The run holds the event loop: let the list and the progress bar repaint.
         QCoreApplication::processEvents();
     }
     m_running = false;

@@ -41,7 +41,7 @@ FrmLrc_2::FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, con
                    StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrc_2"),
                    QStringLiteral("LRC文件制作 - Step 2 - Tonvelle"), 9000, 5400, Sizing::Fixed, parent),
-      m_session(journal->stamps().path()) {
+      m_session(&journal->stamps()) {
     m_journal = std::move(journal);
     auto* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(240, 180, 1335, 390));
     auto* cmdLrcAdd =
@@ -100,7 +100,7 @@ FrmLrc_2::FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, con
 
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Lrc);
     m_session.load(step1Lines);
-    showView();
+    refresh();
     m_hotKeys->start();
     m_timerHotkey->start();
 }
@@ -117,10 +117,7 @@ FrmLrc_2* FrmLrc_2::resumed(Services& services, std::shared_ptr<MakeJournal> jou
     if (lines.isEmpty() && !w->m_journal->lines().replace(w->m_session.table().lines()))
         services.dialogs.warn(w, kDiskWriteError);
     if (!media.isEmpty() && w->loadSong(media)) w->showSongButtons(true);
-    // Every line was stamped before the crash: the way on is open at once.
-    if (w->m_session.stampedCount() > 0 && w->m_session.stampedCount() == w->m_session.lineTotal())
-        w->m_cmdNext->setEnabled(true);
-    w->showView();
+    w->refresh();
     return w;
 }
 
@@ -130,6 +127,7 @@ bool FrmLrc_2::loadSong(const QString& path) {
     m_mediaPath = path;
     m_wave->open(path);
     m_journal->setMedia(path);
+    m_session.mediaReady(m_player->duration());
     return true;
 }
 
@@ -150,31 +148,56 @@ void FrmLrc_2::paintEvent(QPaintEvent*) {
     paintBackdrop(painter, rect(), Backdrop::Paper);
 }
 
-void FrmLrc_2::showView() {
+void FrmLrc_2::refresh() {
     const LineView v = m_session.view();
     m_label1->setText(v.previous);
     m_label2->setText(v.current);
     m_label3->setText(v.next);
     MakeWave::showTap(*m_wave, m_session);
+    const Timing::Actions can = m_session.enabled();
+    const bool loaded = m_session.isMediaReady();
+    m_cmdOpenMedia->setVisible(!loaded);
+    m_cmdAdd->setVisible(loaded);
+    m_cmdAdd->setEnabled(can.testFlag(Timing::Action::Next));
+    m_cmdForward->setEnabled(can.testFlag(Timing::Action::SeekForward));
+    m_cmdBackward->setEnabled(can.testFlag(Timing::Action::SeekBack));
+    m_cmdUndo->setEnabled(can.testFlag(Timing::Action::Undo));
+    m_cmdNext->setEnabled(can.testFlag(Timing::Action::Finish));
+    // The song's own buttons follow the player while it plays; once every line is stamped there
+    // is nothing left to play for.
+    if (m_session.phase() == Timing::Phase::Complete)
+        for (QPushButton* b : {m_cmdStart, m_cmdPause, m_cmdStop})
+            b->setEnabled(false);
     showStatus();
+}
+
+void FrmLrc_2::apply(const Timing::Step& step) {
+    if (step.seek) m_player->setCurrentPosition(*step.seek);
+    if (step.playback == Timing::Step::Playback::Stop) m_player->stop();
+    if (step.message.kind == Timing::Message::Kind::Information)
+        m_services.dialogs.messageBox(this, step.message.text, DialogService::Icon::Information,
+                                      DialogService::Buttons::Ok);
+    else if (step.message.kind == Timing::Message::Kind::Warning)
+        m_services.dialogs.warn(this, step.message.text);
+    if (step.changed) refresh();
 }
 
 void FrmLrc_2::showStatus() {
-    const bool stamping = !m_cmdAdd->isHidden() && m_cmdAdd->isEnabled();
-    m_cmdUndo->setEnabled(stamping && m_session.stampedCount() > 0);
-    m_lblStatus->setText(Timing::statusLine(
-        QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句"), m_session.currentLine(),
-        m_session.lineTotal(), lrcClockText(roundedToUnit(m_clock->now(), 100)),
-        lrcClockText(roundedToUnit(m_player->duration(), 100)), m_services.prefs.keyLatencyMs()));
+    QString keys = QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句");
+    const QString notice = m_session.notice();
+    if (!notice.isEmpty()) keys += QStringLiteral(" · ") + notice;
+    m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
+                                            lrcClockText(roundedToUnit(m_clock->now(), 100)),
+                                            lrcClockText(roundedToUnit(m_player->duration(), 100)),
+                                            m_services.prefs.keyLatencyMs()));
 }
 
 void FrmLrc_2::showSongButtons(bool loaded) {
-    m_cmdOpenMedia->setVisible(!loaded);
-    m_cmdAdd->setVisible(loaded);
-    for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
+    if (!loaded) m_session.mediaFailed({});
+    for (QPushButton* b : {m_cmdStart, m_cmdStop})
         b->setEnabled(loaded);
     if (!loaded) m_play->resetCaption();
-    showStatus();
+    refresh();
 }
 
 bool FrmLrc_2::chooseSong() {
@@ -218,7 +241,7 @@ void FrmLrc_2::cmdStopClick() {
 }
 
 void FrmLrc_2::timer1Tick() {
-    m_lblNow->setText(m_session.tick(m_clock->now()));
+    m_lblNow->setText(m_session.clock(m_clock->now()));
     showStatus();
 }
 
@@ -233,36 +256,21 @@ void FrmLrc_2::cmdAddClick() {
 
 void FrmLrc_2::stampAt(double pressAt) {
     // Only while 下一句 is there to press: a song is open and the work is not complete.
-    if (m_cmdAdd->isHidden() || !m_cmdAdd->isEnabled()) return;
+    if (!m_session.enabled().testFlag(Timing::Action::Next)) return;
     const double mark = Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs());
-    const LrcTapSession::StampResult r = m_session.stamp(mark);
-    if (r.completed) {
-        m_play->allTimed(m_services.dialogs, kLrcTapDone, {m_cmdAdd, m_cmdForward, m_cmdBackward}, m_cmdNext);
-        return showStatus();
-    }
-    if (!r.written && !m_warnedStampFile) {
-        // The stamps stay in memory; say once that they are not on disk.
-        m_warnedStampFile = true;
-        m_services.dialogs.warn(this, kDiskWriteError);
-    }
-    showView();
+    apply(m_session.handle({Timing::Action::Next, mark}));
 }
 
 void FrmLrc_2::cmdUndoClick() {
-    if (m_cmdAdd->isHidden() || !m_cmdAdd->isEnabled()) return;
-    if (m_session.undo()) showView();
+    apply(m_session.handle({Timing::Action::Undo}));
 }
 
 void FrmLrc_2::cmdForwardClick() {
-    m_player->setCurrentPosition(m_clock->now() + 5);
+    apply(m_session.handle({Timing::Action::SeekForward, m_clock->now(), 5}));
 }
 
 void FrmLrc_2::cmdBackwardClick() {
-    // The target, not a read-back: right after a seek a player may still give the old place.
-    const double target = std::max(0.0, m_clock->now() - 5);
-    m_player->setCurrentPosition(target);
-    m_session.rewind(target);
-    showView();
+    apply(m_session.handle({Timing::Action::SeekBack, m_clock->now(), 5}));
 }
 
 void FrmLrc_2::editLines(LineEdit edit) {
@@ -271,7 +279,7 @@ void FrmLrc_2::editLines(LineEdit edit) {
     // The edited list is what a resumed Step 2 must find.
     if (!m_journal->lines().replace(m_session.table().lines()))
         m_services.dialogs.warn(this, kDiskWriteError);
-    showView();
+    refresh();
 }
 
 void FrmLrc_2::cmdLrcAddClick() {

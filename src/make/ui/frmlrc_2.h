@@ -69,7 +69,9 @@ class FrmLrc_2 : public WizardWindow {
     void showSongButtons(bool loaded);
     void playFailed();
     void editLines(LineEdit edit);
-    void showView();
+    // Shows the session: every caption, line and enabled state comes from it.
+    void refresh();
+    void apply(const Timing::Step& step);
     QLabel* lineLabel(const char* name, int top, const QColor& colour);
     void stampAt(double pressAt);
     void showStatus();
@@ -82,7 +84,6 @@ class FrmLrc_2 : public WizardWindow {
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     Timing::StampKeys* m_stampKeys;
     QString m_mediaPath;
-    bool m_warnedStampFile = false;
     QTimer* m_timer1;
     QTimer* m_timerHotkey;
     QLabel* m_lblNow;

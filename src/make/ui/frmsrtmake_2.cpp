@@ -350,7 +350,7 @@ void FrmSrtMake_2::cancelSubtitle() {
 void FrmSrtMake_2::saveProgress() {
     m_player->pause();
     const QString path = m_services.dialogs.saveFile(this, QStringLiteral("请选择进度文件保存位置"),
-                                                     QStringLiteral("Subvelle 进度文件 (*.hb)|*.hb"));
+                                                     QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
     if (path.isEmpty()) return;
     // Only a media file that loaded is stored: one that did not could never be resumed.
     const SrtProgress progress{2, m_mediaPath, m_session.blockNumber(), m_player->currentPosition(),

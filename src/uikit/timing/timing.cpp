@@ -28,12 +28,6 @@ MediaClock* addClock(MediaPlayer& player, const Clock& clock, QObject* window) {
     return new MediaClock(player, clock, window);
 }
 
-double markTime(const MediaClock& clock, double pressAt, int latencyMs) {
-    // The user pressed latencyMs after the moment they meant, in real time: the media then stood
-    // where the clock puts that earlier instant (at any speed).
-    return std::max(0.0, clock.mediaTimeAt(pressAt - latencyMs / 1000.0));
-}
-
 QString statusLine(const QString& keys, int line, int lineTotal, const QString& position,
                    const QString& length, int latencyMs) {
     QStringList parts{keys};

@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <memory>
 
+#include "timing/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 
 class Clock;
 class DialogService;
-class MediaClock;
 class QCloseEvent;
 class QObject;
 class QPushButton;
@@ -30,12 +30,6 @@ std::unique_ptr<MediaPlayer> addPlayer(MediaPlayerFactory& media, MediaPlayer::M
 
 // The window's media clock over its player, owned by window.
 MediaClock* addClock(MediaPlayer& player, const Clock& clock, QObject* window);
-
-// The one way every timing window takes a mark: the media time at the instant of the press
-// (pressAt, on the program's monotonic clock), taken latencyMs earlier for the user's key
-// latency; never below 0. Where the mark becomes text it is rounded to the nearest
-// centisecond or millisecond, never cut.
-double markTime(const MediaClock& clock, double pressAt, int latencyMs);
 
 // The status line under a timing window's buttons: which keys do what, "第 k / N 句" (left out
 // without lines), where the song is and how long it is, and "按键延迟补偿：N毫秒" when the marks

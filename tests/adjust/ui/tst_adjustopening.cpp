@@ -111,7 +111,7 @@ void TstAdjustOpening::workIsJournaledAndComesBack() {
     QVERIFY(f.dialogs.allAnswered());
     QCOMPARE(journalBytes(f), QByteArray("(none)"));
     QCOMPARE(readBytes(f.target),
-             QByteArray("1\r\n00:00:05,730 --> 00:00:08,000\r\n\xc4\xe3\xba\xc3\r\nWorld\r\n\r\n"
+             QByteArray("1\r\n00:00:05,730 --> 00:00:08,000\r\n\xe4\xbd\xa0\xe5\xa5\xbd\r\nWorld\r\n\r\n"
                         "2\r\n00:00:09,000 --> 00:00:12,490\r\nTwo\r\n\r\n"
                         "3\r\n00:00:13,000 --> 00:00:14,500\r\nThree\r\n\r\n"));
 }

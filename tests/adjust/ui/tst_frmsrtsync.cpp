@@ -346,7 +346,7 @@ class TestFrmSrtSync : public QObject {
         QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Information);
         QVERIFY(!sync || !sync->isVisible());
         QCOMPARE(readBytes(f.target),
-                 QByteArray("1\r\n00:00:05,500 --> 00:00:08,200\r\n\xc4\xe3\xba\xc3\r\nWorld\r\n\r\n"
+                 QByteArray("1\r\n00:00:05,500 --> 00:00:08,200\r\n\xe4\xbd\xa0\xe5\xa5\xbd\r\nWorld\r\n\r\n"
                             "2\r\n00:00:08,210 --> 00:00:11,990\r\nTwo\r\n\r\n"
                             "3\r\n00:00:13,000 --> 00:00:14,500\r\nThree\r\n\r\n"));
         delete sync.data();

@@ -6,10 +6,18 @@
 #include <QtTest>
 #include <thread>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "app/commandline.h"
 #include "app/frmmain.h"
 #include "app/runninginstance.h"
+#include "common/handover.h"
 #include "shellfixture.h"
+#include "support/faultpaths.h"
 
 using Window = StartRequest::Window;
 
@@ -35,6 +43,44 @@ void touch(const QString& path, const QByteArray& bytes = "[00:01.00]\xe4\xbd\xa
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A raw client of the socket, as anything on the machine could be: connects, sends what it is
+// given, and can tell whether the other end has hung up.
+struct RawClient {
+    int fd = -1;
+    explicit RawClient(const QString& path) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~RawClient() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool send(const QByteArray& bytes) const {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            done += n;
+        }
+        return true;
+    }
+    // What the other end answered before it closed: "" when it closed without a word, "open"
+    // while it still holds the connection.
+    QByteArray answer() const {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) return "open";
+        char c = 0;
+        const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+        return n > 0 ? QByteArray(1, c) : QByteArray();
+    }
+};
 
 }  // namespace
 
@@ -226,6 +272,96 @@ class TestCommandLine : public QObject {
         std::thread other([&] { RunningInstance::handOver(socket, {QStringLiteral("/x.lrc")}); });
         QTRY_COMPARE(received, QStringList{QStringLiteral("/x.lrc")});
         other.join();
+    }
+
+    // Idle connections by the thousand must not use up the program's descriptors: a few are
+    // served, the rest closed at once, and the served ones cut off at their deadline. A real
+    // hand-over goes through afterwards.
+    void floodOfIdleConnections() {
+        QTemporaryDir runtime;
+        const QString socket = runtime.filePath(QStringLiteral("tonvelle.socket"));
+        RunningInstance first(socket);
+        QVERIFY(first.listen());
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (int i = 0; i < 40; ++i) {
+            idle.push_back(std::make_unique<RawClient>(socket));
+            QVERIFY(idle.back()->fd >= 0);
+        }
+        QTRY_COMPARE(
+            std::count_if(idle.cbegin(), idle.cend(), [](const auto& c) { return c->answer().isEmpty(); }),
+            qsizetype(40 - RunningInstance::kMaxConnections));
+        QCOMPARE(first.openConnections(), RunningInstance::kMaxConnections);
+        QTRY_COMPARE_WITH_TIMEOUT(first.openConnections(), 0, RunningInstance::kDeadlineMs + 2000);
+        for (const auto& c : idle)
+            QCOMPARE(c->answer(), QByteArray());
+        QStringList received;
+        connect(&first, &RunningInstance::pathsReceived, this, [&](const QStringList& p) { received = p; });
+        bool handed = false;
+        std::thread second([&] { handed = RunningInstance::handOver(socket, {QStringLiteral("/a.lrc")}); });
+        QTRY_COMPARE(received, QStringList{QStringLiteral("/a.lrc")});
+        second.join();
+        QVERIFY(handed);
+    }
+
+    // A message over the limits is refused without being held: the connection is closed with
+    // no answer and nothing is opened.
+    void messagesBeyondTheLimits_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray many("TNVL1", 6);
+        for (int i = 0; i < 200000; ++i)
+            many += "/music/" + QByteArray::number(i) + ".lrc" + '\0';
+        QTest::newRow("200,000 paths") << many + '\0';
+        QTest::newRow("10 MB in one path") << QByteArray("TNVL1", 6) + '/' + QByteArray(10 << 20, 'a');
+        QTest::newRow("garbage") << QByteArray(4096, '\x7f');
+    }
+    void messagesBeyondTheLimits() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir runtime;
+        const QString socket = runtime.filePath(QStringLiteral("tonvelle.socket"));
+        RunningInstance first(socket);
+        QVERIFY(first.listen());
+        int received = 0;
+        connect(&first, &RunningInstance::pathsReceived, this, [&] { ++received; });
+        RawClient client(socket);
+        QVERIFY(client.fd >= 0);
+        bool sent = true;
+        std::thread sender([&] { sent = client.send(bytes); });
+        QTRY_COMPARE_WITH_TIMEOUT(client.answer(), QByteArray(), RunningInstance::kDeadlineMs + 2000);
+        sender.join();
+        QCOMPARE(received, 0);
+        QCOMPARE(first.openConnections(), 0);
+        Q_UNUSED(sent);  // the sender may well be cut off midway
+    }
+
+    // A peer of another user reaching the socket (here the socket is opened to all on purpose)
+    // is dropped: no answer, nothing opened.
+    void peerOfAnotherUserIsRefused() {
+        if (::geteuid() != 0) QSKIP("needs root to act as two users");
+        QTemporaryDir runtime;
+        QCOMPARE(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
+        const QString socket = runtime.filePath(QStringLiteral("tonvelle.socket"));
+        RunningInstance first(socket);
+        QVERIFY(first.listen());
+        QCOMPARE(::chmod(QFile::encodeName(socket).constData(), 0777), 0);
+        int received = 0;
+        connect(&first, &RunningInstance::pathsReceived, this, [&] { ++received; });
+        FaultPaths::UserRun run;
+        std::thread other([&] {
+            run = FaultPaths::asOrdinaryUser([socket] {
+                RawClient c(socket);
+                if (c.fd < 0) return QByteArray("no connection");
+                c.send(HandOver::encode({QStringLiteral("/etc/shadow")}));
+                pollfd p{c.fd, POLLIN, 0};
+                ::poll(&p, 1, 3000);
+                char ch = 0;
+                return ::recv(c.fd, &ch, 1, 0) > 0 ? QByteArray(1, ch) : QByteArray("closed");
+            });
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!run.report.isEmpty() || !run.problem.isEmpty(), 5000);
+        other.join();
+        QVERIFY2(run.ran, qPrintable(run.problem));
+        QCOMPARE(run.report, QByteArray("closed"));
+        QCOMPARE(received, 0);
     }
 };
 

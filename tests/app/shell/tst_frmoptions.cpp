@@ -46,19 +46,30 @@ class TestFrmOptions : public QObject {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("clipboard");
         QTest::addColumn<QString>("music");
-        QTest::addColumn<bool>("utf8");
-        QTest::newRow("nothing stored") << QStringList{} << false << "" << true << "" << false;
+        QTest::addColumn<QString>("encoding");  // the radio button that shows it
+        // A fresh user writes UTF-8; a user.ini that already holds GB18030 keeps it.
+        QTest::newRow("nothing stored") << QStringList{} << false << "" << true << ""
+                                        << "OptC2";
         QTest::newRow("all set") << QStringList{"OutPut", "Opt",      "2",      "Output",   "Path",
                                                 "/out/",  "ClipOut",  "Opt",    "2",        "Music",
                                                 "File",   "/m/a.mp3", "Output", "Encoding", "UTF-8"}
-                                 << true << "/out/" << false << "/m/a.mp3" << true;
+                                 << true << "/out/" << false << "/m/a.mp3"
+                                 << "OptC2";
+        QTest::newRow("gb18030 kept")
+            << QStringList{"Output", "Encoding", "GB18030"} << false << "" << true << ""
+            << "OptC1";
+        QTest::newRow("utf-8 with bom")
+            << QStringList{"Output", "Encoding", "UTF-8-BOM"} << false << "" << true << ""
+            << "OptC3";
         QTest::newRow("unusable values")
             << QStringList{"OutPut", "Opt", "x", "ClipOut", "Opt", "7", "Output", "Encoding", "latin1"}
-            << false << "" << true << "" << false;
-        QTest::newRow("2.4 rounds to 2")
-            << QStringList{"OutPut", "Opt", "2.4"} << true << "" << true << "" << false;
+            << false << "" << true << ""
+            << "OptC2";
+        QTest::newRow("2.4 rounds to 2") << QStringList{"OutPut", "Opt", "2.4"} << true << "" << true << ""
+                                         << "OptC2";
         QTest::newRow("music none") << QStringList{"Music", "File", "None"} << false << "" << true
-                                    << "(无背景音乐)" << false;
+                                    << "(无背景音乐)"
+                                    << "OptC2";
     }
     void loadsStoredValues() {
         QFETCH(QStringList, ini);
@@ -71,11 +82,15 @@ class TestFrmOptions : public QObject {
         QTEST(child<QLineEdit>(o, "TxtOutPath")->text(), "folder");
         QTEST(child<QRadioButton>(o, "OptB1")->isChecked(), "clipboard");
         QTEST(child<QLineEdit>(o, "TxtMusic")->text(), "music");
-        QTEST(child<QRadioButton>(o, "OptC2")->isChecked(), "utf8");
+        QFETCH(QString, encoding);
+        QVERIFY(child<QRadioButton>(o, encoding.toUtf8().constData())->isChecked());
         // The same values as other windows read them.
         QTEST(shell->ownOutputFolderOn(), "ownFolderOn");
         QTEST(shell->copyToClipboard(), "clipboard");
-        QTEST(shell->outputEncoding() == TextFile::OutputEncoding::Utf8, "utf8");
+        const TextFile::OutputEncoding shown = encoding == u"OptC1"   ? TextFile::OutputEncoding::GB18030
+                                               : encoding == u"OptC3" ? TextFile::OutputEncoding::Utf8Bom
+                                                                      : TextFile::OutputEncoding::Utf8;
+        QCOMPARE(shell->outputEncoding(), shown);
     }
 
     void folderPicker() {
@@ -101,18 +116,18 @@ class TestFrmOptions : public QObject {
         child<QRadioButton>(o, "OptA2")->setChecked(true);
         child<QLineEdit>(o, "TxtOutPath")->setText(QStringLiteral("/out/"));
         child<QRadioButton>(o, "OptB2")->setChecked(true);
-        child<QRadioButton>(o, "OptC2")->setChecked(true);
+        child<QRadioButton>(o, "OptC3")->setChecked(true);
         click(o, "CmdOK");
         QVERIFY(!shell->optionsLoaded());
         QCOMPARE(readIni(f.settings, SettingsKeys::OutputOpt), QStringLiteral("2"));
         QCOMPARE(readIni(f.settings, SettingsKeys::OutputPath), QStringLiteral("/out/"));
         QCOMPARE(readIni(f.settings, SettingsKeys::ClipOutOpt), QStringLiteral("2"));
         QCOMPARE(readIni(f.settings, SettingsKeys::MusicFile), QStringLiteral("None"));
-        QCOMPARE(readIni(f.settings, SettingsKeys::OutputEncoding), QStringLiteral("UTF-8"));
+        QCOMPARE(readIni(f.settings, SettingsKeys::OutputEncoding), QStringLiteral("UTF-8-BOM"));
         // Read again after the window was unloaded: straight from the stored values, no window.
         QCOMPARE(shell->ownOutputFolder(), QStringLiteral("/out/"));
         QVERIFY(!shell->optionsLoaded());
-        QCOMPARE(shell->outputEncoding(), TextFile::OutputEncoding::Utf8);
+        QCOMPARE(shell->outputEncoding(), TextFile::OutputEncoding::Utf8Bom);
     }
 
     void blankPathKeepsStoredPath() {

@@ -231,6 +231,7 @@ void TstLrc::writesExactBytes() {
     doc.line(2).text = QStringLiteral("one\\ntwo");
     doc.line(3).start = {0, 59, 99};
     doc.line(4).start = {100, 5, 9};
+    doc.options.outputEncoding = TextFile::OutputEncoding::GB18030;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.lrc"));
     writeLRC(doc, path);

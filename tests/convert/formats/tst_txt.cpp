@@ -12,7 +12,8 @@ class TstTxt : public QObject {
   private Q_SLOTS:
     void writesWords_data();
     void writesWords();
-    void writesGbkByDefault();
+    void writesEachEncoding_data();
+    void writesEachEncoding();
     void writeFailureIsReported();
 };
 
@@ -41,15 +42,27 @@ void TstTxt::writesWords() {
     QVERIFY(writerForTarget(0) == &writeTXT);
 }
 
-void TstTxt::writesGbkByDefault() {
+void TstTxt::writesEachEncoding_data() {
+    QTest::addColumn<int>("encoding");  // -1: as a document starts
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray utf8 = "专辑：专辑\r\n你好\r\n";
+    QTest::newRow("utf-8 by default") << -1 << utf8;
+    QTest::newRow("utf-8 with bom") << int(TextFile::OutputEncoding::Utf8Bom) << "\xEF\xBB\xBF" + utf8;
+    // GB18030 is byte-identical to GBK here.
+    QTest::newRow("gb18030") << int(TextFile::OutputEncoding::GB18030)
+                             << QByteArray(
+                                    "\xd7\xa8\xbc\xad\xa3\xba\xd7\xa8\xbc\xad\r\n\xc4\xe3\xba\xc3\r\n");
+}
+
+void TstTxt::writesEachEncoding() {
+    QFETCH(int, encoding);
     SubtitleDocument doc;
     doc.reset();
+    if (encoding >= 0) doc.options.outputEncoding = TextFile::OutputEncoding(encoding);
     doc.options.keepHeader = true;
     doc.album = "专辑";
     addLine(doc, {}, {}, "你好");
-    // GB18030 is byte-identical to GBK here.
-    QCOMPARE(written(doc, writeTXT),
-             QByteArray("\xd7\xa8\xbc\xad\xa3\xba\xd7\xa8\xbc\xad\r\n\xc4\xe3\xba\xc3\r\n"));
+    QTEST(written(doc, writeTXT), "bytes");
 }
 
 void TstTxt::writeFailureIsReported() {

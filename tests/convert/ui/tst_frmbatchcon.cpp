@@ -169,7 +169,9 @@ class TestFrmBatchCon : public QObject {
         f.list({f.file("s1.lrc"), f.file("s2.lrc"), f.file("s3.lrc")});
         f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
         f.chooseTarget(0);
-        // Between files the run lets events through: try to change the target then.
+        // Each file takes longer than a repaint interval, so the run lets events through after
+        // the first one: try to change the target then.
+        f.clock.setStep(0.06);
         QStringList enabledDuringRun;
         int progressDuringRun = -1;
         QTimer::singleShot(0, f.window, [&] {
@@ -188,6 +190,43 @@ class TestFrmBatchCon : public QObject {
         for (const char* name : {"out/s1.txt", "out/s2.txt", "out/s3.txt"})
             QVERIFY2(QFile::exists(f.path(name)), name);
         QVERIFY(!QFile::exists(f.path("out/s2.srt")) && !QFile::exists(f.path("out/s3.srt")));
+    }
+
+    // The run shows its progress (and lets events through) when a repaint is due, not after
+    // every file: what the first event sees tells how often that was.
+    void progressShownWhenDue_data() {
+        QTest::addColumn<double>("secondsPerRead");
+        QTest::addColumn<int>("convertedAtFirstEvent");
+        QTest::addColumn<int>("progressAtFirstEvent");
+        QTest::addColumn<int>("listedAtFirstEvent");
+        QTest::newRow("every file slower than a repaint interval") << 0.06 << 1 << 25 << 3;
+        QTest::newRow("two files to an interval") << 0.03 << 2 << 50 << 2;
+        QTest::newRow("all files within one interval") << 0.0 << 4 << 100 << 0;
+    }
+
+    void progressShownWhenDue() {
+        QFETCH(double, secondsPerRead);
+        QFETCH(int, convertedAtFirstEvent);
+        QFETCH(int, progressAtFirstEvent);
+        QFETCH(int, listedAtFirstEvent);
+        Fixture f;
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("p1.lrc"), f.file("p2.lrc"), f.file("p3.lrc"), f.file("p4.lrc")});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        f.chooseTarget(0);
+        f.clock.setStep(secondsPerRead);
+        int converted = -1, progress = -1, listed = -1;
+        QTimer::singleShot(0, f.window, [&] {
+            converted = int(QDir(f.path("out")).entryList(QDir::Files).size());
+            progress = f.child<QProgressBar>("ProgressBar1")->value();
+            listed = f.child<QListWidget>("ListInShow")->count();
+        });
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(converted, convertedAtFirstEvent);
+        QCOMPARE(progress, progressAtFirstEvent);
+        QCOMPARE(listed, listedAtFirstEvent);
+        QCOMPARE(QDir(f.path("out")).entryList(QDir::Files).size(), 4);
     }
 
     void keyboardReachesTargetsAndNumberBoxes() {

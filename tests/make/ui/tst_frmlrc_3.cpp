@@ -82,7 +82,7 @@ void TstFrmLrc_3::finish() {
     QFETCH(QStringList, expected);
     Step3 s;
     s.fill(boxes);
-    if (utf8) s.f.prefs.encoding = TextFile::OutputEncoding::Utf8;
+    if (!utf8) s.f.prefs.encoding = TextFile::OutputEncoding::GB18030;
     const QString path = s.f.path("我的 歌,1.lrc");
     s.f.dialogs.answerSaveFile(path);
     s.f.dialogs.answerMessage();
@@ -109,7 +109,7 @@ void TstFrmLrc_3::saveDialogComesBackAfterACancel() {
     s.f.dialogs.answerMessage();
     click(s.win(), "CmdFinish");
     QVERIFY(s.w->closed());
-    QCOMPARE(readBytes(path), crlf(kTagged, true));
+    QCOMPARE(readBytes(path), crlf(kTagged));
 }
 
 void TstFrmLrc_3::writeFailureKeepsTheWindowAndTheValues() {
@@ -128,7 +128,7 @@ void TstFrmLrc_3::writeFailureKeepsTheWindowAndTheValues() {
     s.f.dialogs.answerSaveFile(path);
     s.f.dialogs.answerMessage();
     click(s.win(), "CmdFinish");
-    QCOMPARE(readBytes(path), crlf(QStringList{"[ti:歌名]", "[offset:12]"} + kTagged, true));
+    QCOMPARE(readBytes(path), crlf(QStringList{"[ti:歌名]", "[offset:12]"} + kTagged));
 }
 
 void TstFrmLrc_3::refill() {

@@ -438,7 +438,7 @@ void TstFrmLrcMake::step3WritesDetailsAndLines() {
     click(*w, "CmdFinish");
     QCOMPARE(f.dialogs.messages(), QStringList{"保存成功！"});
     QVERIFY(w.closed());
-    QCOMPARE(readBytes(path), crlf(header + lines, true));
+    QCOMPARE(readBytes(path), crlf(header + lines));
     // The LRC is on the disk: the journals go.
     QVERIFY(!QFile::exists(f.folder.filePath("makelrc.tmp")));
     QVERIFY(!QFile::exists(f.folder.filePath("lrcmake.media")));

@@ -124,7 +124,7 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     click(s.w(), "CmdFinish");
     QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).text, QStringLiteral("另存为"));
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(gb18030(readBytes(out)), QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
+    QCOMPARE(QString::fromUtf8(readBytes(out)), QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
                                                      "2\r\n01:02:10,000 --> 01:02:11,001\r\n第二句\r\n\r\n"
                                                      "3\r\n01:02:12,000 --> 01:02:13,999\r\n第三句\r\n\r\n"));
     // The SRT is on the disk: the journals go.

@@ -161,7 +161,7 @@ void TstFrmSrtMake::wholePathWritesSrt() {
     s.f.dialogs.answerMessage();
     click(*step3, "CmdFinish");
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(gb18030(readBytes(out)),
+    QCOMPARE(QString::fromUtf8(readBytes(out)),
              QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n第一行\r\n第二行\r\n\r\n"
                             "2\r\n00:00:22,000 --> 01:02:05,250\r\n第二句，好\r\n\r\n"));
     // The SRT is on the disk: the journals go.
@@ -408,11 +408,11 @@ void TstFrmSrtMake::resumeContinuesNumbering() {
     s.f.dialogs.answerMessage();
     click(s.w(), "CmdSave");
     QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).filter,
-             QStringLiteral("Subvelle 进度文件 (*.hb)|*.hb"));
+             QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("进度文件保存成功！"));
     QVERIFY(s.player->calls().contains(QStringLiteral("pause")));
-    // The progress file: GB18030, CR LF, the head and then the blocks.
-    const QString saved = gb18030(readBytes(progress));
+    // The progress file: the output encoding (UTF-8 for a new user), CR LF, the head and then the blocks.
+    const QString saved = QString::fromUtf8(readBytes(progress));
     QVERIFY2(saved.startsWith(QStringLiteral(" 2\r\n/片, 逗号/a.mkv\r\n0\r\n2\r\n6.5")), qPrintable(saved));
     QVERIFY(saved.endsWith(
         QStringLiteral("\r\n\r\n# Subtitle Info\r\n1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"
@@ -495,7 +495,7 @@ void TstFrmSrtMake::saveProgressCancelledWritesNothing() {
     s.f.dialogs.answerSaveFile(QString());
     click(s.w(), "CmdSave");
     QCOMPARE(s.f.dialogs.prompts().last().text, QStringLiteral("请选择进度文件保存位置"));
-    QCOMPARE(s.f.dialogs.prompts().last().filter, QStringLiteral("Subvelle 进度文件 (*.hb)|*.hb"));
+    QCOMPARE(s.f.dialogs.prompts().last().filter, QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
     QVERIFY(s.f.dialogs.messages().isEmpty());
     QVERIFY(!s.window->closed());
 }
@@ -536,7 +536,7 @@ void TstFrmSrtMake::step3Refusals() {
     f.dialogs.answerMessage();
     click(*w, "CmdFinish");
     QCOMPARE(f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(gb18030(readBytes(out)), QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"));
+    QCOMPARE(QString::fromUtf8(readBytes(out)), QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"));
     QVERIFY(w.closed());
     QVERIFY(f.dialogs.allAnswered());
 }

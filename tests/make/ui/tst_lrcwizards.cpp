@@ -98,7 +98,7 @@ void TstLrcWizards::typeStampSave() {
     // Stamps are rounded to the centisecond: 1.239 s is [00:01.24], 62.999 s is [01:03.00].
     const QStringList expected{"[ti:歌名]",  "[offset:-150]",         "[00:01.24]第一句",
                                "[00:05.50]", "[00:09.01]第二句 (la)", "[01:03.00]最后一句"};
-    QCOMPARE(readBytes(out), crlf(expected, true));
+    QCOMPARE(readBytes(out), crlf(expected));
     SubtitleDocument doc;
     QVERIFY(readBack(doc, out));
     QCOMPARE(doc.title, QStringLiteral("歌名"));
@@ -155,7 +155,7 @@ void TstLrcWizards::listenAndMake() {
     QVERIFY(f.dialogs.allAnswered());
 
     const QStringList expected{"[ar:歌手]", "[00:12.35]( Music )", "[00:12.35]第一句", "[00:15.50]第二句"};
-    QCOMPARE(readBytes(out), crlf(expected, true));
+    QCOMPARE(readBytes(out), crlf(expected));
     SubtitleDocument doc;
     QVERIFY(readBack(doc, out));
     QCOMPARE(doc.artist, QStringLiteral("歌手"));

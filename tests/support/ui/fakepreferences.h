@@ -16,6 +16,6 @@ class FakePreferences : public Preferences {
     QString ownFolder;
     bool clipboard = true;
     QString music;
-    TextFile::OutputEncoding encoding = TextFile::OutputEncoding::GB18030;
+    TextFile::OutputEncoding encoding = TextFile::kDefaultOutputEncoding;
     int keyLatency = 0;
 };

@@ -1,3 +1,3 @@
 // The media player interface's meta-object lives here, shared by the program and the player
 // library, so that signals connect across the two.
-#include "uikit/services/mediaplayer.h"
+#include "timing/mediaplayer.h"

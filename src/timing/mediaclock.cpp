@@ -1,10 +1,10 @@
-#include "uikit/services/mediaclock.h"
+#include "timing/mediaclock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "uikit/services/clock.h"
+#include "timing/clock.h"
 
 namespace {
 
@@ -114,3 +114,13 @@ void MediaClock::onRateChanged(double rate) {
     }
     m_rate = rate;
 }
+
+namespace Timing {
+
+double markTime(const MediaClock& clock, double pressAt, int latencyMs) {
+    // The user pressed latencyMs after the moment they meant, in real time: the media then stood
+    // where the clock puts that earlier instant (at any speed).
+    return std::max(0.0, clock.mediaTimeAt(pressAt - latencyMs / 1000.0));
+}
+
+}  // namespace Timing

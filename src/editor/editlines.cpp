@@ -1,0 +1,204 @@
+#include "editor/editlines.h"
+
+#include <cmath>
+
+namespace Editor {
+
+unsigned problemsOf(const QList<Line>& lines, int row) {
+    if (row < 0 || row >= lines.size()) return NoProblem;
+    const Line& l = lines[row];
+    unsigned p = NoProblem;
+    if (l.endMs < l.startMs) {
+        p |= EndBeforeStart;
+    } else {
+        if (l.durationMs() < kShortestMs) p |= TooShort;
+        if (l.durationMs() > kLongestMs) p |= TooLong;
+    }
+    if (row > 0 && l.startMs < lines[row - 1].endMs) p |= Overlap;
+    if (row + 1 < lines.size() && lines[row + 1].startMs < l.endMs) p |= Overlap;
+    return p;
+}
+
+QString problemText(unsigned problems) {
+    QStringList parts;
+    if (problems & Overlap) parts << QStringLiteral("与相邻的句子重叠");
+    if (problems & EndBeforeStart) parts << QStringLiteral("结束早于开始");
+    if (problems & TooShort) parts << QStringLiteral("短于0.5秒");
+    if (problems & TooLong) parts << QStringLiteral("长于10秒");
+    return parts.join(QStringLiteral("；"));
+}
+
+namespace {
+
+bool spacedLetter(QChar c) {
+    if (!c.isLetterOrNumber()) return false;
+    switch (c.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+            return false;
+        default:
+            return true;
+    }
+}
+
+QString joinTexts(const QString& a, const QString& b) {
+    if (a.isEmpty()) return b;
+    if (b.isEmpty()) return a;
+    const bool space = spacedLetter(a.back()) && spacedLetter(b.front());
+    return space ? a + u' ' + b : a + b;
+}
+
+QString escape(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+            case u'%':
+                out += QStringLiteral("%25");
+                break;
+            case u'\t':
+                out += QStringLiteral("%09");
+                break;
+            case u'\n':
+                out += QStringLiteral("%0A");
+                break;
+            case u'\r':
+                out += QStringLiteral("%0D");
+                break;
+            case u'|':
+                out += QStringLiteral("%7C");
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool unescape(const QString& s, QString* out) {
+    out->clear();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != u'%') {
+            *out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size()) return false;
+        bool ok = false;
+        const int code = s.mid(i + 1, 2).toInt(&ok, 16);
+        if (!ok) return false;
+        *out += QChar(code);
+        i += 2;
+    }
+    return true;
+}
+
+}  // namespace
+
+qsizetype defaultSplitPosition(const QString& text) {
+    const qsizetype mid = text.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar before = text[i - 1];
+        if (before.isSpace() || before.isPunct()) {
+            if (best < 0 || std::abs(i - mid) < std::abs(best - mid)) best = i;
+        }
+    }
+    if (best > 0) return best;
+    return mid;
+}
+
+QList<Line> splitLine(const Line& line, qsizetype pos) {
+    pos = qBound(qsizetype(0), pos, line.text.size());
+    if (pos > 0 && pos < line.text.size() && line.text[pos].isLowSurrogate()) --pos;
+    Line a = line;
+    Line b = line;
+    a.text = line.text.left(pos);
+    b.text = line.text.mid(pos);
+    b.translation.clear();
+    a.syllables.clear();
+    b.syllables.clear();
+    // With syllables the cut falls on the syllable boundary at or after pos.
+    qint64 cutMs = -1;
+    qsizetype at = 0;
+    for (const Syllable& s : line.syllables) {
+        if (at < pos) {
+            a.syllables.append(s);
+        } else {
+            if (b.syllables.isEmpty() && s.timed()) cutMs = s.startMs;
+            b.syllables.append(s);
+        }
+        at += s.text.size();
+    }
+    if (!line.syllables.isEmpty()) {
+        qsizetype aLen = 0;
+        for (const Syllable& s : a.syllables)
+            aLen += s.text.size();
+        a.text = line.text.left(aLen);
+        b.text = line.text.mid(aLen);
+    }
+    if (cutMs < 0) {
+        const double share = line.text.isEmpty() ? 0.5 : double(a.text.size()) / line.text.size();
+        cutMs = line.startMs + qint64(std::llround(share * double(line.durationMs())));
+    }
+    a.endMs = cutMs;
+    b.startMs = cutMs;
+    return {a, b};
+}
+
+Line joinLines(const Line& first, const Line& second) {
+    Line j;
+    j.startMs = first.startMs;
+    j.endMs = std::max(first.endMs, second.endMs);
+    j.text = joinTexts(first.text, second.text);
+    j.translation = joinTexts(first.translation, second.translation);
+    if (!first.syllables.isEmpty() || !second.syllables.isEmpty()) {
+        QList<Syllable> a = first.syllables;
+        QList<Syllable> b = second.syllables;
+        if (a.isEmpty() && !first.text.isEmpty()) a = {Syllable{first.text, first.startMs, first.endMs}};
+        if (b.isEmpty() && !second.text.isEmpty()) b = {Syllable{second.text, second.startMs, second.endMs}};
+        // The space joinTexts put between them goes on the first half's last syllable.
+        const qsizetype extra = j.text.size() - first.text.size() - second.text.size();
+        if (extra > 0 && !a.isEmpty()) a.last().text += QString(extra, u' ');
+        j.syllables = a + b;
+    }
+    return j;
+}
+
+QString encodeLine(const Line& line) {
+    QStringList syl;
+    for (const Syllable& s : line.syllables)
+        syl << QStringLiteral("%1|%2|%3").arg(s.startMs).arg(s.endMs).arg(escape(s.text));
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5")
+        .arg(line.startMs)
+        .arg(line.endMs)
+        .arg(escape(line.text), escape(line.translation), syl.join(u'|'));
+}
+
+bool decodeLine(const QString& record, Line* line) {
+    const QStringList f = record.split(u'\t');
+    if (f.size() != 5) return false;
+    Line l;
+    bool ok1 = false, ok2 = false;
+    l.startMs = f[0].toLongLong(&ok1);
+    l.endMs = f[1].toLongLong(&ok2);
+    if (!ok1 || !ok2 || !unescape(f[2], &l.text) || !unescape(f[3], &l.translation)) return false;
+    if (!f[4].isEmpty()) {
+        const QStringList s = f[4].split(u'|');
+        if (s.size() % 3 != 0) return false;
+        QString joined;
+        for (qsizetype i = 0; i < s.size(); i += 3) {
+            Syllable y;
+            y.startMs = s[i].toLongLong(&ok1);
+            y.endMs = s[i + 1].toLongLong(&ok2);
+            if (!ok1 || !ok2 || !unescape(s[i + 2], &y.text)) return false;
+            joined += y.text;
+            l.syllables.append(y);
+        }
+        if (joined != l.text) return false;
+    }
+    *line = l;
+    return true;
+}
+
+}  // namespace Editor

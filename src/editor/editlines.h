@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The timing editor's lines. Times are whole milliseconds of media time.
+namespace Editor {
+
+// A piece of a line sung on its own beat. Untimed (-1) until it is tapped.
+struct Syllable {
+    QString text;
+    qint64 startMs = -1;
+    qint64 endMs = -1;
+    bool timed() const { return startMs >= 0 && endMs >= startMs; }
+    bool operator==(const Syllable&) const = default;
+};
+
+struct Line {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    // A break inside one subtitle stays the two characters "\n", as the readers keep it.
+    QString text;
+    QString translation;
+    // Empty for a line timed as a whole; otherwise the pieces of text, in order, joined giving
+    // text back.
+    QList<Syllable> syllables;
+
+    qint64 durationMs() const { return endMs - startMs; }
+    bool operator==(const Line&) const = default;
+};
+
+// What is wrong with a line's timing, as the table marks it.
+enum Problem : unsigned {
+    NoProblem = 0,
+    Overlap = 1,  // starts before the line before it ends, or runs into the next one
+    EndBeforeStart = 2,
+    TooShort = 4,  // under 0.5 s
+    TooLong = 8,   // over 10 s
+};
+inline constexpr qint64 kShortestMs = 500;
+inline constexpr qint64 kLongestMs = 10000;
+
+// The problems of lines[row], judged with its neighbours.
+unsigned problemsOf(const QList<Line>& lines, int row);
+// "与上一句重叠；短于0.5秒" and the like; empty for none.
+QString problemText(unsigned problems);
+
+// The text cut at pos (a UTF-16 offset, moved off the middle of a surrogate pair), its times
+// cut where the text is in proportion, or where the syllable that starts there starts. The
+// halves keep their syllables.
+QList<Line> splitLine(const Line& line, qsizetype pos);
+// Where a line is split when the user gives no place: at the space or punctuation nearest the
+// middle, else the middle character.
+qsizetype defaultSplitPosition(const QString& text);
+// Two lines as one: the first's start, the later end, the texts (and translations) joined
+// with a space where both sides are letters of a spaced script.
+Line joinLines(const Line& first, const Line& second);
+
+// One line as one journal line, and back: tab-separated, with tabs, CR, LF and "%" escaped.
+QString encodeLine(const Line& line);
+bool decodeLine(const QString& record, Line* line);
+
+}  // namespace Editor

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+// The one media player every window that plays a song or video embeds. Times are seconds,
+// counted from the start of the media. All calls come from the GUI thread.
+//
+// Every instance starts with auto-start on (setUrl begins playback), rate 1, volume 50 and
+// play count 1. Failures to load or play return false and leave a message in errorString();
+// failures of seeks are ignored, as callers expect.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+  public:
+    enum class Mode {
+        Visible,  // picture (for video) with the component's own play/pause/stop, seek bar and time
+        Hidden,   // sound only
+    };
+    enum class State { Stopped, Paused, Playing };
+
+    using QObject::QObject;
+    ~MediaPlayer() override = default;
+
+    // Loads a file and starts playing it. false: it cannot be loaded or played.
+    virtual bool setUrl(const QString& path) = 0;
+    // The path last assigned.
+    virtual QString url() const = 0;
+
+    virtual bool play() = 0;
+    virtual bool pause() = 0;
+    // Pause and return to the start: the position reads 0 afterwards.
+    virtual void stop() = 0;
+    virtual State state() const = 0;
+
+    // The playback position. It reads 0 after stop() and at the end of the media. A position
+    // of -1 set after stop() reads back as -1 until playback starts again.
+    virtual double currentPosition() const = 0;
+    virtual void setCurrentPosition(double seconds) = 0;
+
+    // Speed factor (0.5, 0.6, 0.8, 1, 2, 4); holds until set again. The pitch is kept.
+    virtual double rate() const = 0;
+    virtual void setRate(double rate) = 0;
+
+    virtual int volume() const = 0;
+    virtual void setVolume(int volume) = 0;
+
+    // Length of the loaded media; 0 when nothing is loaded.
+    virtual double duration() const = 0;
+
+    virtual QString errorString() const = 0;
+
+    // The visible form (picture and controls) to place in a window; nullptr in Hidden mode.
+    virtual QWidget* widget() = 0;
+
+  Q_SIGNALS:
+    // Playback started, paused, stopped, or reached the end.
+    void stateChanged();
+    // Playback failed after a successful load (a broken stream, for example).
+    void errorOccurred(const QString& message);
+
+    // What a media clock (MediaClock) is built from. Instants are monotonic seconds on the
+    // program's clock (Clock::monotonicSeconds(), CLOCK_MONOTONIC in the program).
+    //
+    // While playing, the player's own reading of the position each time it moves: the media was
+    // at seconds at the instant at. Nothing is reported while a seek is under way, nor the stale
+    // positions a player gives before it has really moved on from a seek.
+    void positionReported(double seconds, double at);
+    // A new position was asked for (a seek, a new file from 0). Playback, if any, resumes from
+    // there only once positionReported says the position moves again.
+    void seekStarted(double seconds);
+    // The speed factor changed (setRate).
+    void rateChanged(double rate);
+};
