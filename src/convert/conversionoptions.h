@@ -8,6 +8,7 @@
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "convert/smisettings.h"
+#include "convert/timemap.h"
 
 // How one conversion is to be made, parsed from the window's controls or the command line by
 // the driver (parseOptions) before each run. Readers and writers only read it.
@@ -24,6 +25,7 @@ struct ConversionOptions {
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chineseConversion = ChineseConversion::None;
     SmiSettings smi;  // the font and colours SMI files are written with
+    TimeMap retime;   // the whole file re-timed after the offset step
 };
 
 // What happened in a conversion: the messages to show, whether reading or writing failed, and

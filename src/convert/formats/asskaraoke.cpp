@@ -1,0 +1,226 @@
+#include "convert/formats/asskaraoke.h"
+
+using namespace WordTiming;
+
+namespace AssKaraoke {
+
+namespace {
+
+const QString kTranslationStyle = QStringLiteral("Translation");
+
+struct Columns {
+    int start = 1, end = 2, style = 3, text = 9;  // the V4+ event layout when no Format line says
+};
+
+void readFormat(QStringView line, Columns* c) {
+    const QList<QStringView> f = line.mid(line.indexOf(u':') + 1).split(u',');
+    for (int i = 0; i < f.size(); ++i) {
+        const QString name = f[i].trimmed().toString().toLower();
+        if (name == u"start")
+            c->start = i;
+        else if (name == u"end")
+            c->end = i;
+        else if (name == u"style")
+            c->style = i;
+        else if (name == u"text")
+            c->text = i;
+    }
+}
+
+struct Event {
+    qint64 start = -1, end = -1;
+    QString style;
+    QStringView text;
+};
+
+bool readEvent(QStringView line, const Columns& c, Event* e) {
+    const QStringView body = line.mid(line.indexOf(u':') + 1);
+    // Text is the last column and may hold commas.
+    QList<QStringView> f;
+    qsizetype at = 0;
+    for (int i = 0; i < c.text; ++i) {
+        const qsizetype comma = body.indexOf(u',', at);
+        if (comma < 0) return false;
+        f.append(body.mid(at, comma - at));
+        at = comma + 1;
+    }
+    e->text = body.mid(at);
+    if (c.start >= f.size() || c.end >= f.size()) return false;
+    e->start = parseClock(f[c.start]);
+    e->end = parseClock(f[c.end]);
+    e->style = c.style < f.size() ? f[c.style].trimmed().toString() : QString();
+    return e->start >= 0 && e->end >= 0;
+}
+
+// "\k12", "\K12", "\kf12", "\ko12" at i inside an override block: the length in centiseconds and
+// where the tag ends; -1 for any other tag.
+qint64 karaokeTag(QStringView block, qsizetype i, qsizetype* after) {
+    if (block[i] != u'\\' || i + 1 >= block.size()) return -1;
+    qsizetype j = i + 1;
+    if (block[j] != u'k' && block[j] != u'K') return -1;
+    ++j;
+    if (j < block.size() && (block[j] == u'f' || block[j] == u'o')) ++j;
+    qsizetype d = j;
+    while (d < block.size() && block[d].isDigit())
+        ++d;
+    if (d == j || d - j > 8) return -1;
+    *after = d;
+    return block.mid(j, d - j).toLongLong();
+}
+
+QString eventText(const QString& text) {
+    QString s = text;
+    s.replace(u'{', u'(').replace(u'}', u')').replace(QStringLiteral("\\n"), QStringLiteral("\\N"));
+    return s;
+}
+
+QString assTime(qint64 cs) {
+    return QString::number(cs / 360000) + u':' + QString::number(cs / 6000 % 60).rightJustified(2, u'0') +
+           u':' + QString::number(cs / 100 % 60).rightJustified(2, u'0') + u'.' +
+           QString::number(cs % 100).rightJustified(2, u'0');
+}
+
+}  // namespace
+
+bool readKaraokeText(QStringView text, qint64 lineStart, QList<Piece>* pieces, QString* plain) {
+    pieces->clear();
+    plain->clear();
+    QString lead;
+    qint64 at = lineStart;
+    bool timed = false;
+    auto addText = [&](QStringView s) {
+        QString t = s.toString();
+        t.replace(QStringLiteral("\\N"), QStringLiteral("\\n"))
+            .replace(QStringLiteral("\\h"), QStringLiteral(" "));
+        *plain += t;
+        (pieces->isEmpty() ? lead : pieces->last().text) += t;
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'{', i);
+        if (open < 0) {
+            addText(text.mid(i));
+            break;
+        }
+        addText(text.mid(i, open - i));
+        const qsizetype close = text.indexOf(u'}', open + 1);
+        if (close < 0) break;  // an unclosed block hides the rest, as renderers do
+        const QStringView block = text.mid(open + 1, close - open - 1);
+        for (qsizetype k = 0; k < block.size(); ++k) {
+            qsizetype after;
+            const qint64 cs = karaokeTag(block, k, &after);
+            if (cs < 0) continue;
+            timed = true;
+            pieces->append({QString(), at, cs * 10});
+            at += cs * 10;
+            k = after - 1;
+        }
+        i = close + 1;
+    }
+    if (!timed) return false;
+    if (!lead.isEmpty()) pieces->first().text.prepend(lead);
+    // A tag with no text after it times a pause.
+    pieces->removeIf([](const Piece& p) { return p.text.isEmpty(); });
+    return true;
+}
+
+bool looksLike(const QStringList& lines) {
+    for (const QString& line : lines) {
+        if (!line.startsWith(QStringLiteral("Dialogue:"))) continue;
+        for (qsizetype k = line.indexOf(u'{'); k >= 0 && k < line.size(); k = line.indexOf(u'{', k + 1)) {
+            const qsizetype close = line.indexOf(u'}', k);
+            if (close < 0) break;
+            const QStringView block = QStringView(line).mid(k + 1, close - k - 1);
+            for (qsizetype j = 0; j < block.size(); ++j) {
+                qsizetype after;
+                if (karaokeTag(block, j, &after) >= 0) return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool read(const QStringList& lines, Lyric& out) {
+    Columns columns;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("Title:")) && out.title.isEmpty())
+            out.title = line.mid(6).trimmed();
+        if (line.startsWith(QStringLiteral("Format:"), Qt::CaseInsensitive)) {
+            readFormat(line, &columns);
+            continue;
+        }
+        if (!line.startsWith(QStringLiteral("Dialogue:"))) continue;
+        Event e;
+        if (!readEvent(line, columns, &e)) return false;
+        Line l;
+        l.startMs = e.start;
+        l.endMs = e.end;
+        QString plain;
+        if (readKaraokeText(e.text, e.start, &l.pieces, &plain)) {
+            normalisePieces(l.pieces, e.start);
+            l.text = joinedText(l.pieces);
+        } else {
+            l.text = plain;
+            // The translation of the karaoke line before it: same times, a style of its own.
+            if (!out.lines.isEmpty()) {
+                Line& prev = out.lines.last();
+                if (!prev.pieces.isEmpty() && prev.translation.isEmpty() && prev.startMs == e.start &&
+                    prev.endMs == e.end && e.style == kTranslationStyle) {
+                    prev.translation = plain;
+                    continue;
+                }
+            }
+        }
+        out.lines.append(std::move(l));
+    }
+    sortLines(out.lines);
+    return !out.lines.isEmpty();
+}
+
+QStringList write(const Lyric& lyric, const WriteOptions& options) {
+    const QString tag = options.karaokeTag == KaraokeTag::KF   ? QStringLiteral("\\kf")
+                        : options.karaokeTag == KaraokeTag::KO ? QStringLiteral("\\ko")
+                                                               : QStringLiteral("\\k");
+    QStringList out = {QStringLiteral("[Script Info]"), QStringLiteral("ScriptType: v4.00+")};
+    if (options.keepHeader && !lyric.title.isEmpty()) out.append(QStringLiteral("Title: ") + lyric.title);
+    out << QStringLiteral("WrapStyle: 0") << QString() << QStringLiteral("[V4+ Styles]")
+        << QStringLiteral(
+               "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+               "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+               "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding")
+        // Sung pieces turn from white (secondary) to orange (primary).
+        << QStringLiteral(
+               "Style: "
+               "Default,Arial,20,&H000080FF,&H00FFFFFF,&H00000000,&H00000000,1,0,0,0,100,100,0,0.00,1,1,0,2,"
+               "30,30,40,134")
+        << QStringLiteral("Style: ") + kTranslationStyle +
+               QStringLiteral(
+                   ",Arial,16,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,0,0,100,100,0,0.00,1,1,0,2,30,"
+                   "30,10,134")
+        << QString() << QStringLiteral("[Events]")
+        << QStringLiteral("Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text");
+    for (const Line& l : lyric.lines) {
+        // Centiseconds, cut off as the plain SSA writer cuts them; each piece's bounds are cut
+        // the same way, so no bound moves by a whole unit.
+        const qint64 startCs = l.startMs / 10;
+        const qint64 endCs = std::max(l.endMs, l.startMs) / 10;
+        QString text;
+        qint64 at = startCs;
+        for (const Piece& p : l.pieces) {
+            const qint64 from = std::max(p.startMs / 10, at);
+            const qint64 to = std::max(p.endMs() / 10, from);
+            if (from > at) text += u'{' + tag + QString::number(from - at) + u'}';
+            text += u'{' + tag + QString::number(to - from) + u'}' + eventText(p.text);
+            at = to;
+        }
+        if (l.pieces.isEmpty()) text = eventText(l.text);
+        const QString times = assTime(startCs) + u',' + assTime(std::max(endCs, at));
+        out.append(QStringLiteral("Dialogue: 0,") + times + QStringLiteral(",Default,,0,0,0,,") + text);
+        if (!l.translation.isEmpty())
+            out.append(QStringLiteral("Dialogue: 0,") + times + u',' + kTranslationStyle +
+                       QStringLiteral(",,0,0,0,,") + eventText(l.translation));
+    }
+    return out;
+}
+
+}  // namespace AssKaraoke

@@ -1,0 +1,177 @@
+#include "convert/formats/krcwords.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace WordTiming;
+
+namespace KrcWords {
+
+namespace {
+
+const QString kLanguage = QStringLiteral("[language:");
+
+// "[a,b]" at the start of the line: its two numbers and where the text after it begins.
+bool lineTimes(QStringView line, qint64* start, qint64* length, qsizetype* bodyStart) {
+    if (!line.startsWith(u'[')) return false;
+    const qsizetype close = line.indexOf(u']');
+    if (close < 0) return false;
+    const QList<QStringView> f = line.mid(1, close - 1).split(u',');
+    if (f.size() != 2) return false;
+    bool ok1, ok2;
+    *start = f[0].trimmed().toLongLong(&ok1);
+    *length = f[1].trimmed().toLongLong(&ok2);
+    *bodyStart = close + 1;
+    return ok1 && ok2 && *start >= 0 && *length >= 0;
+}
+
+// "<offset,length,x>" word tags and the text after each.
+QList<Piece> words(QStringView body, qint64 lineStart, bool* ok) {
+    QList<Piece> out;
+    *ok = true;
+    qsizetype i = 0;
+    QString lead;
+    while (i < body.size()) {
+        const qsizetype open = body.indexOf(u'<', i);
+        const qsizetype close = open < 0 ? -1 : tagCloseAt(body, open + 1, u'>');
+        QList<QStringView> f;
+        if (close > open) f = body.mid(open + 1, close - open - 1).split(u',');
+        bool a = false, b = false;
+        qint64 offset = 0, length = 0;
+        if (f.size() == 3) {
+            offset = f[0].toLongLong(&a);
+            length = f[1].toLongLong(&b);
+        }
+        if (!a || !b) {
+            const qsizetype stop = open < 0 ? body.size() : open + 1;
+            (out.isEmpty() ? lead : out.last().text) += body.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        (out.isEmpty() ? lead : out.last().text) += body.mid(i, open - i);
+        out.append({QString(), lineStart + offset, std::max<qint64>(length, 0)});
+        i = close + 1;
+    }
+    // Text before the first word tag has no time of its own; it goes with the first word.
+    if (!lead.isEmpty()) {
+        if (out.isEmpty())
+            *ok = false;
+        else
+            out.first().text.prepend(lead);
+    }
+    return out;
+}
+
+QString joined(const QJsonValue& entry) {
+    QString s;
+    for (const QJsonValue& v : entry.toArray())
+        s += v.toString();
+    return s;
+}
+
+// The translations and romanisations of the "[language:...]" tag, by line number.
+void readLanguage(QStringView base64, QStringList* translations, QStringList* romanisations) {
+    const QByteArray json = QByteArray::fromBase64(base64.toLatin1());
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    for (const QJsonValue& block : root.value(QStringLiteral("content")).toArray()) {
+        const QJsonObject b = block.toObject();
+        QStringList* into = b.value(QStringLiteral("type")).toInt(-1) == 1   ? translations
+                            : b.value(QStringLiteral("type")).toInt(-1) == 0 ? romanisations
+                                                                             : nullptr;
+        if (!into || !into->isEmpty()) continue;  // the first block of each kind
+        for (const QJsonValue& entry : b.value(QStringLiteral("lyricContent")).toArray())
+            into->append(joined(entry));
+    }
+}
+
+QString languageTag(const Lyric& lyric) {
+    bool anyTranslation = false, anyRomanisation = false;
+    for (const Line& l : lyric.lines) {
+        anyTranslation |= !l.translation.isEmpty();
+        anyRomanisation |= !l.romanisation.isEmpty();
+    }
+    if (!anyTranslation && !anyRomanisation) return QString();
+    QJsonArray content;
+    auto block = [&](int type, QString Line::*field) {
+        QJsonArray entries;
+        for (const Line& l : lyric.lines)
+            entries.append(QJsonArray{l.*field});
+        content.append(QJsonObject{{QStringLiteral("language"), 0},
+                                   {QStringLiteral("lyricContent"), entries},
+                                   {QStringLiteral("type"), type}});
+    };
+    if (anyRomanisation) block(0, &Line::romanisation);
+    if (anyTranslation) block(1, &Line::translation);
+    const QJsonObject root{{QStringLiteral("content"), content}, {QStringLiteral("version"), 1}};
+    return kLanguage + QString::fromLatin1(QJsonDocument(root).toJson(QJsonDocument::Compact).toBase64()) +
+           u']';
+}
+
+}  // namespace
+
+bool isEncrypted(const QByteArray& head) {
+    return head.startsWith("krc1");
+}
+
+bool looksLike(const QStringList& lines) {
+    for (const QString& line : lines) {
+        qint64 s, l;
+        qsizetype body;
+        if (lineTimes(line, &s, &l, &body) && QStringView(line).mid(body).startsWith(u'<')) return true;
+    }
+    return false;
+}
+
+bool read(const QStringList& lines, Lyric& out) {
+    QStringList translations, romanisations;
+    for (const QString& line : lines) {
+        if (line.startsWith(kLanguage)) {
+            const qsizetype close = line.lastIndexOf(u']');
+            if (close > kLanguage.size())
+                readLanguage(QStringView(line).mid(kLanguage.size(), close - kLanguage.size()), &translations,
+                             &romanisations);
+            continue;
+        }
+        if (readHeaderTag(line, out)) continue;
+        qint64 start, length;
+        qsizetype body;
+        if (!lineTimes(line, &start, &length, &body)) continue;
+        bool ok;
+        Line l;
+        l.startMs = start;
+        l.endMs = start + length;
+        l.pieces = words(QStringView(line).mid(body), start, &ok);
+        if (!ok) return false;
+        l.text = joinedText(l.pieces);
+        out.lines.append(std::move(l));
+    }
+    // The language blocks count the lines in the order of the file.
+    for (qsizetype i = 0; i < out.lines.size(); ++i) {
+        if (i < translations.size()) out.lines[i].translation = translations[i];
+        if (i < romanisations.size()) out.lines[i].romanisation = romanisations[i];
+    }
+    sortLines(out.lines);
+    return !out.lines.isEmpty();
+}
+
+QStringList write(const Lyric& lyric, const WriteOptions& options) {
+    QStringList out;
+    if (options.keepHeader) out = headerTags(lyric);
+    if (const QString tag = languageTag(lyric); !tag.isEmpty()) out.append(tag);
+    for (const Line& l : lyric.lines) {
+        const qint64 end = l.endMs >= l.startMs ? l.endMs : l.startMs;
+        QString s = u'[' + QString::number(l.startMs) + u',' + QString::number(end - l.startMs) + u']';
+        for (const Piece& p : l.pieces) {
+            s += u'<' + QString::number(p.startMs - l.startMs) + u',' + QString::number(p.durationMs) +
+                 QStringLiteral(",0>");
+            s += p.text;
+        }
+        if (l.pieces.isEmpty() && !l.text.isEmpty())
+            s += QStringLiteral("<0,") + QString::number(end - l.startMs) + QStringLiteral(",0>") + l.text;
+        out.append(s);
+    }
+    return out;
+}
+
+}  // namespace KrcWords

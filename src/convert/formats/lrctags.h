@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+
+#include "convert/formats/wordtiming.h"
+
+// The time tags that open a line of an LRC-style file ("[00:12.00][01:30.50]text").
+namespace LrcTags {
+
+struct Timed {
+    QList<qint64> times;      // empty: not a timed line
+    qsizetype bodyStart = 0;  // where the text after the tags begins
+};
+
+// "[mm:ss.xx]" tags read from the start of the line, as many as there are; a tag that holds no
+// time ends them (so does text).
+inline Timed leadingTimes(QStringView line) {
+    Timed t;
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == u'[') {
+        const qsizetype close = line.indexOf(u']', i + 1);
+        if (close < 0) break;
+        const qint64 at = WordTiming::parseClock(line.mid(i + 1, close - i - 1));
+        if (at < 0) break;
+        t.times.append(at);
+        i = close + 1;
+    }
+    t.bodyStart = t.times.isEmpty() ? 0 : i;
+    return t;
+}
+
+// Every time tag between open and close in a line's text ("<00:01.00>" for enhanced LRC,
+// "[00:01.000]" for verbatim LRC) and the text between them. A bracket that opens no time is text.
+inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) {
+    WordTiming::StampRun run;
+    QString* into = &run.lead;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype o = text.indexOf(open, i);
+        const qsizetype c = o < 0 ? -1 : WordTiming::tagCloseAt(text, o + 1, close);
+        const qint64 at = c < 0 ? -1 : WordTiming::parseClock(text.mid(o + 1, c - o - 1));
+        if (at < 0) {
+            const qsizetype stop = o < 0 ? text.size() : o + 1;
+            *into += text.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        *into += text.mid(i, o - i);
+        run.stamps.append(at);
+        run.pieces.append(QString());
+        into = &run.pieces.last();
+        i = c + 1;
+    }
+    return run;
+}
+
+// An LRC-style file: the header tags (when kept), then each line as body(line) prints it, with
+// its translation placed as the options say. tag prints a time as the file's tags do, unitMs
+// is the step they print.
+template <class Body>
+QStringList lrcFile(const WordTiming::Lyric& lyric, const WordTiming::WriteOptions& options,
+                    WordTiming::TimeText tag, qint64 unitMs, Body body) {
+    QStringList out;
+    if (options.keepHeader) out = WordTiming::headerTags(lyric);
+    for (qsizetype i = 0; i < lyric.lines.size(); ++i) {
+        const qint64 next = i + 1 < lyric.lines.size() ? lyric.lines[i + 1].startMs : -1;
+        WordTiming::appendLrcLine(out, body(lyric.lines[i]), lyric.lines[i], next, tag, unitMs, options);
+    }
+    return out;
+}
+
+}  // namespace LrcTags

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+#include "convert/formats/wordtiming.h"
+
+// The line layouts of QRC, YRC and LYS, which differ only in what opens a line and on which
+// side of a word its "(start,length)" stands.
+namespace ParenLines {
+
+enum class Layout {
+    Qrc,  // "[start,length]word(start,length)"
+    Yrc,  // "[start,length](start,length,0)word"
+    Lys,  // "[n]word(start,length)", n the singer side / background-vocal mark, kept
+};
+
+bool read(const QStringList& lines, Layout layout, WordTiming::Lyric& out);
+QStringList write(const WordTiming::Lyric& lyric, Layout layout, const WordTiming::WriteOptions& options);
+
+}  // namespace ParenLines

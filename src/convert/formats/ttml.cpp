@@ -1,0 +1,245 @@
+#include "convert/formats/ttml.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+using namespace WordTiming;
+
+namespace Ttml {
+
+namespace {
+
+QStringView localName(QStringView qualified) {
+    const qsizetype colon = qualified.indexOf(u':');
+    return colon < 0 ? qualified : qualified.mid(colon + 1);
+}
+
+QString attribute(const QXmlStreamAttributes& attributes, QStringView local) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (localName(a.qualifiedName()) == local) return a.value().toString();
+    return QString();
+}
+
+// Whitespace between spans is a space the words are sung with, unless it is a file's own
+// indentation (a line break in it).
+QString between(QStringView text) {
+    if (text.trimmed().isEmpty() && (text.contains(u'\n') || text.contains(u'\r'))) return QString();
+    return text.toString();
+}
+
+struct Reader {
+    QXmlStreamReader xml;
+    Lyric& out;
+    // Apple's head translations, by the itunes:key of the line they belong to.
+    QHash<QString, QString> headTranslations, headRomanisations;
+    QStringList keys;  // the itunes:key of each line read, "" where none
+
+    explicit Reader(const QString& text, Lyric& lyric) : xml(text), out(lyric) {
+        xml.setNamespaceProcessing(false);
+    }
+
+    QString elementText() { return xml.readElementText(QXmlStreamReader::IncludeChildElements); }
+
+    // One <p> (or an x-bg span inside it): words, the text around them, translation, romanisation.
+    void readLine(const QXmlStreamAttributes& attributes) {
+        Line l;
+        l.startMs = parseTime(attribute(attributes, u"begin"));
+        l.endMs = parseTime(attribute(attributes, u"end"));
+        const QString key = attribute(attributes, u"key");
+        QString lead;  // text before the first word
+        QList<Line> backgrounds;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType t = xml.readNext();
+            if (t == QXmlStreamReader::EndElement) break;
+            if (t == QXmlStreamReader::Characters) {
+                const QString s = l.pieces.isEmpty() ? xml.text().toString() : between(xml.text());
+                (l.pieces.isEmpty() ? lead : l.pieces.last().text) += s;
+                continue;
+            }
+            if (t != QXmlStreamReader::StartElement) continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            const QString role = attribute(a, u"role");
+            if (localName(xml.qualifiedName()) == u"br") {
+                (l.pieces.isEmpty() ? lead : l.pieces.last().text) += QStringLiteral(" ");
+                xml.skipCurrentElement();
+            } else if (role == u"x-translation") {
+                const QString s = elementText().trimmed();
+                if (l.translation.isEmpty()) l.translation = s;
+            } else if (role == u"x-roman") {
+                const QString s = elementText().trimmed();
+                if (l.romanisation.isEmpty()) l.romanisation = s;
+            } else if (role == u"x-bg") {
+                readLine(a);
+                backgrounds.append(out.lines.takeLast());
+                keys.removeLast();
+            } else {
+                const qint64 begin = parseTime(attribute(a, u"begin"));
+                const qint64 end = parseTime(attribute(a, u"end"));
+                const QString s = elementText();
+                if (begin >= 0 && end >= begin)
+                    l.pieces.append({s, begin, end - begin});
+                else
+                    (l.pieces.isEmpty() ? lead : l.pieces.last().text) += s;
+            }
+        }
+        if (l.pieces.isEmpty()) {
+            l.text = lead.trimmed();
+        } else {
+            l.pieces.first().text.prepend(lead.trimmed().isEmpty() ? QString() : lead);
+            l.text = joinedText(l.pieces);
+        }
+        if (l.startMs < 0) l.startMs = l.pieces.isEmpty() ? 0 : l.pieces.first().startMs;
+        if (l.endMs < l.startMs) l.endMs = l.pieces.isEmpty() ? -1 : l.pieces.last().endMs();
+        out.lines.append(std::move(l));
+        keys.append(key);
+        for (Line& b : backgrounds) {
+            out.lines.append(std::move(b));
+            keys.append(QString());
+        }
+    }
+
+    // <translations>/<transliterations> of Apple's head: <text for="L1">...</text>.
+    void readHeadTexts(QHash<QString, QString>& into) {
+        int depth = 1;
+        while (!xml.atEnd() && depth > 0) {
+            const QXmlStreamReader::TokenType t = xml.readNext();
+            if (t == QXmlStreamReader::EndElement) --depth;
+            if (t != QXmlStreamReader::StartElement) continue;
+            if (localName(xml.qualifiedName()) == u"text") {
+                const QString key = attribute(xml.attributes(), u"for");
+                const QString s = elementText().trimmed();
+                if (!key.isEmpty() && !into.contains(key)) into.insert(key, s);
+            } else {
+                ++depth;
+            }
+        }
+    }
+
+    bool run() {
+        bool sawTt = false;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            const QStringView name = localName(xml.qualifiedName());
+            const QXmlStreamAttributes a = xml.attributes();
+            if (name == u"tt") {
+                sawTt = true;
+            } else if (name == u"p") {
+                readLine(a);
+            } else if (name == u"meta") {
+                const QString key = attribute(a, u"key");
+                const QString value = attribute(a, u"value");
+                if (key == u"musicName" && out.title.isEmpty())
+                    out.title = value;
+                else if (key == u"artists" && out.artist.isEmpty())
+                    out.artist = value;
+                else if (key == u"album" && out.album.isEmpty())
+                    out.album = value;
+            } else if (name == u"title" && xml.qualifiedName().startsWith(u"ttm:")) {
+                const QString s = elementText().trimmed();
+                if (out.title.isEmpty()) out.title = s;
+            } else if (name == u"translations") {
+                readHeadTexts(headTranslations);
+            } else if (name == u"transliterations") {
+                readHeadTexts(headRomanisations);
+            }
+        }
+        if (xml.hasError() || !sawTt) return false;
+        for (qsizetype i = 0; i < out.lines.size(); ++i) {
+            Line& l = out.lines[i];
+            if (keys[i].isEmpty()) continue;
+            if (l.translation.isEmpty()) l.translation = headTranslations.value(keys[i]);
+            if (l.romanisation.isEmpty()) l.romanisation = headRomanisations.value(keys[i]);
+        }
+        return true;
+    }
+};
+
+QString escaped(const QString& s) {
+    QString out = s.toHtmlEscaped();
+    out.replace(QStringLiteral("\\n"), QStringLiteral(" "));
+    return out;
+}
+
+QString timeText(qint64 ms) {
+    return ms >= 3600000 ? formatHoursMs(ms) : formatMinutesMs(ms);
+}
+
+QString span(qint64 begin, qint64 end, const QString& text) {
+    return QStringLiteral("<span begin=\"") + timeText(begin) + QStringLiteral("\" end=\"") + timeText(end) +
+           QStringLiteral("\">") + text + QStringLiteral("</span>");
+}
+
+}  // namespace
+
+qint64 parseTime(QStringView text) {
+    text = text.trimmed();
+    if (text.endsWith(u"ms")) {
+        bool ok;
+        const double v = text.chopped(2).toDouble(&ok);
+        return ok && v >= 0 ? qint64(v + 0.5) : -1;
+    }
+    if (text.endsWith(u's')) {
+        bool ok;
+        const double v = text.chopped(1).toDouble(&ok);
+        return ok && v >= 0 ? qint64(v * 1000 + 0.5) : -1;
+    }
+    return parseClock(text);
+}
+
+bool read(const QStringList& lines, Lyric& out) {
+    Reader r(lines.join(u'\n'), out);
+    return r.run() && !out.lines.isEmpty();
+}
+
+QStringList write(const Lyric& lyric, const WriteOptions& options) {
+    QStringList out;
+    out.append(QStringLiteral(
+        "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:ttm=\"http://www.w3.org/ns/ttml#metadata\" "
+        "xmlns:itunes=\"http://music.apple.com/lyric-ttml-internal\" "
+        "xmlns:amll=\"http://www.example.com/ns/amll\" "
+        "itunes:timing=\"Word\">"));
+    QString head = QStringLiteral("<head><metadata><ttm:agent type=\"person\" xml:id=\"v1\"/>");
+    if (options.keepHeader) {
+        auto meta = [&](const char* key, const QString& value) {
+            if (!value.isEmpty())
+                head += QStringLiteral("<amll:meta key=\"") + QLatin1String(key) +
+                        QStringLiteral("\" value=\"") + escaped(value) + QStringLiteral("\"/>");
+        };
+        meta("musicName", lyric.title);
+        meta("artists", lyric.artist);
+        meta("album", lyric.album);
+    }
+    out.append(head + QStringLiteral("</metadata></head>"));
+    qint64 first = lyric.lines.isEmpty() ? 0 : lyric.lines.first().startMs, last = 0;
+    for (const Line& l : lyric.lines)
+        last = std::max({last, l.endMs, l.startMs});
+    out.append(QStringLiteral("<body dur=\"") + timeText(last) + QStringLiteral("\"><div begin=\"") +
+               timeText(first) + QStringLiteral("\" end=\"") + timeText(last) + QStringLiteral("\">"));
+    int key = 0;
+    for (const Line& l : lyric.lines) {
+        const qint64 end = std::max(l.endMs, l.startMs);
+        QString p = QStringLiteral("<p begin=\"") + timeText(l.startMs) + QStringLiteral("\" end=\"") +
+                    timeText(end) + QStringLiteral("\" ttm:agent=\"v1\" itunes:key=\"L") +
+                    QString::number(++key) + QStringLiteral("\">");
+        if (l.pieces.isEmpty()) p += escaped(l.text);
+        for (const Piece& piece : l.pieces) {
+            // Spaces after a word stand between the spans, where Apple and AMLL put them.
+            qsizetype n = piece.text.size();
+            while (n > 0 && piece.text[n - 1] == u' ')
+                --n;
+            if (n == 0) n = piece.text.size();  // a piece that is all space keeps its span
+            p += span(piece.startMs, piece.endMs(), escaped(piece.text.left(n))) + piece.text.mid(n);
+        }
+        if (!l.translation.isEmpty())
+            p += QStringLiteral("<span ttm:role=\"x-translation\">") + escaped(l.translation) +
+                 QStringLiteral("</span>");
+        if (!l.romanisation.isEmpty())
+            p += QStringLiteral("<span ttm:role=\"x-roman\">") + escaped(l.romanisation) +
+                 QStringLiteral("</span>");
+        out.append(p + QStringLiteral("</p>"));
+    }
+    out.append(QStringLiteral("</div></body></tt>"));
+    return out;
+}
+
+}  // namespace Ttml

@@ -1,0 +1,131 @@
+#include "convert/formats/vtt.h"
+
+using namespace WordTiming;
+
+namespace Vtt {
+
+namespace {
+
+QString unescape(QStringView s) {
+    QString out = s.toString();
+    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
+        .replace(QStringLiteral("&lrm;"), QString(QChar(0x200E)))
+        .replace(QStringLiteral("&rlm;"), QString(QChar(0x200F)))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return out;
+}
+
+QString escape(const QString& s) {
+    QString out = s;
+    out.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
+    return out;
+}
+
+// A cue's text: timestamp tags become stamps, other tags (<c>, <i>, <v Name>, </b>...) are dropped.
+StampRun cueText(QStringView text) {
+    StampRun run;
+    QString* into = &run.lead;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'<', i);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'>', open + 1);
+        if (close < 0) {
+            *into += unescape(text.mid(i));
+            break;
+        }
+        *into += unescape(text.mid(i, open - i));
+        const qint64 at = parseClock(text.mid(open + 1, close - open - 1));
+        if (at >= 0) {
+            run.stamps.append(at);
+            run.pieces.append(QString());
+            into = &run.pieces.last();
+        }
+        i = close + 1;
+    }
+    return run;
+}
+
+// "start --> end [settings]".
+bool timing(QStringView line, qint64* start, qint64* end) {
+    const qsizetype arrow = line.indexOf(u"-->");
+    if (arrow < 0) return false;
+    *start = parseClock(line.left(arrow));
+    QStringView rest = line.mid(arrow + 3).trimmed();
+    const qsizetype space = rest.indexOf(u' ');
+    if (space >= 0) rest = rest.left(space);
+    *end = parseClock(rest);
+    return *start >= 0 && *end >= 0;
+}
+
+}  // namespace
+
+bool read(const QStringList& lines, Lyric& out) {
+    if (lines.isEmpty() || !lines.first().trimmed().startsWith(QStringLiteral("WEBVTT"))) return false;
+    qsizetype i = 1;
+    while (i < lines.size()) {
+        if (lines[i].trimmed().isEmpty()) {
+            ++i;
+            continue;
+        }
+        // A block: its timing line is its first or (after an identifier) its second line.
+        qint64 start, end;
+        qsizetype t = i;
+        if (!timing(lines[t], &start, &end) &&
+            !(t + 1 < lines.size() && timing(lines[t + 1], &start, &end) && ++t)) {
+            while (i < lines.size() && !lines[i].trimmed().isEmpty())
+                ++i;  // NOTE, STYLE, REGION and anything else: skipped
+            continue;
+        }
+        QString text;
+        for (i = t + 1; i < lines.size() && !lines[i].trimmed().isEmpty(); ++i) {
+            if (i > t + 1) text += QStringLiteral("\\n");
+            text += lines[i];
+        }
+        const StampRun run = cueText(text);
+        Line l;
+        l.startMs = start;
+        l.endMs = end;
+        if (run.stamps.isEmpty()) {
+            l.text = run.lead.trimmed().isEmpty() ? QString() : run.lead;
+        } else {
+            l.pieces = piecesFromStamps(run, start, end);
+            normalisePieces(l.pieces, start);
+            l.text = joinedText(l.pieces);
+        }
+        out.lines.append(std::move(l));
+    }
+    sortLines(out.lines);
+    return !out.lines.isEmpty();
+}
+
+QStringList write(const Lyric& lyric, const WriteOptions&) {
+    QStringList out = {QStringLiteral("WEBVTT"), QString()};
+    for (const Line& l : lyric.lines) {
+        qint64 end = std::max(l.endMs, l.startMs);
+        if (!l.pieces.isEmpty()) end = std::max(end, l.pieces.last().endMs());
+        out.append(formatHoursMs(l.startMs) + QStringLiteral(" --> ") + formatHoursMs(end));
+        QString text;
+        if (l.pieces.isEmpty()) {
+            text = escape(l.text);
+        } else {
+            const QList<StampToken> tokens = stampsFromPieces(l.pieces, formatHoursMs);
+            for (qsizetype k = 0; k < tokens.size(); ++k) {
+                const bool implied = (k == 0 && tokens[k].stamp == formatHoursMs(l.startMs)) ||
+                                     (k + 1 == tokens.size() && tokens[k].stamp == formatHoursMs(end));
+                if (!implied) text += u'<' + tokens[k].stamp + u'>';
+                text += escape(tokens[k].text);
+            }
+        }
+        // A cue's text may not hold an empty line (it would end the cue); "-->" cannot occur, ">" is escaped.
+        for (const QString& row : text.split(QStringLiteral("\\n")))
+            out.append(row.trimmed().isEmpty() ? QStringLiteral("&nbsp;") : row);
+        out.append(QString());
+    }
+    return out;
+}
+
+}  // namespace Vtt

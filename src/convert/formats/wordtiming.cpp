@@ -1,0 +1,331 @@
+#include "convert/formats/wordtiming.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "convert/formats/digits.h"
+
+namespace WordTiming {
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Digits only; -1 for an empty or non-digit text, or one too long to be a time field.
+qint64 digitsValue(QStringView s) {
+    if (s.isEmpty() || s.size() > 12) return -1;
+    qint64 v = 0;
+    for (QChar c : s) {
+        if (!isDigit(c)) return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// A "(start,length)" or "(start,length,x)" time at open; the index after its ")" or -1.
+qsizetype parenTimeAt(QStringView body, qsizetype open, qint64* start, qint64* length) {
+    const qsizetype close = tagCloseAt(body, open + 1, u')');
+    if (close < 0) return -1;
+    const QList<QStringView> f = body.mid(open + 1, close - open - 1).split(u',');
+    if (f.size() != 2 && f.size() != 3) return -1;
+    const qint64 a = digitsValue(f[0]);
+    const qint64 b = digitsValue(f[1]);
+    if (a < 0 || b < 0 || (f.size() == 3 && digitsValue(f[2]) < 0)) return -1;
+    *start = a;
+    *length = b;
+    return close + 1;
+}
+
+// Every parenthesised time of a body, with the text between them.
+template <class OnTime, class OnText>
+void scanParenTimes(QStringView body, OnTime onTime, OnText onText) {
+    qsizetype i = 0;
+    qsizetype textStart = 0;
+    while ((i = body.indexOf(u'(', i)) >= 0) {
+        qint64 start, length;
+        const qsizetype after = parenTimeAt(body, i, &start, &length);
+        if (after < 0) {
+            ++i;
+            continue;
+        }
+        onText(body.mid(textStart, i - textStart));
+        onTime(start, length);
+        textStart = i = after;
+    }
+    onText(body.mid(textStart));
+}
+
+}  // namespace
+
+QList<Piece> piecesTimedAfter(QStringView body, bool* ok) {
+    QList<Piece> out;
+    QString pending;
+    scanParenTimes(
+        body,
+        [&](qint64 s, qint64 l) {
+            out.append({std::exchange(pending, QString()), s, l});
+        },
+        [&](QStringView t) { pending = t.toString(); });
+    // Text after the last time has none of its own: it stays with the last word.
+    if (!out.isEmpty()) out.last().text += pending;
+    *ok = !out.isEmpty() || pending.trimmed().isEmpty();
+    return out;
+}
+
+QList<Piece> piecesTimedBefore(QStringView body, bool* ok) {
+    QList<Piece> out;
+    QString lead;
+    scanParenTimes(
+        body,
+        [&](qint64 s, qint64 l) {
+            out.append({QString(), s, l});
+        },
+        [&](QStringView t) { (out.isEmpty() ? lead : out.last().text) += t; });
+    // Text before the first time has none of its own: it goes with the first word.
+    if (!out.isEmpty()) out.first().text.prepend(lead);
+    *ok = !out.isEmpty() || lead.trimmed().isEmpty();
+    return out;
+}
+
+QString parenTime(const Piece& piece, bool withZero) {
+    return u'(' + QString::number(piece.startMs) + u',' + QString::number(piece.durationMs) +
+           (withZero ? QStringLiteral(",0)") : QStringLiteral(")"));
+}
+
+qint64 parseClock(QStringView text) {
+    text = text.trimmed();
+    if (text.isEmpty()) return -1;
+    qint64 fractionMs = 0;
+    const qsizetype point = text.indexOf(u'.');
+    QStringView whole = text;
+    if (point >= 0) {
+        QStringView fraction = text.mid(point + 1);
+        whole = text.left(point);
+        if (fraction.isEmpty()) return -1;
+        for (QChar c : fraction)
+            if (!isDigit(c)) return -1;
+        fraction = fraction.left(3);
+        fractionMs = digitsValue(fraction);
+        for (qsizetype n = fraction.size(); n < 3; ++n)
+            fractionMs *= 10;
+    }
+    const QList<QStringView> fields = whole.split(u':');
+    if (fields.size() > 3) return -1;
+    qint64 seconds = 0;
+    for (QStringView f : fields) {
+        const qint64 v = digitsValue(f);
+        if (v < 0) return -1;
+        seconds = seconds * 60 + v;
+    }
+    return seconds * 1000 + fractionMs;
+}
+
+namespace {
+
+// [hh:]mm:ss.f with fractionDigits digits of the second (cut, not rounded); minutes grow past
+// two digits when there are no hours.
+QString clockText(qint64 ms, bool hours, int fractionDigits) {
+    ms = std::max<qint64>(ms, 0);
+    Digits::Field f;
+    if (hours) {
+        f.putZeroPadded(ms / 3600000, 2);
+        f.put(u':');
+    }
+    f.putZeroPadded(hours ? ms / 60000 % 60 : ms / 60000, 2);
+    f.put(u':');
+    f.putZeroPadded(ms / 1000 % 60, 2);
+    f.put(u'.');
+    f.putZeroPadded(fractionDigits == 2 ? ms % 1000 / 10 : ms % 1000, fractionDigits);
+    return f.toString();
+}
+
+}  // namespace
+
+QString formatMinutesCs(qint64 ms) {
+    return clockText(ms, false, 2);
+}
+
+QString formatMinutesMs(qint64 ms) {
+    return clockText(ms, false, 3);
+}
+
+QString formatHoursMs(qint64 ms) {
+    return clockText(ms, true, 3);
+}
+
+QList<Piece> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd) {
+    QList<Piece> out;
+    if (run.stamps.isEmpty()) {
+        if (!run.lead.isEmpty())
+            out.append({run.lead, lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
+        return out;
+    }
+    if (!run.lead.isEmpty())
+        out.append({run.lead, lineStart, std::max<qint64>(run.stamps.first() - lineStart, 0)});
+    for (qsizetype i = 0; i < run.stamps.size(); ++i) {
+        const QString& text = i < run.pieces.size() ? run.pieces[i] : QString();
+        if (text.isEmpty()) continue;  // a pause, or the line's end
+        const qint64 start = run.stamps[i];
+        if (i + 1 == run.stamps.size() && lineEnd < 0) {
+            out.append({text, start, -1});  // open: the line's end, once it is known, ends it
+            continue;
+        }
+        const qint64 end = i + 1 < run.stamps.size() ? run.stamps[i + 1] : std::max(lineEnd, start);
+        out.append({text, start, std::max<qint64>(end - start, 0)});
+    }
+    return out;
+}
+
+QList<StampToken> stampsFromPieces(const QList<Piece>& pieces, TimeText format) {
+    QList<StampToken> out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        const QString start = format(p.startMs);
+        // A pause before this piece: the last stamp printed is the previous piece's end.
+        if (out.isEmpty() || out.last().stamp != start) out.append({start, QString()});
+        out.last().text = p.text;
+        out.append({format(p.endMs()), QString()});
+    }
+    return out;
+}
+
+void normalisePieces(QList<Piece>& pieces, qint64 lineStart) {
+    qint64 floor = lineStart;
+    for (Piece& p : pieces) {
+        if (p.durationMs < 0) p.durationMs = 0;
+        if (p.startMs < floor) {
+            const qint64 end = std::max(p.endMs(), floor);
+            p.startMs = floor;
+            p.durationMs = end - floor;
+        }
+        floor = p.endMs();
+    }
+}
+
+QString joinedText(const QList<Piece>& pieces) {
+    QString s;
+    for (const Piece& p : pieces)
+        s += p.text;
+    return s;
+}
+
+QList<Piece> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
+    QStringList chars;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) n = 2;
+        // Combining marks stay with the character they sit on.
+        while (i + n < text.size() && text[i + n].isMark())
+            ++n;
+        chars.append(text.mid(i, n));
+        i += n - 1;
+    }
+    QList<Piece> out;
+    if (chars.isEmpty()) return out;
+    const qint64 length = std::max<qint64>(endMs - startMs, 0);
+    const qint64 each = length / chars.size();
+    qint64 at = startMs;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const qint64 d = i + 1 < chars.size() ? each : startMs + length - at;
+        out.append({chars[i], at, d});
+        at += d;
+    }
+    return out;
+}
+
+void sortLines(QList<Line>& lines) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.startMs < b.startMs; });
+}
+
+void pairTranslations(QList<Line>& lines) {
+    QList<Line> out;
+    out.reserve(lines.size());
+    for (Line& l : lines) {
+        if (!out.isEmpty() && l.pieces.isEmpty() && !l.text.isEmpty()) {
+            Line& prev = out.last();
+            if (!prev.pieces.isEmpty() && prev.translation.isEmpty() && l.startMs >= prev.startMs) {
+                prev.translation = l.text;
+                continue;
+            }
+        }
+        out.append(std::move(l));
+    }
+    lines = std::move(out);
+}
+
+QString lrcSafeText(const QString& text) {
+    QString s = text;
+    s.replace(u'[', u'(').replace(u']', u')').replace(QStringLiteral("\\n"), QStringLiteral(" "));
+    return s;
+}
+
+void appendLrcLine(QStringList& out, const QString& body, const Line& line, qint64 nextStart, TimeText tag,
+                   qint64 unitMs, const WriteOptions& options) {
+    const QString translation = lrcSafeText(line.translation);
+    if (translation.isEmpty()) {
+        out.append(body);
+        return;
+    }
+    switch (options.layout) {
+        case TranslationLayout::SameTag:
+            out.append(body);
+            out.append(u'[' + tag(line.startMs) + u']' + translation);
+            break;
+        case TranslationLayout::BeforeNext: {
+            // Under the line until the next one starts; the last line's stays as long as it does.
+            qint64 at = nextStart >= 0 ? nextStart - unitMs : std::max(line.endMs, line.startMs);
+            if (at < line.startMs) at = line.startMs;
+            out.append(body);
+            out.append(u'[' + tag(at) + u']' + translation);
+            break;
+        }
+        case TranslationLayout::Joined:
+            out.append(body + lrcSafeText(options.separator) + translation);
+            break;
+    }
+}
+
+bool readHeaderTag(QStringView line, Lyric& lyric, bool* hasOtherTag) {
+    if (hasOtherTag) *hasOtherTag = false;
+    line = line.trimmed();
+    if (line.size() < 3 || line.front() != u'[' || line.back() != u']') return false;
+    const QStringView inner = line.mid(1, line.size() - 2);
+    const qsizetype colon = inner.indexOf(u':');
+    if (colon <= 0) return false;
+    const QStringView key = inner.left(colon);
+    for (QChar c : key)
+        if (!c.isLetter()) return false;
+    const QString value = inner.mid(colon + 1).toString();
+    if (key == u"ti")
+        lyric.title = value;
+    else if (key == u"ar")
+        lyric.artist = value;
+    else if (key == u"al")
+        lyric.album = value;
+    else if (key == u"by")
+        lyric.editor = value;
+    else if (key == u"offset")
+        lyric.offsetMs = value.trimmed().toDouble();
+    else {
+        if (hasOtherTag) *hasOtherTag = true;
+        return false;
+    }
+    return true;
+}
+
+QStringList headerTags(const Lyric& lyric) {
+    QStringList out;
+    auto add = [&](const char* key, const QString& value) {
+        if (!value.isEmpty()) out.append(u'[' + QLatin1String(key) + u':' + value + u']');
+    };
+    add("ti", lyric.title);
+    add("ar", lyric.artist);
+    add("al", lyric.album);
+    add("by", lyric.editor);
+    return out;
+}
+
+}  // namespace WordTiming

@@ -1,0 +1,442 @@
+// The word-timed formats as text: what each reader makes of good and broken lines, and the
+// exact lines each writer prints.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "convert/formats/asskaraoke.h"
+#include "convert/formats/elrc.h"
+#include "convert/formats/krcwords.h"
+#include "convert/formats/lys.h"
+#include "convert/formats/qrc.h"
+#include "convert/formats/ttml.h"
+#include "convert/formats/vlrc.h"
+#include "convert/formats/vtt.h"
+#include "convert/formats/wordtiming.h"
+#include "convert/formats/yrc.h"
+
+using namespace WordTiming;
+
+Q_DECLARE_METATYPE(QList<Piece>)
+
+namespace {
+
+using ReadFn = bool (*)(const QStringList&, Lyric&);
+
+QString describe(const QList<Piece>& pieces) {
+    QStringList s;
+    for (const Piece& p : pieces)
+        s << QStringLiteral("%1@%2+%3").arg(p.text).arg(p.startMs).arg(p.durationMs);
+    return s.join(u' ');
+}
+
+Lyric oneLine(qint64 start, qint64 end, QList<Piece> pieces, QString translation = {}) {
+    Lyric y;
+    Line l;
+    l.startMs = start;
+    l.endMs = end;
+    l.pieces = std::move(pieces);
+    l.text = joinedText(l.pieces);
+    l.translation = std::move(translation);
+    y.lines.append(l);
+    return y;
+}
+
+}  // namespace
+
+class TestWordFormats : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    // Each format's reading of one line: the pieces, their absolute times.
+    void readsPieces_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("pieces");
+        QTest::addColumn<qint64>("lineEnd");
+        enum { E, V, K, Q, Y, L, T, A, W };
+        QTest::newRow("elrc word tags, last tag ends the line")
+            << int(E) << QStringList{"[00:06.47]<00:06.47>And <00:07.67>all <00:07.94>"}
+            << "And @6470+1200 all @7670+270" << qint64(7940);
+        QTest::newRow("elrc text before the first word tag starts with the line")
+            << int(E) << QStringList{"[00:01.00]Oh <00:01.50>yes<00:02.00>"} << "Oh @1000+500 yes@1500+500"
+            << qint64(2000);
+        QTest::newRow("elrc two tags with nothing between: a pause")
+            << int(E) << QStringList{"[00:01.00]<00:01.00>a<00:01.20><00:01.50>b<00:02.00>"}
+            << "a@1000+200 b@1500+500" << qint64(2000);
+        QTest::newRow("elrc a < that opens no tag is text")
+            << int(E) << QStringList{"[00:01.00]<00:01.00>1<2 <00:01.50>x<00:02.00>"}
+            << "1<2 @1000+500 x@1500+500" << qint64(2000);
+        QTest::newRow("vlrc each tag ends the character before it")
+            << int(V) << QStringList{"[00:00.000]长[00:03.301]城[00:06.602]"} << "长@0+3301 城@3301+3301"
+            << qint64(6602);
+        QTest::newRow("vlrc hundredths and a pause")
+            << int(V) << QStringList{"[00:01.00]你[00:01.50][00:02.00]好[00:02.25]"}
+            << "你@1000+500 好@2000+250" << qint64(2250);
+        QTest::newRow("krc offsets from the line start")
+            << int(K) << QStringList{"[77271,3583]<0,440,0>伝<440,232,0>え"} << "伝@77271+440 え@77711+232"
+            << qint64(80854);
+        QTest::newRow("qrc bare lines, absolute times after each word")
+            << int(Q) << QStringList{"[0,4390]Stop(0,274) (274,274)And(548,274)"}
+            << "Stop@0+274  @274+274 And@548+274" << qint64(4390);
+        QTest::newRow("qrc parentheses in the text stay text")
+            << int(Q) << QStringList{"[2740,1370]((2740,274)共(3014,274))(3288,274)"}
+            << "(@2740+274 共@3014+274 )@3288+274" << qint64(4110);
+        QTest::newRow("yrc times before each word")
+            << int(Y) << QStringList{"[0,7260](0,1060,0)公(1060,1060,0)主"} << "公@0+1060 主@1060+1060"
+            << qint64(7260);
+        QTest::newRow("lys line times come from the words")
+            << int(L) << QStringList{"[4]Hate (14872,393)to (15265,190)"} << "Hate @14872+393 to @15265+190"
+            << qint64(15455);
+        QTest::newRow("ttml spans, the space between them sung with the word before")
+            << int(T)
+            << QStringList{"<tt xmlns=\"http://www.w3.org/ns/ttml\"><body><div>",
+                           "<p begin=\"00:02.207\" end=\"00:06.042\"><span begin=\"00:02.207\" "
+                           "end=\"00:02.967\">Hello</span> <span begin=\"2.967\" end=\"3.5s\">you</span></p>",
+                           "</div></body></tt>"}
+            << "Hello @2207+760 you@2967+533" << qint64(6042);
+        QTest::newRow("ass \\k \\kf \\ko \\K alike, in centiseconds")
+            << int(A)
+            << QStringList{"[Events]",
+                           "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text",
+                           "Dialogue: "
+                           "0,0:00:01.00,0:00:03.00,Default,,0,0,0,,{\\k14}他{\\kf31}生{\\ko5}，{\\K10}我"}
+            << "他@1000+140 生@1140+310 ，@1450+50 我@1500+100" << qint64(3000);
+        QTest::newRow("ass a tag without text is a pause; other tags are dropped")
+            << int(A)
+            << QStringList{"Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,{\\k20}{\\b1\\k30}a{\\i1}b{\\k10}c"}
+            << "ab@1200+300 c@1500+100" << qint64(3000);
+        QTest::newRow("vtt timestamp tags, the first word starts with the cue")
+            << int(W)
+            << QStringList{"WEBVTT",
+                           "",
+                           "1",
+                           "00:00.160 --> 00:01.000 align:start",
+                           "<c>One</c> <00:00:00.400>two",
+                           "<00:00:00.700><00:00:00.800>three &amp; four"}
+            << "One @160+240 two\\n@400+300 three & four@800+200" << qint64(1000);
+    }
+    void readsPieces() {
+        QFETCH(int, format);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, pieces);
+        QFETCH(qint64, lineEnd);
+        const ReadFn readers[] = {Elrc::read, Vlrc::read, KrcWords::read,   Qrc::read, Yrc::read,
+                                  Lys::read,  Ttml::read, AssKaraoke::read, Vtt::read};
+        Lyric y;
+        QVERIFY(readers[format](lines, y));
+        QCOMPARE(y.lines.size(), 1);
+        QCOMPARE(describe(y.lines.first().pieces), pieces);
+        QCOMPARE(y.lines.first().text, joinedText(y.lines.first().pieces));
+        QCOMPARE(y.lines.first().endMs, lineEnd);
+    }
+
+    void refusesBrokenText_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("elrc no timed line") << 0 << QStringList{"[ti:x]", "just text"};
+        QTest::newRow("krc text before any word time") << 2 << QStringList{"[0,100]abc"};
+        QTest::newRow("krc no line") << 2 << QStringList{"[ar:x]", "[offset:0]"};
+        QTest::newRow("qrc a word with no time at all") << 3 << QStringList{"[0,100]abc"};
+        QTest::newRow("yrc only header") << 4 << QStringList{"[ti:x]"};
+        QTest::newRow("ttml not XML") << 6 << QStringList{"<tt><p begin=\"1\">x</tt>"};
+        QTest::newRow("ttml XML but no tt") << 6 << QStringList{"<html><p>x</p></html>"};
+        QTest::newRow("ass an event without times") << 7 << QStringList{"Dialogue: 0,abc"};
+        QTest::newRow("vtt no WEBVTT line") << 8 << QStringList{"00:00.000 --> 00:01.000", "x"};
+    }
+    void refusesBrokenText() {
+        QFETCH(int, format);
+        QFETCH(QStringList, lines);
+        const ReadFn readers[] = {Elrc::read, Vlrc::read, KrcWords::read,   Qrc::read, Yrc::read,
+                                  Lys::read,  Ttml::read, AssKaraoke::read, Vtt::read};
+        Lyric y;
+        QVERIFY(!readers[format](lines, y));
+    }
+
+    void lrcTranslationsUnderTheLine_data() {
+        QTest::addColumn<bool>("verbatim");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("enhanced, same tag")
+            << false
+            << QStringList{"[00:01.00]<00:01.00>你<00:01.50>好<00:02.00>", "[00:01.00]Hello",
+                           "[00:03.00]<00:03.00>再<00:03.50>见<00:04.00>", "[00:03.00]Bye"};
+        QTest::newRow("enhanced, one unit before the next line")
+            << false
+            << QStringList{"[00:01.00]<00:01.00>你<00:01.50>好<00:02.00>", "[00:02.99]Hello",
+                           "[00:03.00]<00:03.00>再<00:03.50>见<00:04.00>", "[00:04.00]Bye"};
+        QTest::newRow("verbatim, same tag")
+            << true
+            << QStringList{"[00:01.000]你[00:01.500]好[00:02.000]", "[00:01.000]Hello",
+                           "[00:03.000]再[00:03.500]见[00:04.000]", "[00:03.000]Bye"};
+    }
+    void lrcTranslationsUnderTheLine() {
+        QFETCH(bool, verbatim);
+        QFETCH(QStringList, lines);
+        Lyric y;
+        QVERIFY(verbatim ? Vlrc::read(lines, y) : Elrc::read(lines, y));
+        QCOMPARE(y.lines.size(), 2);
+        QCOMPARE(y.lines[0].text, QStringLiteral("你好"));
+        QCOMPARE(y.lines[0].translation, QStringLiteral("Hello"));
+        QCOMPARE(y.lines[1].translation, QStringLiteral("Bye"));
+    }
+
+    // A line tag written twice repeats the words at the second time.
+    void elrcRepeatedLineTag() {
+        Lyric y;
+        QVERIFY(Elrc::read({"[00:10.00][00:01.00]<00:01.00>la<00:01.50>"}, y));
+        QCOMPARE(y.lines.size(), 2);
+        QCOMPARE(describe(y.lines[0].pieces), QStringLiteral("la@1000+500"));
+        QCOMPARE(describe(y.lines[1].pieces), QStringLiteral("la@10000+500"));
+    }
+
+    void lrcWriters_data() {
+        QTest::addColumn<bool>("verbatim");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("expected");
+        const int same = int(TranslationLayout::SameTag), before = int(TranslationLayout::BeforeNext),
+                  joined = int(TranslationLayout::Joined);
+        QTest::newRow("enhanced, pause kept, translation same tag")
+            << false << same
+            << QStringList{"[ti:歌]", "[00:01.00]<00:01.00>And <00:01.50><00:01.80>a[b]<00:02.34>",
+                           "[00:01.00]译", "[00:05.00]end"};
+        QTest::newRow("enhanced, translation before the next line")
+            << false << before
+            << QStringList{"[ti:歌]", "[00:01.00]<00:01.00>And <00:01.50><00:01.80>a[b]<00:02.34>",
+                           "[00:04.99]译", "[00:05.00]end"};
+        QTest::newRow("verbatim, translation joined")
+            << true << joined
+            << QStringList{"[ti:歌]", "[00:01.000]And [00:01.500][00:01.800]a(b)[00:02.345] | 译",
+                           "[00:05.000]end"};
+    }
+    void lrcWriters() {
+        QFETCH(bool, verbatim);
+        QFETCH(int, layout);
+        QFETCH(QStringList, expected);
+        Lyric y = oneLine(1000, 2345, {{"And ", 1000, 500}, {"a[b]", 1800, 545}}, QStringLiteral("译"));
+        y.title = QStringLiteral("歌");
+        Line plain;
+        plain.startMs = 5000;
+        plain.text = QStringLiteral("end");
+        y.lines.append(plain);
+        WriteOptions o;
+        o.layout = TranslationLayout(layout);
+        o.separator = QStringLiteral(" | ");
+        if (!verbatim) expected[1].replace(QStringLiteral("a[b]"), QStringLiteral("a(b)"));
+        QCOMPARE(verbatim ? Vlrc::write(y, o) : Elrc::write(y, o), expected);
+    }
+
+    void krcLanguageTag() {
+        // KuGou's own shape: one entry per line, a list of texts; type 1 translations, type 0
+        // romanisations given per word.
+        const QByteArray json =
+            R"({"content":[{"language":0,"lyricContent":[["tsu","ta","e"],["x"]],"type":0},)"
+            R"({"language":0,"lyricContent":[["传达"],["第二"]],"type":1}],"version":1})";
+        const QStringList lines = {"[ar:歌手]", "[language:" + QString::fromLatin1(json.toBase64()) + "]",
+                                   "[1000,500]<0,250,0>伝<250,250,0>え", "[2000,100]<0,100,0>二"};
+        Lyric y;
+        QVERIFY(KrcWords::read(lines, y));
+        QCOMPARE(y.artist, QStringLiteral("歌手"));
+        QCOMPARE(y.lines.size(), 2);
+        QCOMPARE(y.lines[0].translation, QStringLiteral("传达"));
+        QCOMPARE(y.lines[0].romanisation, QStringLiteral("tsutae"));
+        QCOMPARE(y.lines[1].translation, QStringLiteral("第二"));
+
+        const QStringList out = KrcWords::write(y, WriteOptions());
+        QCOMPARE(out.size(), 4);
+        QCOMPARE(out[0], QStringLiteral("[ar:歌手]"));
+        QCOMPARE(out[2], QStringLiteral("[1000,500]<0,250,0>伝<250,250,0>え"));
+        QVERIFY(out[1].startsWith(QStringLiteral("[language:")));
+        const QJsonObject back =
+            QJsonDocument::fromJson(QByteArray::fromBase64(out[1].mid(10).chopped(1).toLatin1())).object();
+        QCOMPARE(back.value("content").toArray().size(), 2);
+        Lyric again;
+        QVERIFY(KrcWords::read(out, again));
+        QCOMPARE(again.lines[1].translation, QStringLiteral("第二"));
+        QCOMPARE(again.lines[0].romanisation, QStringLiteral("tsutae"));
+    }
+
+    void krcContentAndEncryption() {
+        QVERIFY(KrcWords::looksLike({"[id:$00000000]", "[0,100]<0,100,0>a"}));
+        QVERIFY(!KrcWords::looksLike({"<song>", "<line begin=\"00:01.00\">a</line>"}));
+        QVERIFY(KrcWords::isEncrypted(QByteArray("krc1\x38\xdb", 6)));
+        QVERIFY(!KrcWords::isEncrypted("[ti:krc1]"));
+        QVERIFY(Qrc::isEncrypted(QByteArray::fromHex("9825b0ace3028368e8fc6c8cb46c")));
+        QVERIFY(!Qrc::isEncrypted("<?xml version"));
+    }
+
+    // Decrypted QRC keeps real line breaks inside the attribute, and escapes what XML must.
+    void qrcInsideItsXml() {
+        const QStringList lines = {"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+                                   "<QrcInfos>",
+                                   "<QrcHeadInfo SaveTime=\"1\" Version=\"100\"/>",
+                                   "<LyricInfo LyricCount=\"1\">",
+                                   "<Lyric_1 LyricType=\"1\" LyricContent=\"[ti:A &amp; B]",
+                                   "[0,600]Rock(0,300)&amp;Roll(300,300)",
+                                   "\"/>",
+                                   "</LyricInfo>",
+                                   "</QrcInfos>"};
+        Lyric y;
+        QVERIFY(Qrc::read(lines, y));
+        QCOMPARE(y.title, QStringLiteral("A & B"));
+        QCOMPARE(describe(y.lines.first().pieces), QStringLiteral("Rock@0+300 &Roll@300+300"));
+        QCOMPARE(Qrc::write(y, WriteOptions()),
+                 (QStringList{"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<QrcInfos>",
+                              "<QrcHeadInfo SaveTime=\"0\" Version=\"100\"/>", "<LyricInfo LyricCount=\"1\">",
+                              "<Lyric_1 LyricType=\"1\" LyricContent=\"[ti:A &amp; B]",
+                              "[0,600]Rock(0,300)&amp;Roll(300,300)\"/>", "</LyricInfo>", "</QrcInfos>"}));
+    }
+
+    void yrcCreditsAndWriting() {
+        Lyric y;
+        QVERIFY(Yrc::read(
+            {R"({"t":0,"c":[{"tx":"作词: "},{"tx":"某人"}]})", "[420,600](420,300,0)a(720,300,0)b"}, y));
+        QCOMPARE(y.lines.size(), 2);
+        QCOMPARE(y.lines[0].text, QStringLiteral("作词: 某人"));
+        QVERIFY(y.lines[0].pieces.isEmpty());
+        QCOMPARE(Yrc::write(y, WriteOptions()),
+                 (QStringList{"[0,0](0,0,0)作词: 某人", "[420,600](420,300,0)a(720,300,0)b"}));
+    }
+
+    void lysKeepsItsMark() {
+        Lyric y;
+        QVERIFY(
+            Lys::read({"[ti:t]", "[from:x]", "[7]I'm (28494,692)here(29186,588)", "[4]go(30000,100)"}, y));
+        QCOMPARE(y.lines.size(), 2);
+        QCOMPARE(y.lines[0].voice, 7);
+        QCOMPARE(Lys::write(y, WriteOptions()),
+                 (QStringList{"[ti:t]", "[7]I'm (28494,692)here(29186,588)", "[4]go(30000,100)"}));
+    }
+
+    void ttmlTranslationRomanisationBackground() {
+        const QStringList lines = {
+            "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:ttm=\"http://www.w3.org/ns/ttml#metadata\" "
+            "xmlns:amll=\"http://www.example.com/ns/amll\" "
+            "xmlns:itunes=\"http://music.apple.com/lyric-ttml-internal\">",
+            "<head><metadata><amll:meta key=\"musicName\" "
+            "value=\"Sigma\"/><iTunesMetadata><translations><translation>"
+            "<text "
+            "for=\"L2\">头部译文</text></translation></translations></iTunesMetadata></metadata></head>",
+            "<body><div>",
+            "  <p begin=\"00:37.147\" end=\"00:38.536\" itunes:key=\"L1\">",
+            "    <span begin=\"00:37.147\" end=\"00:37.255\">いっ</span>",
+            "    <span begin=\"00:37.255\" end=\"00:37.590\">で</span>",
+            "    <span ttm:role=\"x-translation\" xml:lang=\"zh-CN\">一起来玩吧！</span>",
+            "    <span ttm:role=\"x-roman\">i dde</span>",
+            "    <span ttm:role=\"x-bg\" begin=\"00:38.000\" end=\"00:38.500\"><span begin=\"00:38.000\" "
+            "end=\"00:38.500\">(yeah)</span></span>",
+            "  </p>",
+            "  <p begin=\"01:54.360\" end=\"01:55.381\" itunes:key=\"L2\">やった</p>",
+            "</div></body></tt>"};
+        Lyric y;
+        QVERIFY(Ttml::read(lines, y));
+        QCOMPARE(y.title, QStringLiteral("Sigma"));
+        QCOMPARE(y.lines.size(), 3);
+        QCOMPARE(describe(y.lines[0].pieces), QStringLiteral("いっ@37147+108 で@37255+335"));
+        QCOMPARE(y.lines[0].translation, QStringLiteral("一起来玩吧！"));
+        QCOMPARE(y.lines[0].romanisation, QStringLiteral("i dde"));
+        QCOMPARE(describe(y.lines[1].pieces), QStringLiteral("(yeah)@38000+500"));
+        QCOMPARE(y.lines[2].text, QStringLiteral("やった"));
+        QVERIFY(y.lines[2].pieces.isEmpty());
+        QCOMPARE(y.lines[2].translation, QStringLiteral("头部译文"));
+    }
+
+    void ttmlWriter() {
+        Lyric y = oneLine(1000, 2500, {{"Hi ", 1000, 500}, {"<you>", 1500, 1000}}, QStringLiteral("你好"));
+        y.title = QStringLiteral("T&T");
+        const QStringList out = Ttml::write(y, WriteOptions());
+        QCOMPARE(out.size(), 5);
+        QCOMPARE(out[1],
+                 QStringLiteral("<head><metadata><ttm:agent type=\"person\" xml:id=\"v1\"/><amll:meta "
+                                "key=\"musicName\" value=\"T&amp;T\"/></metadata></head>"));
+        QCOMPARE(out[2],
+                 QStringLiteral("<body dur=\"00:02.500\"><div begin=\"00:01.000\" end=\"00:02.500\">"));
+        QCOMPARE(out[3],
+                 QStringLiteral("<p begin=\"00:01.000\" end=\"00:02.500\" ttm:agent=\"v1\" itunes:key=\"L1\">"
+                                "<span begin=\"00:01.000\" end=\"00:01.500\">Hi</span> <span "
+                                "begin=\"00:01.500\" end=\"00:02.500\">&lt;you&gt;</span><span "
+                                "ttm:role=\"x-translation\">你好</span></p>"));
+    }
+
+    void assKaraokeWriter_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("\\k") << int(KaraokeTag::K) << "{\\k5}{\\k14}他{\\k31}生{\\k20}{\\k10}{a}";
+        QTest::newRow("\\kf") << int(KaraokeTag::KF) << "{\\kf5}{\\kf14}他{\\kf31}生{\\kf20}{\\kf10}{a}";
+    }
+    void assKaraokeWriter() {
+        QFETCH(int, tag);
+        QFETCH(QString, event);
+        event.replace(QStringLiteral("{a}"), QStringLiteral("(a)"));
+        const Lyric y = oneLine(1004, 3000, {{"他", 1050, 140}, {"生", 1190, 310}, {"{a}", 1700, 100}},
+                                QStringLiteral("His life"));
+        WriteOptions o;
+        o.karaokeTag = KaraokeTag(tag);
+        const QStringList out = AssKaraoke::write(y, o);
+        QCOMPARE(out.first(), QStringLiteral("[Script Info]"));
+        QCOMPARE(out[out.size() - 2],
+                 QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,") + event);
+        QCOMPARE(out.last(),
+                 QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,Translation,,0,0,0,,His life"));
+        Lyric back;
+        QVERIFY(AssKaraoke::read(out, back));
+        QCOMPARE(back.lines.size(), 1);
+        QCOMPARE(back.lines[0].translation, QStringLiteral("His life"));
+        QCOMPARE(describe(back.lines[0].pieces), QStringLiteral("他@1050+140 生@1190+310 (a)@1700+100"));
+        QVERIFY(AssKaraoke::looksLike(out));
+        QVERIFY(!AssKaraoke::looksLike({"Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,{\\b1}plain"}));
+    }
+
+    void vttWriter() {
+        Lyric y = oneLine(160, 1000, {{"One ", 160, 240}, {"two", 400, 300}, {"a<b", 800, 100}});
+        Line plain;
+        plain.startMs = 2000;
+        plain.endMs = 3000;
+        plain.text = QStringLiteral("Line\\nbreak");
+        y.lines.append(plain);
+        const QStringList out = Vtt::write(y, WriteOptions());
+        QCOMPARE(out, (QStringList{"WEBVTT", "", "00:00:00.160 --> 00:00:01.000",
+                                   "One <00:00:00.400>two<00:00:00.700><00:00:00.800>a&lt;b<00:00:00.900>",
+                                   "", "00:00:02.000 --> 00:00:03.000", "Line", "break", ""}));
+        Lyric back;
+        QVERIFY(Vtt::read(out, back));
+        QCOMPARE(back.lines[0].pieces, y.lines[0].pieces);
+        QCOMPARE(back.lines[1].text, QStringLiteral("Line\\nbreak"));
+    }
+
+    void vttSkipsNotesAndStyles() {
+        Lyric y;
+        QVERIFY(Vtt::read({"WEBVTT - title", "", "NOTE a --> b is not a cue here", "", "STYLE",
+                           "::cue { color: red }", "", "00:01.000 --> 00:02.000", "x"},
+                          y));
+        QCOMPARE(y.lines.size(), 1);
+        QCOMPARE(y.lines[0].startMs, 1000);
+    }
+
+    void equalSharesPerCharacter() {
+        const QList<Piece> p = equalShares(QStringLiteral("长城𠀀e\u0301"), 1000, 2001);
+        QCOMPARE(describe(p), QStringLiteral("长@1000+250 城@1250+250 𠀀@1500+250 e\u0301@1750+251"));
+    }
+
+    void clockTimes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("mm:ss.xx") << "01:02.34" << qint64(62340);
+        QTest::newRow("mm:ss.xxx") << "01:02.345" << qint64(62345);
+        QTest::newRow("tenths") << "1.5" << qint64(1500);
+        QTest::newRow("hours") << "1:00:00.000" << qint64(3600000);
+        QTest::newRow("no fraction") << "00:05" << qint64(5000);
+        QTest::newRow("four digits cut to milliseconds") << "00:01.2349" << qint64(1234);
+        QTest::newRow("letters") << "la:zh" << qint64(-1);
+        QTest::newRow("four fields") << "1:2:3:4" << qint64(-1);
+        QTest::newRow("empty fraction") << "00:01." << qint64(-1);
+    }
+    void clockTimes() {
+        QFETCH(QString, text);
+        QFETCH(qint64, ms);
+        QCOMPARE(parseClock(text), ms);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWordFormats)
+#include "tst_wordformats.moc"
