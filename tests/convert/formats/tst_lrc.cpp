@@ -18,8 +18,7 @@ bool readLrc(SubtitleDocument& doc, const QStringList& lines) {
 Format lrc() {
     return {
         .reader = readLRC,
-        .readFailure =
-            QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\") + sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("LRC")),
         .broken =
             {
                 {"headers only", {"[ti:x]", "[ar:y]"}},
