@@ -27,7 +27,7 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
     QString message;
     if (!readSubtitle(m_doc, subtitlePath, &message) || m_doc.lineCount() == 0) {
         // Every line before 0:00: say so rather than call the file empty.
-        if (message.isEmpty() && m_doc.report.droppedBeforeZero > 0)
+        if (message.isEmpty() && m_doc.droppedBeforeZero > 0)
             message = Text::kEmptySubtitle + u'\n' + settledNotice();
         m_doc.clear();
         if (error) *error = message.isEmpty() ? Text::kEmptySubtitle : message;

@@ -52,7 +52,7 @@ class AdjustSession {
     bool open(const QString& subtitlePath, QString* error);
     // What the user is told about lines before 0:00 that open() moved to 0:00 or dropped; empty
     // when there were none.
-    QString settledNotice() const { return negativeTimesNotice(m_doc.report.movedToZero, m_doc.report.droppedBeforeZero); }
+    QString settledNotice() const { return negativeTimesNotice(m_doc.movedToZero, m_doc.droppedBeforeZero); }
     // Shows line (1 … lineCount; line 1 when out of range) and returns where to seek before
     // playing.
     Step start(int line = 1);

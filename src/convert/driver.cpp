@@ -34,7 +34,7 @@ void shiftTime(TimeCode& t, qint64 a, qint64 b, qint64 c) {
 }  // namespace
 
 void copyOptions(SubtitleDocument& doc, const OptionInput& input) {
-    OptionInput& options = doc.options;
+    ConversionOptions& options = doc.options;
     // Out-of-range values must survive the conversion to int so that validation can refuse them.
     const double lastLine = std::floor(Numbers::leadingNumber(input.lastLineText) * 1000);
     options.lastLineMs = int(std::clamp(lastLine, -1e9, 1e9));
@@ -50,7 +50,7 @@ void copyOptions(SubtitleDocument& doc, const OptionInput& input) {
 }
 
 QString validateOptions(const SubtitleDocument& doc) {
-    const OptionInput& options = doc.options;
+    const ConversionOptions& options = doc.options;
     if (!options.targetChosen || options.targetType == -1) return QStringLiteral("请选择目标转换类型！");
     if (options.lastLineMs < 0 || options.lastLineMs > 3600000)
         return QStringLiteral("请输入正确的数值！/\\最后一行持续时间 参数范围：0～3600");

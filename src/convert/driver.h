@@ -16,7 +16,7 @@ class SourceFile;
 // The conversion steps both conversion windows and tonvelle-convert run.
 
 // What the user typed into the option boxes, as text: the driver parses it the same way for
-// every caller into the document's OptionInput.
+// every caller into the document's ConversionOptions.
 struct OptionInput {
     QString lastLineText = QStringLiteral("5");
     QString frameText = QStringLiteral("25");
@@ -99,9 +99,9 @@ class BatchConversion {
 
 // The two halves of a conversion, for a window that changes the document in between. Reading:
 // preparation, reset, reader, Chinese conversion and negative times settled, the offset left as
-// read (doc.offsetMs); false when nothing can be written, the messages in doc.report.messages.
+// read (doc.offsetMs); false when nothing can be written, the messages in doc.messages.
 bool readSourceInto(SubtitleDocument& doc, const QString& sourcePath);
-// Writing with doc.options.targetType's writer; false with the messages in doc.report.messages.
+// Writing with doc.targetType's writer; false with the messages in doc.messages.
 bool writeTargetFrom(SubtitleDocument& doc, const QString& outputPath);
 
 // "请添加文件到列表后再转换！" when the list is empty, then the option checks.

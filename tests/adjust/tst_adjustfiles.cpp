@@ -129,8 +129,8 @@ void TstAdjustFiles::settlesLinesBeforeZero() {
     // A line added after the kept ones holds nothing of the dropped one.
     doc.lines.resize(3);
     QCOMPARE(doc.line(3).text, QString());
-    QCOMPARE(doc.report.movedToZero, 1);
-    QCOMPARE(doc.report.droppedBeforeZero, 1);
+    QCOMPARE(doc.movedToZero, 1);
+    QCOMPARE(doc.droppedBeforeZero, 1);
 }
 
 void TstAdjustFiles::srtLineEnds_data() {
