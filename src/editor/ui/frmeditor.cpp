@@ -135,6 +135,7 @@ void FrmEditor::buildControls() {
     row1->addWidget(speedTip);
     Timing::addSpeedButtons(m_player.get(), [this, row1](int, const char* name, const QString& caption) {
         auto* b = button(this, name, caption);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(caption) + 18);
         row1->addWidget(b);
         return b;
     });
