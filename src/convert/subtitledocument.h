@@ -120,8 +120,12 @@ class SubtitleDocument {
 // A reported message as it is shown: each "/\\" mark becomes lineBreak.
 QString messageText(const QString& message, const QString& lineBreak = QStringLiteral("\n"));
 
-// "<format>源文件格式错误！/\如果您确信<format>源文件格式正确，/\请将该文件发送给<address>。谢谢！"
-QString readFailureMessage(const QString& formatName);
+// "<format>源文件格式错误！", each of details on a line of its own, then "如果您确信<format>源文件格式
+// 正确，/\请将该文件发送给<address>。谢谢！" when the build names a support address (nothing when not:
+// a user is never sent to an address nobody reads).
+QString readFailureMessage(const QString& formatName, const QStringList& details = {});
+QString readFailureMessage(const QString& formatName, const QStringList& details,
+                           const QString& supportAddress);
 // "写入<format>文件时磁盘错误！"
 QString writeFailureMessage(const QString& formatName);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 
 #include <mpv/client.h>
@@ -32,6 +33,31 @@ void useCNumericLocale() {
 }
 
 const QString kInitFailed = QStringLiteral("无法初始化媒体播放组件。");
+
+QString srtTime(double seconds) {
+    const qint64 ms = qint64(std::llround(std::max(seconds, 0.0) * 1000));
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3600000, 2, 10, QChar(u'0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// The cues as an SRT file for mpv's own renderer. A blank line would end a cue early, so an
+// empty line inside a text keeps one space.
+QByteArray overlaySrt(const QList<OverlayCue>& cues) {
+    QString out;
+    int number = 0;
+    for (const OverlayCue& cue : cues) {
+        if (cue.end <= cue.start || cue.text.trimmed().isEmpty()) continue;
+        QStringList lines = QString(cue.text).remove(u'\r').split(u'\n');
+        for (QString& line : lines)
+            if (line.trimmed().isEmpty()) line = QStringLiteral(" ");
+        out += QString::number(++number) + u'\n' + srtTime(cue.start) + QStringLiteral(" --> ") +
+               srtTime(cue.end) + u'\n' + lines.join(u'\n') + QStringLiteral("\n\n");
+    }
+    return out.toUtf8();
+}
 
 void setOption(mpv_handle* mpv, const char* name, const char* value) {
     mpv_set_option_string(mpv, name, value);
@@ -68,6 +94,14 @@ MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& opt
     // Software decoding only: the videos are small, and probing for GPU decoders only adds noise.
     setOption(m_mpv, "hwdec", "no");
     setOption(m_mpv, "gpu-hwdec-interop", "no");
+    // Only the subtitle a window hands over is ever shown: no file beside the media (测试 视频.srt
+    // beside 测试 视频.mp4 is not what the user is adjusting), no track inside it, no other
+    // file loaded by name.
+    setOption(m_mpv, "sub-auto", "no");
+    setOption(m_mpv, "sid", "no");
+    setOption(m_mpv, "secondary-sid", "no");
+    setOption(m_mpv, "audio-file-auto", "no");
+    setOption(m_mpv, "cover-art-auto", "no");
     setOption(m_mpv, "volume", "50");
     setOption(m_mpv, "speed", "1");
     if (!m_options.audioOutput.isEmpty()) setOption(m_mpv, "ao", m_options.audioOutput.toUtf8().constData());
@@ -161,6 +195,7 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
         mpv_free(playing);
     }
     m_loaded = false;
+    m_overlayTrack = -1;  // a new file drops the tracks added to the old one
     settleSeek();
     m_parkedPosition.reset();
     Q_EMIT seekStarted(0);
@@ -195,8 +230,44 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
         return fail(error);
     }
     m_loaded = true;
+    loadOverlay();
     setState(State::Playing);
     return true;
+}
+
+void MpvMediaPlayer::showSubtitle(const QList<OverlayCue>& cues) {
+    if (cues == m_overlay) return;
+    m_overlay = cues;
+    loadOverlay();
+}
+
+void MpvMediaPlayer::loadOverlay() {
+    if (!m_mpv || !m_loaded) return;  // shown once a file is loaded
+    if (m_overlayTrack >= 0) {
+        const QByteArray id = QByteArray::number(m_overlayTrack);
+        const char* remove[] = {"sub-remove", id.constData(), nullptr};
+        mpv_command(m_mpv, remove);
+        m_overlayTrack = -1;
+    }
+    if (m_overlay.isEmpty()) return;
+    if (!m_overlayDir) m_overlayDir = std::make_unique<QTemporaryDir>();
+    if (!m_overlayDir->isValid()) return;
+    // A new name each time: mpv may still hold the one before.
+    static int serial = 0;
+    const QString path = m_overlayDir->filePath(QStringLiteral("overlay-%1.srt").arg(++serial));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(overlaySrt(m_overlay)) < 0) return;
+    file.close();
+    // sub-add reads the file before it returns, and mpv redraws a paused picture for it too.
+    const QByteArray name = QFile::encodeName(path);
+    const char* add[] = {"sub-add", name.constData(), "select", "Tonvelle", nullptr};
+    if (mpv_command(m_mpv, add) >= 0) {
+        int64_t id = -1;
+        if (mpv_get_property(m_mpv, "sid", MPV_FORMAT_INT64, &id) >= 0) m_overlayTrack = id;
+    }
+    // The file stays while mpv may read it again (a seek back in a long one).
+    if (!m_overlayFile.isEmpty()) QFile::remove(m_overlayFile);
+    m_overlayFile = path;
 }
 
 bool MpvMediaPlayer::waitForLoad(QString* error) {
