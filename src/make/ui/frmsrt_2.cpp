@@ -25,6 +25,7 @@
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/replacereadonly.h"
 
 namespace {
 
@@ -312,6 +313,7 @@ void FrmSrt_2::finish() {
                                           DialogService::Buttons::YesNo) == DialogService::Yes)
             break;
     }
+    if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, path)) return;
     if (!MakeFiles::saveUserFile(path, m_session.srtLines(), m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
