@@ -69,7 +69,10 @@ Opened openFile(const QString& path) {
     result.lines.reserve(doc->lineCount());
     for (int i = 1; i <= doc->lineCount(); ++i) {
         const TimedLine& t = doc->line(i);
-        result.lines.append(Line{msOf(t.start), msOf(t.end), t.text, QString(), {}});
+        Line l{msOf(t.start), msOf(t.end), t.text, t.translation, {}};
+        for (const ::Syllable& y : t.syllables)
+            l.syllables.append({y.text, y.startMs, y.endMs()});
+        result.lines.append(l);
     }
     result.ok = true;
     return result;
@@ -159,6 +162,12 @@ bool saveFile(const QList<Line>& lines, const QString& path, int targetType,
         t.text = lines[i].text;
         t.start = timeOf(lines[i].startMs);
         t.end = timeOf(std::max(lines[i].endMs, lines[i].startMs));
+        t.translation = lines[i].translation;
+        const auto spans = writtenSpans(lines[i]);
+        for (qsizetype k = 0; k < spans.size(); ++k)
+            t.syllables.append(
+                {lines[i].syllables[k].text, spans[k].first, spans[k].second - spans[k].first});
+        normaliseSyllables(t);
     }
     writer(*doc, path);
     if (doc->report.writeFailed) {

@@ -44,14 +44,9 @@ WordTiming::Line toWords(const Line& l) {
     w.endMs = std::max(l.endMs, l.startMs);
     w.text = l.text;
     w.translation = l.translation;
-    qint64 at = l.startMs;
-    for (const Syllable& s : l.syllables) {
-        // A syllable never tapped is written where the one before it ended, without a length.
-        const qint64 start = s.startMs >= 0 ? s.startMs : at;
-        const qint64 end = s.endMs >= start ? s.endMs : start;
-        w.pieces.append({s.text, start, end - start});
-        at = end;
-    }
+    const auto spans = writtenSpans(l);
+    for (qsizetype k = 0; k < spans.size(); ++k)
+        w.pieces.append({l.syllables[k].text, spans[k].first, spans[k].second - spans[k].first});
     return w;
 }
 
