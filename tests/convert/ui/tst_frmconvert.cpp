@@ -309,6 +309,23 @@ class TestFrmConvert : public QObject {
         QCOMPARE(w->targetType(), 2);
     }
 
+    // A source path typed over the old one gets a new output beside it; an output the user
+    // wrote is theirs and stays.
+    void typedSourceProposesANewOutput() {
+        open();
+        auto* in = child<QLineEdit>(*w, "TxtIn");
+        in->setText(QStringLiteral("/d/a/song.lrc"));
+        click(typeLabel(*w, 2));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/a/song.srt"));
+        in->selectAll();
+        QTest::keyClicks(in, QStringLiteral("/d/new songs/b.lrc"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/new songs/b.srt"));
+        child<QLineEdit>(*w, "TxtOut")->setText(QStringLiteral("/mine/own.srt"));
+        QTest::keyClicks(in, QStringLiteral("x"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/mine/own.srt"));
+        QCOMPARE(w->targetType(), 2);
+    }
+
     void saveDialog() {
         open();
         setIn(QStringLiteral("/d/a/song.lrc"));
