@@ -640,11 +640,9 @@ class TestFrmConvert : public QObject {
         QTest::newRow("last line out of range")
             << QByteArray("[00:01.00]a\n") << "3600.5"
             << QStringList{QStringLiteral("请输入正确的数值！\n最后一行持续时间 参数范围：0～3600")};
-        QTest::newRow("broken LRC")
-            << QByteArray("[00:01.00\n") << "5"
-            << QStringList{
-                   QStringLiteral("LRC源文件格式错误！"),
-                   QStringLiteral("转换失败！")};
+        QTest::newRow("broken LRC") << QByteArray("[00:01.00\n") << "5"
+                                    << QStringList{QStringLiteral("LRC源文件格式错误！"),
+                                                   QStringLiteral("转换失败！")};
     }
     void failuresGoThroughTheBox() {
         QFETCH(QByteArray, content);

@@ -1,7 +1,7 @@
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
