@@ -186,7 +186,7 @@ void FrmMain::showAbout() {
 
 void FrmMain::openHelp() {
     // A missing help file was reported at load; the click then fails silently.
-    if (QFileInfo::exists(m_helpFile)) m_services.desktop.openUrl(QUrl::fromLocalFile(m_helpFile));
+    if (QFileInfo::exists(m_helpFile)) m_services.desktop.showManual(m_helpFile);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

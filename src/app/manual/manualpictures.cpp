@@ -2,6 +2,10 @@
 // manual. Runs without a display (QT_QPA_PLATFORM=offscreen) at build time, so the pictures in
 // the manual are always those of the windows built with it. Nothing is played and no dialog is
 // shown: the player is a still picture and every dialog answers as cancelled.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,10 +16,6 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <functional>
 
 #include "adjust/adjustsession.h"
