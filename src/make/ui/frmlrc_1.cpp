@@ -14,6 +14,7 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ void FrmLrc_1::cmdClearClick() {
 void FrmLrc_1::cmdOpenClick() {
     if (busy()) return;
     const DialogGuard guard(this);
-    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"),
-                                                     QStringLiteral("TXT文本文件 (*.txt)|*.txt"));
+    const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                             .openFile(QStringLiteral("打开"), QStringLiteral("TXT文本文件 (*.txt)|*.txt"));
     if (path.isEmpty()) return;
     const QString error = m_list.readTextFile(path);
     showItems(-1);

@@ -122,11 +122,16 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     s.f.dialogs.answerSaveFile(out);
     s.f.dialogs.answerMessage();
     click(s.w(), "CmdFinish");
-    QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).text, QStringLiteral("另存为"));
+    const ScriptedDialogs::Prompt& save = s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2);
+    QCOMPARE(save.text, QStringLiteral("另存为"));
+    // Named after the video, in the last folder subtitles came from or went to (none yet: home).
+    QCOMPARE(save.fileName, QDir(QDir::homePath()).filePath(QStringLiteral("片子.srt")));
+    QCOMPARE(readIni(s.f.settings, SettingsKeys::FolderLyrics), QFileInfo(out).absolutePath());
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(QString::fromUtf8(readBytes(out)), QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
-                                                     "2\r\n01:02:10,000 --> 01:02:11,001\r\n第二句\r\n\r\n"
-                                                     "3\r\n01:02:12,000 --> 01:02:13,999\r\n第三句\r\n\r\n"));
+    QCOMPARE(QString::fromUtf8(readBytes(out)),
+             QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
+                            "2\r\n01:02:10,000 --> 01:02:11,001\r\n第二句\r\n\r\n"
+                            "3\r\n01:02:12,000 --> 01:02:13,999\r\n第三句\r\n\r\n"));
     // The SRT is on the disk: the journals go.
     for (const QString& name : {MakeFiles::kSrtTrace, MakeFiles::kSrtSave, QStringLiteral("makesrt.media")})
         QVERIFY2(!QFile::exists(s.f.folder.filePath(name)), qPrintable(name));
