@@ -197,7 +197,6 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
     m_loaded = false;
     m_overlayTrack = -1;  // a new file drops the tracks added to the old one
     settleSeek();
-    m_parkedPosition.reset();
     Q_EMIT seekStarted(0);
 
     QString error;
@@ -444,7 +443,6 @@ void MpvMediaPlayer::setState(State state) {
 
 bool MpvMediaPlayer::play() {
     if (!m_mpv || !m_loaded) return fail(QStringLiteral("没有可播放的媒体文件。"));
-    m_parkedPosition.reset();
     // After a seek while paused mpv sits a little before the target; start from the target.
     if (m_seekTarget) {
         if (targetHolds(mpvPosition()))
@@ -467,7 +465,6 @@ bool MpvMediaPlayer::pause() {
 }
 
 void MpvMediaPlayer::stop() {
-    m_parkedPosition.reset();
     if (m_mpv && m_loaded) {
         setPaused(true);
         seekTo(0);
@@ -476,7 +473,6 @@ void MpvMediaPlayer::stop() {
 }
 
 double MpvMediaPlayer::currentPosition() const {
-    if (m_parkedPosition) return *m_parkedPosition;
     if (!m_mpv || !m_loaded) return 0;
     const double position = mpvPosition();
     return targetHolds(position) ? *m_seekTarget : position;
@@ -484,13 +480,6 @@ double MpvMediaPlayer::currentPosition() const {
 
 void MpvMediaPlayer::setCurrentPosition(double seconds) {
     if (!m_mpv || !m_loaded) return;
-    if (seconds < 0 && m_state == State::Stopped) {
-        // The SRT timing window parks the position at -1 after a stop to tell its own stop
-        // from a user's play; it must read back unchanged until playback starts.
-        m_parkedPosition = seconds;
-        return;
-    }
-    m_parkedPosition.reset();
     // mpv counts a negative absolute seek from the end of the file; callers mean the start.
     const double length = duration();
     seekTo(std::clamp(seconds, 0.0, length > 0 ? length : std::max(seconds, 0.0)));

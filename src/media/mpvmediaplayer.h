@@ -89,8 +89,6 @@ class MpvMediaPlayer : public MediaPlayer {
     // that queue up, so this may stay above zero until the target is settled.
     int m_seeksQueued = 0;
     QElapsedTimer m_sinceSeek;
-    // A negative position set while stopped reads back as itself until playback starts.
-    std::optional<double> m_parkedPosition;
     bool m_waitingForRestart = false;
     bool m_loading = false;
     bool m_loadDone = false;

@@ -47,7 +47,7 @@ class MediaPlayer : public QObject {
     virtual State state() const = 0;
 
     // The playback position. It reads 0 after stop() and at the end of the media. A position
-    // of -1 set after stop() reads back as -1 until playback starts again.
+    // below 0 means the start.
     virtual double currentPosition() const = 0;
     virtual void setCurrentPosition(double seconds) = 0;
 

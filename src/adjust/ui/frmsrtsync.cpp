@@ -28,6 +28,7 @@
 #include "uikit/widgets/controls.h"
 #include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/placement.h"
+#include "uikit/widgets/replacereadonly.h"
 
 using Adjust::AdjustSession;
 using Adjust::Focus;
@@ -363,6 +364,7 @@ void FrmSrtSync::cmdFinishClick() {
 }
 
 bool FrmSrtSync::saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask) {
+    if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, target)) return false;
     QString error;
     QList<int> clamped;
     const bool saved = m_session.save(target, m_services.prefs.outputEncoding(), ask, &error, &clamped);

@@ -29,8 +29,8 @@ class FrmConvert : public QWidget {
     void chooseTarget(int index);
     void sourceTyped();
 
-    int targetType() const { return m_doc.targetType; }
-    bool targetChosen() const { return m_doc.targetChosen; }
+    int targetType() const { return m_doc.options.targetType; }
+    bool targetChosen() const { return m_doc.options.targetChosen; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -67,7 +67,7 @@ class TestMediaPlayer : public QObject {
     void seeksAreClampedToTheMedia();
     void ratesChangeTheSpeed_data();
     void ratesChangeTheSpeed();
-    void stopReadsZeroAndKeepsAParkedPosition();
+    void stopReadsZeroAndANegativeSeekIsTheStart();
     void endOfMediaReadsZero();
     void refusesWhatItCannotPlay_data();
     void refusesWhatItCannotPlay();
@@ -351,7 +351,7 @@ void TestMediaPlayer::ratesChangeTheSpeed() {
              qPrintable(QStringLiteral("advanced at %1").arg(measured)));
 }
 
-void TestMediaPlayer::stopReadsZeroAndKeepsAParkedPosition() {
+void TestMediaPlayer::stopReadsZeroAndANegativeSeekIsTheStart() {
     auto player = newPlayer();
     QVERIFY(player->setUrl(m_media.mp3()));
     QVERIFY(advancesPast(*player, 0.5));
@@ -361,11 +361,10 @@ void TestMediaPlayer::stopReadsZeroAndKeepsAParkedPosition() {
     QTest::qWait(200);
     QCOMPARE(player->currentPosition(), 0.0);
 
-    // The SRT timing window's marker: -1 right after a stop reads back until playback starts.
+    // A position below 0 is the start (mpv itself would count it back from the end).
     player->setCurrentPosition(-1);
-    QTRY_COMPARE_WITH_TIMEOUT(player->currentPosition(), -1.0, 1000);
     QTest::qWait(200);
-    QCOMPARE(player->currentPosition(), -1.0);
+    QCOMPARE(player->currentPosition(), 0.0);
     QVERIFY(player->play());
     QVERIFY(advancesPast(*player, 0.1));
     QVERIFY(player->currentPosition() < 1.0);

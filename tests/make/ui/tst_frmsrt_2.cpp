@@ -74,7 +74,8 @@ void TstFrmSrt_2::foldsStep1LinesAndStartsGrey() {
         QVERIFY2(!child<QPushButton>(s.w(), name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(s.w(), "CmdAdd")->isHidden());
     QVERIFY(!timer(s.w(), "Timer1")->isActive());
-    QVERIFY(timer(s.w(), "Timer2")->isActive());
+    // The player's own buttons are followed through its state, not by polling its position.
+    QVERIFY(!s.w().findChild<QTimer*>(QStringLiteral("Timer2")));
     QVERIFY(timer(s.w(), "Timer_Hotkey")->isActive());
     QCOMPARE(s.player->mode(), MediaPlayer::Mode::Visible);
 }
@@ -364,13 +365,13 @@ void TstFrmSrt_2::closingAsks() {
 void TstFrmSrt_2::followsPlayerButtons() {
     SrtTimingFixture s("一\r\n");
     click(s.w(), "CmdStop");
-    QCOMPARE(lastSeek(*s.player), -1.0);
-    s.w().timer2Tick();
     QVERIFY(child<QPushButton>(s.w(), "CmdPause")->isHidden());
-    // The player's own play button: the position moves, the window follows into playing.
-    s.player->setPosition(0.3);
+    // A stop parks nothing: no position below the start is ever asked for.
+    for (const QString& call : s.player->calls())
+        QVERIFY2(!call.startsWith(QStringLiteral("seek -")), qPrintable(call));
+    // The player's own play button: the player plays, the window follows into playing.
     s.player->clearCalls();
-    s.w().timer2Tick();
+    s.player->setState(MediaPlayer::State::Playing);
     QVERIFY(child<QPushButton>(s.w(), "CmdPause")->isVisible());
     QVERIFY(timer(s.w(), "Timer1")->isActive());
     QCOMPARE(s.player->calls().first(), QStringLiteral("setUrl /视频/片子.mkv"));
