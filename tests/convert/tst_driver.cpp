@@ -279,9 +279,8 @@ void TstDriver::batchNamesLogsAndSkips() {
     QCOMPARE(log.value(0), QString());
     QCOMPARE(log.value(1), QStringLiteral("源文件未找到：") + in + "missing.lrc");
     QCOMPARE(log.value(2), QStringLiteral("目标文件已存在，另存为：") + outFolder + "taken-new-new.lrc");
-    QVERIFY(log.value(3).startsWith(
-        QStringLiteral("在转换文件 ") + in +
-        QStringLiteral("broken.lrc 时，出现以下错误：LRC源文件格式错误！")));
+    QVERIFY(log.value(3).startsWith(QStringLiteral("在转换文件 ") + in +
+                                    QStringLiteral("broken.lrc 时，出现以下错误：LRC源文件格式错误！")));
     QCOMPARE(log.value(4), QStringLiteral("在转换文件 ") + in +
                                QStringLiteral("broken.lrc 时，出现以下错误：源文件读取错误造成转换失败！"));
     QCOMPARE(log.value(5), QStringLiteral("在转换文件 ") + in +
@@ -363,6 +362,22 @@ void TstDriver::proposesOutputPaths_data() {
                                        << "ssa"
                                        << ""
                                        << "/a/film.ssa";
+    // Extensions of any length, and dots that are no extension.
+    QTest::newRow("typed name with a four-letter extension") << "/a/song.lrc"
+                                                             << "/x/name.sami"
+                                                             << "srt"
+                                                             << ""
+                                                             << "/x/name.srt";
+    QTest::newRow("source without extension in a dotted folder") << "/a.b/song"
+                                                                 << ""
+                                                                 << "srt"
+                                                                 << ""
+                                                                 << "/a.b/song.srt";
+    QTest::newRow("unknown long extension kept") << "/a/song.json"
+                                                 << ""
+                                                 << "srt"
+                                                 << ""
+                                                 << "/a/song.json.srt";
     QTest::newRow("short output unchanged") << "/a/song.lrc"
                                             << "ab"
                                             << "ksc"
