@@ -6,6 +6,7 @@
 #include "convert/ui/frmconvert.h"
 #include "convert/ui/frmretime.h"
 #include "display/ui/frmlrcshow.h"
+#include "editor/ui/editoropening.h"
 #include "make/ui/frmsrtmake_2.h"
 #include "make/ui/makewizards.h"
 #include "tools/ui/frmlrcadjust.h"
@@ -45,6 +46,8 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdSrtMode1"), wizard(MakeWizard::SrtTyping));
     main.registerTool(QStringLiteral("CmdSrtMode2"), wizard(MakeWizard::SrtListen));
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
+    main.registerTool(QStringLiteral("CmdEditor"),
+                      [&services, &main] { return openEditor(services, &main); });
     main.registerProgressLoader(
         QStringLiteral("CmdSrtLoad"), [&services, &main](const QString& path, QString* message) {
             return FrmSrtMake_2::resume(services, path, message, &main,
