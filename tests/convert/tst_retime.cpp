@@ -207,7 +207,8 @@ void TstRetime::keepsSyllablesInsideTheirLines() {
     QFETCH(double, shiftMs);
     // A word-timed lyric: every character its own piece, back to back, with a gap before the last.
     SubtitleDocument doc;
-    const QStringList texts = {QStringLiteral("春眠不觉晓"), QStringLiteral("处处闻啼鸟"), QStringLiteral("夜来风雨声")};
+    const QStringList texts = {QStringLiteral("春眠不觉晓"), QStringLiteral("处处闻啼鸟"),
+                               QStringLiteral("夜来风雨声")};
     qint64 t = 1000;
     for (const QString& text : texts) {
         TimedLine* l = doc.appendLine();
