@@ -276,6 +276,7 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     m_unencodable = 0;
     m_movedToZero = 0;
     m_droppedBeforeZero = 0;
+    m_converted.clear();
     m_listInShow->clear();
     m_listInShow->addItems(sources);
     m_listIn->hide();
@@ -287,7 +288,8 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     double shownAt = m_services.clock.monotonicSeconds();
     for (int k = 1; k <= n; ++k) {
         // Each write counts its own replaced characters; the run reports them all.
-        if (!batch.convert(sources.at(k - 1)).isEmpty()) {
+        if (const QString output = batch.convert(sources.at(k - 1)); !output.isEmpty()) {
+            m_converted << sources.at(k - 1) + QStringLiteral(" → ") + output;
             m_unencodable += m_doc->report.unencodableChars;
             m_movedToZero += m_doc->report.movedToZero;
             m_droppedBeforeZero += m_doc->report.droppedBeforeZero;
@@ -320,6 +322,11 @@ void FrmBatchCon::finishRun(int fileCount) {
     }
     const QString logPath = m_services.folder.filePath(QStringLiteral("BatchConvert.log"));
     if (m_unencodable > 0) m_doc->report.errorLog += u'\n' + TextFile::unencodableNotice(m_unencodable);
+    // Names alone do not tell which source an output came from ("song.lrc" and "song.srt" both
+    // give song.txt, one of them song-new.txt): the log lists every output with its source.
+    if (!m_converted.isEmpty())
+        m_doc->report.errorLog +=
+            QStringLiteral("\n\n转换结果（源文件 → 输出文件）：\n") + m_converted.join(u'\n');
     m_doc->report.errorLog =
         withNegativeTimesNotice(m_doc->report.errorLog, m_movedToZero, m_droppedBeforeZero);
     const QTime time = QTime::fromMSecsSinceStartOfDay(
