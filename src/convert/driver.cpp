@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/registry.h"
+#include "convert/formattable.h"
 #include "convert/retime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
@@ -38,8 +39,13 @@ void copyOptions(SubtitleDocument& doc, const OptionInput& input) {
     // Out-of-range values must survive the conversion to int so that validation can refuse them.
     const double lastLine = std::floor(Numbers::leadingNumber(input.lastLineText) * 1000);
     options.lastLineMs = int(std::clamp(lastLine, -1e9, 1e9));
-    const double frame = Numbers::roundHalfEven(Numbers::leadingNumber(input.frameText));
-    options.frameRate = int(std::clamp(frame, -1e9, 1e9));
+    // The box's leading number, or a fraction such as 24000/1001; no usable rate is 0, which
+    // validation refuses.
+    const QString frameText = input.frameText.trimmed();
+    const std::optional<FrameRate> rate = frameText.contains(u'/')
+                                              ? FrameRate::fromText(frameText)
+                                              : FrameRate::fromNumber(Numbers::leadingNumber(frameText));
+    options.frameRate = rate.value_or(FrameRate(0));
     options.keepHeader = input.keepHeader;
     options.keepOffset = input.keepOffset;
     options.outputEncoding = input.encoding;
@@ -54,8 +60,9 @@ QString validateOptions(const SubtitleDocument& doc) {
     if (!options.targetChosen || options.targetType == -1) return QStringLiteral("请选择目标转换类型！");
     if (options.lastLineMs < 0 || options.lastLineMs > 3600000)
         return QStringLiteral("请输入正确的数值！/\\最后一行持续时间 参数范围：0～3600");
-    if (options.frameRate < 1 || options.frameRate > 30)
-        return QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
+    // The range as it always was, on the rate rounded half to even: 30.4 passes, 0.4 does not.
+    const double frame = Numbers::roundHalfEven(options.frameRate.value());
+    if (frame < 1 || frame > 30) return QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
     return QString();
 }
 
@@ -268,11 +275,11 @@ QString batchOutputFolder(const QString& folderText, const QString& firstSource)
 QString batchOutputPath(const QString& folder, const QString& sourcePath, const QString& extension,
                         bool* renamed) {
     const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-    QString output =
-        folder + name.chopped(qMin<qsizetype>(sourceExtensionSize(name) + 1, name.size())) + u'.' + extension;
+    const QString known = Formats::extensionOf(name);
+    QString output = folder + name.chopped(known.isEmpty() ? 0 : known.size() + 1) + u'.' + extension;
     if (renamed) *renamed = false;
     while (QFileInfo::exists(output)) {
-        output = output.chopped(4) + QStringLiteral("-new.") + extension;
+        output = output.chopped(extension.size() + 1) + QStringLiteral("-new.") + extension;
         if (renamed) *renamed = true;
     }
     return output;
@@ -293,24 +300,19 @@ QString proposeOutputPath(const QString& sourcePath, const QString& outputText, 
                           const QString& ownFolder) {
     QString output;
     if (outputText.isEmpty()) {
-        if (!ownFolder.isEmpty()) {
-            const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-            output = withTrailingSeparator(ownFolder) +
-                     name.chopped(qMin<qsizetype>(sourceExtensionSize(name), name.size())) + extension;
-        } else {
-            output = sourcePath.chopped(qMin<qsizetype>(sourceExtensionSize(sourcePath), sourcePath.size())) +
-                     extension;
-        }
+        const QString base = ownFolder.isEmpty() ? sourcePath
+                                                 : withTrailingSeparator(ownFolder) +
+                                                       sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
+        output = Formats::withExtension(base, extension);
     } else if (outputText.size() >= 5) {
-        if (outputText.at(outputText.size() - 4) != u'.')
-            output = outputText + u'.' + extension;
-        else
-            output = outputText.chopped(3) + extension;
+        output = Formats::withExtension(outputText, extension);
     } else {
         output = outputText;
     }
-    if (output.compare(sourcePath, Qt::CaseInsensitive) == 0 && output.size() >= 4)
-        output.insert(output.size() - 4, QStringLiteral("-new"));
+    if (output.compare(sourcePath, Qt::CaseInsensitive) == 0) {
+        const qsizetype ext = Formats::extensionOf(output).size();
+        output.insert(ext > 0 ? output.size() - ext - 1 : output.size(), QStringLiteral("-new"));
+    }
     return output;
 }
 
