@@ -46,9 +46,9 @@ void BM_SrtMarkFromLine3000(benchmark::State& state) {
     session.load(lyricLines(3002 + int(state.max_iterations)));
     double t = 0;
     auto mark = [&] {
-        session.tick(t += 1);
+        session.clock(t += 1);
         session.markStart(t);
-        session.tick(t += 0.5);
+        session.clock(t += 0.5);
         return session.markEnd(t).written;
     };
     for (int i = 0; i < 2999; ++i)

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TONVELLE_BUILD_DIR:-$root/build}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -f "$build"/tonvelle_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tonvelle_*.deb)
@@ -23,7 +23,8 @@ dpkg-deb -x "$deb" "$unpacked"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
 fi
-if command -v appstreamcli >/dev/null; then
+# A build that names no home page or application id installs no AppStream data.
+if command -v appstreamcli >/dev/null && compgen -G "$unpacked/usr/share/metainfo/*.metainfo.xml" >/dev/null; then
   appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 fi
 if command -v lintian >/dev/null; then

@@ -10,7 +10,10 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/placement.h"
 
-FrmAbout::FrmAbout(Services& services, QWidget* owner) : QDialog(owner) {
+FrmAbout::FrmAbout(Services& services, QWidget* owner)
+    : FrmAbout(services, owner, QString::fromUtf8(BuildConfig::kWebPage)) {}
+
+FrmAbout::FrmAbout(Services& services, QWidget* owner, const QString& homePage) : QDialog(owner) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("关于 Tonvelle"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,7 +33,16 @@ FrmAbout::FrmAbout(Services& services, QWidget* owner) : QDialog(owner) {
     version->setObjectName(QStringLiteral("LblVersion"));
     version->setGeometry(twipsRect(360, 1140, 4700, 300));
 
-    const QString page = QString::fromLatin1(BuildConfig::kWebPage);
+    if (!homePage.isEmpty()) addHomePage(services, homePage);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("CmdOK"));
+    ok->setGeometry(twipsRect(4080, 2040, 1095, 400));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FrmAbout::addHomePage(Services& services, const QString& page) {
     auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(page.toHtmlEscaped()), this);
     web->setObjectName(QStringLiteral("LblWeb"));
     web->setToolTip(QStringLiteral("访问软件主页"));
@@ -39,10 +51,4 @@ FrmAbout::FrmAbout(Services& services, QWidget* owner) : QDialog(owner) {
     web->setOpenExternalLinks(false);
     connect(web, &QLabel::linkActivated, this,
             [&services](const QString& link) { services.desktop.openUrl(QUrl(link)); });
-
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("CmdOK"));
-    ok->setGeometry(twipsRect(4080, 2040, 1095, 400));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -37,6 +37,7 @@ constexpr int kHeight = 495;
 constexpr ButtonRow kButtons[] = {
     {"CmdConvert", "单个文件转换", "在LRC,SRT,UTF,SSA,KSC,SNC,SMI,KRC,QLY,TXT等10种歌词字幕格式间进行转换", 915, 1800, true},
     {"CmdBatch", "批量转换", "在各歌词字幕格式间进行批量转换", 3120, 1800, true},
+    {"CmdRetime", "整体时间调整", "整体平移、按同步点调整或按帧率换算一个歌词字幕文件的全部时间", 5280, 1800, true},
     {"CmdLrcMode1", "LRC歌词制作", "进行LRC歌词制作，适用于已有歌词文本的情况", 915, 3120, true},
     {"CmdLrcMode2", "LRC边听边做", "边听歌曲边进行LRC歌词制作，适用于没有歌词文本的情况", 3120, 3120, true},
     {"CmdSrtSync", "字幕调校", "", 5280, 3120, true},
@@ -48,6 +49,8 @@ constexpr ButtonRow kButtons[] = {
     {"CmdLrcSplit", "LRC一行分二", "将一行歌词拆分成两行", 5280, 5160, true},
     {"CmdMultiLrc", "LRC合并输出", "将多个歌词文件合并到文本文件中，方便打印输出", 915, 5880, true},
     {"CmdLrcShow", "LRC同步显示", "可在不播放音乐的情况下同步显示LRC歌词，适用于翻唱时的歌词对照", 3120, 5880, true},
+    // The one row added below the others, so every button keeps its place.
+    {"CmdEditor", "时间轴编辑", "在表格中查看、修改每一句的时间和文字，逐字打轴", 915, 7420, true},
     {"CmdOptions", "选项", "进行配置，使软件更符合您的操作习惯", 2520, 6700, false},
     {"CmdAbout", "关于", "关于本软件", 4440, 6700, false},
     {"CmdHelp", "帮助", "查看帮助文档", 5400, 6700, false},
@@ -68,7 +71,7 @@ FrmMain::FrmMain(Services& services, QString helpFile, QWidget* parent)
       m_helpFile(std::move(helpFile)) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Tonvelle 3.1"));
-    setFixedSize(twips(7470), twips(7455));
+    setFixedSize(twips(7470), twips(8175));
     Kit::centreOnFirstShow(this);
 
     const QFont font = Kit::font(QStringLiteral("宋体"), 10.5);

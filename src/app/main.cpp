@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
         shell.openRequest(parseCommandLine(given, QDir::rootPath()));
     });
     if (socketPath.isEmpty())
-        std::fputs("Tonvelle: no private runtime folder; files given to later copies open there.\n", stderr);
+        std::fputs("Tonvelle: no private runtime folder; every start opens its files in its own copy.\n",
+                   stderr);
     else if (!instance.listen())
         std::fputs("Tonvelle: another copy answers on its socket already.\n", stderr);
     if (!paths.isEmpty()) shell.openRequest(request);

@@ -4,7 +4,9 @@
 #include "app/frmmain.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
+#include "convert/ui/frmretime.h"
 #include "display/ui/frmlrcshow.h"
+#include "editor/ui/editoropening.h"
 #include "make/ui/frmsrtmake_2.h"
 #include "make/ui/makewizards.h"
 #include "tools/ui/frmlrcadjust.h"
@@ -18,6 +20,8 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdConvert"),
                       [&services, &main] { return new FrmConvert(services, &main); });
     main.registerTool(QStringLiteral("CmdBatch"), [&services] { return new FrmBatchCon(services); });
+    main.registerTool(QStringLiteral("CmdRetime"),
+                      [&services, &main] { return new FrmRetime(services, &main); });
     // The divide tool ends the program after a run: closing the main window does that.
     main.registerTool(QStringLiteral("CmdLrcDivide"),
                       [&services, &main] { return new FrmLrcDivide(services, [&main] { main.close(); }); });
@@ -42,6 +46,8 @@ void registerToolWindows(FrmMain& main, Services& services) {
     main.registerTool(QStringLiteral("CmdSrtMode1"), wizard(MakeWizard::SrtTyping));
     main.registerTool(QStringLiteral("CmdSrtMode2"), wizard(MakeWizard::SrtListen));
     main.registerTool(QStringLiteral("CmdLrcShow"), [&services] { return new FrmLrcShow(services); });
+    main.registerTool(QStringLiteral("CmdEditor"),
+                      [&services, &main] { return openEditor(services, &main); });
     main.registerProgressLoader(
         QStringLiteral("CmdSrtLoad"), [&services, &main](const QString& path, QString* message) {
             return FrmSrtMake_2::resume(services, path, message, &main,

@@ -9,6 +9,7 @@
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
+#include "convert/timemap.h"
 
 namespace {
 
@@ -24,8 +25,13 @@ QString usageText() {
                "[--force]\n"
                "                       [--source-encoding auto|gb18030|big5|utf-8|utf-16|shift-jis|cp949|\n"
                "                                          windows-1250|windows-1251|windows-1252] "
-               "[--chinese s2t|t2s|s2tw|tw2s|s2hk] 源文件...\n"
+               "[--chinese s2t|t2s|s2tw|tw2s|s2hk]\n"
+               "                       [--shift 秒] [--frame-rates 原帧率:新帧率] [--sync "
+               "原时间=新时间[,...]] "
+               "源文件...\n"
                "-o - 把结果写到标准输出。\n"
+               "--shift 整体平移（负数提前），--frame-rates 按帧率换算（如 25:23.976），\n"
+               "--sync 按同步点调整（一个点即平移，两个以上按直线或折线）；时间用秒或 时:分:秒.毫秒。\n"
                "类型：") +
            types.join(u' ') + u'\n';
 }
@@ -71,9 +77,14 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     const QCommandLineOption chineseOpt(QStringLiteral("chinese"), QString(), QStringLiteral("PROFILE"),
                                         QStringLiteral("none"));
     const QCommandLineOption forceOpt(QStringLiteral("force"));
+    const QCommandLineOption shiftOpt(QStringLiteral("shift"), QString(), QStringLiteral("SECONDS"));
+    const QCommandLineOption frameRatesOpt(QStringLiteral("frame-rates"), QString(),
+                                           QStringLiteral("FROM:TO"));
+    const QCommandLineOption syncOpt(QStringLiteral("sync"), QString(), QStringLiteral("OLD=NEW"));
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({typeOpt, outputOpt, dirOpt, lastLineOpt, frameOpt, noHeaderOpt, noOffsetOpt,
-                       encodingOpt, sourceEncodingOpt, chineseOpt, forceOpt, helpOpt});
+                       encodingOpt, sourceEncodingOpt, chineseOpt, forceOpt, shiftOpt, frameRatesOpt, syncOpt,
+                       helpOpt});
 
     if (!parser.parse(QStringList{QStringLiteral("tonvelle-convert")} + args)) {
         err << parser.errorText() << u'\n' << usageText();
@@ -105,6 +116,11 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         usageProblem = QStringLiteral("未知的源文件编码：") + parser.value(sourceEncodingOpt);
     if (usageProblem.isEmpty() && !Chinese::parseConversionName(parser.value(chineseOpt), &options.chinese))
         usageProblem = QStringLiteral("未知的简繁转换：") + parser.value(chineseOpt);
+    if (usageProblem.isEmpty()) {
+        const std::optional<TimeMap> retime = RetimeText::mapFromOptions(
+            parser.value(shiftOpt), parser.value(frameRatesOpt), parser.value(syncOpt), &usageProblem);
+        if (retime) options.retime = *retime;
+    }
     if (!usageProblem.isEmpty()) {
         err << usageProblem << u'\n' << usageText();
         return 2;

@@ -49,7 +49,10 @@ namespace OwnFile {
 
 bool decodeStrictly(const QByteArray& bytes, QString* text) {
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    // One BOM is dropped above; the decoder would silently drop a second one as well, and every
+    // byte count taken from the text (where whole records end) would then be off by three.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString decoded = utf8.decode(body);
     if (utf8.hasError()) return false;
     *text = std::move(decoded);

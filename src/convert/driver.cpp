@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/registry.h"
+#include "convert/retime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
@@ -44,6 +45,7 @@ void copyOptions(SubtitleDocument& doc, const ConversionOptions& options) {
     doc.sourceEncoding = options.sourceEncoding;
     doc.chineseConversion = options.chinese;
     doc.smi = options.smi;
+    doc.retime = options.retime;
 }
 
 QString validateOptions(const SubtitleDocument& doc) {
@@ -116,7 +118,8 @@ namespace {
 // Steps shared by the single and batch runs once the source is prepared: reader, offset, writer.
 enum class Stage { Done, NoReader, ReadFailed, NoWriter, WriteFailed };
 
-Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& outputPath) {
+// The source read and settled, up to the offset step.
+Stage readSettled(SubtitleDocument& doc, SourceFile& source) {
     const ReaderFn reader = readerForSource(source.path());
     if (!reader) return Stage::NoReader;
     doc.sourceEncodingUsed = source.encoding();
@@ -128,11 +131,25 @@ Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& 
         doc.failRead(QStringLiteral("源文件的字幕全部在 0 秒之前，没有可转换的内容！"));
         return Stage::ReadFailed;
     }
-    if (doc.keepOffset) doOffset(doc, doc.offsetMs);
+    return Stage::Done;
+}
+
+Stage writeTarget(SubtitleDocument& doc, const QString& outputPath) {
     const WriterFn writer = writerForTarget(doc.targetType);
     if (!writer) return Stage::NoWriter;
     writer(doc, outputPath);
     return doc.writeFailed ? Stage::WriteFailed : Stage::Done;
+}
+
+Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& outputPath) {
+    if (const Stage read = readSettled(doc, source); read != Stage::Done) return read;
+    if (doc.keepOffset) doOffset(doc, doc.offsetMs);
+    Retime::apply(doc, doc.retime);
+    if (doc.lineCount == 0) {
+        doc.failRead(QStringLiteral("调整后的字幕全部在 0 秒之前，没有可转换的内容！"));
+        return Stage::ReadFailed;
+    }
+    return writeTarget(doc, outputPath);
 }
 
 }  // namespace
@@ -290,4 +307,21 @@ QString proposeOutputPath(const QString& sourcePath, const QString& outputText, 
     if (output.compare(sourcePath, Qt::CaseInsensitive) == 0 && output.size() >= 4)
         output.insert(output.size() - 4, QStringLiteral("-new"));
     return output;
+}
+
+bool readSourceInto(SubtitleDocument& doc, const QString& sourcePath) {
+    doc.messages.clear();
+    SourceFile source(sourcePath, doc.sourceEncoding);
+    if (!check10(doc, source)) return false;
+    doc.reset();
+    const Stage stage = readSettled(doc, source);
+    if (stage == Stage::NoReader) doc.report(QStringLiteral("不支持的源文件类型！"));
+    return stage == Stage::Done;
+}
+
+bool writeTargetFrom(SubtitleDocument& doc, const QString& outputPath) {
+    doc.writeFailed = false;
+    const Stage stage = writeTarget(doc, outputPath);
+    if (stage == Stage::NoWriter) doc.report(QStringLiteral("不支持的输出类型！"));
+    return stage == Stage::Done;
 }

@@ -8,6 +8,7 @@
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "convert/smisettings.h"
+#include "convert/timemap.h"
 
 class SubtitleDocument;
 class SourceFile;
@@ -25,6 +26,8 @@ struct ConversionOptions {
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chinese = ChineseConversion::None;
     SmiSettings smi;  // as chosen in the SMI settings window (user.ini)
+    // A re-timing of the whole file, after the offset step (the identity leaves times alone).
+    TimeMap retime;
 };
 
 // Copies the options into the document: lastLineMs = floor(leading number × 1000),
@@ -93,6 +96,13 @@ class BatchConversion {
     QString m_folder;
     QString m_extension;
 };
+
+// The two halves of a conversion, for a window that changes the document in between. Reading:
+// preparation, reset, reader, Chinese conversion and negative times settled, the offset left as
+// read (doc.offsetMs); false when nothing can be written, the messages in doc.messages.
+bool readSourceInto(SubtitleDocument& doc, const QString& sourcePath);
+// Writing with doc.targetType's writer; false with the messages in doc.messages.
+bool writeTargetFrom(SubtitleDocument& doc, const QString& outputPath);
 
 // "请添加文件到列表后再转换！" when the list is empty, then the option checks.
 QString validateBatch(const SubtitleDocument& doc, int listSize);

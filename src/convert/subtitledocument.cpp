@@ -151,10 +151,18 @@ QString negativeTimesNotice(int movedToZero, int droppedBeforeZero) {
     return notice.join(u'\n');
 }
 
-QString readFailureMessage(const QString& formatName) {
-    return formatName + QStringLiteral("源文件格式错误！/\\如果您确信") + formatName +
-           QStringLiteral("源文件格式正确，/\\请将该文件发送给") +
-           QString::fromUtf8(BuildConfig::kSupportEmail) + QStringLiteral("。谢谢！");
+QString readFailureMessage(const QString& formatName, const QStringList& details) {
+    return readFailureMessage(formatName, details, QString::fromUtf8(BuildConfig::kSupportEmail));
+}
+
+QString readFailureMessage(const QString& formatName, const QStringList& details,
+                           const QString& supportAddress) {
+    QStringList lines{formatName + QStringLiteral("源文件格式错误！")};
+    lines += details;
+    if (!supportAddress.isEmpty())
+        lines << QStringLiteral("如果您确信") + formatName + QStringLiteral("源文件格式正确，")
+              << QStringLiteral("请将该文件发送给") + supportAddress + QStringLiteral("。谢谢！");
+    return lines.join(QStringLiteral("/\\"));
 }
 
 QString writeFailureMessage(const QString& formatName) {

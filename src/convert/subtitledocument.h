@@ -8,6 +8,7 @@
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
 #include "convert/smisettings.h"
+#include "convert/timemap.h"
 
 // One (minutes, seconds, milliseconds) time as a line stores it. Hours are folded into the
 // minutes. Readers store what the source says without normalising (0:75 keeps 75 seconds).
@@ -71,6 +72,7 @@ class SubtitleDocument {
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chineseConversion = ChineseConversion::None;
     SmiSettings smi;  // the font and colours SMI files are written with
+    TimeMap retime;   // the whole file re-timed after the offset step
 
     // Conversion state.
     QString errorMessage;
@@ -118,8 +120,12 @@ class SubtitleDocument {
 // A reported message as it is shown: each "/\\" mark becomes lineBreak.
 QString messageText(const QString& message, const QString& lineBreak = QStringLiteral("\n"));
 
-// "<format>源文件格式错误！/\如果您确信<format>源文件格式正确，/\请将该文件发送给<address>。谢谢！"
-QString readFailureMessage(const QString& formatName);
+// "<format>源文件格式错误！", each of details on a line of its own, then "如果您确信<format>源文件格式
+// 正确，/\请将该文件发送给<address>。谢谢！" when the build names a support address (nothing when not:
+// a user is never sent to an address nobody reads).
+QString readFailureMessage(const QString& formatName, const QStringList& details = {});
+QString readFailureMessage(const QString& formatName, const QStringList& details,
+                           const QString& supportAddress);
 // "写入<format>文件时磁盘错误！"
 QString writeFailureMessage(const QString& formatName);
 

@@ -165,6 +165,70 @@ Line joinLines(const Line& first, const Line& second) {
     return j;
 }
 
+QString timeText(qint64 ms) {
+    const bool negative = ms < 0;
+    ms = std::abs(ms);
+    const qint64 h = ms / 3600000, m = ms / 60000 % 60, sec = ms / 1000 % 60, milli = ms % 1000;
+    QString out = h > 0 ? QStringLiteral("%1:%2:%3.%4")
+                              .arg(h)
+                              .arg(m, 2, 10, QChar(u'0'))
+                              .arg(sec, 2, 10, QChar(u'0'))
+                              .arg(milli, 3, 10, QChar(u'0'))
+                        : QStringLiteral("%1:%2.%3")
+                              .arg(m, 2, 10, QChar(u'0'))
+                              .arg(sec, 2, 10, QChar(u'0'))
+                              .arg(milli, 3, 10, QChar(u'0'));
+    return negative ? u'-' + out : out;
+}
+
+bool parseTimeText(const QString& text, qint64* ms) {
+    QString t = text.trimmed();
+    t.replace(u',', u'.').replace(u'：', u':').replace(u'。', u'.');
+    const QStringList parts = t.split(u':');
+    if (parts.isEmpty() || parts.size() > 3) return false;
+    qint64 whole = 0;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        bool ok = false;
+        const qint64 v = parts[i].toLongLong(&ok);
+        if (!ok || v < 0 || parts[i].isEmpty() || (i > 0 && v > 59)) return false;
+        whole = whole * 60 + v;
+    }
+    const QString last = parts.last();
+    const qsizetype dot = last.indexOf(u'.');
+    const QString secText = dot < 0 ? last : last.left(dot);
+    QString frac = dot < 0 ? QString() : last.mid(dot + 1);
+    bool ok = false;
+    const qint64 sec = secText.toLongLong(&ok);
+    if (!ok || sec < 0 || secText.isEmpty() || (parts.size() > 1 && sec > 59)) return false;
+    if (frac.size() > 3 || frac.contains(u'-') || frac.contains(u'+')) return false;
+    qint64 milli = 0;
+    if (!frac.isEmpty()) {
+        milli = frac.leftJustified(3, u'0').toLongLong(&ok);
+        if (!ok) return false;
+    }
+    *ms = (whole * 60 + sec) * 1000 + milli;
+    return true;
+}
+
+double sungExtent(const QList<Syllable>& syllables, const QList<double>& widths, qint64 ms) {
+    double x = 0;
+    for (qsizetype i = 0; i < syllables.size() && i < widths.size(); ++i) {
+        const Syllable& s = syllables[i];
+        if (s.startMs < 0 || ms < s.startMs) break;
+        qint64 end = s.endMs;
+        if (end < 0)
+            end = i + 1 < syllables.size() && syllables[i + 1].startMs >= 0 ? syllables[i + 1].startMs
+                                                                            : s.startMs;
+        if (ms >= end) {
+            x += widths[i];
+            continue;
+        }
+        x += widths[i] * double(ms - s.startMs) / double(end - s.startMs);
+        break;
+    }
+    return x;
+}
+
 QString encodeLine(const Line& line) {
     QStringList syl;
     for (const Syllable& s : line.syllables)

@@ -57,6 +57,17 @@ qsizetype defaultSplitPosition(const QString& text);
 // with a space where both sides are letters of a spaced script.
 Line joinLines(const Line& first, const Line& second);
 
+// "01:02.345" (minutes:seconds.milliseconds; "1:01:02.345" from an hour on), as the table shows.
+QString timeText(qint64 ms);
+// What the user types into a time cell: "1:02.345", "01:02,3", "62.345", "1:01:02.345". false
+// for anything else (a negative time among it).
+bool parseTimeText(const QString& text, qint64* ms);
+
+// How far along a line the colour of the sung part reaches at ms, as a distance along the line
+// drawn from pieces of widths (one a syllable): a syllable being sung is filled in proportion
+// to its time, so the front sweeps across it rather than jumping. Untimed syllables stay unsung.
+double sungExtent(const QList<Syllable>& syllables, const QList<double>& widths, qint64 ms);
+
 // One line as one journal line, and back: tab-separated, with tabs, CR, LF and "%" escaped.
 QString encodeLine(const Line& line);
 bool decodeLine(const QString& record, Line* line);

@@ -1,6 +1,7 @@
 #include "editor/editorfiles.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 #include "convert/driver.h"
@@ -70,23 +71,23 @@ QList<SaveFormat> saveFormats() {
     return out;
 }
 
-QString filterForTarget(int targetType) {
-    if (targetType < 0 || targetType >= TargetTypes::kCount) return {};
-    return QStringLiteral("%1 (*.%2)")
-        .arg(TargetTypes::caption(targetType), TargetTypes::extension(targetType));
-}
-
-QString saveFilter() {
+QString saveFilter(int firstTarget) {
+    QList<SaveFormat> formats = saveFormats();
+    std::stable_partition(formats.begin(), formats.end(),
+                          [firstTarget](const SaveFormat& f) { return f.targetType == firstTarget; });
     QStringList parts;
-    for (const SaveFormat& f : saveFormats())
-        parts << filterForTarget(f.targetType);
-    return parts.join(QStringLiteral(";;"));
+    for (const SaveFormat& f : formats)
+        parts << QStringLiteral("%1 (*.%2)").arg(f.caption, f.extension)
+              << QStringLiteral("*.") + f.extension;
+    return parts.join(u'|');
 }
 
-int targetForFilter(const QString& filter) {
+int targetForPath(const QString& path, int preferred) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (preferred >= 0 && TargetTypes::extension(preferred) == ext) return preferred;
     for (const SaveFormat& f : saveFormats())
-        if (filterForTarget(f.targetType) == filter) return f.targetType;
-    return -1;
+        if (f.extension == ext) return f.targetType;
+    return preferred;
 }
 
 QString withExtension(const QString& path, int targetType) {

@@ -4,12 +4,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/settingsstore.h"
 #include "common/textfile.h"
 #include "editor/editlines.h"
 
 // The timing editor's files: any lyric or subtitle the converter reads, saved to any format it
 // writes, through the converter's own readers and writers.
 namespace Editor {
+
+// In user.ini: the format last saved to (its command-line name, "lrc"), and how Latin words are
+// cut for per-syllable tapping ("word" or "syllable").
+inline constexpr SettingsKeys::Key kSaveType{"Editor", "SaveType"};
+inline constexpr SettingsKeys::Key kLatinSplit{"Editor", "LatinSplit"};
 
 struct Opened {
     bool ok = false;
@@ -25,12 +31,13 @@ struct SaveFormat {
     QString extension;  // "lrc"
 };
 QList<SaveFormat> saveFormats();
-// The save dialog's filter: "LRC歌词文件 (*.lrc)", one a format, separated by ";;".
-QString saveFilter();
-// The format a filter entry stands for; -1 when none.
-int targetForFilter(const QString& filter);
-// The filter entry of a target type (the one the dialog starts on).
-QString filterForTarget(int targetType);
+// The save dialog's filter ("LRC歌词文件 (*.lrc)|*.lrc|…", one entry a format), the entry of
+// firstTarget first, so the dialog starts on the format last chosen.
+QString saveFilter(int firstTarget = -1);
+// The format a chosen path is saved as: by its extension, preferring preferred where two formats
+// share one (SMI one-row and two-row, SRT and frame-counted SRT); preferred when the extension
+// names none.
+int targetForPath(const QString& path, int preferred);
 // path with the extension of targetType when it has none of its own.
 QString withExtension(const QString& path, int targetType);
 

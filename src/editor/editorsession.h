@@ -62,6 +62,12 @@ class EditorSession : public Timing::Session {
     const QList<Line>& lines() const { return m_lines; }
     // The journal starts over: its head names source, the snapshot holds the lines as they are.
     bool beginJournal(const QString& source, int changesBefore = 0, QString* error = nullptr);
+    // write puts the user's file on the disk; only when it succeeded is the journal deleted.
+    bool saveThenDiscard(const std::function<bool(QString* error)>& write, QString* error = nullptr) {
+        return sink().saveThenDiscard(write, error);
+    }
+    // Nothing unsaved is left (or the user gave it up): the journal goes.
+    void discardJournal() { sink().discard(); }
 
     // Timing::Session
     Timing::Step handle(const Timing::Input& input) override;
@@ -78,6 +84,8 @@ class EditorSession : public Timing::Session {
     // Whether a saved state differs from the lines now.
     bool modified() const { return m_savedAt != m_history.done(); }
     void markSaved() { m_savedAt = m_history.done(); }
+    // The lines are in no file as they stand (taken back from a journal, handed over in memory).
+    void markUnsaved() { m_savedAt = -1; }
 
     using ChangeTold = std::function<void(const Change&)>;
     void setChangeTold(ChangeTold told) { m_told = std::move(told); }

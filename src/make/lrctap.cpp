@@ -196,28 +196,10 @@ Timing::Step LrcTapSession::stampStep(double seconds) {
 Timing::Step LrcTapSession::handle(const Timing::Input& in) {
     using Timing::Action;
     if (in.action == Action::None || !enabled().testFlag(in.action)) return refuse();
+    if (std::optional<Timing::Step> common = commonInput(in)) return *common;
     switch (in.action) {
         case Action::Next:
             return stampStep(in.seconds);
-        case Action::Undo:
-            undo();
-            return answer(true);
-        case Action::Redo:
-            redo();
-            return answer(true);
-        case Action::SeekBack: {
-            // The target, not a read-back: right after a seek a player may still give the old place.
-            const double target = std::max(0.0, in.seconds - in.amount);
-            rewind(target);
-            Timing::Step s = answer(true);
-            s.seek = target;
-            return s;
-        }
-        case Action::SeekForward: {
-            Timing::Step s = answer(false);
-            s.seek = std::max(0.0, in.seconds + in.amount);
-            return s;
-        }
         default:
             return refuse();
     }

@@ -116,6 +116,11 @@ class LrcTapSession : public Timing::Session {
     QString deleteQuestion() const;  // "确定要删除下一行歌词？" LF next line
     void deleteNext();
 
+  protected:
+    bool takeBack() override { return undo(); }
+    bool doAgain() override { return redo(); }
+    void rewindTo(double seconds) override { rewind(seconds); }
+
   private:
     explicit LrcTapSession(std::unique_ptr<Journal> own) : LrcTapSession(own.get()) {
         m_ownJournal = std::move(own);

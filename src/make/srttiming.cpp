@@ -2,6 +2,8 @@
 
 #include "make/makefiles.h"
 
+#include <algorithm>
+
 QStringList srtBlock(qint64 number, const SrtStamp& start, const SrtStamp& end, const QString& text) {
     QStringList out{QString::number(number), srtTimeText(start) + QStringLiteral(" --> ") + srtTimeText(end)};
     // An empty line inside the text would end the block for every SRT reader, so only the lines
@@ -27,6 +29,8 @@ void SrtTimingSession::load(const QStringList& step1Lines) {
     m_awaitingEnd = false;
     m_completed = false;
     m_displayed = {};
+    m_history.clear();
+    sink().startAfresh();
 }
 
 bool SrtTimingSession::restore(const QStringList& lines, const QStringList& traceFileLines) {
@@ -62,14 +66,20 @@ bool SrtTimingSession::restore(const QStringList& lines, const QStringList& trac
         m_stampedCount = done;
     }
     m_traceLines = traceFileLines.mid(0, qsizetype(done) * 9);
-    m_trace.adopt(traceFileLines);
+    for (int place = 1; place <= done; ++place) {
+        const Mark start{false, m_marks[place - 1].start}, end{true, m_marks[place - 1].end};
+        m_history.push(caption(start, place), start);
+        m_history.push(caption(end, place), end);
+    }
+    sink().adopt();
+    if (m_traceLines.size() != traceFileLines.size()) sink().replace(m_traceLines, 0);
     return true;
 }
 
 bool SrtTimingSession::rewriteTrace(QString* error) {
     m_traceLines = traceLines();
     m_traceStale = false;
-    return m_trace.update(m_traceLines, error);
+    return sink().replace(m_traceLines, 0, error);
 }
 
 SrtMarks SrtTimingSession::marks(int place) const {
@@ -85,22 +95,39 @@ LineView SrtTimingSession::view() const {
     return {m_table.text(m_currentLine - 1), m_table.text(m_currentLine), m_table.text(m_currentLine + 1)};
 }
 
-QString SrtTimingSession::tick(double position) {
-    if (position == -1) return QStringLiteral("00:00:00.000");
+QString SrtTimingSession::clock(double position) {
     m_displayed = SrtStamp::fromSeconds(roundedToUnit(position, 1000));
     return srtClockText(m_displayed);
 }
 
+QString SrtTimingSession::caption(const Mark& m, int line) {
+    return QStringLiteral("第 %1 句%2 %3")
+        .arg(line)
+        .arg(m.end ? QStringLiteral("结束") : QStringLiteral("开始"), srtClockText(m.time));
+}
+
 void SrtTimingSession::markStart(double seconds) {
+    const Mark m{false, SrtStamp::fromSeconds(mark(seconds) / 1000.0)};
+    m_history.push(caption(m, m_currentLine), m);
+    applyStart(m.time);
+}
+
+void SrtTimingSession::applyStart(const SrtStamp& time) {
     touch(m_currentLine);
-    marksAt(m_currentLine).start = SrtStamp::fromSeconds(roundedToUnit(seconds, 1000));
+    marksAt(m_currentLine).start = time;
     m_awaitingEnd = true;
 }
 
 SrtTimingSession::EndResult SrtTimingSession::markEnd(double seconds) {
+    const Mark m{true, SrtStamp::fromSeconds(mark(seconds) / 1000.0)};
+    m_history.push(caption(m, m_currentLine), m);
+    return applyEnd(m.time);
+}
+
+SrtTimingSession::EndResult SrtTimingSession::applyEnd(const SrtStamp& time) {
     EndResult r;
     touch(m_currentLine);
-    marksAt(m_currentLine).end = SrtStamp::fromSeconds(roundedToUnit(seconds, 1000));
+    marksAt(m_currentLine).end = time;
     m_awaitingEnd = false;
     // Only the place behind the last line ends the work: a line that happens to read "(结束)"
     // is marked like any other. The view stays on the last line.
@@ -116,10 +143,13 @@ SrtTimingSession::EndResult SrtTimingSession::markEnd(double seconds) {
     if (m_traceStale || m_traceLines.size() != qsizetype(m_stampedCount - 1) * 9) {
         m_traceLines = traceLines();
         m_traceStale = false;
+        r.written = sink().replace(m_traceLines, 2);
     } else {
-        appendTraceRecord(m_traceLines, m_stampedCount);
+        QStringList record;
+        appendTraceRecord(record, m_stampedCount);
+        m_traceLines += record;
+        r.written = sink().append(record, 2);
     }
-    r.written = m_trace.update(m_traceLines);
     return r;
 }
 
@@ -129,6 +159,7 @@ bool SrtTimingSession::undo() {
         touch(m_currentLine);
         marksAt(m_currentLine).start = {};
         m_awaitingEnd = false;
+        m_history.takeUndo();
         return true;
     }
     if (m_stampedCount == 0) return false;
@@ -136,10 +167,73 @@ bool SrtTimingSession::undo() {
     --m_currentLine;
     marksAt(m_currentLine).end = {};
     m_awaitingEnd = true;
+    m_history.takeUndo();
     // The trace held that line as finished: after a crash it must not come back. A failed write
-    // leaves the trace stale, and the next end mark writes it whole.
+    // leaves the trace behind, and the next end mark writes it whole.
     rewriteTrace();
     return true;
+}
+
+bool SrtTimingSession::redo() {
+    if (m_completed || !m_history.canRedo()) return false;
+    const Mark m = *m_history.takeRedo();
+    if (m.end)
+        applyEnd(m.time);
+    else
+        applyStart(m.time);
+    return true;
+}
+
+Timing::Phase SrtTimingSession::phase() const {
+    if (!isMediaReady()) return isMediaLoading() ? Timing::Phase::Loading : Timing::Phase::Empty;
+    if (m_completed) return Timing::Phase::Complete;
+    return m_awaitingEnd ? Timing::Phase::Marked : Timing::Phase::Ready;
+}
+
+Timing::Actions SrtTimingSession::enabled() const {
+    using Timing::Action;
+    Timing::Actions a = Action::Insert | Action::DeleteNext;
+    if (m_completed) a |= Action::Finish;
+    const Timing::Phase p = phase();
+    if (p != Timing::Phase::Ready && p != Timing::Phase::Marked) return a;
+    a |= Action::SeekBack | Action::SeekForward;
+    a |= m_awaitingEnd ? Action::MarkEnd : Action::MarkStart;
+    if (m_awaitingEnd || m_stampedCount > 0) a |= Action::Undo;
+    if (m_history.canRedo()) a |= Action::Redo;
+    return a;
+}
+
+Timing::Step SrtTimingSession::endStep(double seconds, double position) {
+    const EndResult r = markEnd(seconds);
+    Timing::Step s = answer(true);
+    if (r.completed) {
+        s.playback = Timing::Step::Playback::Stop;
+        s.message = {Timing::Message::Kind::Information, kSrtTimingDone};
+        return s;
+    }
+    // A trace the disk refused is written whole at the next end mark; the status line counts
+    // the marks meanwhile.
+    s.seek = twoSecondsBack(position);
+    s.focus = Timing::Focus::Start;
+    return s;
+}
+
+Timing::Step SrtTimingSession::handle(const Timing::Input& in) {
+    using Timing::Action;
+    if (in.action == Action::None || !enabled().testFlag(in.action)) return refuse();
+    if (std::optional<Timing::Step> common = commonInput(in)) return *common;
+    switch (in.action) {
+        case Action::MarkStart: {
+            markStart(in.seconds);
+            Timing::Step s = answer(true);
+            s.focus = Timing::Focus::End;
+            return s;
+        }
+        case Action::MarkEnd:
+            return endStep(in.seconds, in.position);
+        default:
+            return refuse();
+    }
 }
 
 void SrtTimingSession::rewind(double position) {
@@ -156,6 +250,7 @@ void SrtTimingSession::rewind(double position) {
     m_currentLine = k + 1;
     m_awaitingEnd = false;
     m_completed = false;
+    m_history.keepDone(qsizetype(k) * 2);
     rewriteTrace();  // as after 撤销
 }
 
@@ -164,6 +259,7 @@ bool SrtTimingSession::insertAfterCurrent(const QString& answer) {
     if (!insertedLineText(answer, &line)) return false;
     touch(m_currentLine + 1);
     m_table.insertAt(m_currentLine + 1, line);
+    m_history.keepDone(m_history.done());  // a redo would mark another line than it was taken on
     return true;
 }
 
@@ -179,6 +275,7 @@ void SrtTimingSession::deleteNext() {
     if (!canDeleteNext()) return;
     touch(m_currentLine + 1);
     m_table.removeAt(m_currentLine + 1);
+    m_history.keepDone(m_history.done());
 }
 
 QStringList SrtTimingSession::srtLines() const {

@@ -4,10 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "common/textfile.h"
 #include "make/linelist.h"
 #include "make/makefiles.h"
 #include "make/maketime.h"
+#include "timing/history.h"
+#include "timing/session.h"
 
 // One SRT block: number, "start --> end", the text (one line per line of a multi-line text)
 // and an empty line.
@@ -25,14 +29,29 @@ inline const QString kSrtInsertPrompt =
 inline const QString kSrtInsertTitle = QStringLiteral("请输入字幕");
 inline const QString kSrtWriteError = QStringLiteral("SRT文件写入错误！");
 
-// The tables of the SRT timing window (FrmSrt_2): lines, start and end marks, the line to be
-// marked next and the displayed time. Marks belong to places, not to lines: inserting or
-// deleting a line does not move them.
-class SrtTimingSession {
+// The SRT timing window's session (FrmSrt_2): lines, start and end marks, the line to be marked
+// next and the displayed time. Marks belong to places, not to lines: inserting or deleting a line
+// does not move them. Undo and redo go mark by mark.
+//
+// Inputs: MarkStart / MarkEnd (seconds: the mark; position: the media now), Undo, Redo,
+// SeekBack / SeekForward (seconds: the media now, amount: how far). Ready while media is loaded;
+// Marked between a start and its end; Complete after the last line's end.
+class SrtTimingSession : public Timing::Session {
   public:
-    // traceFilePath: the progress trace "makesrt2.tmp", rewritten after every end mark.
+    // trace: the wizard's progress trace "makesrt2.tmp", which must outlive the session.
+    explicit SrtTimingSession(Journal* trace)
+        : Timing::Session(Timing::Precision::Millisecond, Timing::JournalSink(trace)) {}
+    // A session with a trace of its own at traceFilePath.
     explicit SrtTimingSession(QString traceFilePath)
-        : m_trace(std::move(traceFilePath), Journal::fixedRecords(9)) {}
+        : SrtTimingSession(std::make_unique<Journal>(std::move(traceFilePath), Journal::fixedRecords(9))) {}
+
+    Timing::Step handle(const Timing::Input& input) override;
+    Timing::Phase phase() const override;
+    Timing::Actions enabled() const override;
+    int lineCount() const override { return lineTotal(); }
+    int currentLine() const override { return m_currentLine; }
+    QStringList historyCaptions() const override { return m_history.captions(); }
+    qsizetype historyDone() const override { return m_history.done(); }
 
     // Loading: Step 1's lines with blank runs folded; line 1 is to be marked.
     void load(const QStringList& step1Lines);
@@ -41,7 +60,6 @@ class SrtTimingSession {
     bool restore(const QStringList& lines, const QStringList& traceFileLines);
 
     int lineTotal() const { return m_table.total(); }
-    int currentLine() const { return m_currentLine; }
     // Lines counted as finished (both marks taken).
     int stampedCount() const { return m_stampedCount; }
     const LineTable& table() const { return m_table; }
@@ -52,8 +70,8 @@ class SrtTimingSession {
 
     LineView view() const;
 
-    // Position timer: LblNow's text; −1 shows "00:00:00.000" and keeps the displayed time.
-    QString tick(double position);
+    // LblNow's text for the media time, rounded to the millisecond.
+    QString clock(double position);
     const SrtStamp& displayedTime() const { return m_displayed; }
 
     // F9 / 本句开始F9, with the mark's time (Timing::markTime), rounded to the millisecond.
@@ -68,8 +86,10 @@ class SrtTimingSession {
     EndResult markEnd(double seconds);
     // 撤销: takes the last mark away without moving the media. A start waiting for its end goes;
     // otherwise the last finished line is current again, its end gone and its start kept.
-    // false when there is nothing to take back (no mark, or the work is complete).
+    // false when there is nothing to take back (no mark, or the work is complete). Redo gives
+    // the mark back, at the same time.
     bool undo();
+    bool redo();
 
     // 快退5s, given the position after the seek: every line that starts before it keeps its
     // marks, as many lines as lead without a break (k); the rest lose theirs, and marking goes
@@ -87,10 +107,27 @@ class SrtTimingSession {
     // The trace's lines: nine per finished line (every line once the work is complete).
     QStringList traceLines() const;
     // Whether the trace holds every finished line; rewriteTrace() tries again after a failure.
-    bool traceInStep() const { return m_trace.inStep() && !m_traceStale; }
+    bool traceInStep() const { return journal().pending() == 0 && !m_traceStale; }
     bool rewriteTrace(QString* error = nullptr);
 
+  protected:
+    bool takeBack() override { return undo(); }
+    bool doAgain() override { return redo(); }
+    void rewindTo(double seconds) override { rewind(seconds); }
+
   private:
+    struct Mark {
+        bool end = false;
+        SrtStamp time;
+    };
+    explicit SrtTimingSession(std::unique_ptr<Journal> own) : SrtTimingSession(own.get()) {
+        m_ownJournal = std::move(own);
+    }
+    void applyStart(const SrtStamp& time);
+    EndResult applyEnd(const SrtStamp& time);
+    static QString caption(const Mark& m, int line);
+    Timing::Step endStep(double seconds, double position);
+
     SrtMarks& marksAt(int place);
     // A change at place: the trace's copy of that place is stale when the trace holds it.
     void touch(int place) {
@@ -98,7 +135,8 @@ class SrtTimingSession {
     }
     void appendTraceRecord(QStringList& out, int place) const;
 
-    MakeFiles::GrowingFile m_trace;
+    std::unique_ptr<Journal> m_ownJournal;
+    Timing::History<Mark> m_history;
     // The trace's lines as last written; extended by one record per end mark unless a change
     // touched a line it already holds.
     QStringList m_traceLines;

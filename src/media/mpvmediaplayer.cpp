@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 
 #include <mpv/client.h>
@@ -32,6 +33,31 @@ void useCNumericLocale() {
 }
 
 const QString kInitFailed = QStringLiteral("无法初始化媒体播放组件。");
+
+QString srtTime(double seconds) {
+    const qint64 ms = qint64(std::llround(std::max(seconds, 0.0) * 1000));
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(ms / 3600000, 2, 10, QChar(u'0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'))
+        .arg(ms % 1000, 3, 10, QChar(u'0'));
+}
+
+// The cues as an SRT file for mpv's own renderer. A blank line would end a cue early, so an
+// empty line inside a text keeps one space.
+QByteArray overlaySrt(const QList<OverlayCue>& cues) {
+    QString out;
+    int number = 0;
+    for (const OverlayCue& cue : cues) {
+        if (cue.end <= cue.start || cue.text.trimmed().isEmpty()) continue;
+        QStringList lines = QString(cue.text).remove(u'\r').split(u'\n');
+        for (QString& line : lines)
+            if (line.trimmed().isEmpty()) line = QStringLiteral(" ");
+        out += QString::number(++number) + u'\n' + srtTime(cue.start) + QStringLiteral(" --> ") +
+               srtTime(cue.end) + u'\n' + lines.join(u'\n') + QStringLiteral("\n\n");
+    }
+    return out.toUtf8();
+}
 
 void setOption(mpv_handle* mpv, const char* name, const char* value) {
     mpv_set_option_string(mpv, name, value);
@@ -68,6 +94,14 @@ MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& opt
     // Software decoding only: the videos are small, and probing for GPU decoders only adds noise.
     setOption(m_mpv, "hwdec", "no");
     setOption(m_mpv, "gpu-hwdec-interop", "no");
+    // Only the subtitle a window hands over is ever shown: no file beside the media (测试 视频.srt
+    // beside 测试 视频.mp4 is not what the user is adjusting), no track inside it, no other
+    // file loaded by name.
+    setOption(m_mpv, "sub-auto", "no");
+    setOption(m_mpv, "sid", "no");
+    setOption(m_mpv, "secondary-sid", "no");
+    setOption(m_mpv, "audio-file-auto", "no");
+    setOption(m_mpv, "cover-art-auto", "no");
     setOption(m_mpv, "volume", "50");
     setOption(m_mpv, "speed", "1");
     if (!m_options.audioOutput.isEmpty()) setOption(m_mpv, "ao", m_options.audioOutput.toUtf8().constData());
@@ -161,8 +195,8 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
         mpv_free(playing);
     }
     m_loaded = false;
+    m_overlayTrack = -1;  // a new file drops the tracks added to the old one
     settleSeek();
-    m_parkedPosition.reset();
     Q_EMIT seekStarted(0);
 
     QString error;
@@ -195,8 +229,44 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
         return fail(error);
     }
     m_loaded = true;
+    loadOverlay();
     setState(State::Playing);
     return true;
+}
+
+void MpvMediaPlayer::showSubtitle(const QList<OverlayCue>& cues) {
+    if (cues == m_overlay) return;
+    m_overlay = cues;
+    loadOverlay();
+}
+
+void MpvMediaPlayer::loadOverlay() {
+    if (!m_mpv || !m_loaded) return;  // shown once a file is loaded
+    if (m_overlayTrack >= 0) {
+        const QByteArray id = QByteArray::number(m_overlayTrack);
+        const char* remove[] = {"sub-remove", id.constData(), nullptr};
+        mpv_command(m_mpv, remove);
+        m_overlayTrack = -1;
+    }
+    if (m_overlay.isEmpty()) return;
+    if (!m_overlayDir) m_overlayDir = std::make_unique<QTemporaryDir>();
+    if (!m_overlayDir->isValid()) return;
+    // A new name each time: mpv may still hold the one before.
+    static int serial = 0;
+    const QString path = m_overlayDir->filePath(QStringLiteral("overlay-%1.srt").arg(++serial));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(overlaySrt(m_overlay)) < 0) return;
+    file.close();
+    // sub-add reads the file before it returns, and mpv redraws a paused picture for it too.
+    const QByteArray name = QFile::encodeName(path);
+    const char* add[] = {"sub-add", name.constData(), "select", "Tonvelle", nullptr};
+    if (mpv_command(m_mpv, add) >= 0) {
+        int64_t id = -1;
+        if (mpv_get_property(m_mpv, "sid", MPV_FORMAT_INT64, &id) >= 0) m_overlayTrack = id;
+    }
+    // The file stays while mpv may read it again (a seek back in a long one).
+    if (!m_overlayFile.isEmpty()) QFile::remove(m_overlayFile);
+    m_overlayFile = path;
 }
 
 bool MpvMediaPlayer::waitForLoad(QString* error) {
@@ -363,7 +433,6 @@ void MpvMediaPlayer::setState(State state) {
 
 bool MpvMediaPlayer::play() {
     if (!m_mpv || !m_loaded) return fail(QStringLiteral("没有可播放的媒体文件。"));
-    m_parkedPosition.reset();
     // After a seek while paused mpv sits a little before the target; start from the target.
     if (m_seekTarget) {
         if (targetHolds(mpvPosition()))
@@ -386,7 +455,6 @@ bool MpvMediaPlayer::pause() {
 }
 
 void MpvMediaPlayer::stop() {
-    m_parkedPosition.reset();
     if (m_mpv && m_loaded) {
         setPaused(true);
         seekTo(0);
@@ -395,7 +463,6 @@ void MpvMediaPlayer::stop() {
 }
 
 double MpvMediaPlayer::currentPosition() const {
-    if (m_parkedPosition) return *m_parkedPosition;
     if (!m_mpv || !m_loaded) return 0;
     const double position = mpvPosition();
     return targetHolds(position) ? *m_seekTarget : position;
@@ -403,13 +470,6 @@ double MpvMediaPlayer::currentPosition() const {
 
 void MpvMediaPlayer::setCurrentPosition(double seconds) {
     if (!m_mpv || !m_loaded) return;
-    if (seconds < 0 && m_state == State::Stopped) {
-        // The SRT timing window parks the position at -1 after a stop to tell its own stop
-        // from a user's play; it must read back unchanged until playback starts.
-        m_parkedPosition = seconds;
-        return;
-    }
-    m_parkedPosition.reset();
     // mpv counts a negative absolute seek from the end of the file; callers mean the start.
     const double length = duration();
     seekTo(std::clamp(seconds, 0.0, length > 0 ? length : std::max(seconds, 0.0)));

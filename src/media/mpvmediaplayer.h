@@ -38,6 +38,7 @@ class MpvMediaPlayer : public MediaPlayer {
     double duration() const override;
     QString errorString() const override { return m_error; }
     QWidget* widget() override;
+    void showSubtitle(const QList<OverlayCue>& cues) override;
 
     // For the visible form: the render context lives with the picture's GL context.
     mpv_handle* handle() const { return m_mpv; }
@@ -58,12 +59,18 @@ class MpvMediaPlayer : public MediaPlayer {
     void reportPosition(double seconds);
     bool fail(const QString& message);
     QString mediaForPath(const QString& path, QString* error);
+    void loadOverlay();
 
     Mode m_mode;
     MpvOptions m_options;
     mpv_handle* m_mpv = nullptr;
     QPointer<MpvPlayerView> m_view;
     std::unique_ptr<QTemporaryDir> m_midiDir;
+    // The subtitle over the picture: a private SRT file of ours, the one subtitle track mpv has.
+    QList<OverlayCue> m_overlay;
+    std::unique_ptr<QTemporaryDir> m_overlayDir;
+    qint64 m_overlayTrack = -1;  // mpv's id of that track; -1 while none is loaded
+    QString m_overlayFile;
 
     QString m_url;
     QString m_error;
@@ -81,8 +88,6 @@ class MpvMediaPlayer : public MediaPlayer {
     // that queue up, so this may stay above zero until the target is settled.
     int m_seeksQueued = 0;
     QElapsedTimer m_sinceSeek;
-    // A negative position set while stopped reads back as itself until playback starts.
-    std::optional<double> m_parkedPosition;
     bool m_waitingForRestart = false;
     bool m_loading = false;
     bool m_loadDone = false;

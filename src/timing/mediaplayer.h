@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class QWidget;
+
+// One line of the subtitle a window works on, as the player draws it over the picture: shown
+// while the media is at start or later and before end (seconds). Lines of a multi-line text are
+// separated by "\n".
+struct OverlayCue {
+    double start = 0;
+    double end = 0;
+    QString text;
+    friend bool operator==(const OverlayCue&, const OverlayCue&) = default;
+};
 
 // The one media player every window that plays a song or video embeds. Times are seconds,
 // counted from the start of the media. All calls come from the GUI thread.
@@ -36,7 +47,7 @@ class MediaPlayer : public QObject {
     virtual State state() const = 0;
 
     // The playback position. It reads 0 after stop() and at the end of the media. A position
-    // of -1 set after stop() reads back as -1 until playback starts again.
+    // below 0 means the start.
     virtual double currentPosition() const = 0;
     virtual void setCurrentPosition(double seconds) = 0;
 
@@ -54,6 +65,15 @@ class MediaPlayer : public QObject {
 
     // The visible form (picture and controls) to place in a window; nullptr in Hidden mode.
     virtual QWidget* widget() = 0;
+
+    // The subtitle drawn over the picture, by the player's own subtitle renderer, in place of
+    // whatever it showed before; it stays across setUrl, and an empty list shows nothing. The
+    // player never shows a subtitle by itself: not the files beside the media, not the media's
+    // own subtitle tracks. A window calls this again after each mark or edit; the picture shows
+    // the change within 100 ms. A text to show whatever the time is one cue from 0 to
+    // kOverlayForever.
+    virtual void showSubtitle(const QList<OverlayCue>& cues) = 0;
+    static constexpr double kOverlayForever = 360000;  // 100 hours
 
   Q_SIGNALS:
     // Playback started, paused, stopped, or reached the end.

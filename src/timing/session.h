@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 
 #include "timing/journalsink.h"
 #include "timing/marks.h"
@@ -99,6 +101,42 @@ class Session {
         return s;
     }
     qint64 mark(double seconds) const { return roundMark(seconds, m_precision); }
+    // SeekBack / SeekForward: amount from where the media is (seconds), never before the start.
+    static double seekTarget(const Input& in) {
+        const double by = in.action == Action::SeekBack ? -in.amount : in.amount;
+        return std::max(0.0, in.seconds + by);
+    }
+    Step seekTo(double seconds, bool changed) const {
+        Step s = answer(changed);
+        s.seek = std::max(0.0, seconds);
+        return s;
+    }
+    // The inputs every marking session answers alike, once handle() has checked they are
+    // enabled: Undo and Redo (the media stays where it is), SeekBack (the marks from the target on
+    // are dropped, then the seek; the target rather than a read-back, because right after a seek a
+    // player may still report the old place) and SeekForward. Nothing for any other input.
+    std::optional<Step> commonInput(const Input& in) {
+        switch (in.action) {
+            case Action::Undo:
+                return answer(takeBack());
+            case Action::Redo:
+                return answer(doAgain());
+            case Action::SeekBack: {
+                const double target = seekTarget(in);
+                rewindTo(target);
+                return seekTo(target, true);
+            }
+            case Action::SeekForward:
+                return seekTo(seekTarget(in), false);
+            default:
+                return std::nullopt;
+        }
+    }
+    // What commonInput() calls: take back the last change, do the last undone one again, drop
+    // the marks at and after seconds.
+    virtual bool takeBack() { return false; }
+    virtual bool doAgain() { return false; }
+    virtual void rewindTo(double seconds) { Q_UNUSED(seconds); }
     JournalSink& sink() { return m_journal; }
 
   private:

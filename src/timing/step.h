@@ -57,6 +57,9 @@ struct Input {
     double seconds = 0;
     // Nudge and seek steps in signed seconds.
     double amount = 0;
+    // Where the media stands as the input is handled (the clock now), for inputs that seek
+    // relative to it (SRT's end mark goes 2 s back from there).
+    double position = 0;
     int line = 0;
     QString text;
 };

@@ -154,7 +154,7 @@ LrcToolOutcome LrcMerge::finish() {
     const QString message = m_failed > 0
                                 ? QStringLiteral("转换完成，但部分文件转换出错")
                                 : QString::number(m_sources.size()) + QStringLiteral("个文件全部合并成功");
-    return {LrcToolOutcome::Result::Succeeded, message, {m_outputPath}, w.unencodable, m_failed};
+    return {LrcToolOutcome::Result::Succeeded, message, {m_outputPath}, w.unencodable, m_failed, {}};
 }
 
 LrcToolOutcome runLrcMerge(const QString& outputPath, const QStringList& sources,

@@ -87,8 +87,12 @@ LrcToolOutcome runLrcSplit(const LrcSplitParams& p) {
 
     const TextFile::WriteResult w = TextFile::write(p.outputPath, lines, p.encoding);
     if (!w.ok) return LrcToolOutcome::failed(failure);
-    LrcToolOutcome done{
-        LrcToolOutcome::Result::Succeeded, QStringLiteral("转换成功！"), {p.outputPath}, w.unencodable};
+    LrcToolOutcome done{LrcToolOutcome::Result::Succeeded,
+                        QStringLiteral("转换成功！"),
+                        {p.outputPath},
+                        w.unencodable,
+                        0,
+                        {}};
     if (table.negativeLines > 0) done.notices << LrcTags::negativeLinesNotice(table.negativeLines);
     return done;
 }

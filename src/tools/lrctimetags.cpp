@@ -123,6 +123,24 @@ bool wholeNumber(QStringView field, int* value) {
     return true;
 }
 
+namespace {
+
+// Text holds no control character but tab and form feed (line ends are gone already), nothing
+// the decoding could not read and no unassigned code point; binary files hold such within a few
+// bytes (NULs above all, and random pairs read as UTF-16).
+bool looksLikeText(const QStringList& lines) {
+    for (const QString& line : lines) {
+        for (QChar c : line) {
+            if ((c.unicode() < 0x20 && c != u'\t' && c != u'\f') || c == QChar::ReplacementCharacter ||
+                (!c.isSurrogate() && c.category() == QChar::Other_NotAssigned))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntries) {
     Table table;
     LineScanner scanner(layouts);
@@ -166,7 +184,9 @@ Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntri
             table.entries.append(std::move(e));
         }
     }
-    if (table.entries.isEmpty()) return Table{};
+    // A lyric file without a single time tag gives empty output; bytes that are no text at all
+    // (an MP3 renamed .lrc) are no lyric file, and the tool says so instead of writing nothing.
+    if (table.entries.isEmpty() && !looksLikeText(lines)) return Table{};
     sortEntries(table.entries);
     table.ok = true;
     return table;

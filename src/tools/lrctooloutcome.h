@@ -19,8 +19,8 @@ struct LrcToolOutcome {
     QStringList notices;        // said besides the message: lines skipped for a reason the user should know
 
     bool succeeded() const { return result == Result::Succeeded; }
-    static LrcToolOutcome refused(const QString& message) { return {Result::Refused, message, {}, 0, 0}; }
-    static LrcToolOutcome failed(const QString& message) { return {Result::Failed, message, {}, 0, 0}; }
+    static LrcToolOutcome refused(const QString& message) { return {Result::Refused, message, {}, 0, 0, {}}; }
+    static LrcToolOutcome failed(const QString& message) { return {Result::Failed, message, {}, 0, 0, {}}; }
 };
 
 namespace LrcToolPaths {

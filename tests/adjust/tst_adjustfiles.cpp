@@ -325,7 +325,7 @@ void TstAdjustFiles::writesSsaBytes() {
     QString error;
     QVERIFY(writeSSA(doc, out, TextFile::OutputEncoding::GB18030, &error));
     const QByteArray bytes = readBytes(out);
-    QVERIFY(bytes.startsWith("[Script Info]\r\n!Tonvelle created file ("));
+    QVERIFY(bytes.startsWith("[Script Info]\r\n!Tonvelle created file"));
     QVERIFY(
         bytes.endsWith("\r\n[Events]\r\nFormat: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, "
                        "Effect, Text\r\nDialogue: 0,1:23:05.04,1:23:07.67,*Default,NTP,0000,0000,0000,,"

@@ -150,8 +150,7 @@ void TstConvertCli::convertsABatchWithNewNames() {
 void TstConvertCli::badInputFailsAndKeepsFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QString format =
-        QStringLiteral("LRC源文件格式错误！\n如果您确信LRC源文件格式正确，\n请将该文件发送给");
+    const QString format = QStringLiteral("LRC源文件格式错误！");
     QTest::newRow("empty") << QByteArray() << format;
     QTest::newRow("binary") << QByteArray("\x00\x01\x02\xFF\xFE[\x00\x80", 9) << format;
     QTest::newRow("no closing bracket") << QByteArray("[00:01.00]a\r\n[00:0") << format;

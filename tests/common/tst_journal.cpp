@@ -147,6 +147,20 @@ class TestJournal : public QObject {
         QCOMPARE(TestSupport::readBytes(path), before + utf8Lines(kRecords[3]) + utf8Lines(kRecords[1]));
     }
 
+    // Only the first BOM is the file's mark: a second one is text, and the torn tail is cut
+    // exactly where it begins.
+    void recoverCutsAtTheRightByteBehindTwoBoms() {
+        const QString path = file(QStringLiteral("boms.tmp"));
+        const QByteArray whole = "\xEF\xBB\xBF\xEF\xBB\xBF" + utf8Lines(kRecords[0]);
+        TestSupport::writeBytes(path, whole + "1\r\n2");
+        Journal journal(path, Journal::fixedRecords(4));
+        const Journal::Read r = journal.recover();
+        QVERIFY(r.ok);
+        QCOMPARE(r.lines.size(), 4);
+        QCOMPARE(r.lines.first(), QChar(0xFEFF) + kRecords[0].first());
+        QCOMPARE(TestSupport::readBytes(path), whole);
+    }
+
     // A full disk for several marks in a row: each failure is counted, and the first write that
     // succeeds puts every kept record on the disk in the order they came.
     void refusedRecordsWaitForTheNextSuccess_data() {

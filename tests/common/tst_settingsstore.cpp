@@ -91,6 +91,19 @@ class TestSettingsStore : public QObject {
         QTEST(readFlag(store, SettingsKeys::ConvertLastline), "flag");
     }
 
+    // A user.ini that is a link (someone with write access to a shared portable folder) is not
+    // written: what it points at stays as it was, and so does the link.
+    void linkInPlaceOfTheFileIsLeftAlone() {
+        const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
+        TestSupport::writeBytes(victim, "keep me");
+        QVERIFY(QFile::link(victim, ini()));
+        SettingsStore store(ini());
+        QVERIFY(!store.writeIni(QStringLiteral("Output"), QStringLiteral("Path"), QStringLiteral("/a/")));
+        QCOMPARE(TestSupport::readBytes(victim), QByteArray("keep me"));
+        QVERIFY(QFileInfo(ini()).isSymLink());
+        QFile::remove(victim);
+    }
+
     void missingFileReadsEmpty() {
         SettingsStore store(m_dir.filePath(QStringLiteral("none/user.ini")));
         QCOMPARE(readIni(store, SettingsKeys::MusicFile), QString());

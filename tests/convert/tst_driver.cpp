@@ -281,7 +281,7 @@ void TstDriver::batchNamesLogsAndSkips() {
     QCOMPARE(log.value(2), QStringLiteral("目标文件已存在，另存为：") + outFolder + "taken-new-new.lrc");
     QVERIFY(log.value(3).startsWith(
         QStringLiteral("在转换文件 ") + in +
-        QStringLiteral("broken.lrc 时，出现以下错误：LRC源文件格式错误！ 如果您确信")));
+        QStringLiteral("broken.lrc 时，出现以下错误：LRC源文件格式错误！")));
     QCOMPARE(log.value(4), QStringLiteral("在转换文件 ") + in +
                                QStringLiteral("broken.lrc 时，出现以下错误：源文件读取错误造成转换失败！"));
     QCOMPARE(log.value(5), QStringLiteral("在转换文件 ") + in +

@@ -94,9 +94,14 @@ void TstSubtitleDocument::failureMessages() {
     SubtitleDocument doc;
     doc.failRead(readFailureMessage(QStringLiteral("LRC")));
     QVERIFY(doc.readFailed);
-    QVERIFY(doc.messages.value(0).startsWith(
-        QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\请将该文件发送给")));
-    QVERIFY(doc.messages.value(0).endsWith(QStringLiteral("。谢谢！")));
+    QVERIFY(doc.messages.value(0).startsWith(QStringLiteral("LRC源文件格式错误！")));
+    // The address only where the build names one; the format's own lines come before it.
+    QCOMPARE(readFailureMessage(QStringLiteral("LRC"), {}, QStringLiteral("help@tonvelle.test")),
+             QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/"
+                            "\\请将该文件发送给help@tonvelle.test。谢谢！"));
+    QCOMPARE(readFailureMessage(QStringLiteral("KSC"), {QStringLiteral("不支持MVBOX在线KTV的KSC文件。")},
+                                QString()),
+             QStringLiteral("KSC源文件格式错误！/\\不支持MVBOX在线KTV的KSC文件。"));
     doc.failWrite(writeFailureMessage(QStringLiteral("SRT")));
     QVERIFY(doc.writeFailed);
     QCOMPARE(doc.messages.value(1), QStringLiteral("写入SRT文件时磁盘错误！"));

@@ -197,12 +197,16 @@ void TstEditorJournal::openAndSaveThroughTheConverter() {
 }
 
 void TstEditorJournal::filterNamesItsFormat() {
-    const QString filter = saveFilter();
-    for (const SaveFormat& f : saveFormats()) {
-        QVERIFY(filter.contains(filterForTarget(f.targetType)));
-        QCOMPARE(targetForFilter(filterForTarget(f.targetType)), f.targetType);
-    }
-    QCOMPARE(targetForFilter(QStringLiteral("所有文件 (*)")), -1);
+    // The dialog starts on the format last chosen; every format is offered once.
+    const QStringList parts = saveFilter(1).split(u'|');
+    QCOMPARE(parts.size(), 2 * saveFormats().size());
+    QCOMPARE(parts[0], QStringLiteral("LRC歌词文件 (*.lrc)"));
+    QCOMPARE(parts[1], QStringLiteral("*.lrc"));
+    QCOMPARE(parts.count(QStringLiteral("*.lrc")), 1);
+    QCOMPARE(targetForPath(QStringLiteral("/a/歌.LRC"), 2), 1);
+    QCOMPARE(targetForPath(QStringLiteral("/a/歌.srt"), 11), 11);  // frame-counted SRT, as chosen last
+    QCOMPARE(targetForPath(QStringLiteral("/a/歌.srt"), 1), 2);
+    QCOMPARE(targetForPath(QStringLiteral("/a/歌"), 4), 4);
     QCOMPARE(withExtension(QStringLiteral("/a/歌"), 1), QStringLiteral("/a/歌.lrc"));
     QCOMPARE(withExtension(QStringLiteral("/a/歌.txt"), 1), QStringLiteral("/a/歌.txt"));
 }

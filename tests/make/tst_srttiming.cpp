@@ -13,6 +13,7 @@ class TestSrtTiming : public QObject {
   private:
     QTemporaryDir m_dir;
     QString trace() const { return m_dir.filePath(MakeFiles::kSrtTrace); }
+    QStringList readTrace() const { return MakeFiles::readOwnFile(trace()).lines; }
 
     static void mark(SrtTimingSession& s, double start, double end) {
         s.markStart(start);
@@ -52,16 +53,16 @@ class TestSrtTiming : public QObject {
         QCOMPARE(s.table().lines(), (QStringList{"a", "", "b"}));
         QCOMPARE(s.currentLine(), 1);
         QCOMPARE(s.view(), (LineView{"", "a", ""}));
-        QCOMPARE(s.tick(-1), QStringLiteral("00:00:00.000"));
-        QCOMPARE(s.tick(3725.2504), QStringLiteral("01:02:05.250"));
+        QCOMPARE(s.clock(-1), QStringLiteral("00:00:00.000"));
+        QCOMPARE(s.clock(3725.2504), QStringLiteral("01:02:05.250"));
         // Rounded, not cut.
-        QCOMPARE(s.tick(3725.2509), QStringLiteral("01:02:05.251"));
+        QCOMPARE(s.clock(3725.2509), QStringLiteral("01:02:05.251"));
     }
 
     void marksMoveOnAndWriteTheTrace() {
         SrtTimingSession s(trace());
         s.load({"一", "二", "三"});
-        s.tick(9);  // the clock's tick does not decide a mark
+        s.clock(9);  // the clock's tick does not decide a mark
         s.markStart(1.5);
         QVERIFY(s.awaitingEnd());
         const SrtTimingSession::EndResult r = s.markEnd(2.2496);
@@ -263,6 +264,65 @@ class TestSrtTiming : public QObject {
         const QStringList out = s.srtLines();
         QCOMPARE(out.size(), 5001 * 4);
         QCOMPARE(out.mid(5000 * 4, 3), (QStringList{"5001", "01:23:20,000 --> 01:23:20,500", "5000"}));
+    }
+
+    // The window's whole flow through the session's inputs alone.
+    void protocolFlow() {
+        using Timing::Action;
+        using Timing::Phase;
+        SrtTimingSession s(trace());
+        s.load({"一", "二"});
+        QCOMPARE(s.phase(), Phase::Empty);
+        QVERIFY(s.handle({Action::MarkStart, 1.0}).refused);
+        s.mediaReady(30);
+        QCOMPARE(s.enabled() & (Action::MarkStart | Action::MarkEnd | Action::Undo),
+                 Timing::Actions(Action::MarkStart));
+
+        Timing::Step step = s.handle({Action::MarkStart, 1.2345});
+        QCOMPARE(s.phase(), Phase::Marked);
+        QCOMPARE(step.focus, Timing::Focus::End);
+        QCOMPARE(step.enabled & (Action::MarkStart | Action::MarkEnd), Timing::Actions(Action::MarkEnd));
+        QCOMPARE(s.marks(1).start, (SrtStamp{0, 0, 1, 235}));  // rounded, never cut
+
+        Timing::Input end{Action::MarkEnd, 3.5};
+        end.position = 3.6;
+        step = s.handle(end);
+        QCOMPARE(step.seek, std::optional<double>(1.6));  // 2 s back from where the media is
+        QCOMPARE(s.phase(), Phase::Ready);
+        QCOMPARE(s.currentLine(), 2);
+        QCOMPARE(s.historyCaptions(), (QStringList{"第 1 句开始 00:00:01.235", "第 1 句结束 00:00:03.500"}));
+
+        // Undo takes the marks back one at a time; redo gives them back at the same times.
+        s.handle({Action::Undo});
+        QCOMPARE(s.phase(), Phase::Marked);
+        QCOMPARE(s.currentLine(), 1);
+        QVERIFY(readTrace().isEmpty());
+        s.handle({Action::Undo});
+        QCOMPARE(s.phase(), Phase::Ready);
+        QCOMPARE(s.marks(1).start, SrtStamp{});
+        QVERIFY(!s.enabled().testFlag(Action::Undo));
+        s.handle({Action::Redo});
+        s.handle({Action::Redo});
+        QCOMPARE(s.currentLine(), 2);
+        QCOMPARE(s.marks(1).end, (SrtStamp{0, 0, 3, 500}));
+        QCOMPARE(readTrace().size(), 9);
+        QVERIFY(!s.enabled().testFlag(Action::Redo));
+
+        // A new mark after an undo drops what could have been redone.
+        s.handle({Action::MarkStart, 5.0});
+        s.handle({Action::Undo});
+        s.handle({Action::MarkStart, 6.0});
+        QVERIFY(!s.enabled().testFlag(Action::Redo));
+
+        end.seconds = 8.0;
+        step = s.handle(end);
+        QCOMPARE(s.phase(), Phase::Complete);
+        QCOMPARE(step.playback, Timing::Step::Playback::Stop);
+        QCOMPARE(step.message.text, kSrtTimingDone);
+        QVERIFY(!step.seek);
+        QCOMPARE(step.enabled & (Action::MarkStart | Action::Undo | Action::Finish),
+                 Timing::Actions(Action::Finish));
+        QCOMPARE(readTrace().size(), 18);
     }
 };
 

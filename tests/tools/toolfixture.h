@@ -34,14 +34,18 @@ inline QString writeBytes(const QTemporaryDir& dir, const QString& name, const Q
 
 // Rows of sources without a single time tag, as users pick them by mistake: every tool must fail
 // on them and write nothing.
+// Sources without a single time tag. For divide, join and split a text file gives empty output
+// and bytes that are no text fail the tool; merge refuses all of them (fails is not read).
 inline void noTimedLineRows() {
     QTest::addColumn<QByteArray>("source");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("binary") << QByteArray("\x00\x01\x7F\xFF\xFE[\r\n]\x00\x10\n[x", 14);
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("headers and text only") << QByteArray("[ti:Song]\r\n[ar:Singer]\r\nwords\r\n") << false;
+    QTest::newRow("binary") << QByteArray("\x00\x01\x7F\xFF\xFE[\r\n]\x00\x10\n[x", 14) << true;
     // An MP3 renamed .lrc: ID3 header, then the first frame's header and its (silent) data.
     QTest::newRow("renamed mp3") << QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00\xFF\xFB\x90\x64", 14) +
-                                        QByteArray(400, '\0');
-    QTest::newRow("headers and text only") << QByteArray("[ti:Song]\r\n[ar:Singer]\r\nwords\r\n");
+                                        QByteArray(400, '\0')
+                                 << true;
 }
 
 // The same lyrics with each kind of line end: LF (Linux), CR (old Mac), CR LF (Windows).

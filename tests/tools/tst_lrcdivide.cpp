@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QTest>
 
 #include "toolfixture.h"
@@ -64,16 +65,24 @@ class TestLrcDivide : public QObject {
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("part%1.lrc").arg(files.size() + 1))));
     }
 
-    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
-    void noTimedLineFails() {
+    // File 1 is written even for a lyric file without a time tag (it is empty).
+    void noTimedLine_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLine() {
         QFETCH(QByteArray, source);
+        QFETCH(bool, fails);
         QTemporaryDir dir;
         const LrcToolOutcome outcome =
             runLrcDivide(params(dir, ToolFixture::writeBytes(dir, "talk.lrc", source)));
-        QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
-        QCOMPARE(outcome.message, QStringLiteral("非法LRC文件/磁盘写入错误!"));
-        QVERIFY(outcome.writtenFiles.isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.lrc"});
+        if (fails) {
+            QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
+            QCOMPARE(outcome.message, QStringLiteral("非法LRC文件/磁盘写入错误!"));
+            QVERIFY(outcome.writtenFiles.isEmpty());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"talk.lrc"});
+        } else {
+            QCOMPARE(outcome.result, LrcToolOutcome::Result::Succeeded);
+            QCOMPARE(outcome.writtenFiles.size(), 1);
+            QCOMPARE(QFileInfo(outcome.writtenFiles.first()).size(), 0);
+        }
     }
 
     void checks_data() {

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QTest>
 
 #include "toolfixture.h"
@@ -40,16 +41,22 @@ class TestLrcJoin : public QObject {
         QCOMPARE(ToolFixture::readLines(out), output);
     }
 
-    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
-    void noTimedLineFails() {
+    void noTimedLine_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLine() {
         QFETCH(QByteArray, source);
+        QFETCH(bool, fails);
         QTemporaryDir dir;
         const QString out = ToolFixture::writeLines(dir, "out.lrc", {"something old"});
         const LrcToolOutcome outcome = runLrcJoin(
             {ToolFixture::writeBytes(dir, "in.lrc", source), out, false, TextFile::OutputEncoding::Utf8});
-        QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
-        QCOMPARE(outcome.message, QStringLiteral("非法LRC文件或磁盘写入错误!"));
-        QCOMPARE(ToolFixture::readLines(out), QStringList{"something old"});
+        if (fails) {
+            QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
+            QCOMPARE(outcome.message, QStringLiteral("非法LRC文件或磁盘写入错误!"));
+            QCOMPARE(ToolFixture::readLines(out), QStringList{"something old"});
+        } else {
+            QCOMPARE(outcome.result, LrcToolOutcome::Result::Succeeded);
+            QCOMPARE(QFileInfo(out).size(), 0);
+        }
     }
 
     void sameFileInAndOut() {

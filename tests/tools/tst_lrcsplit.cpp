@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QTest>
 
 #include "toolfixture.h"
@@ -61,16 +62,23 @@ class TestLrcSplit : public QObject {
         QCOMPARE(ToolFixture::readLines(out), output);
     }
 
-    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
-    void noTimedLineFails() {
+    void noTimedLine_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLine() {
         QFETCH(QByteArray, source);
+        QFETCH(bool, fails);
         QTemporaryDir dir;
         const QString out = dir.filePath("out.lrc");
         const LrcToolOutcome outcome = runLrcSplit(
             {ToolFixture::writeBytes(dir, "in.lrc", source), out, 15, TextFile::OutputEncoding::Utf8});
-        QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
-        QCOMPARE(outcome.message, QStringLiteral("非法LRC文件或磁盘写入错误!"));
-        QVERIFY(!QFile::exists(out));
+        if (fails) {
+            QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
+            QCOMPARE(outcome.message, QStringLiteral("非法LRC文件或磁盘写入错误!"));
+            QVERIFY(!QFile::exists(out));
+        } else {
+            QCOMPARE(outcome.result, LrcToolOutcome::Result::Succeeded);
+            QVERIFY(QFile::exists(out));
+            QCOMPARE(QFileInfo(out).size(), 0);
+        }
     }
 
     void checks_data() {

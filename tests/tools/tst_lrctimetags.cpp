@@ -37,8 +37,8 @@ class TestLrcTimeTags : public QObject {
         QTest::newRow("three-digit fraction skipped")
             << all << QStringList{"[00:12.345]x", "[00:13.00]y"} << QStringList{"0:13.0|y"};
         // Nothing timed to work on: a tool would write an empty file and call it a success.
-        QTest::newRow("three-digit fractions only")
-            << all << QStringList{"[00:12.345]x"} << QStringList{"<failed>"};
+        QTest::newRow("three-digit fractions only: no entry")
+            << all << QStringList{"[00:12.345]x"} << QStringList{};
         QTest::newRow("three-digit fraction, two layouts")
             << two << QStringList{"[00:12.345]x"} << QStringList{"0:12.34|x"};
         QTest::newRow("hour tag, two layouts")
@@ -66,8 +66,10 @@ class TestLrcTimeTags : public QObject {
         // The second tag is cut with the first one's layout and runs into the text.
         QTest::newRow("mixed layouts on one line")
             << all << QStringList{"[00:01.00][00:02]x"} << QStringList{"<failed>"};
-        QTest::newRow("no tags") << all << QStringList{"[ar:Someone]", "text"} << QStringList{"<failed>"};
-        QTest::newRow("no lines") << all << QStringList{} << QStringList{"<failed>"};
+        QTest::newRow("no tags") << all << QStringList{"[ar:Someone]", "text"} << QStringList{};
+        QTest::newRow("no lines") << all << QStringList{} << QStringList{};
+        QTest::newRow("no tags, not text")
+            << all << QStringList{QStringLiteral("ID3\x04")} << QStringList{"<failed>"};
     }
     void read() {
         QFETCH(Layouts, layouts);

@@ -252,10 +252,11 @@ class TestLrcToolCli : public QObject {
         QCOMPARE(r.data, bytes);
         QCOMPARE(r.err, said);
         QVERIFY(!QFile::exists("-"));
-        // A failed run puts nothing on the pipe.
-        const QString empty = ToolFixture::writeBytes(dir, "e.lrc", QByteArray());
+        // A failed run puts nothing on the pipe: an MP3 renamed .lrc.
+        const QString notText =
+            ToolFixture::writeBytes(dir, "e.lrc", QByteArray("ID3\x04\0\0\0\0\0\0\xFF\xFB\x90\x64", 14));
         const EdgeFiles::PipeRun failed =
-            EdgeFiles::runIntoPipe(runLrcToolCli, args + QStringList{"-o", "-", empty});
+            EdgeFiles::runIntoPipe(runLrcToolCli, args + QStringList{"-o", "-", notText});
         QCOMPARE(failed.status, 1);
         QVERIFY(failed.data.isEmpty());
     }

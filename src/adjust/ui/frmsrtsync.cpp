@@ -27,6 +27,7 @@
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
 #include "uikit/widgets/placement.h"
+#include "uikit/widgets/replacereadonly.h"
 
 using Adjust::AdjustSession;
 using Adjust::Focus;
@@ -362,6 +363,7 @@ void FrmSrtSync::cmdFinishClick() {
 }
 
 bool FrmSrtSync::saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask) {
+    if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, target)) return false;
     QString error;
     QList<int> clamped;
     const bool saved = m_session.save(target, m_services.prefs.outputEncoding(), ask, &error, &clamped);

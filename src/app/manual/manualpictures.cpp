@@ -29,6 +29,7 @@
 #include "app/services/qtdialogservice.h"
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
+#include "convert/ui/frmretime.h"
 #include "convert/ui/frmsmisettings.h"
 #include "display/ui/frmlrcshow.h"
 #include "make/makejournal.h"
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
         {"frmlrcsplit", [&]() -> QWidget* { return new FrmLrcSplit(services); }},
         {"frmmultilrc", [&]() -> QWidget* { return new FrmMultiLrc(services); }},
         {"frmlrcshow", [&]() -> QWidget* { return new FrmLrcShow(services); }},
+        {"frmretime", [&]() -> QWidget* { return new FrmRetime(services); }},
     };
 
     int failed = 0;

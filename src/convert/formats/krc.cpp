@@ -12,12 +12,9 @@ const QString kFormat = QStringLiteral("KRC");
 
 // Users often try the KRC files of 酷狗, which this format is not; the message says so.
 QString krcReadFailureMessage() {
-    const QString head = QStringLiteral("KRC源文件格式错误！/\\");
-    QString message = readFailureMessage(kFormat);
-    message.insert(head.size(),
-                   QStringLiteral("本软件中的KSC文件指超级兔子快乐影音字幕文件；/\\"
-                                  "由于酷狗未公开它的KRC歌词的格式规范，故本软件无法支持酷狗KRC歌词。/\\"));
-    return message;
+    return readFailureMessage(
+        kFormat, {QStringLiteral("本软件中的KRC文件指超级兔子快乐影音字幕文件；"),
+                  QStringLiteral("由于酷狗未公开它的KRC歌词的格式规范，故本软件无法支持酷狗KRC歌词。")});
 }
 
 }  // namespace

@@ -13,11 +13,8 @@ const QString kAdd = QStringLiteral("karaoke.add(");
 
 QString readFailure() {
     // The MVBOX service's files share the extension but not the format.
-    const QString base = readFailureMessage(kFormat);
-    const QString prefix = QStringLiteral("KSC源文件格式错误！/\\");
-    return prefix +
-           QStringLiteral("本软件中的KSC文件指小灰熊卡拉OK字幕文件，/\\不支持MVBOX在线KTV的KSC文件。/\\") +
-           base.mid(prefix.size());
+    return readFailureMessage(kFormat, {QStringLiteral("本软件中的KSC文件指小灰熊卡拉OK字幕文件，"),
+                                        QStringLiteral("不支持MVBOX在线KTV的KSC文件。")});
 }
 
 bool isAsciiLetter(char32_t c) {

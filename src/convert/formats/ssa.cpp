@@ -224,11 +224,16 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
     if (d == 0) fail();
 }
 
+QString ssaCreatorComment(const QString& homePage) {
+    const QString comment = QStringLiteral("!Tonvelle created file");
+    return homePage.isEmpty() ? comment : comment + QStringLiteral(" (") + homePage + u')';
+}
+
 void writeSSA(SubtitleDocument& doc, const QString& path) {
     // ffmpeg and mpv recognise a script only by "[Script Info]" on its first line.
     QStringList out = {
         QStringLiteral("[Script Info]"),
-        QStringLiteral("!Tonvelle created file (") + QString::fromUtf8(BuildConfig::kWebPage) + u')',
+        ssaCreatorComment(QString::fromUtf8(BuildConfig::kWebPage)),
         QStringLiteral("ScriptType: v4.00+"),
         QString(),
         QStringLiteral("[V4+ Styles]"),

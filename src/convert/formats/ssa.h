@@ -9,6 +9,9 @@ class SourceFile;
 // and texts travel; the writer uses one fixed style.
 void readSSA(SubtitleDocument& doc, SourceFile& source);
 void writeSSA(SubtitleDocument& doc, const QString& path);
+// The comment line under "[Script Info]": "!Tonvelle created file", with the home page in
+// brackets when the build names one.
+QString ssaCreatorComment(const QString& homePage);
 
 // "h:mm:ss.cc" with the hundredths truncated from the milliseconds.
 QString formatSsaTime(int min, int sec, int ms);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "common/programfolder.h"
+#include "common/safeopen.h"
 #include "common/settingsstore.h"
 #include "common/textfile.h"
 #include "convert/driver.h"
@@ -322,7 +323,9 @@ void FrmBatchCon::finishRun(int fileCount) {
     m_doc->errorLog = withNegativeTimesNotice(m_doc->errorLog, m_movedToZero, m_droppedBeforeZero);
     const QTime time = QTime::fromMSecsSinceStartOfDay(
         static_cast<int>(m_services.clock.secondsSinceMidnight() * 1000) % (24 * 3600 * 1000));
+    // The log is ours: a link left in its place (a shared portable folder) is not written through.
     const bool written =
+        SafeOpen::replaceable(logPath) &&
         TextFile::write(logPath, batchLogLines(m_doc->errorLog, QDateTime(QDate::currentDate(), time)),
                         TextFile::OutputEncoding::Utf8)
             .ok;

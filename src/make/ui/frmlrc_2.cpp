@@ -154,15 +154,14 @@ void FrmLrc_2::refresh() {
     m_label2->setText(v.current);
     m_label3->setText(v.next);
     MakeWave::showTap(*m_wave, m_session);
-    const Timing::Actions can = m_session.enabled();
     const bool loaded = m_session.isMediaReady();
     m_cmdOpenMedia->setVisible(!loaded);
     m_cmdAdd->setVisible(loaded);
-    m_cmdAdd->setEnabled(can.testFlag(Timing::Action::Next));
-    m_cmdForward->setEnabled(can.testFlag(Timing::Action::SeekForward));
-    m_cmdBackward->setEnabled(can.testFlag(Timing::Action::SeekBack));
-    m_cmdUndo->setEnabled(can.testFlag(Timing::Action::Undo));
-    m_cmdNext->setEnabled(can.testFlag(Timing::Action::Finish));
+    Timing::enableFrom(m_session.enabled(), {{m_cmdAdd, Timing::Action::Next},
+                                             {m_cmdForward, Timing::Action::SeekForward},
+                                             {m_cmdBackward, Timing::Action::SeekBack},
+                                             {m_cmdUndo, Timing::Action::Undo},
+                                             {m_cmdNext, Timing::Action::Finish}});
     // The song's own buttons follow the player while it plays; once every line is stamped there
     // is nothing left to play for.
     if (m_session.phase() == Timing::Phase::Complete)
@@ -172,20 +171,13 @@ void FrmLrc_2::refresh() {
 }
 
 void FrmLrc_2::apply(const Timing::Step& step) {
-    if (step.seek) m_player->setCurrentPosition(*step.seek);
-    if (step.playback == Timing::Step::Playback::Stop) m_player->stop();
-    if (step.message.kind == Timing::Message::Kind::Information)
-        m_services.dialogs.messageBox(this, step.message.text, DialogService::Icon::Information,
-                                      DialogService::Buttons::Ok);
-    else if (step.message.kind == Timing::Message::Kind::Warning)
-        m_services.dialogs.warn(this, step.message.text);
+    Timing::applyStep(step, *m_player, m_services.dialogs, this);
     if (step.changed) refresh();
 }
 
 void FrmLrc_2::showStatus() {
-    QString keys = QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句");
-    const QString notice = m_session.notice();
-    if (!notice.isEmpty()) keys += QStringLiteral(" · ") + notice;
+    const QString keys =
+        Timing::keysWithNotice(QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句"), m_session.notice());
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
                                             lrcClockText(roundedToUnit(m_clock->now(), 100)),
                                             lrcClockText(roundedToUnit(m_player->duration(), 100)),

@@ -25,6 +25,7 @@
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/replacereadonly.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
                    QWidget* parent)
     : WizardWindow(services, {}, QStringLiteral("FrmSrt_2"),
                    QStringLiteral("SRT制作向导 - Step 2 - Tonvelle"), 11880, 6360, Sizing::Resizable, parent),
-      m_session(journal->stamps().path()) {
+      m_session(&journal->stamps()) {
     m_journal = std::move(journal);
     QPushButton* cmdFont = button("CmdFont", QStringLiteral("字体设置"), twipsRect(120, 120, 1335, 495));
     QPushButton* cmdSrtAdd =
@@ -101,13 +102,13 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     connect(m_cmdFinish, &QPushButton::clicked, this, &FrmSrt_2::finish);
 
     m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
-    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    // Playback started with the player's own buttons: the window follows into playing.
+    connect(m_player.get(), &MediaPlayer::stateChanged, this, &FrmSrt_2::followPlayer);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
 
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
     m_session.load(step1Lines);
-    showLines();
-    m_timer2->start();
+    refresh();
     m_hotKeys->start();
     m_timerHotkey->start();
 }
@@ -125,13 +126,7 @@ FrmSrt_2* FrmSrt_2::resumed(Services& services, std::shared_ptr<MakeJournal> jou
     if (lines.isEmpty() && !w->m_journal->lines().replace(w->m_session.table().lines()))
         services.dialogs.warn(w, kDiskWriteError);
     if (!media.isEmpty() && w->loadMedia(media)) w->showMediaLoaded();
-    if (w->m_session.completed()) {
-        for (QPushButton* b :
-             {w->m_cmdAdd, w->m_cmdAdd2, w->m_cmdForward, w->m_cmdBackward, w->m_cmdStart, w->m_cmdStop})
-            b->setEnabled(false);
-        w->m_cmdFinish->setEnabled(true);
-    }
-    w->showLines();
+    w->refresh();
     return w;
 }
 
@@ -141,35 +136,55 @@ bool FrmSrt_2::loadMedia(const QString& path) {
     m_mediaPath = path;
     m_wave->open(path);
     m_journal->setMedia(path);
+    m_session.mediaReady(m_player->duration());
     return true;
 }
 
 void FrmSrt_2::showMediaLoaded() {
-    m_mediaLoaded = true;
-    m_cmdOpenMedia->hide();
-    m_cmdAdd->show();
-    for (QPushButton* b : {m_cmdStart, m_cmdStop, m_cmdForward, m_cmdBackward})
+    for (QPushButton* b : {m_cmdStart, m_cmdStop})
         b->setEnabled(true);
+    refresh();
 }
 
-void FrmSrt_2::showLines() {
+void FrmSrt_2::refresh() {
     const LineView v = m_session.view();
     m_lines[0]->setText(v.previous);
     m_lines[1]->setText(v.current);
     m_lines[2]->setText(v.next);
+    const bool marked = m_session.phase() == Timing::Phase::Marked;
     for (int i = 0; i < 3; ++i)
-        setTextColour(m_lines[i], i == 1 && m_session.awaitingEnd() ? QColor(Qt::black) : kGrey);
+        setTextColour(m_lines[i], i == 1 && marked ? QColor(Qt::black) : kGrey);
     MakeWave::showTiming(*m_wave, m_session);
+    const bool loaded = m_session.isMediaReady();
+    m_cmdOpenMedia->setVisible(!loaded);
+    m_cmdAdd->setVisible(loaded);
+    Timing::enableFrom(m_session.enabled(), {{m_cmdAdd, Timing::Action::MarkStart},
+                                             {m_cmdAdd2, Timing::Action::MarkEnd},
+                                             {m_cmdForward, Timing::Action::SeekForward},
+                                             {m_cmdBackward, Timing::Action::SeekBack},
+                                             {m_cmdUndo, Timing::Action::Undo},
+                                             {m_cmdFinish, Timing::Action::Finish}});
+    // Once every line is marked there is nothing left to play for.
+    if (m_session.phase() == Timing::Phase::Complete)
+        for (QPushButton* b : {m_cmdStart, m_cmdPause, m_cmdStop})
+            b->setEnabled(false);
     showStatus();
 }
 
+void FrmSrt_2::apply(const Timing::Step& step) {
+    Timing::applyStep(step, *m_player, m_services.dialogs, this);
+    if (step.changed) refresh();
+    if (step.focus == Timing::Focus::Start && m_cmdAdd->isVisible()) m_cmdAdd->setFocus();
+    if (step.focus == Timing::Focus::End) m_cmdAdd2->setFocus();
+}
+
 void FrmSrt_2::showStatus() {
-    m_cmdUndo->setEnabled(m_mediaLoaded && !m_session.completed() &&
-                          (m_session.awaitingEnd() || m_session.stampedCount() > 0));
-    m_lblStatus->setText(Timing::statusLine(
-        QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"), m_session.currentLine(),
-        m_session.lineTotal(), formatSeconds(roundedToUnit(m_clock->now(), 1000)),
-        formatSeconds(roundedToUnit(m_player->duration(), 1000)), m_services.prefs.keyLatencyMs()));
+    const QString keys = Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
+                                                m_session.notice());
+    m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
+                                            formatSeconds(roundedToUnit(m_clock->now(), 1000)),
+                                            formatSeconds(roundedToUnit(m_player->duration(), 1000)),
+                                            m_services.prefs.keyLatencyMs()));
 }
 
 void FrmSrt_2::openMedia() {
@@ -187,7 +202,6 @@ void FrmSrt_2::openMedia() {
         m_services.dialogs.warn(this, kBadMedia);
     }
     showMediaLoaded();
-    showStatus();
 }
 
 void FrmSrt_2::playFailed() {
@@ -198,33 +212,31 @@ void FrmSrt_2::playFailed() {
 
 void FrmSrt_2::startOrContinue() {
     m_timer1->start();
-    if (!m_play->start(m_mediaPath)) playFailed();
+    m_starting = true;
+    const bool started = m_play->start(m_mediaPath);
+    m_starting = false;
+    if (!started) playFailed();
 }
 
 void FrmSrt_2::pause() {
-    if (!m_play->pause()) return playFailed();
-    m_lastSeen = m_player->currentPosition();
+    if (!m_play->pause()) playFailed();
 }
 
 void FrmSrt_2::stop() {
     m_lblNow->setText(kZeroTime);
     m_play->stop();
-    m_player->setCurrentPosition(-1);
 }
 
 void FrmSrt_2::timer1Tick() {
-    m_lblNow->setText(m_session.tick(m_clock->now()));
+    m_lblNow->setText(m_session.clock(m_clock->now()));
     showStatus();
 }
 
-void FrmSrt_2::timer2Tick() {
-    const double p = m_player->currentPosition();
-    // Playback started with the player's own buttons: the window follows into playing.
-    if (p != -1 && p != m_lastSeen && !m_cmdStart->isHidden() && m_cmdStart->isEnabled() && m_mediaLoaded) {
-        m_timer1->start();
-        startOrContinue();
-    }
-    m_lastSeen = p;
+void FrmSrt_2::followPlayer() {
+    // Our own 开始 is under way when the player says it plays: nothing to follow then.
+    if (m_starting || m_player->state() != MediaPlayer::State::Playing || m_play->canPause()) return;
+    if (!m_session.isMediaReady() || m_session.phase() == Timing::Phase::Complete) return;
+    startOrContinue();
 }
 
 void FrmSrt_2::timerHotkeyTick() {
@@ -240,53 +252,30 @@ void FrmSrt_2::timerHotkeyTick() {
 
 void FrmSrt_2::markStart(double pressAt) {
     // Nothing plays before a file is open: no time to mark.
-    if (!m_mediaLoaded || !m_cmdAdd->isEnabled()) return;
-    m_cmdAdd2->setEnabled(true);
-    m_cmdAdd->setEnabled(false);
-    m_cmdAdd2->setFocus();
-    m_session.markStart(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
-    showLines();
+    if (!m_session.enabled().testFlag(Timing::Action::MarkStart)) return;
+    apply(m_session.handle(
+        {Timing::Action::MarkStart, Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs())}));
 }
 
 void FrmSrt_2::markEnd(double pressAt) {
-    if (!m_mediaLoaded || !m_cmdAdd2->isEnabled()) return;
-    m_cmdAdd->setEnabled(true);
-    m_cmdAdd2->setEnabled(false);
-    if (!m_cmdAdd->isHidden()) m_cmdAdd->setFocus();
-    const SrtTimingSession::EndResult r =
-        m_session.markEnd(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
-    if (r.completed) {
-        showLines();
-        return m_play->allTimed(m_services.dialogs, kSrtTimingDone, {m_cmdAdd, m_cmdForward, m_cmdBackward},
-                                m_cmdFinish);
-    }
-    // A trace that could not be written is retried at the next end mark; the marks themselves
-    // are safe in the window.
-    showLines();
-    m_player->setCurrentPosition(twoSecondsBack(m_clock->now()));
+    if (!m_session.enabled().testFlag(Timing::Action::MarkEnd)) return;
+    Timing::Input in{Timing::Action::MarkEnd,
+                     Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs())};
+    in.position = m_clock->now();
+    apply(m_session.handle(in));
 }
 
 void FrmSrt_2::undo() {
-    if (!m_mediaLoaded || !m_session.undo()) return;
     // The line waits for the mark that was taken back; the media stays where it is.
-    m_cmdAdd->setEnabled(!m_session.awaitingEnd());
-    m_cmdAdd2->setEnabled(m_session.awaitingEnd());
-    showLines();
+    apply(m_session.handle({Timing::Action::Undo}));
 }
 
 void FrmSrt_2::forward() {
-    m_player->setCurrentPosition(m_clock->now() + 5);
+    apply(m_session.handle({Timing::Action::SeekForward, m_clock->now(), 5}));
 }
 
 void FrmSrt_2::backward() {
-    const double target = std::max(0.0, m_clock->now() - 5);
-    m_player->setCurrentPosition(target);
-    // The target rather than a read-back: right after a seek the player may still report the
-    // old place for a moment.
-    m_session.rewind(target);
-    showLines();
-    m_cmdAdd->setEnabled(true);
-    m_cmdAdd2->setEnabled(false);
+    apply(m_session.handle({Timing::Action::SeekBack, m_clock->now(), 5}));
 }
 
 void FrmSrt_2::editLines(LineEdit edit) {
@@ -295,7 +284,7 @@ void FrmSrt_2::editLines(LineEdit edit) {
     // The edited list is what a resumed Step 2 must find.
     if (!m_journal->lines().replace(m_session.table().lines()))
         m_services.dialogs.warn(this, kDiskWriteError);
-    showLines();
+    refresh();
 }
 
 void FrmSrt_2::chooseFont() {
@@ -324,6 +313,7 @@ void FrmSrt_2::finish() {
                                           DialogService::Buttons::YesNo) == DialogService::Yes)
             break;
     }
+    if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, path)) return;
     if (!MakeFiles::saveUserFile(path, m_session.srtLines(), m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
@@ -340,5 +330,5 @@ QString FrmSrt_2::quitQuestion() const {
 }
 
 void FrmSrt_2::closed() {
-    Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
+    Timing::stopPlayback(*m_player, {m_timer1, m_timerHotkey});
 }

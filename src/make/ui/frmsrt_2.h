@@ -37,7 +37,6 @@ class FrmSrt_2 : public WizardWindow {
 
   public Q_SLOTS:
     void timer1Tick();  // position
-    void timer2Tick();  // follow the player's own buttons
     void timerHotkeyTick();
 
   protected:
@@ -45,7 +44,11 @@ class FrmSrt_2 : public WizardWindow {
     void closed() override;
 
   private:
-    void showLines();
+    // Shows the session: every caption, line and enabled state comes from it.
+    void refresh();
+    void apply(const Timing::Step& step);
+    // The player's own buttons started playback: the window follows into playing.
+    void followPlayer();
     void openMedia();
     bool loadMedia(const QString& path);
     void showMediaLoaded();
@@ -70,8 +73,7 @@ class FrmSrt_2 : public WizardWindow {
     WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     QString m_mediaPath;
-    bool m_mediaLoaded = false;
-    double m_lastSeen = 0;
+    bool m_starting = false;
 
     QLabel* m_lines[3] = {};
     QLabel* m_lblNow = nullptr;
@@ -87,6 +89,5 @@ class FrmSrt_2 : public WizardWindow {
     QPushButton* m_cmdBackward = nullptr;
     QPushButton* m_cmdFinish = nullptr;
     QTimer* m_timer1 = nullptr;
-    QTimer* m_timer2 = nullptr;
     QTimer* m_timerHotkey = nullptr;
 };

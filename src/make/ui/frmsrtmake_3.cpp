@@ -16,6 +16,7 @@
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/replacereadonly.h"
 
 FrmSrtMake_3::FrmSrtMake_3(Services& services, std::shared_ptr<MakeJournal> journal,
                            const QStringList& blocks, QWidget* parent)
@@ -51,6 +52,7 @@ void FrmSrtMake_3::finish() {
                                       DialogService::Icon::Warning,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
+    if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, target)) return;
     if (!MakeFiles::saveUserFile(target, m_blocks, m_services.prefs.outputEncoding()).ok) {
         // The work file is still there: the user may choose another place.
         m_services.dialogs.warn(this, kSrtWriteError);

@@ -12,6 +12,7 @@
 #include "uikit/services/services.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/replacereadonly.h"
 
 QList<QLineEdit*> LrcSaveWindow::tagBoxes(int count, QRect firstLabel, QRect firstBox) {
     const QString captions[] = {QStringLiteral("歌名"), QStringLiteral("歌手"), QStringLiteral("专辑"),
@@ -27,6 +28,7 @@ QList<QLineEdit*> LrcSaveWindow::tagBoxes(int count, QRect firstLabel, QRect fir
 }
 
 bool LrcSaveWindow::saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage) {
+    if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, path)) return false;
     if (!MakeFiles::saveUserFile(path, lines, m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return false;

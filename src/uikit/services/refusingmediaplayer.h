@@ -31,6 +31,8 @@ class RefusingMediaPlayer : public MediaPlayer {
     double duration() const override { return 0; }
     QString errorString() const override { return m_reason; }
     QWidget* widget() override { return nullptr; }
+    // Nothing ever plays, so there is no picture to draw on.
+    void showSubtitle(const QList<OverlayCue>&) override {}
 
   protected:
     QString m_reason;

@@ -37,6 +37,37 @@ QString statusLine(const QString& keys, int line, int lineTotal, const QString& 
     return parts.join(QStringLiteral(" · "));
 }
 
+void applyStep(const Step& step, MediaPlayer& player, DialogService& dialogs, QWidget* window) {
+    if (step.seek) player.setCurrentPosition(*step.seek);
+    switch (step.playback) {
+        case Step::Playback::Keep:
+            break;
+        case Step::Playback::Play:
+            player.play();
+            break;
+        case Step::Playback::Pause:
+            player.pause();
+            break;
+        case Step::Playback::Stop:
+            player.stop();
+            break;
+    }
+    if (step.message.kind == Message::Kind::Information)
+        dialogs.messageBox(window, step.message.text, DialogService::Icon::Information,
+                           DialogService::Buttons::Ok);
+    else if (step.message.kind == Message::Kind::Warning)
+        dialogs.warn(window, step.message.text);
+}
+
+void enableFrom(Actions can, std::initializer_list<std::pair<QWidget*, Action>> controls) {
+    for (const auto& [control, action] : controls)
+        control->setEnabled(can.testFlag(action));
+}
+
+QString keysWithNotice(const QString& keys, const QString& notice) {
+    return notice.isEmpty() ? keys : keys + QStringLiteral(" · ") + notice;
+}
+
 QTimer* addTimer(QObject* parent, const char* name, std::function<void()> tick) {
     auto* t = new QTimer(parent);
     t->setObjectName(QString::fromLatin1(name));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "timing/mediaclock.h"
+#include "timing/step.h"
 #include "uikit/services/mediaplayer.h"
 
 class Clock;
@@ -36,6 +37,15 @@ MediaClock* addClock(MediaPlayer& player, const Clock& clock, QObject* window);
 // are compensated.
 QString statusLine(const QString& keys, int line, int lineTotal, const QString& position,
                    const QString& length, int latencyMs);
+
+// What a session's answer asks of the player and the user: the seek, the playback change and the
+// message (a box for Information and Warning; Status messages are the status line's). The
+// window refreshes itself and moves the focus.
+void applyStep(const Step& step, MediaPlayer& player, DialogService& dialogs, QWidget* window);
+// Each control enabled when the session enables its action.
+void enableFrom(Actions can, std::initializer_list<std::pair<QWidget*, Action>> controls);
+// The keys of a status line, with the session's notice ("N 个标记尚未写入磁盘", "正在载入…") after.
+QString keysWithNotice(const QString& keys, const QString& notice);
 
 // A 50 ms timer named name, calling tick; stopped until started.
 QTimer* addTimer(QObject* parent, const char* name, std::function<void()> tick);

@@ -67,11 +67,12 @@ class TestMediaPlayer : public QObject {
     void seeksAreClampedToTheMedia();
     void ratesChangeTheSpeed_data();
     void ratesChangeTheSpeed();
-    void stopReadsZeroAndKeepsAParkedPosition();
+    void stopReadsZeroAndANegativeSeekIsTheStart();
     void endOfMediaReadsZero();
     void refusesWhatItCannotPlay_data();
     void refusesWhatItCannotPlay();
     void playsMidi();
+    void showsOnlyTheSubtitleItIsGiven();
 
   private:
     std::unique_ptr<MpvMediaPlayer> newPlayer() {
@@ -349,7 +350,7 @@ void TestMediaPlayer::ratesChangeTheSpeed() {
              qPrintable(QStringLiteral("advanced at %1").arg(measured)));
 }
 
-void TestMediaPlayer::stopReadsZeroAndKeepsAParkedPosition() {
+void TestMediaPlayer::stopReadsZeroAndANegativeSeekIsTheStart() {
     auto player = newPlayer();
     QVERIFY(player->setUrl(m_media.mp3()));
     QVERIFY(advancesPast(*player, 0.5));
@@ -359,11 +360,10 @@ void TestMediaPlayer::stopReadsZeroAndKeepsAParkedPosition() {
     QTest::qWait(200);
     QCOMPARE(player->currentPosition(), 0.0);
 
-    // The SRT timing window's marker: -1 right after a stop reads back until playback starts.
+    // A position below 0 is the start (mpv itself would count it back from the end).
     player->setCurrentPosition(-1);
-    QTRY_COMPARE_WITH_TIMEOUT(player->currentPosition(), -1.0, 1000);
     QTest::qWait(200);
-    QCOMPARE(player->currentPosition(), -1.0);
+    QCOMPARE(player->currentPosition(), 0.0);
     QVERIFY(player->play());
     QVERIFY(advancesPast(*player, 0.1));
     QVERIFY(player->currentPosition() < 1.0);
@@ -426,6 +426,62 @@ void TestMediaPlayer::playsMidi() {
                  player->duration() < GeneratedMedia::kTuneSeconds + 4,
              qPrintable(QString::number(player->duration())));
     QVERIFY(advancesPast(*player, 0.5));
+}
+
+namespace {
+
+QString mpvString(const MpvMediaPlayer& player, const char* property) {
+    char* value = mpv_get_property_string(player.handle(), property);
+    const QString text = value ? QString::fromUtf8(value) : QString();
+    mpv_free(value);
+    return text;
+}
+
+int subtitleTracks(const MpvMediaPlayer& player) {
+    int count = 0;
+    const int tracks = mpvString(player, "track-list/count").toInt();
+    for (int i = 0; i < tracks; ++i)
+        if (mpvString(player, QStringLiteral("track-list/%1/type").arg(i).toUtf8().constData()) == u"sub")
+            ++count;
+    return count;
+}
+
+}  // namespace
+
+// A video with a subtitle file of the same name beside it (the one the user is not working on):
+// mpv shows neither that nor anything else until a window hands over its own lines, and then
+// shows those, updated at each call, across a new load, and gone when the list is empty.
+void TestMediaPlayer::showsOnlyTheSubtitleItIsGiven() {
+    QTemporaryDir dir;
+    const QString video = dir.filePath(QStringLiteral("测试 视频.mp4"));
+    QVERIFY(QFile::copy(m_media.mp4(), video));
+    QFile sibling(dir.filePath(QStringLiteral("测试 视频.srt")));
+    QVERIFY(sibling.open(QIODevice::WriteOnly));
+    sibling.write("1\n00:00:00,000 --> 00:01:00,000\n\xE6\x97\x81\xE8\xBE\xB9\n\n");  // 旁边
+    sibling.close();
+
+    auto player = newPlayer();
+    QVERIFY2(player->setUrl(video), qPrintable(player->errorString()));
+    QVERIFY(advancesPast(*player, 0.3));
+    QCOMPARE(subtitleTracks(*player), 0);
+    QCOMPARE(mpvString(*player, "sub-text"), QString());
+
+    player->showSubtitle({{0, 1.0, QStringLiteral("第一行")}, {1.0, 60, QStringLiteral("正在调校\n第二行")}});
+    QCOMPARE(subtitleTracks(*player), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(mpvString(*player, "sub-text"), QStringLiteral("正在调校\n第二行"), 3000);
+    // An edit: the same line with new text, shown while paused as well.
+    QVERIFY(player->pause());
+    player->showSubtitle({{0, 60, QStringLiteral("改过的")}});
+    QCOMPARE(subtitleTracks(*player), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(mpvString(*player, "sub-text"), QStringLiteral("改过的"), 3000);
+
+    QVERIFY(player->setUrl(video));
+    QCOMPARE(subtitleTracks(*player), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(mpvString(*player, "sub-text"), QStringLiteral("改过的"), 3000);
+
+    player->showSubtitle({});
+    QCOMPARE(subtitleTracks(*player), 0);
+    QCOMPARE(mpvString(*player, "sub-text"), QString());
 }
 
 QTEST_MAIN(TestMediaPlayer)

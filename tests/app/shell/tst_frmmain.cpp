@@ -1,5 +1,5 @@
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,10 +198,18 @@ class TestFrmMain : public QObject {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("step1");
         QTest::addColumn<QString>("step2");
-        QTest::newRow("LRC歌词制作") << "CmdLrcMode1" << "FrmLrc_1" << "FrmLrc_2";
-        QTest::newRow("LRC边听边做") << "CmdLrcMode2" << "FrmLrcMake_1" << "FrmLrcMake_2";
-        QTest::newRow("SRT字幕制作") << "CmdSrtMode1" << "FrmSrt_1" << "FrmSrt_2";
-        QTest::newRow("SRT边听边做") << "CmdSrtMode2" << "FrmSrtMake_1" << "FrmSrtMake_2";
+        QTest::newRow("LRC歌词制作") << "CmdLrcMode1"
+                                     << "FrmLrc_1"
+                                     << "FrmLrc_2";
+        QTest::newRow("LRC边听边做") << "CmdLrcMode2"
+                                     << "FrmLrcMake_1"
+                                     << "FrmLrcMake_2";
+        QTest::newRow("SRT字幕制作") << "CmdSrtMode1"
+                                     << "FrmSrt_1"
+                                     << "FrmSrt_2";
+        QTest::newRow("SRT边听边做") << "CmdSrtMode2"
+                                     << "FrmSrtMake_1"
+                                     << "FrmSrtMake_2";
     }
     void lrcWizardKeepsMainHiddenBetweenSteps() {
         QFETCH(QString, button);
@@ -257,9 +265,25 @@ class TestFrmMain : public QObject {
         QVERIFY(about->findChild<QLabel*>(QStringLiteral("LblVersion"))
                     ->text()
                     .endsWith(QStringLiteral("3.1.3200")));
-        about->findChild<QLabel*>(QStringLiteral("LblWeb"))
-            ->linkActivated(QString::fromLatin1(BuildConfig::kWebPage));
-        QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl(QString::fromLatin1(BuildConfig::kWebPage))});
+    }
+
+    // A build without a home page shows none, rather than a placeholder.
+    void aboutShowsTheHomePageOnlyWhenThereIsOne_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("a page") << "https://tonvelle.test/";
+        QTest::newRow("none") << "";
+    }
+    void aboutShowsTheHomePageOnlyWhenThereIsOne() {
+        QFETCH(QString, page);
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmAbout about(shell->services(), nullptr, page);
+        auto* web = about.findChild<QLabel*>(QStringLiteral("LblWeb"));
+        QCOMPARE(web != nullptr, !page.isEmpty());
+        if (!web) return;
+        QVERIFY(web->text().contains(page));
+        web->linkActivated(page);
+        QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl(page)});
     }
 
     void exitClosesEverything() {

@@ -105,10 +105,16 @@ inline void writeAndReadBack(SubtitleDocument& doc, WriterFn writer, ReaderFn re
     readFile(again, reader, path);
 }
 
-// The end of every read-failure message.
-inline QString sendItToUs() {
-    return QStringLiteral("请将该文件发送给") + QString::fromUtf8(BuildConfig::kSupportEmail) +
-           QStringLiteral("。谢谢！");
+// A read-failure message as this build words it: the head, the format's own lines, and where to
+// send the file only when the build names a support address.
+inline QString readFailureText(const QString& format, const QStringList& details = {}) {
+    QStringList lines{format + QStringLiteral("源文件格式错误！")};
+    lines += details;
+    const QString address = QString::fromUtf8(BuildConfig::kSupportEmail);
+    if (!address.isEmpty())
+        lines << QStringLiteral("如果您确信%1源文件格式正确，").arg(format)
+              << QStringLiteral("请将该文件发送给%1。谢谢！").arg(address);
+    return lines.join(QStringLiteral("/\\"));
 }
 
 // What reading lines comes to: "<n> lines", or what the reader reported when it refused them.

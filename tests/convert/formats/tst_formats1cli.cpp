@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "cli/convertcli.h"
+#include "convert/formats/ssa.h"
 #include "formattest.h"
 
 class TstFormats1Cli : public QObject {
@@ -32,8 +33,7 @@ void TstFormats1Cli::convertsSrtSource_data() {
                               << "1"
                               << "01:02:03,11 --> 01:02:05,00";
     QTest::newRow("ssa") << "ssa"
-                         << "[Script Info]"
-                         << "!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")";
+                         << "[Script Info]" << ssaCreatorComment(QString::fromUtf8(BuildConfig::kWebPage));
     QTest::newRow("ksc") << "ksc"
                          << "karaoke := CreateKaraokeObject;"
                          << "karaoke.rows := 2;";

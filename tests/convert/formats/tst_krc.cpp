@@ -12,10 +12,10 @@ namespace {
 Format krc() {
     return {
         .reader = readKRC,
-        .readFailure = QStringLiteral("KRC源文件格式错误！/\\本软件中的KSC文件指超级兔子快乐影音字幕文件；/\\"
-                                      "由于酷狗未公开它的KRC歌词的格式规范，故本软件无法支持酷狗KRC歌词。/\\"
-                                      "如果您确信KRC源文件格式正确，/\\") +
-                       sendItToUs(),
+        .readFailure = readFailureText(
+            QStringLiteral("KRC"),
+            {QStringLiteral("本软件中的KRC文件指超级兔子快乐影音字幕文件；"),
+             QStringLiteral("由于酷狗未公开它的KRC歌词的格式规范，故本软件无法支持酷狗KRC歌词。")}),
         .broken =
             {
                 {"no line element", {"<song>", "<title>x</title>", "</song>"}},

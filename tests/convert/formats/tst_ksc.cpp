@@ -45,10 +45,9 @@ QStringList captionLines(SubtitleDocument& doc) {
 Format ksc() {
     return {
         .reader = readKSC,
-        .readFailure = QStringLiteral("KSC源文件格式错误！/\\本软件中的KSC文件指小灰熊卡拉OK字幕文件，/"
-                                      "\\不支持MVBOX在线KTV的KSC文件。/"
-                                      "\\如果您确信KSC源文件格式正确，/\\") +
-                       sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("KSC"),
+                                       {QStringLiteral("本软件中的KSC文件指小灰熊卡拉OK字幕文件，"),
+                                        QStringLiteral("不支持MVBOX在线KTV的KSC文件。")}),
         .broken =
             {
                 {"header only", {"karaoke := CreateKaraokeObject;", "karaoke.singer := 'x';"}},

@@ -21,8 +21,7 @@ Format lrc() {
         many << QStringLiteral("[00:%1.00]x").arg(i % 60);
     return {
         .reader = readLRC,
-        .readFailure =
-            QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/\\") + sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("LRC")),
         .broken =
             {
                 {"headers only", {"[ti:x]", "[ar:y]"}},

@@ -12,8 +12,7 @@ namespace {
 Format qly() {
     return {
         .reader = readQLY,
-        .readFailure =
-            QStringLiteral("QLY源文件格式错误！/\\如果您确信QLY源文件格式正确，/\\") + sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("QLY")),
         .broken =
             {
                 {"no entry", {"歌名：x", "just text"}},

@@ -15,8 +15,7 @@ namespace {
 Format smi() {
     return {
         .reader = readSMI,
-        .readFailure =
-            QStringLiteral("SMI源文件格式错误！/\\如果您确信SMI源文件格式正确，/\\") + sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("SMI")),
         .broken =
             {
                 {"no SYNC", {"<SAMI>", "<BODY>", "<P>text</P>", "</BODY>"}},

@@ -12,8 +12,7 @@ namespace {
 Format snc() {
     return {
         .reader = readSNC,
-        .readFailure =
-            QStringLiteral("SNC源文件格式错误！/\\如果您确信SNC源文件格式正确，/\\") + sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("SNC")),
         .broken =
             {
                 {"no time line", {"00000500", "text"}},

@@ -12,8 +12,7 @@ namespace {
 Format srt() {
     return {
         .reader = readSRT,
-        .readFailure =
-            QStringLiteral("SRT源文件格式错误！/\\如果您确信SRT源文件格式正确，/\\") + sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("SRT")),
         .broken =
             {
                 {"four ms digits", {"1", "00:00:01,5000 --> 00:00:02,000", "Text"}},

@@ -29,8 +29,7 @@ QString readText(const QString& text) {
 Format ssa() {
     return {
         .reader = readSSA,
-        .readFailure =
-            QStringLiteral("SSA源文件格式错误！/\\如果您确信SSA源文件格式正确，/\\") + sendItToUs(),
+        .readFailure = readFailureText(QStringLiteral("SSA")),
         .broken =
             {
                 {"empty file", {}},
@@ -57,6 +56,11 @@ class TstSsa : public FormatTestBase {
     TstSsa() : FormatTestBase(ssa()) {}
 
   private Q_SLOTS:
+    void creatorCommentNamesThePageOnlyWhenThereIsOne() {
+        QCOMPARE(ssaCreatorComment(QStringLiteral("https://tonvelle.test/")),
+                 QStringLiteral("!Tonvelle created file (https://tonvelle.test/)"));
+        QCOMPARE(ssaCreatorComment(QString()), QStringLiteral("!Tonvelle created file"));
+    }
     void readsColumnsByFormatLine_data();
     void readsColumnsByFormatLine();
     void readsFileWithCommentsAndBlankLines();
@@ -275,7 +279,7 @@ void TstSsa::writesFixedHeaderAndEvents() {
     addLine(doc, {0, 1, 678}, {0, 2, 9}, "a,{b}");
     QCOMPARE(
         written(doc, writeSSA),
-        crlf({"[Script Info]", "!Tonvelle created file (" + QString::fromUtf8(BuildConfig::kWebPage) + ")",
+        crlf({"[Script Info]", ssaCreatorComment(QString::fromUtf8(BuildConfig::kWebPage)),
               "ScriptType: v4.00+", "", "[V4+ Styles]",
               "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
               "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "

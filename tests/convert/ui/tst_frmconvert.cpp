@@ -626,7 +626,7 @@ class TestFrmConvert : public QObject {
         QTest::newRow("broken LRC")
             << QByteArray("[00:01.00\n") << "5"
             << QStringList{
-                   QStringLiteral("LRC源文件格式错误！\n如果您确信LRC源文件格式正确，\n请将该文件发送给"),
+                   QStringLiteral("LRC源文件格式错误！"),
                    QStringLiteral("转换失败！")};
     }
     void failuresGoThroughTheBox() {

@@ -2,6 +2,7 @@
 
 #include "make/ui/frmlrc_3.h"
 #include "makeuifixture.h"
+#include "uikit/widgets/replacereadonly.h"
 
 using namespace MakeUi;
 
@@ -38,6 +39,8 @@ class TstFrmLrc_3 : public QObject {
     void finish();
     void saveDialogComesBackAfterACancel();
     void writeFailureKeepsTheWindowAndTheValues();
+    void readOnlyTargetIsAskedAbout_data();
+    void readOnlyTargetIsAskedAbout();
     void refill();
     void closeQuestion_data();
     void closeQuestion();
@@ -129,6 +132,36 @@ void TstFrmLrc_3::writeFailureKeepsTheWindowAndTheValues() {
     s.f.dialogs.answerMessage();
     click(s.win(), "CmdFinish");
     QCOMPARE(readBytes(path), crlf(QStringList{"[ti:歌名]", "[offset:12]"} + kTagged));
+}
+
+// A file the user made read-only is replaced only when the user says so; a No keeps the file,
+// the window and the journals.
+void TstFrmLrc_3::readOnlyTargetIsAskedAbout_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(DialogService::Yes);
+    QTest::newRow("no") << int(DialogService::No);
+}
+void TstFrmLrc_3::readOnlyTargetIsAskedAbout() {
+    QFETCH(int, answer);
+    Step3 s;
+    const QString path = s.f.path("kept.lrc");
+    s.f.write("kept.lrc", "[00:01.00]old\r\n");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    s.f.dialogs.answerSaveFile(path);
+    s.f.dialogs.answerMessage(answer);
+    if (answer == DialogService::Yes) s.f.dialogs.answerMessage();
+    click(s.win(), "CmdFinish");
+    QVERIFY(s.f.dialogs.allAnswered());
+    QCOMPARE(s.f.dialogs.messages().first(), Kit::readOnlyQuestion(path));
+    QCOMPARE(s.f.dialogs.messages().first(), QStringLiteral("文件“kept.lrc”是只读的，确定要替换它吗？"));
+    if (answer == DialogService::Yes) {
+        QVERIFY(s.w->closed());
+        QCOMPARE(readBytes(path), crlf(kTagged));
+        return;
+    }
+    QVERIFY(!s.w->closed());
+    QCOMPARE(readBytes(path), QByteArray("[00:01.00]old\r\n"));
+    QVERIFY(QFile::exists(s.f.folder.filePath("makelrc2.tmp")));
 }
 
 void TstFrmLrc_3::refill() {

@@ -74,7 +74,8 @@ void TstFrmSrt_2::foldsStep1LinesAndStartsGrey() {
         QVERIFY2(!child<QPushButton>(s.w(), name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(s.w(), "CmdAdd")->isHidden());
     QVERIFY(!timer(s.w(), "Timer1")->isActive());
-    QVERIFY(timer(s.w(), "Timer2")->isActive());
+    // The player's own buttons are followed through its state, not by polling its position.
+    QVERIFY(!s.w().findChild<QTimer*>(QStringLiteral("Timer2")));
     QVERIFY(timer(s.w(), "Timer_Hotkey")->isActive());
     QCOMPARE(s.player->mode(), MediaPlayer::Mode::Visible);
 }
@@ -124,9 +125,10 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     click(s.w(), "CmdFinish");
     QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).text, QStringLiteral("另存为"));
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(QString::fromUtf8(readBytes(out)), QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
-                                                     "2\r\n01:02:10,000 --> 01:02:11,001\r\n第二句\r\n\r\n"
-                                                     "3\r\n01:02:12,000 --> 01:02:13,999\r\n第三句\r\n\r\n"));
+    QCOMPARE(QString::fromUtf8(readBytes(out)),
+             QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"
+                            "2\r\n01:02:10,000 --> 01:02:11,001\r\n第二句\r\n\r\n"
+                            "3\r\n01:02:12,000 --> 01:02:13,999\r\n第三句\r\n\r\n"));
     // The SRT is on the disk: the journals go.
     for (const QString& name : {MakeFiles::kSrtTrace, MakeFiles::kSrtSave, QStringLiteral("makesrt.media")})
         QVERIFY2(!QFile::exists(s.f.folder.filePath(name)), qPrintable(name));
@@ -359,13 +361,13 @@ void TstFrmSrt_2::closingAsks() {
 void TstFrmSrt_2::followsPlayerButtons() {
     SrtTimingFixture s("一\r\n");
     click(s.w(), "CmdStop");
-    QCOMPARE(lastSeek(*s.player), -1.0);
-    s.w().timer2Tick();
     QVERIFY(child<QPushButton>(s.w(), "CmdPause")->isHidden());
-    // The player's own play button: the position moves, the window follows into playing.
-    s.player->setPosition(0.3);
+    // A stop parks nothing: no position below the start is ever asked for.
+    for (const QString& call : s.player->calls())
+        QVERIFY2(!call.startsWith(QStringLiteral("seek -")), qPrintable(call));
+    // The player's own play button: the player plays, the window follows into playing.
     s.player->clearCalls();
-    s.w().timer2Tick();
+    s.player->setState(MediaPlayer::State::Playing);
     QVERIFY(child<QPushButton>(s.w(), "CmdPause")->isVisible());
     QVERIFY(timer(s.w(), "Timer1")->isActive());
     QCOMPARE(s.player->calls().first(), QStringLiteral("setUrl /视频/片子.mkv"));

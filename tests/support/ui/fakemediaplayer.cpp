@@ -80,6 +80,18 @@ void FakeMediaPlayer::setVolume(int volume) {
     m_volume = volume;
 }
 
+void FakeMediaPlayer::showSubtitle(const QList<OverlayCue>& cues) {
+    m_calls << QStringLiteral("subtitle ") + QString::number(cues.size());
+    m_subtitle = cues;
+}
+
+QString FakeMediaPlayer::subtitleAt(double seconds) const {
+    QStringList shown;
+    for (const OverlayCue& cue : m_subtitle)
+        if (seconds >= cue.start && seconds < cue.end) shown << cue.text;
+    return shown.join(u'\n');
+}
+
 void FakeMediaPlayer::setState(State state) {
     if (m_state == state) return;
     m_state = state;

@@ -10,7 +10,7 @@
 
 // A media player for window tests: nothing plays, the test moves the position and the state and
 // reads back what the window asked for. Calls are logged as "setUrl <path>", "play", "pause",
-// "stop", "seek <seconds>", "rate <factor>" and "volume <n>".
+// "stop", "seek <seconds>", "rate <factor>", "volume <n>" and "subtitle <n cues>".
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
   public:
@@ -32,6 +32,11 @@ class FakeMediaPlayer : public MediaPlayer {
     double duration() const override { return m_duration; }
     QString errorString() const override { return m_error; }
     QWidget* widget() override { return m_widget.data(); }
+    // Logged as "subtitle <n cues>"; what is shown reads back from subtitle().
+    void showSubtitle(const QList<OverlayCue>& cues) override;
+    const QList<OverlayCue>& subtitle() const { return m_subtitle; }
+    // The text the picture shows at seconds, as the real player draws it ("" for none).
+    QString subtitleAt(double seconds) const;
 
     Mode mode() const { return m_mode; }
 
@@ -67,6 +72,7 @@ class FakeMediaPlayer : public MediaPlayer {
     double m_rate = 1;
     int m_volume = 50;
     QStringList m_calls;
+    QList<OverlayCue> m_subtitle;
 };
 
 // Hands out FakeMediaPlayers and keeps track of them for the test.

@@ -1,0 +1,120 @@
+#include "convert/retime.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "common/numbers.h"
+#include "convert/driver.h"
+#include "convert/subtitledocument.h"
+
+namespace Retime {
+
+namespace {
+
+// A time in whole milliseconds, normalised when not negative. A negative one keeps its sign in
+// the milliseconds alone: only its total matters to the settling that follows.
+TimeCode timeCodeOf(qint64 ms) {
+    if (ms < 0) return {0, 0, int(std::max<qint64>(ms, INT_MIN))};
+    return {int(ms / 60000), int(ms / 1000 % 60), int(ms % 1000)};
+}
+
+qint64 mapped(const TimeMap& map, const TimeCode& t) {
+    // Far beyond any film (three centuries); keeps the minutes within an int.
+    constexpr double kLimit = 1e13;
+    return qint64(Numbers::roundHalfEven(std::clamp(map(double(t.totalMs())), -kLimit, kLimit)));
+}
+
+}  // namespace
+
+void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
+    if (last < 0 || last > doc.lineCount) last = doc.lineCount;
+    first = std::max(first, 1);
+    if (first > last || map.isIdentity()) return;
+    for (int i = first; i <= last; ++i) {
+        TimedLine& l = doc.line(i);
+        l.setStart(timeCodeOf(mapped(map, l.start())));
+        l.setEnd(timeCodeOf(mapped(map, l.end())));
+    }
+    doc.settleNegativeTimes();
+}
+
+std::optional<TimeMap> mapFromLineStarts(const SubtitleDocument& doc, const QList<LineTarget>& targets,
+                                         QString* error) {
+    QList<SyncPoint> points;
+    for (const LineTarget& t : targets) {
+        if (t.line < 1 || t.line > doc.lineCount) {
+            *error = QStringLiteral("没有第 %1 行（共 %2 行）").arg(t.line).arg(doc.lineCount);
+            return std::nullopt;
+        }
+        points.append({double(doc.line(t.line).start().totalMs()), t.startMs});
+    }
+    std::optional<TimeMap> map = TimeMap::through(points);
+    if (!map) *error = QStringLiteral("同步点的行开始时间不能相同，新时间须随原时间递增");
+    return map;
+}
+
+void applyOffset(SubtitleDocument& doc) {
+    doOffset(doc, doc.offsetMs);
+    doc.offsetMs = 0;
+}
+
+namespace {
+
+// A line number typed into a box; fallback for an empty box, 0 for anything unusable.
+int lineNumber(const QString& text, int fallback) {
+    if (text.trimmed().isEmpty()) return fallback;
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+}  // namespace
+
+namespace {
+
+QString runOperation(SubtitleDocument& doc, const Request& request) {
+    switch (request.operation) {
+        case Operation::Shift: {
+            const std::optional<double> ms = RetimeText::parseTimeMs(request.shift);
+            if (!ms) return QStringLiteral("请输入正确的平移时间！/\\秒数（如 -1.5）或 时:分:秒.毫秒");
+            const int first = lineNumber(request.firstLine, 1);
+            const int last = lineNumber(request.lastLine, doc.lineCount);
+            if (first < 1 || last > doc.lineCount || first > last)
+                return QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(doc.lineCount);
+            apply(doc, TimeMap::shift(*ms), first, last);
+            return QString();
+        }
+        case Operation::Sync: {
+            if (request.syncPoints.isEmpty()) return QStringLiteral("请先添加同步点！");
+            QString error;
+            const std::optional<TimeMap> map = mapFromLineStarts(doc, request.syncPoints, &error);
+            if (!map) return error;
+            apply(doc, *map);
+            return QString();
+        }
+        case Operation::FrameRate: {
+            const std::optional<FrameRate> from = FrameRate::fromText(request.fromRate);
+            const std::optional<FrameRate> to = FrameRate::fromText(request.toRate);
+            if (!from || !to)
+                return QStringLiteral("请输入正确的帧率！/\\如 23.976、25、29.97 或 24000/1001");
+            apply(doc, TimeMap::frameRates(*from, *to));
+            return QString();
+        }
+        case Operation::Offset:
+            applyOffset(doc);
+            return QString();
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString run(SubtitleDocument& doc, const Request& request) {
+    const QString problem = runOperation(doc, request);
+    if (problem.isEmpty() && doc.lineCount == 0)
+        return QStringLiteral("调整后的字幕全部在 0 秒之前，没有可保存的内容！");
+    return problem;
+}
+
+}  // namespace Retime

@@ -1,0 +1,519 @@
+#include "editor/ui/frmeditor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "convert/targettypes.h"
+#include "editor/editorfiles.h"
+#include "editor/ui/editortablemodel.h"
+#include "uikit/services/clock.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
+#include "uikit/services/mediaclock.h"
+#include "uikit/services/mediaplayer.h"
+#include "uikit/services/preferences.h"
+#include "uikit/services/services.h"
+#include "uikit/timing/stampkeys.h"
+#include "uikit/timing/timing.h"
+#include "uikit/widgets/filedialogs.h"
+#include "uikit/widgets/placement.h"
+#include "uikit/widgets/sunglineview.h"
+
+using Editor::EditorSession;
+using Editor::Line;
+using Editor::Step;
+
+namespace {
+
+const QString kLyricFilter = QStringLiteral(
+    "歌词字幕文件 (*.lrc *.srt *.utf *.ssa *.ass *.smi *.sami *.ksc *.krc *.qly *.snc)|"
+    "*.lrc;*.srt;*.utf;*.ssa;*.ass;*.smi;*.sami;*.ksc;*.krc;*.qly;*.snc|所有文件 (*)|*");
+const QString kMediaFilter = QStringLiteral(
+    "音频视频文件 (*.mp3 *.wav *.wma *.ogg *.flac *.m4a *.mp4 *.mkv *.avi *.wmv *.rmvb *.mid)|"
+    "*.mp3;*.wav;*.wma;*.ogg;*.flac;*.m4a;*.mp4;*.mkv;*.avi;*.wmv;*.rmvb;*.mid|所有文件 (*)|*");
+const QString kUnsavedQuestion =
+    QStringLiteral("时间轴尚未保存。\n修改已记在恢复文件中，下次打开时间轴编辑可以继续。\n确定要退出吗？");
+const QString kKeysLine = QStringLiteral("F9：标记开始 · F10：标记结束并到下一句 · 退格：撤销");
+const QString kKeysKaraoke =
+    QStringLiteral("空格：本字开始 · B：本字结束 · 回车：本句结束 · M：合并 · N：拆分 · 退格：撤销");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
+QPushButton* toggle(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
+    auto* b = button(parent, name, caption, tip);
+    b->setCheckable(true);
+    return b;
+}
+
+}  // namespace
+
+FrmEditor::FrmEditor(Services& services, std::unique_ptr<Editor::EditorJournal> journal, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_services(services),
+      m_journal(std::move(journal)),
+      m_session(Timing::JournalSink(m_journal ? m_journal->journal() : nullptr)) {
+    setObjectName(QStringLiteral("FrmEditor"));
+    setWindowTitle(QStringLiteral("时间轴编辑 - Tonvelle"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1120, 760);
+    const QString latin = readIni(m_services.settings, Editor::kLatinSplit);
+    m_session.setLatinSplit(latin == u"syllable" ? LatinSplit::PerSyllable : LatinSplit::PerWord);
+    buildControls();
+    qApp->installEventFilter(this);
+    refresh();
+}
+
+FrmEditor::~FrmEditor() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void FrmEditor::buildControls() {
+    auto* root = new QVBoxLayout(this);
+
+    // The picture (or the song's place) beside the line sung large.
+    auto* top = new QHBoxLayout;
+    m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this, QRect());
+    if (QWidget* view = m_player->widget()) {
+        view->setMinimumSize(360, 200);
+        top->addWidget(view, 2);
+    }
+    auto* right = new QVBoxLayout;
+    m_sung = new SungLineView(this);
+    m_sung->setObjectName(QStringLiteral("LblSung"));
+    m_sung->setMinimumHeight(90);
+    right->addWidget(m_sung);
+    m_lblTime = new QLabel(Editor::timeText(0), this);
+    m_lblTime->setObjectName(QStringLiteral("LblTime"));
+    right->addWidget(m_lblTime);
+    m_history = new QListWidget(this);
+    m_history->setObjectName(QStringLiteral("ListHistory"));
+    m_history->setToolTip(QStringLiteral("修改记录：灰色的可以重做"));
+    right->addWidget(m_history, 1);
+    top->addLayout(right, 3);
+    root->addLayout(top, 2);
+
+    // Files, timing and the mode.
+    auto* row1 = new QHBoxLayout;
+    auto* cmdOpenLyric = button(this, "CmdOpenLyric", QStringLiteral("打开歌词/字幕"));
+    auto* cmdOpenMedia = button(this, "CmdOpenMedia", QStringLiteral("打开歌曲/视频"));
+    auto* cmdSave = button(this, "CmdSave", QStringLiteral("保存..."),
+                           QStringLiteral("保存为任意一种格式（在保存对话框中选择）"));
+    m_cmdMarkStart = button(this, "CmdMarkStart", QStringLiteral("标记开始 F9"));
+    m_cmdMarkEnd = button(this, "CmdMarkEnd", QStringLiteral("标记结束 F10"));
+    m_chkKaraoke = toggle(this, "ChkKaraoke", QStringLiteral("逐字打轴"),
+                          QStringLiteral("当前句从稍前处播放，每按一次空格标记一个字的开始"));
+    m_chkRepeat = toggle(this, "ChkRepeat", QStringLiteral("重复本句"),
+                         QStringLiteral("播放到本句结束后回到本句开始，直到选择别的句子"));
+    m_latin = new QComboBox(this);
+    m_latin->setObjectName(QStringLiteral("ComboLatin"));
+    m_latin->addItems({QStringLiteral("英文按单词"), QStringLiteral("英文按音节")});
+    m_latin->setCurrentIndex(m_session.latinSplit() == LatinSplit::PerSyllable ? 1 : 0);
+    for (QWidget* w : {static_cast<QWidget*>(cmdOpenLyric), static_cast<QWidget*>(cmdOpenMedia),
+                       static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(m_cmdMarkStart),
+                       static_cast<QWidget*>(m_cmdMarkEnd), static_cast<QWidget*>(m_chkKaraoke),
+                       static_cast<QWidget*>(m_chkRepeat), static_cast<QWidget*>(m_latin)})
+        row1->addWidget(w);
+    auto* speedTip = new QLabel(QStringLiteral("播放速度"), this);
+    row1->addWidget(speedTip);
+    Timing::addSpeedButtons(m_player.get(), [this, row1](int, const char* name, const QString& caption) {
+        auto* b = button(this, name, caption);
+        row1->addWidget(b);
+        return b;
+    });
+    row1->addStretch();
+    root->addLayout(row1);
+
+    // Editing the selected line.
+    auto* row2 = new QHBoxLayout;
+    m_nudge = new QComboBox(this);
+    m_nudge->setObjectName(QStringLiteral("ComboNudge"));
+    for (qint64 ms : EditorSession::kNudgeSteps)
+        m_nudge->addItem(QStringLiteral("%1 秒").arg(ms / 1000.0));
+    auto* cmdStartBack = button(this, "CmdStartBack", QStringLiteral("开始 −"));
+    auto* cmdStartForward = button(this, "CmdStartForward", QStringLiteral("开始 +"));
+    auto* cmdEndBack = button(this, "CmdEndBack", QStringLiteral("结束 −"));
+    auto* cmdEndForward = button(this, "CmdEndForward", QStringLiteral("结束 +"));
+    auto* cmdInsert = button(this, "CmdInsert", QStringLiteral("插入一句"));
+    auto* cmdDelete = button(this, "CmdDelete", QStringLiteral("删除本句"));
+    auto* cmdSplit = button(this, "CmdSplit", QStringLiteral("拆分本句"));
+    auto* cmdJoin = button(this, "CmdJoin", QStringLiteral("与下句合并"));
+    m_cmdUndo = button(this, "CmdUndo", QStringLiteral("撤销"));
+    m_cmdRedo = button(this, "CmdRedo", QStringLiteral("重做"));
+    auto* cmdReturn = button(this, "CmdReturn", QStringLiteral("返回"));
+    row2->addWidget(m_nudge);
+    for (QPushButton* b : {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdInsert, cmdDelete,
+                           cmdSplit, cmdJoin, m_cmdUndo, m_cmdRedo})
+        row2->addWidget(b);
+    row2->addStretch();
+    row2->addWidget(cmdReturn);
+    root->addLayout(row2);
+    m_lineButtons = {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdDelete,
+                     cmdSplit,     cmdJoin,         cmdSave,    m_chkKaraoke,  m_chkRepeat};
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("TableLines"));
+    m_model = new EditorTableModel(
+        m_session, [this](int row, int column, const QString& text) { return cellEdited(row, column, text); },
+        this);
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_table->verticalHeader()->hide();
+    // Fixed row heights: a 5,000-line table would otherwise measure every row to scroll.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    for (int c : {EditorTableModel::Number, EditorTableModel::Start, EditorTableModel::End,
+                  EditorTableModel::Duration})
+        m_table->setColumnWidth(c, c == EditorTableModel::Number ? 50 : 90);
+    m_table->setColumnWidth(EditorTableModel::Text, 360);
+    m_table->setColumnWidth(EditorTableModel::Translation, 200);
+    root->addWidget(m_table, 3);
+
+    m_lblStatus = new QLabel(this);
+    m_lblStatus->setObjectName(QStringLiteral("LblStatus"));
+    root->addWidget(m_lblStatus);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncing || !current.isValid()) return;
+                apply(m_session.select(current.row()));
+                if (m_karaoke) apply(m_session.beginLine());
+            });
+    connect(cmdOpenLyric, &QPushButton::clicked, this, &FrmEditor::cmdOpenLyricClick);
+    connect(cmdOpenMedia, &QPushButton::clicked, this, &FrmEditor::cmdOpenMediaClick);
+    connect(cmdSave, &QPushButton::clicked, this, &FrmEditor::cmdSaveClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdStartBack, &QPushButton::clicked, this, [this] { apply(m_session.nudgeStart(-nudgeStep())); });
+    connect(cmdStartForward, &QPushButton::clicked, this,
+            [this] { apply(m_session.nudgeStart(nudgeStep())); });
+    connect(cmdEndBack, &QPushButton::clicked, this, [this] { apply(m_session.nudgeEnd(-nudgeStep())); });
+    connect(cmdEndForward, &QPushButton::clicked, this, [this] { apply(m_session.nudgeEnd(nudgeStep())); });
+    connect(cmdInsert, &QPushButton::clicked, this,
+            [this] { apply(m_session.insertAfter(m_session.selected()), false); });
+    connect(cmdDelete, &QPushButton::clicked, this,
+            [this] { apply(m_session.removeRows(m_session.selected(), 1), false); });
+    connect(cmdSplit, &QPushButton::clicked, this,
+            [this] { apply(m_session.splitAt(m_session.selected(), -1), false); });
+    connect(cmdJoin, &QPushButton::clicked, this,
+            [this] { apply(m_session.joinWithNext(m_session.selected()), false); });
+    connect(m_cmdUndo, &QPushButton::clicked, this, [this] { apply(m_session.undo(), false); });
+    connect(m_cmdRedo, &QPushButton::clicked, this, [this] { apply(m_session.redo(), false); });
+    connect(m_chkKaraoke, &QPushButton::toggled, this, &FrmEditor::setKaraoke);
+    connect(m_chkRepeat, &QPushButton::toggled, this, [this](bool on) {
+        m_session.setRepeat(on);
+        refresh();
+    });
+    connect(m_latin, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_session.setLatinSplit(i == 1 ? LatinSplit::PerSyllable : LatinSplit::PerWord);
+        writeIni(m_services.settings, Editor::kLatinSplit,
+                 i == 1 ? QStringLiteral("syllable") : QStringLiteral("word"));
+        refresh();
+    });
+
+    // Marks at the instant of the press: the button's mouse-down, F9/F10 by their own time.
+    m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
+    auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    keys->addMarkButton(m_cmdMarkStart, [this](double at) { apply(m_session.markStart(markAt(at)), false); });
+    keys->addMarkButton(m_cmdMarkEnd, [this](double at) { apply(m_session.markEnd(markAt(at)), false); });
+    m_timerFrame = Timing::addTimer(this, "TimerFrame", [this] { timerFrameTick(); });
+    m_timerFrame->setInterval(40);
+    m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
+}
+
+qint64 FrmEditor::nudgeStep() const {
+    return EditorSession::kNudgeSteps[std::clamp(m_nudge->currentIndex(), 0, 3)];
+}
+
+double FrmEditor::markAt(double pressAt) const {
+    return Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs());
+}
+
+bool FrmEditor::openLyric(const QString& path) {
+    const Editor::Opened opened = Editor::openFile(path);
+    if (!opened.ok) {
+        m_services.dialogs.warn(this, opened.error);
+        return false;
+    }
+    setLines(opened.lines, path, 0);
+    return true;
+}
+
+void FrmEditor::takeLines(const QList<Line>& lines, const QString& source, int changesBefore) {
+    setLines(lines, source, changesBefore);
+    m_session.markUnsaved();
+    refresh();
+}
+
+void FrmEditor::setLines(const QList<Line>& lines, const QString& source, int changesBefore) {
+    m_source = source;
+    m_session.setLines(lines);
+    QString error;
+    if (!m_session.beginJournal(source, changesBefore, &error)) m_message = error;
+    m_model->reload();
+    refresh();
+}
+
+bool FrmEditor::openMedia(const QString& path) {
+    if (!m_player->setUrl(path)) {
+        m_services.dialogs.warn(this, QStringLiteral("非法视频/音频文件!"));
+        return false;
+    }
+    m_mediaPath = path;
+    m_session.mediaReady(m_player->duration());
+    m_timerFrame->start();
+    m_hotKeys->start();
+    m_timerHotkey->start();
+    refresh();
+    return true;
+}
+
+void FrmEditor::cmdOpenLyricClick() {
+    if (m_session.modified() &&
+        m_services.dialogs.messageBox(
+            this, QStringLiteral("当前的修改尚未保存，打开新文件将放弃这些修改。\n是否继续？"),
+            DialogService::Icon::Question, DialogService::Buttons::YesNo) != DialogService::Yes)
+        return;
+    Kit::FileDialogs files(m_services, this, SettingsKeys::FolderLyrics);
+    const QString path = files.openFile(QStringLiteral("打开歌词或字幕"), kLyricFilter, m_source);
+    if (!path.isEmpty()) openLyric(path);
+}
+
+void FrmEditor::cmdOpenMediaClick() {
+    Kit::FileDialogs files(m_services, this, SettingsKeys::FolderMedia);
+    const QString path = files.openFile(QStringLiteral("打开歌曲或视频"), kMediaFilter, m_mediaPath);
+    if (!path.isEmpty()) openMedia(path);
+}
+
+void FrmEditor::cmdSaveClick() {
+    if (m_session.lineCount() == 0) return;
+    int target = TargetTypes::fromCliName(readIni(m_services.settings, Editor::kSaveType));
+    if (target < 0) target = Editor::targetForPath(m_source, 1);
+    Kit::FileDialogs files(m_services, this, SettingsKeys::FolderLyrics);
+    const QString proposed = QFileInfo(m_source).completeBaseName();
+    QString path = files.saveFile(
+        QStringLiteral("保存时间轴"), Editor::saveFilter(target), m_source,
+        proposed.isEmpty() ? QString() : proposed + u'.' + TargetTypes::extension(target), true);
+    if (path.isEmpty()) return;
+    target = Editor::targetForPath(path, target);
+    path = Editor::withExtension(path, target);
+    const QFileInfo out(path), in(m_source);
+    if (!m_source.isEmpty() && out.exists() && in.exists() &&
+        out.canonicalFilePath() == in.canonicalFilePath() &&
+        m_services.dialogs.messageBox(
+            this, QStringLiteral("这将用编辑后的时间轴替换原文件：\n%1\n是否继续？").arg(path),
+            DialogService::Icon::Question, DialogService::Buttons::YesNo) != DialogService::Yes)
+        return;
+    QString error;
+    const QList<Line> lines = m_session.lines();
+    const TextFile::OutputEncoding encoding = m_services.prefs.outputEncoding();
+    const bool saved = m_session.saveThenDiscard(
+        [&](QString* why) { return Editor::saveFile(lines, path, target, encoding, why); }, &error);
+    if (!saved) {
+        m_services.dialogs.warn(this, error);
+        return;
+    }
+    writeIni(m_services.settings, Editor::kSaveType, TargetTypes::cliName(target));
+    m_session.markSaved();
+    // Editing goes on: a fresh journal over what was saved.
+    m_session.beginJournal(path);
+    m_message = QStringLiteral("已保存：%1").arg(path);
+    refresh();
+}
+
+bool FrmEditor::cellEdited(int row, int column, const QString& text) {
+    Step s;
+    switch (column) {
+        case EditorTableModel::Start:
+        case EditorTableModel::End: {
+            qint64 ms = 0;
+            if (!Editor::parseTimeText(text, &ms)) {
+                m_message = QStringLiteral("“%1”不是时间，请写成 分:秒.毫秒，如 01:02.345").arg(text);
+                showStatus();
+                return false;
+            }
+            s = column == EditorTableModel::Start ? m_session.setStart(row, ms) : m_session.setEnd(row, ms);
+            break;
+        }
+        case EditorTableModel::Text:
+            s = m_session.setText(row, text);
+            break;
+        case EditorTableModel::Translation:
+            s = m_session.setTranslation(row, text);
+            break;
+        default:
+            return false;
+    }
+    // Apply after the edit has finished, so the table is not reset under its own editor.
+    QTimer::singleShot(0, this, [this, s] { apply(s, false); });
+    return !s.refused;
+}
+
+void FrmEditor::setKaraoke(bool on) {
+    m_karaoke = on;
+    if (on) apply(m_session.beginLine());
+    refresh();
+}
+
+void FrmEditor::apply(const Step& step, bool play) {
+    if (!step.message.isEmpty()) m_message = step.message;
+    if (step.refused) return showStatus();
+    if (step.rowsMoved)
+        m_model->reload();
+    else if (step.firstRow >= 0)
+        m_model->rowsChanged(step.firstRow, step.rowCount);
+    if (step.seek && !m_mediaPath.isEmpty()) {
+        m_player->setCurrentPosition(*step.seek);
+        if (play) m_player->play();
+    }
+    refresh();
+}
+
+void FrmEditor::showSelection() {
+    if (m_session.lineCount() == 0) return;
+    const QModelIndex want = m_model->index(m_session.selected(), 0);
+    if (m_table->currentIndex().row() == want.row()) return;
+    m_syncing = true;
+    m_table->setCurrentIndex(want);
+    m_table->scrollTo(want);
+    m_syncing = false;
+}
+
+void FrmEditor::refresh() {
+    const bool lines = m_session.lineCount() > 0;
+    for (QPushButton* b : m_lineButtons)
+        b->setEnabled(lines);
+    const Timing::Actions can = m_session.enabled();
+    m_cmdMarkStart->setEnabled(can.testFlag(Timing::Action::MarkStart));
+    m_cmdMarkEnd->setEnabled(can.testFlag(Timing::Action::MarkEnd));
+    m_cmdUndo->setEnabled(m_session.canUndo());
+    m_cmdRedo->setEnabled(m_session.canRedo());
+    showSelection();
+
+    const QStringList captions = m_session.historyCaptions();
+    if (m_history->count() != captions.size() ||
+        (m_history->count() && m_history->item(m_history->count() - 1)->text() != captions.last())) {
+        m_history->clear();
+        m_history->addItems(captions);
+    }
+    for (int i = 0; i < m_history->count(); ++i)
+        m_history->item(i)->setForeground(i < m_session.historyDone() ? palette().text() : palette().mid());
+    if (m_session.historyDone() > 0)
+        m_history->scrollToItem(m_history->item(int(m_session.historyDone()) - 1));
+
+    if (lines) {
+        const Line& l = m_session.lines()[m_session.selected()];
+        m_sung->setLine(l.text, m_karaoke ? m_session.syllablesOf(m_session.selected()) : l.syllables,
+                        m_karaoke ? m_session.cursor() : -1);
+    } else {
+        m_sung->setLine(QString(), {});
+    }
+    showStatus();
+}
+
+void FrmEditor::showStatus() {
+    QStringList parts{m_karaoke ? kKeysKaraoke : kKeysLine};
+    if (m_session.lineCount() > 0)
+        parts << QStringLiteral("第 %1 / %2 句").arg(m_session.currentLine()).arg(m_session.lineCount());
+    if (!m_mediaPath.isEmpty())
+        parts << Editor::timeText(std::llround(m_clock->now() * 1000)) + u'/' +
+                     Editor::timeText(std::llround(m_player->duration() * 1000));
+    const QString notice = m_mediaPath.isEmpty() ? m_session.journal().pendingText() : m_session.notice();
+    if (!notice.isEmpty()) parts << notice;
+    if (!m_message.isEmpty()) parts << m_message;
+    m_lblStatus->setText(parts.join(QStringLiteral(" · ")));
+}
+
+void FrmEditor::timerFrameTick() {
+    const double now = m_clock->now();
+    m_lblTime->setText(Editor::timeText(std::llround(now * 1000)));
+    const Timing::Step repeat = m_session.tick(now);
+    if (repeat.seek) m_player->setCurrentPosition(*repeat.seek);
+    m_sung->setTime(std::llround(now * 1000));
+    showStatus();
+}
+
+void FrmEditor::timerHotkeyTick() {
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+        const double at = markAt(press.at);
+        apply(press.key == KeyState::Key::F9 ? m_session.markStart(at) : m_session.markEnd(at), false);
+    }
+}
+
+bool FrmEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || Timing::isTextBox(watched)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat()) return false;
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    if (ctrl && key->key() == Qt::Key_Z) return apply(m_session.undo(), false), true;
+    if (ctrl && key->key() == Qt::Key_Y) return apply(m_session.redo(), false), true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (key->key() == Qt::Key_Backspace) return apply(m_session.undo(), false), true;
+    if (!m_karaoke) return false;
+    const double at = markAt(m_services.keys.eventInstant(key->timestamp()));
+    switch (key->key()) {
+        case Qt::Key_Space:
+            apply(m_session.tapSyllable(at), false);
+            return true;
+        case Qt::Key_B:
+            apply(m_session.endSyllable(at), false);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const int before = m_session.selected();
+            apply(m_session.endLine(at), false);
+            // The next line begins while the song plays on; with repeat it plays from before it.
+            if (m_session.selected() != before) {
+                Step next = m_session.beginLine();
+                if (!m_session.repeat()) next.seek.reset();
+                apply(next);
+            }
+            return true;
+        }
+        case Qt::Key_M:
+            apply(m_session.mergeAtCursor(), false);
+            return true;
+        case Qt::Key_N:
+            apply(m_session.splitAtCursor(), false);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FrmEditor::closeEvent(QCloseEvent* event) {
+    const QString question = m_session.modified() ? kUnsavedQuestion : QString();
+    if (!Timing::confirmClose(event, m_services.dialogs, this, question, m_player.get())) return;
+    Timing::stopPlayback(*m_player, {m_timerFrame, m_timerHotkey});
+    // Saved (or never changed): nothing to offer back next time.
+    if (!m_session.modified()) m_session.discardJournal();
+}
+
+void FrmEditor::showEvent(QShowEvent* event) {
+    if (!m_placed) Kit::centreWindow(this, QApplication::activeWindow());
+    m_placed = true;
+    QWidget::showEvent(event);
+}

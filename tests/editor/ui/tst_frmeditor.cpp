@@ -1,0 +1,222 @@
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "editor/editorfiles.h"
+#include "editor/ui/editoropening.h"
+#include "editor/ui/frmeditor.h"
+#include "support/ui/windowfixture.h"
+
+using Editor::EditorJournal;
+
+namespace {
+
+const QByteArray kSrt =
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\n夜风吹过\r\n\r\n"
+    "2\r\n00:00:05,000 --> 00:00:05,200\r\n短句\r\n\r\n"
+    "3\r\n00:00:08,000 --> 00:00:10,000\r\nlast line\r\n";
+
+}  // namespace
+
+class TstFrmEditor : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void opensEveryLineAndMarksProblems();
+    void selectingPlaysFromBefore();
+    void hotKeysMarkAtThePress();
+    void karaokeKeysTimeEachCharacter();
+    void savesToTheChosenFormatNeverOverTheSourceUnasked();
+    void unsavedWorkComesBackAfterClose();
+    void cellEditsAreUndoable();
+
+  private:
+    struct Fx {
+        WindowFixture f;
+        Window<FrmEditor> w;
+        QString srt;
+        Fx() : w(open(f)) { srt = f.write(QStringLiteral("歌 词.srt"), kSrt); }
+        static FrmEditor* open(WindowFixture& f) {
+            return new FrmEditor(f.services, EditorJournal::open(f.folder));
+        }
+        FakeMediaPlayer* player() const { return f.media.last(); }
+        QTableView* table() const { return child<QTableView>(*w, "TableLines"); }
+        void withMedia() {
+            player()->setDuration(120);
+            QVERIFY(w->openMedia(f.write(QStringLiteral("song.mp3"), "fake")));
+        }
+    };
+};
+
+void TstFrmEditor::opensEveryLineAndMarksProblems() {
+    Fx x;
+    QVERIFY(x.w->openLyric(x.srt));
+    QAbstractItemModel* m = x.table()->model();
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("00:01.000"));
+    QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("0.200"));
+    QCOMPARE(m->index(1, 6).data().toString(), QStringLiteral("短于0.5秒"));
+    QVERIFY(m->index(0, 6).data().toString().isEmpty());
+    // Without a song nothing can be marked yet; the text can be worked on.
+    QVERIFY(!child<QPushButton>(*x.w, "CmdMarkStart")->isEnabled());
+    QVERIFY(child<QPushButton>(*x.w, "CmdSplit")->isEnabled());
+    // A file no reader takes is refused with the reader's message.
+    x.f.dialogs.answerMessage();
+    QVERIFY(!x.w->openLyric(x.f.write(QStringLiteral("bad.lrc"), "no time tags here\n")));
+    QCOMPARE(x.f.dialogs.messages().size(), 1);
+    QCOMPARE(m->rowCount(), 3);
+}
+
+void TstFrmEditor::selectingPlaysFromBefore() {
+    Fx x;
+    x.withMedia();
+    QVERIFY(x.w->openLyric(x.srt));
+    x.player()->clearCalls();
+    x.table()->setCurrentIndex(x.table()->model()->index(2, 4));
+    QCOMPARE(x.player()->calls(), (QStringList{QStringLiteral("seek 7"), QStringLiteral("play")}));
+    QCOMPARE(x.w->session().currentLine(), 3);
+}
+
+void TstFrmEditor::hotKeysMarkAtThePress() {
+    Fx x;
+    x.withMedia();
+    QVERIFY(x.w->openLyric(x.srt));
+    x.player()->setState(MediaPlayer::State::Playing);
+    x.player()->report(2.0, x.f.clock.now());
+    // Pressed 0.1 s after a report and taken by the poll 0.1 s later, after the next report:
+    // the mark is the media time at the press.
+    x.f.clock.advance(0.1);
+    x.f.keys.tap(KeyState::Key::F9);
+    x.f.clock.advance(0.1);
+    x.player()->report(2.2, x.f.clock.now());
+    x.w->timerHotkeyTick();
+    QCOMPARE(x.w->session().lines()[0].startMs, 2100);
+    x.f.clock.advance(0.05);
+    x.f.keys.tap(KeyState::Key::F10);
+    x.w->timerHotkeyTick();
+    QCOMPARE(x.w->session().lines()[0].endMs, 2250);
+    QCOMPARE(x.table()->currentIndex().row(), 1);
+    QCOMPARE(x.table()->model()->index(0, 3).data().toString(), QStringLiteral("0.150"));
+}
+
+void TstFrmEditor::karaokeKeysTimeEachCharacter() {
+    Fx x;
+    x.withMedia();
+    QVERIFY(x.w->openLyric(x.srt));
+    // The line plays from a little before it; the song then runs from 1.0 s.
+    child<QPushButton>(*x.w, "ChkKaraoke")->click();
+    QCOMPARE(x.player()->calls().last(), QStringLiteral("play"));
+    x.player()->setState(MediaPlayer::State::Playing);
+    x.player()->report(1.0, x.f.clock.now());
+    QWidget* table = x.table();
+    table->setFocus();
+    // The player reports its position as it moves (every 40-50 ms in real life; here at each
+    // press, the media running from 1.0 s at clock 0).
+    const auto press = [&](int key, double after) {
+        x.f.clock.advance(after);
+        x.player()->report(1.0 + x.f.clock.now(), x.f.clock.now());
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString(), false, 1);
+        e.setTimestamp(quint64(std::llround(x.f.clock.now() * 1000)));
+        QApplication::sendEvent(table, &e);
+    };
+    press(Qt::Key_Space, 0.1);   // 夜 at 1.1
+    press(Qt::Key_Space, 0.25);  // 风 at 1.35
+    press(Qt::Key_B, 0.2);       // 风 ends at 1.55: a breath
+    press(Qt::Key_Space, 0.2);   // 吹 at 1.75
+    press(Qt::Key_Space, 0.25);  // 过 at 2.0
+    press(Qt::Key_Return, 0.5);  // the line ends at 2.5
+    const Editor::Line& l = x.w->session().lines()[0];
+    QCOMPARE(l.syllables.size(), 4);
+    QCOMPARE(l.syllables[0].startMs, 1100);
+    QCOMPARE(l.syllables[1].endMs, 1550);
+    QCOMPARE(l.syllables[2].startMs, 1750);
+    QCOMPARE(l.syllables[3].endMs, 2500);
+    QCOMPARE(l.endMs, 2500);
+    QCOMPARE(x.w->session().currentLine(), 2);
+    QCOMPARE(x.table()->model()->index(0, 4).data().toString(), QStringLiteral("夜|风|吹|过"));
+    // Backspace takes the line's end back, then the last tap.
+    press(Qt::Key_Backspace, 0.1);
+    QCOMPARE(x.w->session().lines()[0].endMs, 3000);
+    QCOMPARE(x.w->session().historyDone(), 5);
+}
+
+void TstFrmEditor::savesToTheChosenFormatNeverOverTheSourceUnasked() {
+    Fx x;
+    QVERIFY(x.w->openLyric(x.srt));
+    const QByteArray before = kSrt;
+    child<QPushButton>(*x.w, "CmdSplit")->click();
+    // The source chosen: asked first, and No leaves it as it was.
+    x.f.dialogs.answerSaveFile(x.srt);
+    x.f.dialogs.answerMessage(DialogService::No);
+    child<QPushButton>(*x.w, "CmdSave")->click();
+    QFile src(x.srt);
+    QVERIFY(src.open(QIODevice::ReadOnly));
+    QCOMPARE(src.readAll(), before);
+    src.close();
+    QVERIFY(x.f.dialogs.messages().last().contains(QStringLiteral("替换原文件")));
+    // Another name: saved as the format its extension names; the choice is kept for next time.
+    const QString lrc = x.f.path(QStringLiteral("新 歌词.lrc"));
+    x.f.dialogs.answerSaveFile(lrc);
+    child<QPushButton>(*x.w, "CmdSave")->click();
+    const Editor::Opened back = Editor::openFile(lrc);
+    QVERIFY(back.ok);
+    QCOMPARE(back.lines.size(), 4);
+    QCOMPARE(back.lines[0].text, QStringLiteral("夜风"));
+    QCOMPARE(x.f.settings.readIni(QStringLiteral("Editor"), QStringLiteral("SaveType")),
+             QStringLiteral("lrc"));
+    QVERIFY(x.f.dialogs.allAnswered());
+    // The save dialog offers the last choice first.
+    x.f.dialogs.answerSaveFile(QString());
+    child<QPushButton>(*x.w, "CmdSave")->click();
+    QVERIFY(x.f.dialogs.prompts().last().filter.startsWith(QStringLiteral("LRC歌词文件 (*.lrc)|*.lrc|")));
+    // Saved: closing asks nothing and leaves nothing to offer.
+    x.w->close();
+    QVERIFY(x.w.closed());
+    QVERIFY(!QFile::exists(x.f.folder.filePath(EditorJournal::kFileName)));
+}
+
+void TstFrmEditor::unsavedWorkComesBackAfterClose() {
+    WindowFixture f;
+    const QString srt = f.write(QStringLiteral("a.srt"), kSrt);
+    {
+        Window<FrmEditor> w(new FrmEditor(f.services, EditorJournal::open(f.folder)));
+        QVERIFY(w->openLyric(srt));
+        child<QPushButton>(*w, "CmdJoin")->click();
+        f.dialogs.answerMessage(DialogService::Yes);  // leave without saving
+        w->close();
+        QVERIFY(w.closed());
+    }
+    // While a window holds the journal no second one opens.
+    f.dialogs.answerMessage(DialogService::Yes);  // take the work back
+    QWidget* opened = openEditor(f.services, nullptr);
+    QVERIFY(opened);
+    Window<FrmEditor> again(qobject_cast<FrmEditor*>(opened));
+    QVERIFY(f.dialogs.messages().last().startsWith(kResumeQuestion));
+    QCOMPARE(again->session().lineCount(), 2);
+    QCOMPARE(again->session().lines()[0].text, QStringLiteral("夜风吹过短句"));
+    f.dialogs.answerMessage();
+    QVERIFY(!openEditor(f.services, nullptr));
+    QCOMPARE(f.dialogs.messages().last(), kJournalInUse);
+}
+
+void TstFrmEditor::cellEditsAreUndoable() {
+    Fx x;
+    QVERIFY(x.w->openLyric(x.srt));
+    QAbstractItemModel* m = x.table()->model();
+    QVERIFY(m->setData(m->index(2, 1), QStringLiteral("0:07.5")));
+    QVERIFY(!m->setData(m->index(2, 2), QStringLiteral("later")));
+    QVERIFY(m->setData(m->index(2, 4), QStringLiteral("the last line")));
+    QCoreApplication::processEvents();
+    QCOMPARE(x.w->session().lines()[2].startMs, 7500);
+    QCOMPARE(m->index(2, 4).data().toString(), QStringLiteral("the last line"));
+    QVERIFY(child<QLabel>(*x.w, "LblStatus")->text().contains(QStringLiteral("不是时间")));
+    child<QPushButton>(*x.w, "CmdUndo")->click();
+    child<QPushButton>(*x.w, "CmdUndo")->click();
+    QCOMPARE(x.w->session().lines()[2].startMs, 8000);
+    QCOMPARE(x.w->session().lines()[2].text, QStringLiteral("last line"));
+    QCOMPARE(child<QListWidget>(*x.w, "ListHistory")->count(), 2);
+}
+
+QTEST_MAIN(TstFrmEditor)
+#include "tst_frmeditor.moc"
