@@ -22,7 +22,7 @@ const SubtitleDocument& sampleDocument() {
         TextFile::write(path, BenchData::lrcLines(5000), TextFile::OutputEncoding::GB18030);
         SourceFile source(path);
         readLRC(d, source);
-        for (int i = 10; i <= d.lineCount; i += 10)
+        for (int i = 10; i <= d.lineCount(); i += 10)
             d.line(i).text += QStringLiteral("\\n第二行");
         return d;
     }();
@@ -38,7 +38,7 @@ void writeBench(benchmark::State& state, WriterFn writer, const char* name) {
     const QString path = scratchFile(name);
     for (auto _ : state)
         writer(doc, path);
-    if (doc.writeFailed) state.SkipWithError("write failed");
+    if (doc.report.writeFailed) state.SkipWithError("write failed");
 }
 
 void readBench(benchmark::State& state, WriterFn writer, ReaderFn reader, const char* name) {
@@ -49,9 +49,9 @@ void readBench(benchmark::State& state, WriterFn writer, ReaderFn reader, const 
         doc.reset();
         SourceFile source(path);
         reader(doc, source);
-        benchmark::DoNotOptimize(doc.lineCount);
+        benchmark::DoNotOptimize(doc.lineCount());
     }
-    if (doc.readFailed || doc.lineCount != 5000) state.SkipWithError("read failed");
+    if (doc.report.readFailed || doc.lineCount() != 5000) state.SkipWithError("read failed");
 }
 
 void BM_WriteSrt5000(benchmark::State& s) {

@@ -66,11 +66,11 @@ void read5000(benchmark::State& state, const Format& f) {
         doc.reset();
         SourceFile source(in);
         f.read(doc, source);
-        benchmark::DoNotOptimize(doc.lineCount);
+        benchmark::DoNotOptimize(doc.lineCount());
     }
     // QLY has no time line for 100 minutes and more, so it reads back fewer lines.
-    state.counters["lines"] = doc.lineCount;
-    if (doc.readFailed) state.SkipWithError("read failed");
+    state.counters["lines"] = doc.lineCount();
+    if (doc.report.readFailed) state.SkipWithError("read failed");
 }
 
 const int kRegistered = [] {

@@ -16,7 +16,7 @@ void BM_ReadLrc5000(benchmark::State& state) {
         doc.reset();
         SourceFile source(path);
         readLRC(doc, source);
-        benchmark::DoNotOptimize(doc.lineCount);
+        benchmark::DoNotOptimize(doc.lineCount());
     }
 }
 BENCHMARK(BM_ReadLrc5000)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.reset();
     reader(doc, source);
     // Whatever happened, the document must stay within its table.
-    if (doc.lineCount < 0 || doc.lineCount > SubtitleDocument::kMaxLines) __builtin_trap();
+    if (doc.lineCount() < 0 || doc.lineCount() > SubtitleDocument::kMaxLines) __builtin_trap();
     return 0;
 }

@@ -73,10 +73,8 @@ bool fail(QString* error, const QString& message) {
 }  // namespace
 
 void AdjustDocument::clear() {
-    lineCount = 0;
+    lines.clear();
     movedToZero = droppedBeforeZero = 0;
-    for (TimedLine& l : m_lines)
-        l = TimedLine();
 }
 
 bool isSsaPath(const QString& path) {
@@ -97,7 +95,10 @@ bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error) {
             ++at;
         if (at >= count) break;
         const double number = Numbers::roundHalfEven(Numbers::leadingNumber(lines[at++]));
-        if (!(number >= 1 && number <= AdjustDocument::kMaxLines)) return fail(error, Text::kSrtReadError);
+        if (!(number >= 1)) return fail(error, Text::kSrtReadError);
+        // Entries go where their numbers say: the store holds every number up to the highest.
+        if (number > doc.lineCount() && !doc.lines.resize(int(std::min<double>(number, INT_MAX))))
+            return fail(error, LineStore::tooManyLinesMessage());
         if (at >= count) return fail(error, Text::kSrtReadError);
         const QString& timeLine = lines[at++];
         const qsizetype arrow = timeLine.indexOf(kArrow);
@@ -109,8 +110,8 @@ bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error) {
 
         const int n = int(number);
         TimedLine& l = doc.line(n);
-        l.setStart(start);
-        l.setEnd(end);
+        l.start = start;
+        l.end = end;
         // The first text line is taken even when empty; the text then runs to a blank line.
         l.text = at < count ? lines[at++] : QString();
         while (at < count) {
@@ -123,7 +124,7 @@ bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error) {
         // otherwise lose its higher entries at save.
         last = std::max(last, n);
     }
-    doc.lineCount = last;
+    doc.lines.resize(last);
     return true;
 }
 
@@ -134,15 +135,13 @@ bool readSSA(AdjustDocument& doc, const QString& sourcefile, QString* error) {
     source.setPreparedLines(std::move(lines));
     SubtitleDocument read;
     ::readSSA(read, source);
-    if (read.readFailed) return fail(error, Text::kSsaReadError);
-    for (int i = 1; i <= read.lineCount; ++i)
-        doc.line(i) = read.line(i);
-    doc.lineCount = read.lineCount;
+    if (read.report.readFailed) return fail(error, Text::kSsaReadError);
+    doc.lines = std::move(read.lines);
     return true;
 }
 
 void AdjustDocument::settleNegativeTimes() {
-    lineCount = settleLinesBeforeZero(m_lines, lineCount, &movedToZero, &droppedBeforeZero);
+    lines.settleNegativeTimes(&movedToZero, &droppedBeforeZero);
 }
 
 bool readSubtitle(AdjustDocument& doc, const QString& path, QString* error) {
@@ -154,11 +153,11 @@ bool readSubtitle(AdjustDocument& doc, const QString& path, QString* error) {
 bool writeSRT(const AdjustDocument& doc, const QString& outfile, TextFile::OutputEncoding encoding,
               QString* error) {
     QStringList out;
-    out.reserve(doc.lineCount * 5);
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    out.reserve(doc.lineCount() * 5);
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
         out.append(QString::number(i));
-        out.append(srtTime(l.start()) + kArrow + srtTime(l.end()));
+        out.append(srtTime(l.start) + kArrow + srtTime(l.end));
         for (QStringView piece : QStringView(l.text).split(kBreak))
             out.append(piece.toString());
         out.append(QString());
@@ -170,12 +169,10 @@ bool writeSRT(const AdjustDocument& doc, const QString& outfile, TextFile::Outpu
 bool writeSSA(const AdjustDocument& doc, const QString& outfile, TextFile::OutputEncoding encoding,
               QString* error) {
     SubtitleDocument out;
-    out.outputEncoding = encoding;
-    for (int i = 1; i <= doc.lineCount; ++i)
-        out.line(i) = doc.line(i);
-    out.lineCount = doc.lineCount;
+    out.options.outputEncoding = encoding;
+    out.lines = doc.lines;
     ::writeSSA(out, outfile);
-    if (out.writeFailed) return fail(error, Text::kSsaWriteError);
+    if (out.report.writeFailed) return fail(error, Text::kSsaWriteError);
     return true;
 }
 

@@ -1,26 +1,24 @@
 #pragma once
 
 #include <QString>
-#include <vector>
 
 #include "common/textfile.h"
 #include "convert/subtitledocument.h"
 
 namespace Adjust {
 
-// The subtitle being re-timed: slots 1..kMaxLines (slot 0 unused), of which 1..lineCount are
-// written back. Texts keep a line break as the two characters "\n" while in this document.
+// The subtitle being re-timed, in the converter's line store: lines 1..lineCount() are written
+// back. Texts keep a line break as the two characters "\n" while in this document.
 class AdjustDocument {
   public:
-    static constexpr int kMaxLines = SubtitleDocument::kMaxLines;
+    static constexpr int kMaxLines = LineStore::kMaxLines;
 
-    AdjustDocument() : m_lines(kMaxLines + 1) {}
+    LineStore lines;
+    int lineCount() const { return lines.count(); }
+    TimedLine& line(int number) { return lines.line(number); }
+    const TimedLine& line(int number) const { return lines.line(number); }
 
-    int lineCount = 0;
-    TimedLine& line(int i) { return m_lines[i]; }
-    const TimedLine& line(int i) const { return m_lines[i]; }
-
-    // Every slot back to zero times and empty text, lineCount 0, nothing settled.
+    // No lines, nothing settled.
     void clear();
 
     // Lines before 0:00 as the converter settles them: moved to 0:00 when they still show after
@@ -28,16 +26,13 @@ class AdjustDocument {
     void settleNegativeTimes();
     int movedToZero = 0;
     int droppedBeforeZero = 0;
-
-  private:
-    std::vector<TimedLine> m_lines;
 };
 
-// Readers fill slots and lineCount and return true; on failure they return false with the
+// Readers fill the lines and return true; on failure they return false with the
 // message to show in *error. An SRT file with no entry reads as lineCount 0 without a message.
 //
-// SRT: each entry goes to the slot its number names (numbers 1, 2, 4 leave slot 3 alone, and
-// lineCount is the highest number); lines end at CR LF, CR or a lone LF;
+// SRT: each entry goes to the line its number names (numbers 1, 2, 4 leave line 3 empty, and
+// lineCount() is the highest number); lines end at CR LF, CR or a lone LF;
 // time texts of 12 characters carry milliseconds, of 11 characters a frame number at 25 fps,
 // of 8 ("00:01:39") whole seconds; a minus before a time puts it before 0:00.
 bool readSRT(AdjustDocument& doc, const QString& sourcefile, QString* error);

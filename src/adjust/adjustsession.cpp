@@ -25,7 +25,7 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
     m_finished = false;
     m_told.clear();
     QString message;
-    if (!readSubtitle(m_doc, subtitlePath, &message) || m_doc.lineCount == 0) {
+    if (!readSubtitle(m_doc, subtitlePath, &message) || m_doc.lineCount() == 0) {
         // Every line before 0:00: say so rather than call the file empty.
         if (message.isEmpty() && m_doc.droppedBeforeZero > 0)
             message = Text::kEmptySubtitle + u'\n' + settledNotice();
@@ -37,8 +37,8 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
 }
 
 Step AdjustSession::start(int line) {
-    if (m_doc.lineCount == 0) return {};
-    m_current = line >= 1 && line <= m_doc.lineCount ? line : 1;
+    if (m_doc.lineCount() == 0) return {};
+    m_current = line >= 1 && line <= m_doc.lineCount() ? line : 1;
     m_previous = 0;
     Step step = showLine();
     step.seek = seekAt(m_workStart);
@@ -53,24 +53,23 @@ QString AdjustSession::lyricText() const {
 
 QString AdjustSession::counterText() const {
     return QStringLiteral("第 ") + QString::number(m_current) + QStringLiteral(" 条 / 共 ") +
-           QString::number(m_doc.lineCount) + QStringLiteral(" 条");
+           QString::number(m_doc.lineCount()) + QStringLiteral(" 条");
 }
 
 bool AdjustSession::replay(const LineTimes& times) {
-    if (times.line < 1 || times.line > m_doc.lineCount || !times.start.normalised() || times.start.min < 0 ||
-        !times.end.normalised() || times.end.min < 0)
+    if (times.line < 1 || times.line > m_doc.lineCount() || !times.start.normalised() ||
+        times.start.min < 0 || !times.end.normalised() || times.end.min < 0)
         return false;
     TimedLine& line = m_doc.line(times.line);
-    line.setStart(times.start);
-    line.setEnd(times.end);
+    line.start = times.start;
+    line.end = times.end;
     return true;
 }
 
 void AdjustSession::tell(const LineTimes& now) {
     const auto told = m_told.constFind(now.line);
     const TimedLine& stored = m_doc.line(now.line);
-    const LineTimes before =
-        told != m_told.cend() ? *told : LineTimes{now.line, stored.start(), stored.end()};
+    const LineTimes before = told != m_told.cend() ? *told : LineTimes{now.line, stored.start, stored.end};
     if (before == now) return;
     m_told.insert(now.line, now);
     if (m_timesTold) m_timesTold(now);
@@ -84,16 +83,16 @@ Step AdjustSession::showLine() {
     if (m_previous != 0) {
         const LineTimes left{m_previous, storeSeconds(m_workStart), storeSeconds(m_workEnd)};
         tell(left);  // before storing: a line never told is compared with its stored times
-        m_doc.line(m_previous).setStart(left.start);
-        m_doc.line(m_previous).setEnd(left.end);
+        m_doc.line(m_previous).start = left.start;
+        m_doc.line(m_previous).end = left.end;
     }
     const TimedLine& shown = m_doc.line(m_current);
-    m_lineStart = storedSeconds(shown.start());
-    m_lineEnd = storedSeconds(shown.end());
+    m_lineStart = storedSeconds(shown.start);
+    m_lineEnd = storedSeconds(shown.end);
     // An end stored before its start cannot be played to: work with a second-long line.
     if (m_lineStart > m_lineEnd) m_lineEnd = m_lineStart + 1.0f;
-    m_startText = m_startBox = formatStored(shown.start());
-    m_endText = m_endBox = formatStored(shown.end());
+    m_startText = m_startBox = formatStored(shown.start);
+    m_endText = m_endBox = formatStored(shown.end);
     m_workStart = m_lineStart;
     m_workEnd = m_lineEnd;
     m_undo.clear();
@@ -102,7 +101,7 @@ Step AdjustSession::showLine() {
 }
 
 Step AdjustSession::changeLine(int line) {
-    if (line < 1 || line > m_doc.lineCount || line == m_current) return {};
+    if (line < 1 || line > m_doc.lineCount() || line == m_current) return {};
     m_previous = m_current;
     m_current = line;
     return showLine();
@@ -128,7 +127,7 @@ JumpRequest AdjustSession::parseJump(const QString& answer) const {
     if (!ok || !std::isfinite(value)) return {JumpRequest::AskAgain, 0};
     const double whole = std::trunc(value);
     if (whole == m_current) return {JumpRequest::Stay, 0};
-    if (whole < 1 || whole > m_doc.lineCount) return {JumpRequest::AskAgain, 0};
+    if (whole < 1 || whole > m_doc.lineCount()) return {JumpRequest::AskAgain, 0};
     return {JumpRequest::Go, int(whole)};
 }
 
@@ -157,7 +156,7 @@ bool AdjustSession::undo() {
 
 std::pair<double, double> AdjustSession::storedSpan(int line) const {
     const TimedLine& l = m_doc.line(line);
-    return {storedSeconds(l.start()), storedSeconds(l.end())};
+    return {storedSeconds(l.start), storedSeconds(l.end)};
 }
 
 Step AdjustSession::recordStart(double position) {
@@ -244,12 +243,12 @@ bool AdjustSession::save(const QString& target, TextFile::OutputEncoding encodin
     }
     // The overlap pass moves stored times of lines anywhere in the file: each moved line is told.
     std::vector<LineTimes> before;
-    before.reserve(m_doc.lineCount);
-    for (int i = 1; i <= m_doc.lineCount; ++i)
-        before.push_back({i, m_doc.line(i).start(), m_doc.line(i).end()});
+    before.reserve(m_doc.lineCount());
+    for (int i = 1; i <= m_doc.lineCount(); ++i)
+        before.push_back({i, m_doc.line(i).start, m_doc.line(i).end});
     resolveOverlaps(m_doc, ask, clamped);
     for (const LineTimes& was : before) {
-        const LineTimes now{was.line, m_doc.line(was.line).start(), m_doc.line(was.line).end()};
+        const LineTimes now{was.line, m_doc.line(was.line).start, m_doc.line(was.line).end};
         if (now == was) continue;
         m_told.insert(was.line, m_told.value(was.line, was));  // compared with the time before the pass
         tell(now);

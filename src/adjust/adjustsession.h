@@ -67,14 +67,14 @@ class AdjustSession {
     // a line the subtitle does not have or a time that is not one.
     bool replay(const LineTimes& times);
 
-    int lineCount() const { return m_doc.lineCount; }
+    int lineCount() const { return m_doc.lineCount(); }
     int currentLine() const { return m_current; }
     // The shown line's text with CR LF between its lines (for TxtLyric).
     QString lyricText() const;
     // "第 <current> 条 / 共 <count> 条"
     QString counterText() const;
     bool canGoUp() const { return m_current > 1; }
-    bool canGoDown() const { return m_current < m_doc.lineCount; }
+    bool canGoDown() const { return m_current < m_doc.lineCount(); }
     // The texts of TxtStart and TxtEnd.
     const QString& startBox() const { return m_startBox; }
     const QString& endBox() const { return m_endBox; }

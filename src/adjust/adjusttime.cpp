@@ -66,26 +66,26 @@ OverlapChoice resolveOverlaps(AdjustDocument& doc, const std::function<OverlapCh
                               QList<int>* clamped) {
     const auto clampEnd = [&doc, clamped](int number) {
         TimedLine& l = doc.line(number);
-        if (l.end().totalMs() >= l.start().totalMs()) return;
-        l.setEnd(l.start());
+        if (l.end.totalMs() >= l.start.totalMs()) return;
+        l.end = l.start;
         if (clamped && (clamped->isEmpty() || clamped->constLast() != number)) clamped->append(number);
     };
     bool asked = false;
     OverlapChoice choice = OverlapChoice::Keep;
-    for (int i = 1; i < doc.lineCount; ++i) {
+    for (int i = 1; i < doc.lineCount(); ++i) {
         TimedLine& line = doc.line(i);
         TimedLine& next = doc.line(i + 1);
-        if (!(storedSeconds(line.end()) > storedSeconds(next.start()))) continue;
+        if (!(storedSeconds(line.end) > storedSeconds(next.start))) continue;
         if (!asked) {
             choice = ask ? ask() : OverlapChoice::Keep;
             asked = true;
         }
         if (choice == OverlapChoice::Keep) break;
         if (choice == OverlapChoice::DelayLater) {
-            next.setStart(fromTotalMs(line.end().totalMs() + 10));
+            next.start = fromTotalMs(line.end.totalMs() + 10);
             clampEnd(i + 1);
         } else {
-            line.setEnd(fromTotalMs(next.start().totalMs() - 10));
+            line.end = fromTotalMs(next.start.totalMs() - 10);
             clampEnd(i);
         }
     }

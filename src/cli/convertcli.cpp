@@ -108,7 +108,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         usageProblem = QStringLiteral("-o 与 -d 不能同时使用");
     else if (parser.isSet(outputOpt) && sources.size() > 1)
         usageProblem = QStringLiteral("多个源文件时请用 -d 指定输出目录");
-    ConversionOptions options;
+    OptionInput options;
     if (usageProblem.isEmpty() && !TextFile::parseEncodingName(parser.value(encodingOpt), &options.encoding))
         usageProblem = QStringLiteral("未知的编码：") + parser.value(encodingOpt);
     if (usageProblem.isEmpty() &&
@@ -132,8 +132,8 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     options.smi = smi;
 
     SubtitleDocument doc;
-    doc.targetType = type;
-    doc.targetChosen = true;
+    doc.options.targetType = type;
+    doc.options.targetChosen = true;
 
     if (sources.size() == 1 && !parser.isSet(dirOpt)) {
         const QString source = sources.first();
@@ -153,9 +153,9 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
             });
         for (const QString& message : outcome.messages)
             err << messageForTerminal(message) << u'\n';
-        warnUnencodable(doc.unencodableChars, err);
+        warnUnencodable(doc.report.unencodableChars, err);
         if (outcome.result != ConversionResult::Succeeded) return 1;
-        warnNegativeTimes(doc.movedToZero, doc.droppedBeforeZero, err);
+        warnNegativeTimes(doc.report.movedToZero, doc.report.droppedBeforeZero, err);
         // With -o - the result goes to standard output, so the success line goes to the errors,
         // and only once the bytes are out: a full disk behind the pipe is the failure.
         if (pipe && !pipe->deliver(pipeName, out, err)) return 1;
@@ -183,14 +183,14 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         BatchConversion batch(doc, folder, extension);
         for (const QString& source : sources) {
             if (batch.convert(source).isEmpty()) ++failed;
-            unencodable += doc.unencodableChars;
-            movedToZero += doc.movedToZero;
-            droppedBeforeZero += doc.droppedBeforeZero;
+            unencodable += doc.report.unencodableChars;
+            movedToZero += doc.report.movedToZero;
+            droppedBeforeZero += doc.report.droppedBeforeZero;
         }
     }
     // The log starts with a line break, as the batch window's log file does.
-    if (doc.hadError)
-        err << QStringLiteral("转换完成，但有部分文件出错。") << doc.errorLog << u'\n';
+    if (doc.report.hadError)
+        err << QStringLiteral("转换完成，但有部分文件出错。") << doc.report.errorLog << u'\n';
     else
         out << sources.size() << QStringLiteral("个文件全部转换成功") << u'\n';
     warnUnencodable(unencodable, err);

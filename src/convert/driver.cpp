@@ -21,38 +21,40 @@ bool fileExists(const QString& path) {
 }
 
 // Moves one time by (a minutes, b seconds, c milliseconds), all carrying the offset's sign.
-void shiftTime(int& min, int& sec, int& ms, qint64 a, qint64 b, qint64 c) {
-    qint64 m = min + a, s = sec + b, x = ms + c;
+void shiftTime(TimeCode& t, qint64 a, qint64 b, qint64 c) {
+    qint64 m = t.min + a, s = t.sec + b, x = t.ms + c;
     if (x < 0) --s, x += 1000;
     if (s < 0) --m, s += 60;
     if (m < 0) m = s = x = 0;
     if (x >= 1000) s += x / 1000, x %= 1000;
     if (s >= 60) m += s / 60, s %= 60;
-    min = int(m), sec = int(s), ms = int(x);
+    t = {int(m), int(s), int(x)};
 }
 
 }  // namespace
 
-void copyOptions(SubtitleDocument& doc, const ConversionOptions& options) {
+void copyOptions(SubtitleDocument& doc, const OptionInput& input) {
+    ConversionOptions& options = doc.options;
     // Out-of-range values must survive the conversion to int so that validation can refuse them.
-    const double lastLine = std::floor(Numbers::leadingNumber(options.lastLineText) * 1000);
-    doc.lastLineMs = int(std::clamp(lastLine, -1e9, 1e9));
-    const double frame = Numbers::roundHalfEven(Numbers::leadingNumber(options.frameText));
-    doc.frameRate = int(std::clamp(frame, -1e9, 1e9));
-    doc.keepHeader = options.keepHeader;
-    doc.keepOffset = options.keepOffset;
-    doc.outputEncoding = options.encoding;
-    doc.sourceEncoding = options.sourceEncoding;
-    doc.chineseConversion = options.chinese;
-    doc.smi = options.smi;
-    doc.retime = options.retime;
+    const double lastLine = std::floor(Numbers::leadingNumber(input.lastLineText) * 1000);
+    options.lastLineMs = int(std::clamp(lastLine, -1e9, 1e9));
+    const double frame = Numbers::roundHalfEven(Numbers::leadingNumber(input.frameText));
+    options.frameRate = int(std::clamp(frame, -1e9, 1e9));
+    options.keepHeader = input.keepHeader;
+    options.keepOffset = input.keepOffset;
+    options.outputEncoding = input.encoding;
+    options.sourceEncoding = input.sourceEncoding;
+    options.chineseConversion = input.chinese;
+    options.smi = input.smi;
+    options.retime = input.retime;
 }
 
 QString validateOptions(const SubtitleDocument& doc) {
-    if (!doc.targetChosen || doc.targetType == -1) return QStringLiteral("请选择目标转换类型！");
-    if (doc.lastLineMs < 0 || doc.lastLineMs > 3600000)
+    const ConversionOptions& options = doc.options;
+    if (!options.targetChosen || options.targetType == -1) return QStringLiteral("请选择目标转换类型！");
+    if (options.lastLineMs < 0 || options.lastLineMs > 3600000)
         return QStringLiteral("请输入正确的数值！/\\最后一行持续时间 参数范围：0～3600");
-    if (doc.frameRate < 1 || doc.frameRate > 30)
+    if (options.frameRate < 1 || options.frameRate > 30)
         return QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
     return QString();
 }
@@ -106,10 +108,11 @@ void doOffset(SubtitleDocument& doc, double offsetMs) {
     const qint64 a = qint64(std::trunc(shift / 60000));
     const qint64 b = qint64(std::trunc(shift / 1000)) - 60 * a;
     const qint64 c = qint64(Numbers::roundHalfEven(shift - 60000.0 * a - 1000.0 * b));
-    for (int i = 1; i <= doc.lineCount; ++i) {
-        TimedLine& l = doc.line(i);
-        shiftTime(l.startMin, l.startSec, l.startMs, a, b, c);
-        shiftTime(l.endMin, l.endSec, l.endMs, a, b, c);
+    for (TimedLine& l : doc.lines) {
+        const qint64 oldStart = l.start.totalMs();
+        shiftTime(l.start, a, b, c);
+        shiftTime(l.end, a, b, c);
+        carrySyllables(l, oldStart);
     }
 }
 
@@ -122,12 +125,12 @@ enum class Stage { Done, NoReader, ReadFailed, NoWriter, WriteFailed };
 Stage readSettled(SubtitleDocument& doc, SourceFile& source) {
     const ReaderFn reader = readerForSource(source.path());
     if (!reader) return Stage::NoReader;
-    doc.sourceEncodingUsed = source.encoding();
+    doc.report.sourceEncodingUsed = source.encoding();
     reader(doc, source);
     source.unload();
-    if (doc.readFailed || !convertChineseTexts(doc)) return Stage::ReadFailed;
+    if (doc.report.readFailed || !convertChineseTexts(doc)) return Stage::ReadFailed;
     doc.settleNegativeTimes();
-    if (doc.lineCount == 0) {
+    if (doc.lineCount() == 0) {
         doc.failRead(QStringLiteral("源文件的字幕全部在 0 秒之前，没有可转换的内容！"));
         return Stage::ReadFailed;
     }
@@ -135,17 +138,17 @@ Stage readSettled(SubtitleDocument& doc, SourceFile& source) {
 }
 
 Stage writeTarget(SubtitleDocument& doc, const QString& outputPath) {
-    const WriterFn writer = writerForTarget(doc.targetType);
+    const WriterFn writer = writerForTarget(doc.options.targetType);
     if (!writer) return Stage::NoWriter;
     writer(doc, outputPath);
-    return doc.writeFailed ? Stage::WriteFailed : Stage::Done;
+    return doc.report.writeFailed ? Stage::WriteFailed : Stage::Done;
 }
 
 Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& outputPath) {
     if (const Stage read = readSettled(doc, source); read != Stage::Done) return read;
-    if (doc.keepOffset) doOffset(doc, doc.offsetMs);
-    Retime::apply(doc, doc.retime);
-    if (doc.lineCount == 0) {
+    if (doc.options.keepOffset) doOffset(doc, doc.offsetMs);
+    Retime::apply(doc, doc.options.retime);
+    if (doc.lineCount() == 0) {
         doc.failRead(QStringLiteral("调整后的字幕全部在 0 秒之前，没有可转换的内容！"));
         return Stage::ReadFailed;
     }
@@ -156,7 +159,7 @@ Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& 
 
 ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConversion& job,
                                       const ConfirmOverwrite& confirmOverwrite) {
-    doc.messages.clear();
+    doc.report.messages.clear();
     const auto finish = [&doc](ConversionResult result) {
         return ConversionOutcome{result, doc.takeMessages()};
     };
@@ -166,28 +169,28 @@ ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConvers
     if (problem.isEmpty() && !fileExists(job.sourcePath))
         problem = QStringLiteral("源文件未找到，请重新选择！");
     if (!problem.isEmpty()) {
-        doc.report(problem);
+        doc.report.add(problem);
         return finish(ConversionResult::Failed);
     }
     if (QFileInfo::exists(job.outputPath) && !confirmOverwrite(job.outputPath))
         return finish(ConversionResult::Cancelled);
 
-    SourceFile source(job.sourcePath, doc.sourceEncoding);
+    SourceFile source(job.sourcePath, doc.options.sourceEncoding);
     if (!check10(doc, source)) {
-        doc.report(kConversionFailed);
+        doc.report.add(kConversionFailed);
         return finish(ConversionResult::Failed);
     }
     doc.reset();
     switch (readOffsetWrite(doc, source, job.outputPath)) {
         case Stage::NoReader:
-            doc.report(QStringLiteral("不支持的源文件类型！"));
+            doc.report.add(QStringLiteral("不支持的源文件类型！"));
             return finish(ConversionResult::Failed);
         case Stage::NoWriter:
-            doc.report(QStringLiteral("不支持的输出类型！"));
+            doc.report.add(QStringLiteral("不支持的输出类型！"));
             return finish(ConversionResult::Failed);
         case Stage::ReadFailed:
         case Stage::WriteFailed:
-            doc.report(kConversionFailed);
+            doc.report.add(kConversionFailed);
             return finish(ConversionResult::Failed);
         case Stage::Done:
             break;
@@ -200,43 +203,44 @@ BatchConversion::BatchConversion(SubtitleDocument& doc, QString outputFolder, QS
 
 void BatchConversion::logMessages(const QString& sourcePath) {
     for (const QString& message : m_doc.takeMessages()) {
-        m_doc.errorLog += QStringLiteral("\n在转换文件 ") + sourcePath +
-                          QStringLiteral(" 时，出现以下错误：") + messageText(message, QStringLiteral(" "));
-        m_doc.hadError = true;
+        m_doc.report.errorLog += QStringLiteral("\n在转换文件 ") + sourcePath +
+                                 QStringLiteral(" 时，出现以下错误：") +
+                                 messageText(message, QStringLiteral(" "));
+        m_doc.report.hadError = true;
     }
 }
 
 QString BatchConversion::convert(const QString& sourcePath) {
-    m_doc.messages.clear();
+    m_doc.report.messages.clear();
     if (!fileExists(sourcePath)) {
-        m_doc.errorLog += QStringLiteral("\n源文件未找到：") + sourcePath;
-        m_doc.hadError = true;
+        m_doc.report.errorLog += QStringLiteral("\n源文件未找到：") + sourcePath;
+        m_doc.report.hadError = true;
         return QString();
     }
     bool renamed = false;
     const QString output = batchOutputPath(
-        m_folder, sourcePath, m_extension.isEmpty() ? TargetTypes::extension(m_doc.targetType) : m_extension,
-        &renamed);
+        m_folder, sourcePath,
+        m_extension.isEmpty() ? TargetTypes::extension(m_doc.options.targetType) : m_extension, &renamed);
     if (renamed) {
-        m_doc.errorLog += QStringLiteral("\n目标文件已存在，另存为：") + output;
-        m_doc.hadError = true;
+        m_doc.report.errorLog += QStringLiteral("\n目标文件已存在，另存为：") + output;
+        m_doc.report.hadError = true;
     }
     m_doc.reset();
-    SourceFile source(sourcePath, m_doc.sourceEncoding);
+    SourceFile source(sourcePath, m_doc.options.sourceEncoding);
     Stage stage = Stage::ReadFailed;
     if (check10(m_doc, source)) stage = readOffsetWrite(m_doc, source, output);
     switch (stage) {
         case Stage::NoReader:
-            m_doc.report(QStringLiteral("不支持的源文件类型！"));
+            m_doc.report.add(QStringLiteral("不支持的源文件类型！"));
             break;
         case Stage::ReadFailed:
-            m_doc.report(QStringLiteral("源文件读取错误造成转换失败！"));
+            m_doc.report.add(QStringLiteral("源文件读取错误造成转换失败！"));
             break;
         case Stage::NoWriter:
-            m_doc.report(QStringLiteral("不支持的输出类型！"));
+            m_doc.report.add(QStringLiteral("不支持的输出类型！"));
             break;
         case Stage::WriteFailed:
-            m_doc.report(QStringLiteral("目标文件写入错误造成转换失败！"));
+            m_doc.report.add(QStringLiteral("目标文件写入错误造成转换失败！"));
             break;
         case Stage::Done:
             break;
@@ -310,18 +314,18 @@ QString proposeOutputPath(const QString& sourcePath, const QString& outputText, 
 }
 
 bool readSourceInto(SubtitleDocument& doc, const QString& sourcePath) {
-    doc.messages.clear();
-    SourceFile source(sourcePath, doc.sourceEncoding);
+    doc.report.messages.clear();
+    SourceFile source(sourcePath, doc.options.sourceEncoding);
     if (!check10(doc, source)) return false;
     doc.reset();
     const Stage stage = readSettled(doc, source);
-    if (stage == Stage::NoReader) doc.report(QStringLiteral("不支持的源文件类型！"));
+    if (stage == Stage::NoReader) doc.report.add(QStringLiteral("不支持的源文件类型！"));
     return stage == Stage::Done;
 }
 
 bool writeTargetFrom(SubtitleDocument& doc, const QString& outputPath) {
-    doc.writeFailed = false;
+    doc.report.writeFailed = false;
     const Stage stage = writeTarget(doc, outputPath);
-    if (stage == Stage::NoWriter) doc.report(QStringLiteral("不支持的输出类型！"));
+    if (stage == Stage::NoWriter) doc.report.add(QStringLiteral("不支持的输出类型！"));
     return stage == Stage::Done;
 }

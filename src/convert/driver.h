@@ -16,8 +16,8 @@ class SourceFile;
 // The conversion steps both conversion windows and tonvelle-convert run.
 
 // What the user typed into the option boxes, as text: the driver parses it the same way for
-// every caller.
-struct ConversionOptions {
+// every caller into the document's ConversionOptions.
+struct OptionInput {
     QString lastLineText = QStringLiteral("5");
     QString frameText = QStringLiteral("25");
     bool keepHeader = true;
@@ -30,9 +30,9 @@ struct ConversionOptions {
     TimeMap retime;
 };
 
-// Copies the options into the document: lastLineMs = floor(leading number × 1000),
-// frameRate = leading number rounded half to even.
-void copyOptions(SubtitleDocument& doc, const ConversionOptions& options);
+// Copies the options into doc.options: lastLineMs = floor(leading number × 1000),
+// frameRate = leading number rounded half to even. The target stays as the caller set it.
+void copyOptions(SubtitleDocument& doc, const OptionInput& input);
 
 // The target-type and range checks, in the order the windows make them. Returns the message
 // for the first that fails, or an empty string.
@@ -58,7 +58,7 @@ using ConfirmOverwrite = std::function<bool(const QString& outputPath)>;
 struct SingleConversion {
     QString sourcePath;
     QString outputPath;
-    ConversionOptions options;
+    OptionInput options;
 };
 
 enum class ConversionResult { Succeeded, Failed, Cancelled };
@@ -76,7 +76,7 @@ ConversionOutcome runSingleConversion(SubtitleDocument& doc, const SingleConvers
                                       const ConfirmOverwrite& confirmOverwrite);
 
 // The batch run of one list, file by file. Never asks; failures are collected into
-// doc.errorLog (which the caller clears before a run) and set doc.hadError.
+// doc.report.errorLog (which the caller clears before a run) and set doc.report.hadError.
 class BatchConversion {
   public:
     // extension: the outputs' own ("ass" for the SSA text), empty for the target type's.

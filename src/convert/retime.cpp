@@ -28,13 +28,21 @@ qint64 mapped(const TimeMap& map, const TimeCode& t) {
 }  // namespace
 
 void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
-    if (last < 0 || last > doc.lineCount) last = doc.lineCount;
+    if (last < 0 || last > doc.lineCount()) last = doc.lineCount();
     first = std::max(first, 1);
     if (first > last || map.isIdentity()) return;
     for (int i = first; i <= last; ++i) {
         TimedLine& l = doc.line(i);
-        l.setStart(timeCodeOf(mapped(map, l.start())));
-        l.setEnd(timeCodeOf(mapped(map, l.end())));
+        l.start = timeCodeOf(mapped(map, l.start));
+        l.end = timeCodeOf(mapped(map, l.end));
+        // Each piece goes through the same map: a frame-rate change stretches the pieces as it
+        // stretches the line.
+        for (Syllable& syl : l.syllables) {
+            const qint64 start = mapped(map, TimeCode::fromTotalMs(syl.startMs));
+            syl.durationMs = mapped(map, TimeCode::fromTotalMs(syl.endMs())) - start;
+            syl.startMs = start;
+        }
+        normaliseSyllables(l);
     }
     doc.settleNegativeTimes();
 }
@@ -43,11 +51,11 @@ std::optional<TimeMap> mapFromLineStarts(const SubtitleDocument& doc, const QLis
                                          QString* error) {
     QList<SyncPoint> points;
     for (const LineTarget& t : targets) {
-        if (t.line < 1 || t.line > doc.lineCount) {
-            *error = QStringLiteral("没有第 %1 行（共 %2 行）").arg(t.line).arg(doc.lineCount);
+        if (t.line < 1 || t.line > doc.lineCount()) {
+            *error = QStringLiteral("没有第 %1 行（共 %2 行）").arg(t.line).arg(doc.lineCount());
             return std::nullopt;
         }
-        points.append({double(doc.line(t.line).start().totalMs()), t.startMs});
+        points.append({double(doc.line(t.line).start.totalMs()), t.startMs});
     }
     std::optional<TimeMap> map = TimeMap::through(points);
     if (!map) *error = QStringLiteral("同步点的行开始时间不能相同，新时间须随原时间递增");
@@ -79,9 +87,9 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
             const std::optional<double> ms = RetimeText::parseTimeMs(request.shift);
             if (!ms) return QStringLiteral("请输入正确的平移时间！/\\秒数（如 -1.5）或 时:分:秒.毫秒");
             const int first = lineNumber(request.firstLine, 1);
-            const int last = lineNumber(request.lastLine, doc.lineCount);
-            if (first < 1 || last > doc.lineCount || first > last)
-                return QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(doc.lineCount);
+            const int last = lineNumber(request.lastLine, doc.lineCount());
+            if (first < 1 || last > doc.lineCount() || first > last)
+                return QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(doc.lineCount());
             apply(doc, TimeMap::shift(*ms), first, last);
             return QString();
         }
@@ -112,7 +120,7 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
 
 QString run(SubtitleDocument& doc, const Request& request) {
     const QString problem = runOperation(doc, request);
-    if (problem.isEmpty() && doc.lineCount == 0)
+    if (problem.isEmpty() && doc.lineCount() == 0)
         return QStringLiteral("调整后的字幕全部在 0 秒之前，没有可保存的内容！");
     return problem;
 }

@@ -6,29 +6,21 @@
 #include "buildconfig.h"
 #include "common/exchangesort.h"
 
-SubtitleDocument::SubtitleDocument() : m_lines(kMaxLines + 1) {}
-
 void SubtitleDocument::reset() {
-    readFailed = false;
-    writeFailed = false;
+    report.resetForRead();
     title.clear();
     artist.clear();
     album.clear();
     editor.clear();
     tim.clear();
     offsetMs = 0;
-    lineCount = 0;
-    unencodableChars = 0;
-    movedToZero = 0;
-    droppedBeforeZero = 0;
-    sourceEncodingUsed.clear();
-    for (TimedLine& l : m_lines)
-        l = TimedLine();
+    lines.clear();
 }
 
-void SubtitleDocument::report(const QString& message) {
-    errorMessage = message;
-    messages.append(message);
+TimedLine* SubtitleDocument::appendLine() {
+    TimedLine* l = lines.append();
+    if (!l) failRead(LineStore::tooManyLinesMessage());
+    return l;
 }
 
 QString messageText(const QString& message, const QString& lineBreak) {
@@ -37,14 +29,14 @@ QString messageText(const QString& message, const QString& lineBreak) {
 }
 
 bool SubtitleDocument::failRead(const QString& message) {
-    readFailed = true;
-    report(message);
+    report.readFailed = true;
+    report.add(message);
     return false;
 }
 
 void SubtitleDocument::failWrite(const QString& message) {
-    writeFailed = true;
-    report(message);
+    report.writeFailed = true;
+    report.add(message);
 }
 
 namespace {
@@ -52,7 +44,7 @@ namespace {
 // The end a line gets from a later start: 9 ms before it, borrowing from the seconds and minutes
 // (a start read with milliseconds may lie fewer than 9 ms into its second), never before 0:00.
 TimeCode endBefore(const TimedLine& next) {
-    qint64 m = next.startMin, s = next.startSec, x = qint64(next.startMs) - 9;
+    qint64 m = next.start.min, s = next.start.sec, x = qint64(next.start.ms) - 9;
     if (x < 0) --s, x += 1000;
     if (s < 0) --m, s += 60;
     if (m < 0) m = s = x = 0;
@@ -73,15 +65,15 @@ void SubtitleDocument::deriveEndTimes() {
     // later start after it lasts lastLineMs. Found from the back with a stack of the starts still
     // waiting for a later one, so a file in any order costs one pass.
     std::vector<int> later;
-    later.reserve(std::min(lineCount, 64));
-    for (int i = lineCount; i >= 1; --i) {
-        TimedLine& l = m_lines[i];
-        const qint64 start = l.start().totalMs();
-        while (!later.empty() && m_lines[later.back()].start().totalMs() <= start)
+    later.reserve(std::min(lineCount(), 64));
+    for (int i = lineCount(); i >= 1; --i) {
+        TimedLine& l = line(i);
+        const qint64 start = l.start.totalMs();
+        while (!later.empty() && line(later.back()).start.totalMs() <= start)
             later.pop_back();
-        l.setEnd(later.empty() ? endAfter(l.start(), lastLineMs) : endBefore(m_lines[later.back()]));
+        l.end = later.empty() ? endAfter(l.start, options.lastLineMs) : endBefore(line(later.back()));
         // Two starts fewer than 9 ms apart (milliseconds read from a source): never end before the start.
-        if (l.end().totalMs() < start) l.setEnd(l.start());
+        if (l.end.totalMs() < start) l.end = l.start;
         later.push_back(i);
     }
 }
@@ -89,57 +81,35 @@ void SubtitleDocument::deriveEndTimes() {
 void SubtitleDocument::sortByStart() {
     // Most files come in order already: then every exchange pass below would leave them as they
     // are, and a look along the lines is enough.
+    const int count = lineCount();
+    const auto key = [this](int i) {
+        const TimeCode& t = line(i).start;
+        return std::tie(t.min, t.sec, t.ms);
+    };
     bool ordered = true;
-    for (int i = 2; i <= lineCount && ordered; ++i) {
-        const TimedLine& a = m_lines[i - 1];
-        const TimedLine& b = m_lines[i];
-        ordered = std::tie(a.startMin, a.startSec, a.startMs) <= std::tie(b.startMin, b.startSec, b.startMs);
-    }
+    for (int i = 2; i <= count && ordered; ++i)
+        ordered = key(i - 1) <= key(i);
     if (ordered) return;
-    std::vector<SortKey> keys(lineCount);
-    for (int i = 0; i < lineCount; ++i) {
-        const TimedLine& l = m_lines[i + 1];
-        keys[i] = {l.startMin, l.startSec, l.startMs};
+    std::vector<SortKey> keys(count);
+    for (int i = 0; i < count; ++i) {
+        const TimeCode& t = line(i + 1).start;
+        keys[i] = {t.min, t.sec, t.ms};
     }
     const std::vector<int> order = exchangeSortOrder(keys);
     bool identity = true;
-    for (int i = 0; i < lineCount && identity; ++i)
+    for (int i = 0; i < count && identity; ++i)
         identity = order[i] == i;
     if (identity) return;
-    // A swap exchanges starts and texts only; end times are derived after sorting anyway.
-    std::vector<TimedLine> sorted(lineCount);
-    for (int i = 0; i < lineCount; ++i)
-        sorted[i] = std::move(m_lines[order[i] + 1]);
-    for (int i = 0; i < lineCount; ++i) {
-        TimedLine& dst = m_lines[i + 1];
-        const int endMin = dst.endMin, endSec = dst.endSec, endMs = dst.endMs;
-        dst = std::move(sorted[i]);
-        dst.endMin = endMin, dst.endSec = endSec, dst.endMs = endMs;
-    }
+    std::vector<TimeCode> ends(count);
+    for (int i = 0; i < count; ++i)
+        ends[i] = line(i + 1).end;
+    lines.reorder(order);
+    for (int i = 0; i < count; ++i)
+        line(i + 1).end = ends[i];
 }
 
 void SubtitleDocument::settleNegativeTimes() {
-    lineCount = settleLinesBeforeZero(m_lines, lineCount, &movedToZero, &droppedBeforeZero);
-}
-
-int settleLinesBeforeZero(std::vector<TimedLine>& lines, int count, int* movedToZero,
-                          int* droppedBeforeZero) {
-    int kept = 0;
-    for (int i = 1; i <= count; ++i) {
-        TimedLine& l = lines[i];
-        if (l.start().totalMs() < 0) {
-            if (l.end().totalMs() <= 0) {
-                ++*droppedBeforeZero;
-                continue;
-            }
-            l.setStart({});
-            ++*movedToZero;
-        }
-        if (++kept != i) lines[kept] = std::move(l);
-    }
-    for (int i = kept + 1; i <= count; ++i)
-        lines[i] = TimedLine();
-    return kept;
+    lines.settleNegativeTimes(&report.movedToZero, &report.droppedBeforeZero);
 }
 
 QString negativeTimesNotice(int movedToZero, int droppedBeforeZero) {
@@ -176,7 +146,7 @@ bool recordWrite(SubtitleDocument& doc, const TextFile::WriteResult& r, const QS
         doc.failWrite(writeFailureMessage(formatName));
         return false;
     }
-    doc.unencodableChars += r.unencodable;
+    doc.report.unencodableChars += r.unencodable;
     return true;
 }
 
@@ -184,7 +154,7 @@ bool recordWrite(SubtitleDocument& doc, const TextFile::WriteResult& r, const QS
 
 bool writeDocumentLines(SubtitleDocument& doc, const QString& path, const QStringList& lines,
                         const QString& formatName) {
-    return recordWrite(doc, TextFile::write(path, lines, doc.outputEncoding), formatName);
+    return recordWrite(doc, TextFile::write(path, lines, doc.options.outputEncoding), formatName);
 }
 
 bool writeDocumentEncoded(SubtitleDocument& doc, const QString& path, TextFile::EncodedText& text,
@@ -193,12 +163,25 @@ bool writeDocumentEncoded(SubtitleDocument& doc, const QString& path, TextFile::
 }
 
 bool convertChineseTexts(SubtitleDocument& doc) {
-    if (doc.chineseConversion == ChineseConversion::None) return true;
+    if (doc.options.chineseConversion == ChineseConversion::None) return true;
     QList<QString*> texts = {&doc.title, &doc.artist, &doc.album, &doc.editor};
-    texts.reserve(texts.size() + doc.lineCount);
-    for (int i = 1; i <= doc.lineCount; ++i)
-        texts << &doc.line(i).text;
+    texts.reserve(texts.size() + 3 * doc.lineCount());
+    for (TimedLine& l : doc.lines) {
+        texts << &l.text;
+        if (!l.translation.isEmpty()) texts << &l.translation;
+        if (!l.romanisation.isEmpty()) texts << &l.romanisation;
+    }
     QString error;
-    if (Chinese::convertTexts(doc.chineseConversion, texts, &error)) return true;
-    return doc.failRead(error);
+    if (!Chinese::convertTexts(doc.options.chineseConversion, texts, &error)) return doc.failRead(error);
+    // Each text keeps its length, so the converted pieces are cut from the converted text where
+    // the old ones stood.
+    for (TimedLine& l : doc.lines) {
+        qsizetype at = 0;
+        for (Syllable& s : l.syllables) {
+            s.text = l.text.mid(at, s.text.size());
+            at += s.text.size();
+        }
+        normaliseSyllables(l);
+    }
+    return true;
 }

@@ -39,7 +39,7 @@ Opened openFile(const QString& path) {
         result.error = QStringLiteral("不支持的源文件类型！");
         return result;
     }
-    // The document is large (5,000 slots); it lives on the heap for the one read.
+    // The document lives on the heap for the one read.
     auto doc = std::make_unique<SubtitleDocument>();
     SourceFile source(path);
     if (!check10(*doc, source)) {
@@ -47,18 +47,18 @@ Opened openFile(const QString& path) {
         return result;
     }
     doc->reset();
-    doc->sourceEncodingUsed = source.encoding();
+    doc->report.sourceEncodingUsed = source.encoding();
     reader(*doc, source);
-    if (doc->readFailed) {
+    if (doc->report.readFailed) {
         result.error = joinedMessages(*doc);
         return result;
     }
     doc->settleNegativeTimes();
-    if (doc->keepOffset) doOffset(*doc, doc->offsetMs);
-    result.lines.reserve(doc->lineCount);
-    for (int i = 1; i <= doc->lineCount; ++i) {
+    if (doc->options.keepOffset) doOffset(*doc, doc->offsetMs);
+    result.lines.reserve(doc->lineCount());
+    for (int i = 1; i <= doc->lineCount(); ++i) {
         const TimedLine& t = doc->line(i);
-        result.lines.append(Line{msOf(t.start()), msOf(t.end()), t.text, QString(), {}});
+        result.lines.append(Line{msOf(t.start), msOf(t.end), t.text, QString(), {}});
     }
     result.ok = true;
     return result;
@@ -108,18 +108,18 @@ bool saveFile(const QList<Line>& lines, const QString& path, int targetType,
     }
     auto doc = std::make_unique<SubtitleDocument>();
     doc->reset();
-    doc->targetType = targetType;
-    doc->targetChosen = true;
-    doc->outputEncoding = encoding;
-    doc->lineCount = int(lines.size());
+    doc->options.targetType = targetType;
+    doc->options.targetChosen = true;
+    doc->options.outputEncoding = encoding;
+    doc->lines.resize(int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         TimedLine& t = doc->line(i + 1);
         t.text = lines[i].text;
-        t.setStart(timeOf(lines[i].startMs));
-        t.setEnd(timeOf(std::max(lines[i].endMs, lines[i].startMs)));
+        t.start = timeOf(lines[i].startMs);
+        t.end = timeOf(std::max(lines[i].endMs, lines[i].startMs));
     }
     writer(*doc, path);
-    if (doc->writeFailed) {
+    if (doc->report.writeFailed) {
         *error = joinedMessages(*doc);
         return false;
     }

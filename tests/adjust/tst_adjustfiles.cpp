@@ -30,6 +30,8 @@ class TstAdjustFiles : public QObject {
     void emptySrtHasNoLines();
     void refusesBrokenSrt_data();
     void refusesBrokenSrt();
+    void refusesEntriesPastTheLimit_data();
+    void refusesEntriesPastTheLimit();
     void readsEveryEncoding_data();
     void readsEveryEncoding();
     void writesSrtBytes();
@@ -88,8 +90,8 @@ void TstAdjustFiles::srtTimes() {
         QCOMPARE(errorB, Text::kSrtReadError);
         return;
     }
-    QCOMPARE(a.line(1).start(), expected);
-    QCOMPARE(b.line(1).end(), expected);
+    QCOMPARE(a.line(1).start, expected);
+    QCOMPARE(b.line(1).end, expected);
 }
 
 void TstAdjustFiles::settlesLinesBeforeZero_data() {
@@ -117,13 +119,15 @@ void TstAdjustFiles::settlesLinesBeforeZero() {
     AdjustDocument doc;
     QString error;
     QVERIFY(readSubtitle(doc, file(name, bytes), &error));
-    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.lineCount(), 2);
     QCOMPARE(doc.line(1).text, QStringLiteral("From zero"));
-    QCOMPARE(doc.line(1).start(), (TimeCode{0, 0, 0}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{0, 2, 0}));
+    QCOMPARE(doc.line(1).start, (TimeCode{0, 0, 0}));
+    QCOMPARE(doc.line(1).end, (TimeCode{0, 2, 0}));
     QCOMPARE(doc.line(2).text, QStringLiteral("As it was"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{0, 3, 0}));
-    QCOMPARE(doc.line(2).end(), (TimeCode{0, 4, 500}));
+    QCOMPARE(doc.line(2).start, (TimeCode{0, 3, 0}));
+    QCOMPARE(doc.line(2).end, (TimeCode{0, 4, 500}));
+    // A line added after the kept ones holds nothing of the dropped one.
+    doc.lines.resize(3);
     QCOMPARE(doc.line(3).text, QString());
     QCOMPARE(doc.movedToZero, 1);
     QCOMPARE(doc.droppedBeforeZero, 1);
@@ -144,10 +148,10 @@ void TstAdjustFiles::srtLineEnds() {
     AdjustDocument doc;
     QString error;
     QVERIFY(readSRT(doc, file("eol.srt", bytes), &error));
-    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.lineCount(), 2);
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello\\nWorld"));
     QCOMPARE(doc.line(2).text, QStringLiteral("Two"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{0, 3, 0}));
+    QCOMPARE(doc.line(2).start, (TimeCode{0, 3, 0}));
 }
 
 void TstAdjustFiles::srtSlotsFollowNumbers() {
@@ -157,9 +161,9 @@ void TstAdjustFiles::srtSlotsFollowNumbers() {
                                              entry("2", "00:00:03,000 --> 00:00:04,000", {"two"}) +
                                              entry("4", "00:00:07,000 --> 00:00:08,000", {"four"}));
     QVERIFY(readSRT(doc, path, &error));
-    QCOMPARE(doc.lineCount, 4);
+    QCOMPARE(doc.lineCount(), 4);
     QCOMPARE(doc.line(3).text, QString());
-    QCOMPARE(doc.line(3).start(), (TimeCode{}));
+    QCOMPARE(doc.line(3).start, (TimeCode{}));
     QCOMPARE(doc.line(4).text, QStringLiteral("four"));
     // The empty slot goes out as an empty entry at the zero time.
     const QString out = m_dir.filePath("gap-out.srt");
@@ -171,7 +175,7 @@ void TstAdjustFiles::srtSlotsFollowNumbers() {
                     file("order.srt", entry("5", "00:00:09,000 --> 00:00:10,000", {"five"}) +
                                           entry("1", "00:00:01,000 --> 00:00:02,000", {"one"})),
                     &error));
-    QCOMPARE(doc.lineCount, 5);
+    QCOMPARE(doc.lineCount(), 5);
     QCOMPARE(doc.line(5).text, QStringLiteral("five"));
 }
 
@@ -183,7 +187,7 @@ void TstAdjustFiles::srtTextRunsToBlankLine() {
         "1\r\n00:00:01,000 --> 00:00:02,000\r\n\r\nlate\r\ntext\r\n   \r\n"
         "2\r\n00:00:03,000 --> 00:00:04,000\r\n  indented\r\n";
     QVERIFY(readSRT(doc, file("text.srt", bytes), &error));
-    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.lineCount(), 2);
     QCOMPARE(doc.line(1).text, QStringLiteral("\\nlate\\ntext"));
     QCOMPARE(doc.line(2).text, QStringLiteral("  indented"));
 }
@@ -194,7 +198,7 @@ void TstAdjustFiles::srtSkipsExtraBlankLines() {
     const QByteArray bytes = "\r\n" + entry("1", "00:00:01,000 --> 00:00:02,000", {"one"}) + "\r\n\r\n" +
                              entry("2", "00:00:03,000 --> 00:00:04,000", {"two"}) + "\r\n  \r\n";
     QVERIFY2(readSRT(doc, file("blank.srt", bytes), &error), qPrintable(error));
-    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.lineCount(), 2);
     QCOMPARE(doc.line(2).text, QStringLiteral("two"));
 }
 
@@ -202,7 +206,7 @@ void TstAdjustFiles::emptySrtHasNoLines() {
     AdjustDocument doc;
     QString error;
     QVERIFY(readSRT(doc, file("empty.srt", QByteArray()), &error));
-    QCOMPARE(doc.lineCount, 0);
+    QCOMPARE(doc.lineCount(), 0);
     QVERIFY(error.isEmpty());
 }
 
@@ -211,7 +215,6 @@ void TstAdjustFiles::refusesBrokenSrt_data() {
     QTest::newRow("no arrow") << entry("1", "00:00:01,000 -> 00:00:02,000", {"x"});
     QTest::newRow("position after end") << entry("1", "00:00:01,000 --> 00:00:02,000 X1:40", {"x"});
     QTest::newRow("number 0") << entry("0", "00:00:01,000 --> 00:00:02,000", {"x"});
-    QTest::newRow("number 5001") << entry("5001", "00:00:01,000 --> 00:00:02,000", {"x"});
     QTest::newRow("ends after number") << QByteArray("1\r\n");
     QTest::newRow("text where number belongs") << QByteArray("Hello\r\nWorld\r\n");
     static const char png[] = "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe\xfd\x80\x81";
@@ -228,6 +231,30 @@ void TstAdjustFiles::refusesBrokenSrt() {
     QCOMPARE(error, Text::kSrtReadError);
 }
 
+// An entry numbered past the limit would need more lines than the store holds: the user is
+// told the limit, not that the file is damaged.
+void TstAdjustFiles::refusesEntriesPastTheLimit_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const QByteArray one = entry("1", "00:00:01,000 --> 00:00:02,000", {"x"});
+    QTest::newRow("number 5000") << QByteArray(one + entry("5000", "00:00:03,000 --> 00:00:04,000", {"y"}))
+                                 << QString();
+    QTest::newRow("number 5001") << entry("5001", "00:00:01,000 --> 00:00:02,000", {"x"})
+                                 << LineStore::tooManyLinesMessage();
+    QTest::newRow("number past int") << entry("99999999999", "00:00:01,000 --> 00:00:02,000", {"x"})
+                                     << LineStore::tooManyLinesMessage();
+}
+
+void TstAdjustFiles::refusesEntriesPastTheLimit() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    AdjustDocument doc;
+    QString reported;
+    QCOMPARE(readSRT(doc, file("many.srt", bytes), &reported), error.isEmpty());
+    QCOMPARE(reported, error);
+    if (error.isEmpty()) QCOMPARE(doc.lineCount(), 5000);
+}
+
 void TstAdjustFiles::readsEveryEncoding_data() {
     QTest::addColumn<QString>("name");
     for (const char* name : {"utf8", "utf8bom", "gbk", "big5", "utf16le", "utf16be"})
@@ -239,20 +266,20 @@ void TstAdjustFiles::readsEveryEncoding() {
     AdjustDocument doc;
     QString error;
     QVERIFY(readSRT(doc, dataPath("adjust/" + name + ".srt"), &error));
-    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.lineCount(), 2);
     QCOMPARE(doc.line(1).text, QStringLiteral("繁體中文字幕\\n第二行"));
-    QCOMPARE(doc.line(1).end(), (TimeCode{0, 2, 500}));
+    QCOMPARE(doc.line(1).end, (TimeCode{0, 2, 500}));
     QCOMPARE(doc.line(2).text, QStringLiteral("請調整時間軸"));
 }
 
 void TstAdjustFiles::writesSrtBytes() {
     AdjustDocument doc;
-    doc.lineCount = 2;
-    doc.line(1).setStart({62, 3, 5});
-    doc.line(1).setEnd({62, 4, 0});
+    doc.lines.resize(2);
+    doc.line(1).start = {62, 3, 5};
+    doc.line(1).end = {62, 4, 0};
     doc.line(1).text = QStringLiteral("Hello\\nWorld");
-    doc.line(2).setStart({1, 5, 30});
-    doc.line(2).setEnd({0, 9, 30});
+    doc.line(2).start = {1, 5, 30};
+    doc.line(2).end = {0, 9, 30};
     const QString out = m_dir.filePath("out.srt");
     QString error;
     QVERIFY(writeSRT(doc, out, TextFile::OutputEncoding::Utf8, &error));
@@ -262,7 +289,7 @@ void TstAdjustFiles::writesSrtBytes() {
 
 void TstAdjustFiles::writesChosenEncoding() {
     AdjustDocument doc;
-    doc.lineCount = 1;
+    doc.lines.resize(1);
     doc.line(1).text = QStringLiteral("你好");
     const QByteArray times = "1\r\n00:00:00,000 --> 00:00:00,000\r\n";
     const QString out = m_dir.filePath("enc.srt");
@@ -293,10 +320,10 @@ void TstAdjustFiles::ssaReadByColumnsAndLoneLf() {
     AdjustDocument doc;
     QString error;
     QVERIFY2(readSSA(doc, file("a.ssa", bytes), &error), qPrintable(error));
-    QCOMPARE(doc.lineCount, 2);
-    QCOMPARE(doc.line(1).start(), (TimeCode{83, 45, 670}));
+    QCOMPARE(doc.lineCount(), 2);
+    QCOMPARE(doc.line(1).start, (TimeCode{83, 45, 670}));
     QCOMPARE(doc.line(1).text, QStringLiteral("Hi, there\\nTwo"));
-    QCOMPARE(doc.line(2).end(), (TimeCode{0, 3, 200}));
+    QCOMPARE(doc.line(2).end, (TimeCode{0, 3, 200}));
     QCOMPARE(doc.line(2).text, QStringLiteral("你好"));
 }
 
@@ -310,16 +337,16 @@ void TstAdjustFiles::ssaMessages() {
         !readSSA(doc, file("short.ssa", "[Events]\r\nDialogue: 0,0:00,0:01,Default,,0,0,0,,x\r\n"), &error));
     QCOMPARE(error, Text::kSsaReadError);
     error.clear();
-    doc.lineCount = 1;
+    doc.lines.resize(1);
     QVERIFY(!writeSSA(doc, m_dir.filePath("missing/out.ssa"), TextFile::OutputEncoding::Utf8, &error));
     QCOMPARE(error, Text::kSsaWriteError);
 }
 
 void TstAdjustFiles::writesSsaBytes() {
     AdjustDocument doc;
-    doc.lineCount = 1;
-    doc.line(1).setStart({83, 5, 40});
-    doc.line(1).setEnd({83, 7, 678});
+    doc.lines.resize(1);
+    doc.line(1).start = {83, 5, 40};
+    doc.line(1).end = {83, 7, 678};
     doc.line(1).text = QStringLiteral("A\\nB");
     const QString out = m_dir.filePath("out.ssa");
     QString error;
@@ -351,7 +378,7 @@ void TstAdjustFiles::choosesByLastThreeLetters() {
     QCOMPARE(readSubtitle(doc, file(name, srt), &error), !ssa);
     QCOMPARE(error, ssa ? Text::kSsaReadError : QString());
 
-    doc.lineCount = 1;
+    doc.lines.resize(1);
     const QString out = m_dir.filePath("w" + name);
     QVERIFY(writeSubtitle(doc, out, TextFile::OutputEncoding::Utf8, &error));
     QCOMPARE(readBytes(out).startsWith("[Script Info]"), ssa);
@@ -359,7 +386,7 @@ void TstAdjustFiles::choosesByLastThreeLetters() {
 
 void TstAdjustFiles::failedWriteKeepsWhatWasThere() {
     AdjustDocument doc;
-    doc.lineCount = 1;
+    doc.lines.resize(1);
     QString error;
     // A folder named like the target, and a target in a folder that does not exist.
     QVERIFY(QDir(m_dir.path()).mkdir("taken.srt"));

@@ -24,7 +24,7 @@ const QString kJournal = QStringLiteral("srtsync.tmp");
 QStringList timesOf(const AdjustSession& s) {
     QStringList out;
     for (int i = 1; i <= s.lineCount(); ++i) {
-        TimeCode start = s.document().line(i).start(), end = s.document().line(i).end();
+        TimeCode start = s.document().line(i).start, end = s.document().line(i).end;
         if (i == s.currentLine()) start = storeSeconds(s.workStart()), end = storeSeconds(s.workEnd());
         out << QStringLiteral("%1 %2 %3").arg(i).arg(start.totalMs()).arg(end.totalMs());
     }

@@ -108,9 +108,9 @@ void TstAdjustSession::leavingUnchangedStoresSameTimes() {
     QVERIFY(!s.goDown().seek);
     QCOMPARE(s.currentLine(), 3);
     s.goTo(1);
-    QCOMPARE(s.document().line(1).start(), (TimeCode{0, 5, 230}));
-    QCOMPARE(s.document().line(1).end(), (TimeCode{0, 8, 0}));
-    QCOMPARE(s.document().line(3).end(), (TimeCode{0, 14, 500}));
+    QCOMPARE(s.document().line(1).start, (TimeCode{0, 5, 230}));
+    QCOMPARE(s.document().line(1).end, (TimeCode{0, 8, 0}));
+    QCOMPARE(s.document().line(3).end, (TimeCode{0, 14, 500}));
     const QString out = m_dir.filePath("same.srt");
     QString error;
     QVERIFY(s.save(
@@ -129,7 +129,7 @@ void TstAdjustSession::endBeforeStartWorksWithOneSecond() {
     QCOMPARE(s.endBox(), QStringLiteral("00:00:04.000"));
     QCOMPARE(s.workEnd(), 11.0f);
     s.goDown();
-    QCOMPARE(s.document().line(1).end(), (TimeCode{0, 11, 0}));
+    QCOMPARE(s.document().line(1).end, (TimeCode{0, 11, 0}));
 }
 
 void TstAdjustSession::recordsAndMovesFocus() {
@@ -144,8 +144,8 @@ void TstAdjustSession::recordsAndMovesFocus() {
     QCOMPARE(s.endBox(), QStringLiteral("00:00:00.000"));
     QCOMPARE(s.workEnd(), 0.0f);
     s.goTo(3);
-    QCOMPARE(s.document().line(1).start(), (TimeCode{0, 6, 123}));
-    QCOMPARE(s.document().line(1).end(), (TimeCode{0, 0, 0}));
+    QCOMPARE(s.document().line(1).start, (TimeCode{0, 6, 123}));
+    QCOMPARE(s.document().line(1).end, (TimeCode{0, 0, 0}));
     // On the last line there is no next line to move to.
     QCOMPARE(s.recordEnd(15).focus, Focus::None);
 }
@@ -232,7 +232,7 @@ void TstAdjustSession::boxesShowWhatIsStored() {
     QCOMPARE(start ? s.startBox() : s.endBox(), box);
     s.goDown();
     const TimedLine& line = s.document().line(1);
-    QCOMPARE(start ? line.start() : line.end(), stored);
+    QCOMPARE(start ? line.start : line.end, stored);
     // Back on the line, the box shows the stored time: the same text.
     s.goUp();
     QCOMPARE(start ? s.startBox() : s.endBox(), box);
@@ -251,7 +251,7 @@ void TstAdjustSession::restoreTouchesShownLineOnly() {
     QCOMPARE(s.endBox(), QStringLiteral("00:00:12.000"));
     QCOMPARE(s.workStart(), 9.0f);
     QCOMPARE(s.workEnd(), 12.0f);
-    QCOMPARE(s.document().line(1).start(), (TimeCode{0, 5, 730}));
+    QCOMPARE(s.document().line(1).start, (TimeCode{0, 5, 730}));
 }
 
 // An edge dragged on the waveform. Line 1 runs 5.230-8.000.
@@ -289,7 +289,7 @@ void TstAdjustSession::dragsMoveLikeNudges() {
     if (seek >= 0) QVERIFY2(qAbs(*step.seek - seek) < 1e-6, qPrintable(QString::number(*step.seek, 'g', 12)));
     s.goDown();
     const TimedLine& line = s.document().line(1);
-    QCOMPARE(start ? line.start() : line.end(), stored);
+    QCOMPARE(start ? line.start : line.end, stored);
 }
 
 void TstAdjustSession::undoTakesBackTheLastChange() {
@@ -322,7 +322,7 @@ void TstAdjustSession::undoTakesBackTheLastChange() {
     QVERIFY(!s.canUndo());
     QVERIFY(!s.undo());
     QCOMPARE(s.startBox(), QStringLiteral("00:00:09.000"));
-    QCOMPARE(s.document().line(1).end(), (TimeCode{0, 7, 0}));
+    QCOMPARE(s.document().line(1).end, (TimeCode{0, 7, 0}));
 }
 
 void TstAdjustSession::autoRepeatLoopsTheLine() {

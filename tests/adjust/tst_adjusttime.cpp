@@ -153,10 +153,10 @@ void TstAdjustTime::resolvesOverlaps() {
     QFETCH(int, questions);
     QFETCH(QList<int>, clamped);
     AdjustDocument doc;
-    doc.lineCount = int(lines.size());
+    doc.lines.resize(int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
-        doc.line(i + 1).setStart(at(lines[i].first));
-        doc.line(i + 1).setEnd(at(lines[i].second));
+        doc.line(i + 1).start = at(lines[i].first);
+        doc.line(i + 1).end = at(lines[i].second);
     }
     int asked = 0;
     QList<int> ended;
@@ -170,8 +170,8 @@ void TstAdjustTime::resolvesOverlaps() {
     QCOMPARE(asked, questions);
     QCOMPARE(ended, clamped);
     for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(doc.line(i + 1).start(), at(expected[i].first));
-        QCOMPARE(doc.line(i + 1).end(), at(expected[i].second));
+        QCOMPARE(doc.line(i + 1).start, at(expected[i].first));
+        QCOMPARE(doc.line(i + 1).end, at(expected[i].second));
     }
 }
 

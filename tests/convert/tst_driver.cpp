@@ -25,10 +25,10 @@ struct Run {
     QStringList reports;
     Host host;
     Run() {
-        doc.targetChosen = true;
-        doc.targetType = 1;
+        doc.options.targetChosen = true;
+        doc.options.targetType = 1;
     }
-    ConversionResult convert(const QString& source, const QString& output, ConversionOptions options = {}) {
+    ConversionResult convert(const QString& source, const QString& output, OptionInput options = {}) {
         const ConversionOutcome outcome =
             runSingleConversion(doc, {source, output, options}, [this](const QString& path) {
                 host.asked << path;
@@ -91,13 +91,13 @@ void TstDriver::shiftsByOffset() {
     QFETCH(TimeCode, start);
     QFETCH(TimeCode, shifted);
     SubtitleDocument doc;
-    doc.lineCount = 1;
-    doc.line(1).setStart(start);
-    doc.line(1).setEnd(start);
+    doc.lines.resize(1);
+    doc.line(1).start = start;
+    doc.line(1).end = start;
     doOffset(doc, offset);
-    QCOMPARE(doc.line(1).start(), shifted);
+    QCOMPARE(doc.line(1).start, shifted);
     // Ends move the same way, so a line keeps its length.
-    QCOMPARE(doc.line(1).end(), shifted);
+    QCOMPARE(doc.line(1).end, shifted);
 }
 
 void TstDriver::validatesOptions_data() {
@@ -135,8 +135,8 @@ void TstDriver::validatesOptions() {
     QFETCH(QString, frame);
     QFETCH(QString, message);
     SubtitleDocument doc;
-    doc.targetChosen = chosen;
-    doc.targetType = chosen ? 1 : -1;
+    doc.options.targetChosen = chosen;
+    doc.options.targetType = chosen ? 1 : -1;
     copyOptions(doc, {lastLine, frame, true, true});
     QCOMPARE(validateOptions(doc), message);
 }
@@ -207,7 +207,7 @@ void TstDriver::offsetStepNormalisesStarts() {
     QCOMPARE(TestSupport::readBytes(out), QByteArray("[01:15.30]a\r\n"));
     Run unticked;
     unticked.host.answer = true;
-    ConversionOptions options;
+    OptionInput options;
     options.keepOffset = false;
     unticked.convert(source, out, options);
     QCOMPARE(TestSupport::readBytes(out), QByteArray("[00:75.00]a\r\n"));
@@ -263,8 +263,8 @@ void TstDriver::batchNamesLogsAndSkips() {
     put(outFolder + "taken-new.lrc", "old too");
 
     SubtitleDocument doc;
-    doc.targetChosen = true;
-    doc.targetType = 1;
+    doc.options.targetChosen = true;
+    doc.options.targetType = 1;
     copyOptions(doc, {});
     QStringList written;
     {
@@ -274,8 +274,8 @@ void TstDriver::batchNamesLogsAndSkips() {
     }
     QCOMPARE(written, (QStringList{outFolder + "song.lrc", "", outFolder + "taken-new-new.lrc", "", ""}));
     QCOMPARE(TestSupport::readBytes(outFolder + "taken.lrc"), QByteArray("old"));
-    QVERIFY(doc.hadError);
-    const QStringList log = doc.errorLog.split(u'\n');
+    QVERIFY(doc.report.hadError);
+    const QStringList log = doc.report.errorLog.split(u'\n');
     QCOMPARE(log.value(0), QString());
     QCOMPARE(log.value(1), QStringLiteral("源文件未找到：") + in + "missing.lrc");
     QCOMPARE(log.value(2), QStringLiteral("目标文件已存在，另存为：") + outFolder + "taken-new-new.lrc");
@@ -288,7 +288,8 @@ void TstDriver::batchNamesLogsAndSkips() {
                                QStringLiteral("notes.txt 时，出现以下错误：不支持的源文件类型！"));
     QCOMPARE(log.size(), 6);
 
-    const QStringList file = batchLogLines(doc.errorLog, QDateTime(QDate(2026, 12, 15), QTime(8, 5, 3)));
+    const QStringList file =
+        batchLogLines(doc.report.errorLog, QDateTime(QDate(2026, 12, 15), QTime(8, 5, 3)));
     QCOMPARE(file.mid(0, 5), (QStringList{QStringLiteral("/* "), QStringLiteral("    Tonvelle 批量转换 日志"),
                                           QStringLiteral("    转换时间：2026-12-15 08:05:03"),
                                           QStringLiteral("*/ "), QString()}));

@@ -10,19 +10,19 @@ using Times = QList<qint64>;  // start, end of each line in ms
 
 void fill(SubtitleDocument& doc, const Times& times) {
     doc.reset();
-    doc.lineCount = int(times.size() / 2);
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    doc.lines.resize(int(times.size() / 2));
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         TimedLine& l = doc.line(i);
-        l.setStart(endAfter({}, int(times[2 * (i - 1)])));
-        l.setEnd(endAfter({}, int(times[2 * (i - 1) + 1])));
+        l.start = endAfter({}, int(times[2 * (i - 1)]));
+        l.end = endAfter({}, int(times[2 * (i - 1) + 1]));
         l.text = QString::number(i);
     }
 }
 
 Times timesOf(const SubtitleDocument& doc) {
     Times times;
-    for (int i = 1; i <= doc.lineCount; ++i)
-        times << doc.line(i).start().totalMs() << doc.line(i).end().totalMs();
+    for (int i = 1; i <= doc.lineCount(); ++i)
+        times << doc.line(i).start.totalMs() << doc.line(i).end.totalMs();
     return times;
 }
 
@@ -81,8 +81,8 @@ void TstRetime::movesLines() {
     fill(doc, {1000, 3000, 5000, 7000, 10000, 12000});
     Retime::apply(doc, TimeMap().then(scale, shiftMs), first, last);
     QCOMPARE(timesOf(doc), expected);
-    QCOMPARE(doc.movedToZero, moved);
-    QCOMPARE(doc.droppedBeforeZero, dropped);
+    QCOMPARE(doc.report.movedToZero, moved);
+    QCOMPARE(doc.report.droppedBeforeZero, dropped);
     // Texts go with their times.
     if (dropped == 1) QCOMPARE(doc.line(1).text, QStringLiteral("2"));
 }
@@ -91,8 +91,8 @@ void TstRetime::storesNormalisedTimes() {
     SubtitleDocument doc;
     fill(doc, {59999, 61000});
     Retime::apply(doc, TimeMap::shift(3600001));
-    QCOMPARE(doc.line(1).start(), (TimeCode{61, 0, 0}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{61, 1, 1}));
+    QCOMPARE(doc.line(1).start, (TimeCode{61, 0, 0}));
+    QCOMPARE(doc.line(1).end, (TimeCode{61, 1, 1}));
 }
 
 void TstRetime::syncsByLineNumbers_data() {

@@ -54,13 +54,13 @@ void TstSubtitleDocument::derivesEndTimes() {
     QFETCH(int, lastLineMs);
     QFETCH(QList<TimeCode>, ends);
     SubtitleDocument doc;
-    doc.lastLineMs = lastLineMs;
-    doc.lineCount = int(starts.size());
+    doc.options.lastLineMs = lastLineMs;
+    doc.lines.resize(int(starts.size()));
     for (int i = 0; i < starts.size(); ++i)
-        doc.line(i + 1).setStart(starts[i]);
+        doc.line(i + 1).start = starts[i];
     doc.deriveEndTimes();
     for (int i = 0; i < ends.size(); ++i)
-        QCOMPARE(doc.line(i + 1).end(), ends[i]);
+        QCOMPARE(doc.line(i + 1).end, ends[i]);
 }
 
 void TstSubtitleDocument::resetEmptiesEverythingButOptions() {
@@ -69,32 +69,34 @@ void TstSubtitleDocument::resetEmptiesEverythingButOptions() {
     doc.artist = QStringLiteral("a");
     doc.tim = QStringLiteral("3:00");
     doc.offsetMs = -300;
-    doc.lineCount = 10;
+    doc.lines.resize(10);
     for (int i = 1; i <= 10; ++i) {
         doc.line(i).text = QStringLiteral("x");
-        doc.line(i).setStart({1, 2, 3});
+        doc.line(i).start = {1, 2, 3};
     }
-    doc.readFailed = doc.writeFailed = true;
-    doc.lastLineMs = 1234;
-    doc.targetType = 2;
+    doc.report.readFailed = doc.report.writeFailed = true;
+    doc.options.lastLineMs = 1234;
+    doc.options.targetType = 2;
     doc.reset();
     QVERIFY(doc.title.isEmpty() && doc.artist.isEmpty() && doc.tim.isEmpty());
     QCOMPARE(doc.offsetMs, 0.0);
-    QCOMPARE(doc.lineCount, 0);
-    QVERIFY(!doc.readFailed && !doc.writeFailed);
+    QCOMPARE(doc.lineCount(), 0);
+    QVERIFY(!doc.report.readFailed && !doc.report.writeFailed);
+    // Lines a reader adds after the reset carry nothing of the earlier file.
+    doc.lines.resize(10);
     for (int i = 1; i <= 10; ++i) {
         QVERIFY(doc.line(i).text.isEmpty());
-        QCOMPARE(doc.line(i).start(), TimeCode{});
+        QCOMPARE(doc.line(i).start, TimeCode{});
     }
-    QCOMPARE(doc.lastLineMs, 1234);
-    QCOMPARE(doc.targetType, 2);
+    QCOMPARE(doc.options.lastLineMs, 1234);
+    QCOMPARE(doc.options.targetType, 2);
 }
 
 void TstSubtitleDocument::failureMessages() {
     SubtitleDocument doc;
     doc.failRead(readFailureMessage(QStringLiteral("LRC")));
-    QVERIFY(doc.readFailed);
-    QVERIFY(doc.messages.value(0).startsWith(QStringLiteral("LRC源文件格式错误！")));
+    QVERIFY(doc.report.readFailed);
+    QVERIFY(doc.report.messages.value(0).startsWith(QStringLiteral("LRC源文件格式错误！")));
     // The address only where the build names one; the format's own lines come before it.
     QCOMPARE(readFailureMessage(QStringLiteral("LRC"), {}, QStringLiteral("help@tonvelle.test")),
              QStringLiteral("LRC源文件格式错误！/\\如果您确信LRC源文件格式正确，/"
@@ -103,8 +105,8 @@ void TstSubtitleDocument::failureMessages() {
                                 QString()),
              QStringLiteral("KSC源文件格式错误！/\\不支持MVBOX在线KTV的KSC文件。"));
     doc.failWrite(writeFailureMessage(QStringLiteral("SRT")));
-    QVERIFY(doc.writeFailed);
-    QCOMPARE(doc.messages.value(1), QStringLiteral("写入SRT文件时磁盘错误！"));
+    QVERIFY(doc.report.writeFailed);
+    QCOMPARE(doc.report.messages.value(1), QStringLiteral("写入SRT文件时磁盘错误！"));
 }
 
 void TstSubtitleDocument::settlesNegativeTimes_data() {
@@ -136,26 +138,27 @@ void TstSubtitleDocument::settlesNegativeTimes() {
     QFETCH(QStringList, keptTexts);
     QFETCH(QList<TimeCode>, keptStarts);
     SubtitleDocument doc;
+    doc.lines.resize(int(starts.size()));
     for (int i = 0; i < starts.size(); ++i) {
         TimedLine& l = doc.line(i + 1);
-        l.setStart(starts[i]);
-        l.setEnd(ends[i]);
+        l.start = starts[i];
+        l.end = ends[i];
         l.text = QString(QChar(u'a' + i));
     }
-    doc.lineCount = int(starts.size());
     doc.settleNegativeTimes();
     QStringList texts;
     QList<TimeCode> kept;
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         texts << doc.line(i).text;
-        kept << doc.line(i).start();
+        kept << doc.line(i).start;
     }
     QCOMPARE(texts, keptTexts);
     QCOMPARE(kept, keptStarts);
-    QTEST(doc.movedToZero, "moved");
-    QTEST(doc.droppedBeforeZero, "dropped");
-    // Slots after the kept lines hold nothing of the dropped ones.
-    QVERIFY(doc.line(doc.lineCount + 1).text.isEmpty());
+    QTEST(doc.report.movedToZero, "moved");
+    QTEST(doc.report.droppedBeforeZero, "dropped");
+    // A line added after the kept ones holds nothing of the dropped ones.
+    doc.lines.resize(doc.lineCount() + 1);
+    QVERIFY(doc.line(doc.lineCount()).text.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TstSubtitleDocument)

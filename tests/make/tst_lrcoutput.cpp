@@ -88,16 +88,16 @@ class TestLrcOutput : public QObject {
         SubtitleDocument doc;
         SourceFile source(path);
         readLRC(doc, source);
-        QVERIFY(!doc.readFailed);
+        QVERIFY(!doc.report.readFailed);
         QCOMPARE(doc.title, QStringLiteral("歌名"));
         QCOMPARE(doc.artist, QStringLiteral("歌手"));
         QCOMPARE(doc.album, QStringLiteral("专辑"));
         QCOMPARE(doc.editor, QStringLiteral("编辑"));
         QCOMPARE(doc.offsetMs, -150.0);
-        QCOMPARE(doc.lineCount, int(lines.size()));
-        for (int i = 1; i <= doc.lineCount; ++i) {
+        QCOMPARE(doc.lineCount(), int(lines.size()));
+        for (int i = 1; i <= doc.lineCount(); ++i) {
             const StampedLine& l = lines[i - 1];
-            QCOMPARE(doc.line(i).start(), (TimeCode{l.time.min, l.time.sec, msFromHundredths(l.time.cs)}));
+            QCOMPARE(doc.line(i).start, (TimeCode{l.time.min, l.time.sec, msFromHundredths(l.time.cs)}));
             QCOMPARE(doc.line(i).text, lrcSafeText(l.text));
         }
     }

@@ -59,6 +59,19 @@ std::unique_ptr<FakePeaksSource> loudSong() {
 
 }  // namespace
 
+// The rectangles the strip is asked to repaint, as its paint events arrive.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget* w) { w->installEventFilter(this); }
+    QList<QRect> rects;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(e)->rect();
+        return false;
+    }
+};
+
 class TstWaveformStrip : public QObject {
     Q_OBJECT
   private Q_SLOTS:
@@ -80,6 +93,8 @@ class TstWaveformStrip : public QObject {
     void snapsToSilenceEdges_data();
     void snapsToSilenceEdges();
     void extentCoversTheColumn();
+    void repaintsOnlyWhatMoved();
+    void framesOnlyWhilePlaying();
 };
 
 void TstWaveformStrip::timeToPixel_data() {
@@ -297,6 +312,58 @@ void TstWaveformStrip::extentCoversTheColumn() {
     QVERIFY(peaks.extent(3.01, 3.1, &low, &high));
     QCOMPARE(high, 0);
     QVERIFY(!peaks.extent(10.0, 10.5, &low, &high));
+}
+
+// A playhead that moves one column repaints a few columns, not the strip; a frame with nothing
+// new, or lines set again as they were, repaints nothing.
+void TstWaveformStrip::repaintsOnlyWhatMoved() {
+    StripFixture f;
+    f.strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.strip));
+    f.at(2.0);
+    f.strip.tick();
+    PaintLog log(&f.strip);
+    QCoreApplication::processEvents();
+    log.rects.clear();
+
+    f.at(2.01);  // one pixel on
+    f.strip.tick();
+    QCoreApplication::processEvents();
+    QCOMPARE(log.rects.size(), 1);
+    QVERIFY2(log.rects.first().width() <= 8, qPrintable(QString::number(log.rects.first().width())));
+    QVERIFY(log.rects.first().contains(QPoint(201, 10)));
+
+    log.rects.clear();
+    f.strip.tick();
+    f.strip.setCurrent({});
+    f.strip.setNeighbours({}, {});
+    QCoreApplication::processEvents();
+    QVERIFY(log.rects.isEmpty());
+
+    // A page turn moves everything.
+    f.at(9.5);
+    f.strip.tick();
+    QCoreApplication::processEvents();
+    QCOMPARE(log.rects.size(), 1);
+    QCOMPARE(log.rects.first(), f.strip.rect());
+}
+
+void TstWaveformStrip::framesOnlyWhilePlaying() {
+    StripFixture f;
+    f.strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.strip));
+    auto* frames = f.strip.findChild<QTimer*>();
+    QVERIFY(frames);
+    f.player.setState(MediaPlayer::State::Paused);
+    QVERIFY(!frames->isActive());
+    f.player.setState(MediaPlayer::State::Playing);
+    QVERIFY(frames->isActive());
+    f.strip.hide();
+    QVERIFY(!frames->isActive());
+    f.strip.show();
+    QVERIFY(frames->isActive());
+    f.player.setState(MediaPlayer::State::Stopped);
+    QVERIFY(!frames->isActive());
 }
 
 QTEST_MAIN(TstWaveformStrip)

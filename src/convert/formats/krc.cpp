@@ -70,7 +70,6 @@ void readKRC(SubtitleDocument& doc, SourceFile& source) {
                                                            {u"album", &doc.album},
                                                            {u"name", &doc.editor},
                                                            {u"duration", &doc.tim}};
-    int k = 0;
     // An element whose text runs past the end of its line keeps the text of the tag before it.
     QString text;
     for (const QString& line : source.lines()) {
@@ -94,20 +93,19 @@ void readKRC(SubtitleDocument& doc, SourceFile& source) {
             if (tag.size() < 13) return fail();
             TimeCode t;
             if (!parseKrcTime(tag.mid(12, tag.size() - 13), &t)) return fail();
-            if (++k > SubtitleDocument::kMaxLines) return fail();
-            TimedLine& l = doc.line(k);
-            l.setStart(t);
-            l.text = text;
+            TimedLine* l = doc.appendLine();
+            if (!l) return;
+            l->start = t;
+            l->text = text;
         }
     }
-    doc.lineCount = k;
-    if (k == 0) return fail();
+    if (doc.lineCount() == 0) return fail();
     doc.deriveEndTimes();
 }
 
 void writeKRC(SubtitleDocument& doc, const QString& path) {
     QStringList out{QStringLiteral("<song>")};
-    if (doc.keepHeader) {
+    if (doc.options.keepHeader) {
         const std::pair<const char16_t*, const QString*> header[] = {
             {u"title", &doc.title}, {u"singer", &doc.artist}, {u"album", &doc.album}, {u"name", &doc.editor}};
         for (const auto& [name, value] : header) {
@@ -118,12 +116,12 @@ void writeKRC(SubtitleDocument& doc, const QString& path) {
     out.append(QStringLiteral("</song>"));
     out.append(QString());
     out.append(QStringLiteral("<Lyric>"));
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
         // Markup characters stay as they are: the player reading these files expects them so.
         const QString text = QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" "));
-        out.append(QStringLiteral("<line begin=\"") + Digits::zeroPadded(l.startMin, 2) + u':' +
-                   Digits::zeroPadded(l.startSec, 2) + u'.' + Digits::zeroPadded(l.startMs / 10, 2) +
+        out.append(QStringLiteral("<line begin=\"") + Digits::zeroPadded(l.start.min, 2) + u':' +
+                   Digits::zeroPadded(l.start.sec, 2) + u'.' + Digits::zeroPadded(l.start.ms / 10, 2) +
                    QStringLiteral("\">") + text + QStringLiteral("</line>"));
     }
     out.append(QStringLiteral("</Lyric>"));

@@ -124,23 +124,22 @@ bool parseKscTime(QStringView text, int* min, int* sec, int* ms) {
 void readKSC(SubtitleDocument& doc, SourceFile& source) {
     auto fail = [&] { doc.failRead(readFailure()); };
     if (!source.load()) return fail();
-    int k = 0;
     for (const QString& line : source.lines()) {
         if (line.size() < 13 || !line.startsWith(kAdd)) continue;
         QStringView texts[3];
         if (!quotedTexts(QStringView(line).mid(kAdd.size()), texts)) return fail();
         int sm, ss, sms, em, es, ems;
         if (!parseKscTime(texts[0], &sm, &ss, &sms) || !parseKscTime(texts[1], &em, &es, &ems)) return fail();
-        if (++k > SubtitleDocument::kMaxLines) return fail();
-        TimedLine& l = doc.line(k);
-        l.setStart({sm, ss, sms});
-        l.setEnd({em, es, ems});
+        TimedLine* added = doc.appendLine();
+        if (!added) return;
+        TimedLine& l = *added;
+        l.start = {sm, ss, sms};
+        l.end = {em, es, ems};
         QString text = texts[2].toString();
         text.remove(u'[').remove(u']');
         l.text = text;
     }
-    doc.lineCount = k;
-    if (k == 0) fail();
+    if (doc.lineCount() == 0) fail();
 }
 
 void writeKSC(SubtitleDocument& doc, const QString& path) {
@@ -150,7 +149,7 @@ void writeKSC(SubtitleDocument& doc, const QString& path) {
         QStringLiteral("karaoke.clear;"),
         QString(),
     };
-    if (doc.keepHeader) {
+    if (doc.options.keepHeader) {
         if (!doc.artist.isEmpty())
             out.append(QStringLiteral("karaoke.singer := '") + doc.artist + QStringLiteral("';"));
         if (!doc.title.isEmpty())
@@ -173,9 +172,9 @@ void writeKSC(SubtitleDocument& doc, const QString& path) {
         << QStringLiteral("karaoke.FirstIndent := 30;") << QStringLiteral("karaoke.NextAlignment := 1;")
         << QStringLiteral("karaoke.NextIndent := 30;") << QString();
 
-    for (int i = 1; i <= doc.lineCount; ++i) {
-        TimeCode start = doc.line(i).start();
-        const TimeCode end = doc.line(i).end();
+    for (int i = 1; i <= doc.lineCount(); ++i) {
+        TimeCode start = doc.line(i).start;
+        const TimeCode end = doc.line(i).end;
         // No caption may start at 0.
         if (i == 1 && start == TimeCode{0, 0, 0}) start.ms = 5;
         // Whole milliseconds: the durations must add up to the line's length exactly.

@@ -150,7 +150,6 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
         return;
     }
     auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
-    int k = 0;
     for (const QString& line : source.lines()) {
         const qsizetype len = line.size();
         // Header tags start with a letter, time tags with a digit: most lines skip the names.
@@ -181,16 +180,8 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
             }
         }
 
-        int first = k + 1;
+        int first = doc.lineCount() + 1;
         qsizetype pos = 0;
-        auto addLine = [&](const LrcTagTime& t) {
-            if (++k > SubtitleDocument::kMaxLines) return false;
-            TimedLine& l = doc.line(k);
-            l.startMin = t.min;
-            l.startSec = t.sec;
-            l.startMs = t.ms;
-            return true;
-        };
         while (pos < len) {
             if (line[pos] != u'[') {
                 // "[01:45.15]Let it be[02:01.40]ADLIB": a time tag inside the text starts another
@@ -199,9 +190,9 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
                 while (inner >= 0 && !innerTimeTag(line, inner).ok)
                     inner = line.indexOf(u'[', inner + 1);
                 const qsizetype textEnd = inner < 0 ? len : inner;
-                for (int i = first; i <= k; ++i)
+                for (int i = first; i <= doc.lineCount(); ++i)
                     doc.line(i).text = line.mid(pos, textEnd - pos);
-                first = k + 1;
+                first = doc.lineCount() + 1;
                 if (inner < 0) break;
                 pos = inner;
                 continue;
@@ -211,12 +202,14 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
             const qsizetype close = line.indexOf(u']', pos + 2);
             if (close < 0) return fail();
             const LrcTagTime t = parseLrcTag(QStringView(line).mid(pos + 1, close - pos - 1));
-            if (!t.ok || !addLine(t)) return fail();
+            if (!t.ok) return fail();
+            TimedLine* l = doc.appendLine();
+            if (!l) return;
+            l->start = {t.min, t.sec, t.ms};
             pos = close + 1;
         }
     }
-    doc.lineCount = k;
-    if (k == 0) return fail();
+    if (doc.lineCount() == 0) return fail();
     doc.sortByStart();
     doc.deriveEndTimes();
 }
@@ -247,8 +240,8 @@ QString formatLrcTag(int min, int sec, int ms) {
 
 void writeLRC(SubtitleDocument& doc, const QString& path) {
     QStringList out;
-    out.reserve(doc.lineCount + 5);
-    if (doc.keepHeader) {
+    out.reserve(doc.lineCount() + 5);
+    if (doc.options.keepHeader) {
         const std::pair<const char16_t*, const QString*> header[] = {{u"ti", &doc.title},
                                                                      {u"ar", &doc.artist},
                                                                      {u"al", &doc.album},
@@ -258,9 +251,9 @@ void writeLRC(SubtitleDocument& doc, const QString& path) {
             if (!value->isEmpty()) out.append(u'[' + QString::fromUtf16(key) + u':' + *value + u']');
         }
     }
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
-        QString line = formatLrcTag(l.startMin, l.startSec, l.startMs);
+        QString line = formatLrcTag(l.start.min, l.start.sec, l.start.ms);
         appendLrcText(line, l.text);
         out.append(std::move(line));
     }

@@ -46,7 +46,6 @@ void readQLY(SubtitleDocument& doc, SourceFile& source) {
     auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
-    int k = 0;
     bool complete = false;
     QString collected;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -56,16 +55,17 @@ void readQLY(SubtitleDocument& doc, SourceFile& source) {
             if (!complete) collected += line;
             continue;
         }
-        if (k > 0 && !complete) doc.line(k).text = collected;
+        if (!doc.lines.isEmpty() && !complete) doc.line(doc.lineCount()).text = collected;
         collected.clear();
-        if (++k > SubtitleDocument::kMaxLines) return fail();
+        TimedLine* added = doc.appendLine();
+        if (!added) return;
         if (i + 1 >= lines.size()) return fail();  // the time line's text line is missing
-        TimedLine& l = doc.line(k);
+        TimedLine& l = *added;
         const QStringView time = timeOf(line);
         // Whole seconds, marked as a hundredth start.
         const TimeCode start{int(Numbers::roundHalfEven(Numbers::leadingNumber(time.mid(0, 2)))),
                              int(Numbers::roundHalfEven(Numbers::leadingNumber(time.mid(3, 2)))), 9};
-        l.setStart(time.size() < line.size() ? NegativeTime::negated(start, true) : start);
+        l.start = time.size() < line.size() ? NegativeTime::negated(start, true) : start;
         // The line after a time line is its text whatever it looks like. A short lyric ends
         // with its own LF; without one, the lyric goes on until the next time line.
         const QString& first = lines[++i];
@@ -76,16 +76,15 @@ void readQLY(SubtitleDocument& doc, SourceFile& source) {
         else
             collected = first;
     }
-    if (k > 0 && !complete) doc.line(k).text = collected;
-    doc.lineCount = k;
-    if (k == 0) return fail();
+    if (doc.lines.isEmpty()) return fail();
+    if (!complete) doc.line(doc.lineCount()).text = collected;
     doc.deriveEndTimes();
 }
 
 void writeQLY(SubtitleDocument& doc, const QString& path) {
     QStringList out;
-    out.reserve(doc.lineCount * 2 + 4);
-    if (doc.keepHeader) {
+    out.reserve(doc.lineCount() * 2 + 4);
+    if (doc.options.keepHeader) {
         const std::pair<const char16_t*, const QString*> header[] = {{u"歌名：", &doc.title},
                                                                      {u"歌手：", &doc.artist},
                                                                      {u"专辑：", &doc.album},
@@ -94,9 +93,9 @@ void writeQLY(SubtitleDocument& doc, const QString& path) {
             if (!value->isEmpty()) out.append(QString::fromUtf16(label) + *value);
         }
     }
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
-        out.append(Digits::zeroPadded(l.startMin, 2) + u':' + Digits::zeroPadded(l.startSec, 2));
+        out.append(Digits::zeroPadded(l.start.min, 2) + u':' + Digits::zeroPadded(l.start.sec, 2));
         const QString text = QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" "));
         const QStringList parts = pieces(text);
         if (parts.size() == 1)

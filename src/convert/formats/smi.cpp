@@ -275,20 +275,21 @@ void readSMI(SubtitleDocument& doc, SourceFile& source) {
     // is a caption of its own and lasts as a last line does (files cut short, one-caption files).
     const bool lastShows = !syncs.empty() && !isBlankText(syncs.back().text);
     const qsizetype count = qsizetype(syncs.size()) - (lastShows ? 0 : 1);
-    if (count < 1 || count > SubtitleDocument::kMaxLines) return fail();
+    if (count < 1) return fail();
     for (qsizetype k = 0; k < count; ++k) {
-        TimedLine& l = doc.line(int(k + 1));
-        l.setStart(syncs[k].start);
-        l.setEnd(k + 1 < qsizetype(syncs.size()) ? syncs[k + 1].start
-                                                 : endAfter(syncs[k].start, doc.lastLineMs));
+        TimedLine* added = doc.appendLine();
+        if (!added) return;
+        TimedLine& l = *added;
+        l.start = syncs[k].start;
+        l.end = k + 1 < qsizetype(syncs.size()) ? syncs[k + 1].start
+                                                : endAfter(syncs[k].start, doc.options.lastLineMs);
         l.text = syncs[k].text;
     }
-    doc.lineCount = int(count);
 }
 
 void writeSMI(SubtitleDocument& doc, const QString& path, int mode, const SmiSettings& settings) {
     QStringList out{QStringLiteral("<SAMI>"), QStringLiteral("<head>")};
-    if (doc.keepHeader &&
+    if (doc.options.keepHeader &&
         !(doc.title.isEmpty() && doc.artist.isEmpty() && doc.album.isEmpty() && doc.editor.isEmpty())) {
         out.append(QStringLiteral("<SAMIParam>"));
         const std::pair<const char16_t*, const QString*> header[] = {{u"   Title     {", &doc.title},
@@ -316,16 +317,16 @@ void writeSMI(SubtitleDocument& doc, const QString& path, int mode, const SmiSet
     // 0:00.000 from a millisecond source stays at 0 rather than becoming -9.
     auto startOf = [&](int j) {
         const TimedLine& l = doc.line(j);
-        return std::max<qint64>(0, (qint64(l.startMin) * 60 + l.startSec) * 1000 + (l.startMs - 9));
+        return std::max<qint64>(0, (qint64(l.start.min) * 60 + l.start.sec) * 1000 + (l.start.ms - 9));
     };
     auto textOf = [&](int j) {
-        return j <= doc.lineCount ? QString(doc.line(j).text).replace(kBreak, QStringLiteral(" "))
-                                  : QString();
+        return j <= doc.lineCount() ? QString(doc.line(j).text).replace(kBreak, QStringLiteral(" "))
+                                    : QString();
     };
     auto font = [](const QString& colour, const QString& text) {
         return QStringLiteral("<font color=") + colour + u'>' + text + QStringLiteral("</font>");
     };
-    for (int j = 1; j <= doc.lineCount; ++j) {
+    for (int j = 1; j <= doc.lineCount(); ++j) {
         QString sync =
             QStringLiteral("<sync start=") + QString::number(startOf(j)) + QStringLiteral("><p class=HRBK>");
         if (mode == 2) {
@@ -342,9 +343,9 @@ void writeSMI(SubtitleDocument& doc, const QString& path, int mode, const SmiSet
         }
         out.append(sync);
     }
-    if (mode == 2 && doc.lineCount > 0) {
+    if (mode == 2 && doc.lineCount() > 0) {
         // Blanks the screen 5 s after the last line begins.
-        out.append(QStringLiteral("<sync start=") + QString::number(startOf(doc.lineCount) + 5000) +
+        out.append(QStringLiteral("<sync start=") + QString::number(startOf(doc.lineCount()) + 5000) +
                    QStringLiteral("><p class=EGCC>") + QChar(0x3000));
     }
     out.append(QStringLiteral("</body>"));
@@ -353,5 +354,5 @@ void writeSMI(SubtitleDocument& doc, const QString& path, int mode, const SmiSet
 }
 
 void writeSMI(SubtitleDocument& doc, const QString& path, int mode) {
-    writeSMI(doc, path, mode, doc.smi);
+    writeSMI(doc, path, mode, doc.options.smi);
 }

@@ -22,13 +22,13 @@ void readSNC(SubtitleDocument& doc, SourceFile& source) {
     auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
-    int k = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (!line.startsWith(kOpen)) continue;
-        if (++k > SubtitleDocument::kMaxLines) return fail();
+        TimedLine* added = doc.appendLine();
+        if (!added) return;
         if (i + 1 >= lines.size()) return fail();  // the time line's text line is missing
-        TimedLine& l = doc.line(k);
+        TimedLine& l = *added;
         // ⑩hhmmsscc⑿, or ⑩-hhmmsscc⑿ before the song starts; the closing mark is not looked at.
         const QStringView marked = QStringView(line).mid(1);
         const QStringView negative = NegativeTime::afterMinus(marked);
@@ -36,22 +36,21 @@ void readSNC(SubtitleDocument& doc, SourceFile& source) {
         const TimeCode start{int(Numbers::roundHalfEven(field(time, 0) * 60 + field(time, 2))),
                              int(Numbers::roundHalfEven(field(time, 4))),
                              int(Numbers::roundHalfEven(field(time, 6) * 10 + 9))};
-        l.setStart(negative.isEmpty() ? start : NegativeTime::negated(start, true));
+        l.start = negative.isEmpty() ? start : NegativeTime::negated(start, true);
         // The next line is the text, whatever it looks like.
         l.text = lines[++i];
     }
-    doc.lineCount = k;
-    if (k == 0) return fail();
+    if (doc.lineCount() == 0) return fail();
     doc.deriveEndTimes();
 }
 
 void writeSNC(SubtitleDocument& doc, const QString& path) {
     QStringList out;
-    out.reserve(doc.lineCount * 2);
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    out.reserve(doc.lineCount() * 2);
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
-        out.append(kOpen + Digits::zeroPadded(l.startMin / 60, 2) + Digits::zeroPadded(l.startMin % 60, 2) +
-                   Digits::zeroPadded(l.startSec, 2) + Digits::zeroPadded(l.startMs / 10, 2) + kClose);
+        out.append(kOpen + Digits::zeroPadded(l.start.min / 60, 2) + Digits::zeroPadded(l.start.min % 60, 2) +
+                   Digits::zeroPadded(l.start.sec, 2) + Digits::zeroPadded(l.start.ms / 10, 2) + kClose);
         out.append(QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" ")));
     }
     writeDocumentLines(doc, path, out, kFormat);

@@ -84,9 +84,9 @@ void appendBlockHead(TextFile::EncodedText& out, qint64 number, const TimedLine&
     Digits::Field f;
     f.putZeroPadded(number, 1);
     f.put(u"\r\n");
-    putTime(f, l.startMin, l.startSec, l.startMs, frames, frameRate);
+    putTime(f, l.start.min, l.start.sec, l.start.ms, frames, frameRate);
     f.put(kArrow);
-    putTime(f, l.endMin, l.endSec, l.endMs, frames, frameRate);
+    putTime(f, l.end.min, l.end.sec, l.end.ms, frames, frameRate);
     f.put(u"\r\n");
     out.append(QStringView(f.text, f.size));
 }
@@ -94,11 +94,11 @@ void appendBlockHead(TextFile::EncodedText& out, qint64 number, const TimedLine&
 // Both writers: one block per line, with or without the lines that have no text.
 void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
     qsizetype size = 0;
-    for (int i = 1; i <= doc.lineCount; ++i)
+    for (int i = 1; i <= doc.lineCount(); ++i)
         size += doc.line(i).text.size() + 48;
-    TextFile::EncodedText out(doc.outputEncoding, size);
+    TextFile::EncodedText out(doc.options.outputEncoding, size);
     int skipped = 0;
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
         // An empty line inside a block (from "\N\N" or "<br><br>") ends the block early for
         // many readers: blank pieces of a broken text are left out.
@@ -114,7 +114,7 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
             ++skipped;
             continue;
         }
-        appendBlockHead(out, i - (frames ? 0 : skipped), l, frames, doc.frameRate);
+        appendBlockHead(out, i - (frames ? 0 : skipped), l, frames, doc.options.frameRate);
         // A frame-counted block without text keeps one empty text line.
         if (broken) {
             for (const QString& piece : pieces)
@@ -201,7 +201,7 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
     const qsizetype count = lines.size();
-    const int frameRate = doc.frameRate;
+    const int frameRate = doc.options.frameRate;
     auto hasArrow = [&](qsizetype p) { return p < count && lines[p].contains(kArrow); };
     // Where the time line of a block starting at p is, or -1 when no block starts there. A line
     // that reads as a time line starts a block (files without block numbers); so does a number
@@ -224,14 +224,14 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
         times = blockAt(next, afterBlank);
         afterBlank = false;
     }
-    int i = 0;
     while (times >= 0) {
         SrtTime start, end;
         if (!parseTimeLine(lines[times], frameRate, &start, &end)) return fail();
-        if (++i > SubtitleDocument::kMaxLines) return fail();
-        TimedLine& l = doc.line(i);
-        l.setStart({start.min, start.sec, start.ms});
-        l.setEnd({end.min, end.sec, end.ms});
+        TimedLine* added = doc.appendLine();
+        if (!added) return;
+        TimedLine& l = *added;
+        l.start = {start.min, start.sec, start.ms};
+        l.end = {end.min, end.sec, end.ms};
         next = times + 1;
         times = -1;
         // The first text line is taken whatever it holds, even when blank.
@@ -257,8 +257,7 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
         }
         l.text = text;
     }
-    doc.lineCount = i;
-    if (i == 0) fail();
+    if (doc.lineCount() == 0) fail();
 }
 
 void writeSRT(SubtitleDocument& doc, const QString& path) {

@@ -203,7 +203,6 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         if (line.left(6).toLower() == u"format") readFormatLine(line, columns);
     }
 
-    int d = 0;
     for (; at < count; ++at) {
         const QString line = unindented(at);
         // A later section ([Fonts], [Graphics], [Aegisub Extradata]) ends the events. Comment:
@@ -213,15 +212,14 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         const EventFields e = columns.seen ? byColumns(line, columns) : byOldLayout(line);
         TimeCode start, end;
         if (!parseSsaTime(e.start, &start) || !parseSsaTime(e.end, &end)) return fail();
-        if (++d > SubtitleDocument::kMaxLines) return fail();
-        TimedLine& l = doc.line(d);
-        l.setStart(start);
-        l.setEnd(end);
+        TimedLine* added = doc.appendLine();
+        if (!added) return;
+        TimedLine& l = *added;
+        l.start = start;
+        l.end = end;
         l.text = eventText(e.text);
-        doc.lineCount = d;
     }
-    doc.lineCount = d;
-    if (d == 0) fail();
+    if (doc.lineCount() == 0) fail();
 }
 
 QString ssaCreatorComment(const QString& homePage) {
@@ -247,13 +245,13 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
         QStringLiteral("[Events]"),
         QStringLiteral("Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text"),
     };
-    out.reserve(doc.lineCount + out.size());
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    out.reserve(doc.lineCount() + out.size());
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
         QString text = l.text;
         text.replace(QStringLiteral("\\n"), QStringLiteral("\\N"));
-        out.append(QStringLiteral("Dialogue: 0,") + formatSsaTime(l.startMin, l.startSec, l.startMs) + u',' +
-                   formatSsaTime(l.endMin, l.endSec, l.endMs) +
+        out.append(QStringLiteral("Dialogue: 0,") + formatSsaTime(l.start.min, l.start.sec, l.start.ms) +
+                   u',' + formatSsaTime(l.end.min, l.end.sec, l.end.ms) +
                    QStringLiteral(",*Default,NTP,0000,0000,0000,,") + text);
     }
     writeDocumentLines(doc, path, out, kFormat);

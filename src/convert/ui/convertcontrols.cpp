@@ -63,7 +63,7 @@ ConvertSettings OptionControls::settings() const {
             chosen<ChineseConversion>(chinese)};
 }
 
-void OptionControls::fill(ConversionOptions& options) const {
+void OptionControls::fill(OptionInput& options) const {
     options.lastLineText = lastLine->text();
     options.frameText = frame->text();
     options.keepHeader = header->isChecked();

@@ -44,7 +44,7 @@ struct OptionControls {
     ConvertSettings settings() const;
     // Copies what these controls hold into options; the encodings and the SMI settings are the
     // window's to fill.
-    void fill(ConversionOptions& options) const;
+    void fill(OptionInput& options) const;
 };
 
 // The choice of the sources' encoding: 自动, GB18030, Big5, UTF-8, UTF-16 (CboSourceEncoding).

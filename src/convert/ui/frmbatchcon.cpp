@@ -165,9 +165,9 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     connect(start, &QPushButton::clicked, this, &FrmBatchCon::startBatch);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
-    m_doc->targetType = -1;
-    m_doc->targetChosen = false;
-    m_doc->errorLog.clear();
+    m_doc->options.targetType = -1;
+    m_doc->options.targetChosen = false;
+    m_doc->report.errorLog.clear();
     readSettings();
     Kit::centreOnFirstShow(this, owner);
 }
@@ -190,8 +190,8 @@ void FrmBatchCon::chooseTarget(int index) {
         m_lblType[i]->setStyleSheet(i == index ? QStringLiteral("color: rgb(255, 128, 0)")
                                                : QStringLiteral("color: white"));
     }
-    m_doc->targetChosen = true;
-    m_doc->targetType = index;
+    m_doc->options.targetChosen = true;
+    m_doc->options.targetType = index;
 }
 
 void FrmBatchCon::addFiles() {
@@ -245,7 +245,7 @@ void FrmBatchCon::showValidation(const QString& message) {
 
 void FrmBatchCon::startBatch() {
     if (m_running) return;
-    ConversionOptions options;
+    OptionInput options;
     m_options.fill(options);
     options.sourceEncoding = chosenSourceEncoding(m_cboSourceEncoding);
     options.encoding = m_services.prefs.outputEncoding();
@@ -271,8 +271,8 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     WaitCursor wait;
     // The run lets events through to repaint; nothing typed or clicked may change its settings.
     Kit::InputLock lock(this, {m_progress, m_listInShow});
-    m_doc->hadError = false;
-    m_doc->errorLog.clear();
+    m_doc->report.hadError = false;
+    m_doc->report.errorLog.clear();
     m_unencodable = 0;
     m_movedToZero = 0;
     m_droppedBeforeZero = 0;
@@ -288,9 +288,9 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     for (int k = 1; k <= n; ++k) {
         // Each write counts its own replaced characters; the run reports them all.
         if (!batch.convert(sources.at(k - 1)).isEmpty()) {
-            m_unencodable += m_doc->unencodableChars;
-            m_movedToZero += m_doc->movedToZero;
-            m_droppedBeforeZero += m_doc->droppedBeforeZero;
+            m_unencodable += m_doc->report.unencodableChars;
+            m_movedToZero += m_doc->report.movedToZero;
+            m_droppedBeforeZero += m_doc->report.droppedBeforeZero;
         }
         // The run holds the event loop. Painting the bar and the list after every file cost
         // several times the conversions themselves: show the progress when a repaint is due.
@@ -308,7 +308,7 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
 
 void FrmBatchCon::finishRun(int fileCount) {
     DialogService& dialogs = m_services.dialogs;
-    if (!m_doc->hadError) {
+    if (!m_doc->report.hadError) {
         dialogs.messageBox(
             this,
             withNegativeTimesNotice(
@@ -319,14 +319,15 @@ void FrmBatchCon::finishRun(int fileCount) {
         return;
     }
     const QString logPath = m_services.folder.filePath(QStringLiteral("BatchConvert.log"));
-    if (m_unencodable > 0) m_doc->errorLog += u'\n' + TextFile::unencodableNotice(m_unencodable);
-    m_doc->errorLog = withNegativeTimesNotice(m_doc->errorLog, m_movedToZero, m_droppedBeforeZero);
+    if (m_unencodable > 0) m_doc->report.errorLog += u'\n' + TextFile::unencodableNotice(m_unencodable);
+    m_doc->report.errorLog =
+        withNegativeTimesNotice(m_doc->report.errorLog, m_movedToZero, m_droppedBeforeZero);
     const QTime time = QTime::fromMSecsSinceStartOfDay(
         static_cast<int>(m_services.clock.secondsSinceMidnight() * 1000) % (24 * 3600 * 1000));
     // The log is ours: a link left in its place (a shared portable folder) is not written through.
     const bool written =
         SafeOpen::replaceable(logPath) &&
-        TextFile::write(logPath, batchLogLines(m_doc->errorLog, QDateTime(QDate::currentDate(), time)),
+        TextFile::write(logPath, batchLogLines(m_doc->report.errorLog, QDateTime(QDate::currentDate(), time)),
                         TextFile::OutputEncoding::Utf8)
             .ok;
     dialogs.messageBox(

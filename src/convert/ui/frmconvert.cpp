@@ -155,8 +155,8 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     connect(m_txtIn, &QLineEdit::textChanged, this, &FrmConvert::showSourceEncoding);
     connect(m_cboSourceEncoding, &QComboBox::currentIndexChanged, this, &FrmConvert::showSourceEncoding);
 
-    m_doc.targetType = -1;
-    m_doc.targetChosen = false;
+    m_doc.options.targetType = -1;
+    m_doc.options.targetChosen = false;
     readSettings();
     Kit::centreOnFirstShow(this, owner);
 }
@@ -212,8 +212,8 @@ void FrmConvert::chooseTarget(int index) {
         l->setPalette(p);
     }
     showTip(index);
-    m_doc.targetChosen = true;
-    m_doc.targetType = index;
+    m_doc.options.targetChosen = true;
+    m_doc.options.targetType = index;
     Preferences& prefs = m_services.prefs;
     const QString ownFolder = prefs.ownOutputFolderOn() ? prefs.ownOutputFolder() : QString();
     m_txtOut->setText(proposeOutputPath(m_txtIn->text(), m_txtOut->text(),
@@ -227,7 +227,7 @@ void FrmConvert::browseSource() {
     if (path.isEmpty()) return;
     m_txtIn->setText(path);
     m_txtOut->clear();
-    if (m_doc.targetChosen) chooseTarget(m_doc.targetType);
+    if (m_doc.options.targetChosen) chooseTarget(m_doc.options.targetType);
 }
 
 void FrmConvert::browseOutput() {
@@ -239,9 +239,9 @@ void FrmConvert::browseOutput() {
             .saveFile(QStringLiteral("另存为"), kOutputFilter, inBox, preset.section(u'/', -1));
     if (path.isEmpty()) return;
     m_saveDialogName = path;
-    if (m_doc.targetChosen) {
+    if (m_doc.options.targetChosen) {
         // The frame-counted SRT keeps "srt": it is not the UTF subtitle text.
-        m_txtOut->setText(withExtension(path, TargetTypes::extensionFor(m_doc.targetType, path)));
+        m_txtOut->setText(withExtension(path, TargetTypes::extensionFor(m_doc.options.targetType, path)));
         return;
     }
     m_txtOut->setText(path);
@@ -258,23 +258,24 @@ void FrmConvert::startConversion() {
     job.options.encoding = m_services.prefs.outputEncoding();
     job.options.smi = FrmSmiSettings::valuesInForce(m_services);
     // A run refused before reading leaves the last run's encoding behind: it is not this source's.
-    m_doc.sourceEncodingUsed.clear();
+    m_doc.report.sourceEncodingUsed.clear();
     const ConversionOutcome outcome = runSingleConversion(m_doc, job, [this](const QString&) {
         return m_services.dialogs.messageBox(this, QStringLiteral("目标文件已存在，是否覆盖？"),
                                              DialogService::Icon::Question, DialogService::Buttons::YesNo,
                                              QStringLiteral("是否覆盖？")) == DialogService::Yes;
     });
     // What the reader really used, which a file changed since it was chosen may make different.
-    if (!m_doc.sourceEncodingUsed.isEmpty())
+    if (!m_doc.report.sourceEncodingUsed.isEmpty())
         m_lblEncoding->setText(
-            TextFile::encodingCaption(m_doc.sourceEncodingUsed, job.options.sourceEncoding));
+            TextFile::encodingCaption(m_doc.report.sourceEncodingUsed, job.options.sourceEncoding));
     for (const QString& message : outcome.messages)
         showError(message);
     if (outcome.result != ConversionResult::Succeeded) return;
     m_services.dialogs.messageBox(
         this,
-        withNegativeTimesNotice(withUnencodableNotice(QStringLiteral("转换成功！"), m_doc.unencodableChars),
-                                m_doc.movedToZero, m_doc.droppedBeforeZero),
+        withNegativeTimesNotice(
+            withUnencodableNotice(QStringLiteral("转换成功！"), m_doc.report.unencodableChars),
+            m_doc.report.movedToZero, m_doc.report.droppedBeforeZero),
         DialogService::Icon::Information, DialogService::Buttons::Ok, QStringLiteral("信息"));
     copyOutputToClipboard();
 }
@@ -282,12 +283,12 @@ void FrmConvert::startConversion() {
 bool FrmConvert::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == m_options.lastLine || watched == m_options.frame) {
-        if (type == QEvent::MouseButtonPress && m_doc.targetChosen)
+        if (type == QEvent::MouseButtonPress && m_doc.options.targetChosen)
             m_lblTip->setText(watched == m_options.lastLine ? ConvertTips::lastLine() : ConvertTips::frame());
         return QWidget::eventFilter(watched, event);
     }
     if (watched == m_options.header || watched == m_options.offset) {
-        if ((type == QEvent::MouseMove || type == QEvent::Enter) && m_doc.targetChosen)
+        if ((type == QEvent::MouseMove || type == QEvent::Enter) && m_doc.options.targetChosen)
             m_lblTip->setText(watched == m_options.header ? ConvertTips::header() : ConvertTips::offset());
         return QWidget::eventFilter(watched, event);
     }
@@ -298,7 +299,8 @@ bool FrmConvert::eventFilter(QObject* watched, QEvent* event) {
     }
     const int index = m_lblType.indexOf(qobject_cast<QLabel*>(watched));
     if (index >= 0) {
-        if ((type == QEvent::MouseMove || type == QEvent::Enter) && !m_doc.targetChosen) showTip(index);
+        if ((type == QEvent::MouseMove || type == QEvent::Enter) && !m_doc.options.targetChosen)
+            showTip(index);
         if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             chooseTarget(index);
     }

@@ -28,8 +28,8 @@ class FrmConvert : public QWidget {
     // A click on LblType(index).
     void chooseTarget(int index);
 
-    int targetType() const { return m_doc.targetType; }
-    bool targetChosen() const { return m_doc.targetChosen; }
+    int targetType() const { return m_doc.options.targetType; }
+    bool targetChosen() const { return m_doc.options.targetChosen; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -259,7 +259,7 @@ void FrmRetime::loadSource() {
     // Read as the conversion window reads: its last-line time and frame rate, and the offset in
     // the times (no writer keeps a separate one, so leaving it out would lose it).
     const ConvertSettings settings = loadConvertSettings(m_services.settings);
-    ConversionOptions options;
+    OptionInput options;
     options.lastLineText = settings.lastLine;
     options.frameText = settings.frame;
     options.keepHeader = settings.keepHeader;
@@ -278,7 +278,7 @@ void FrmRetime::loadSource() {
     }
     const double offset = doc->offsetMs;
     Retime::applyOffset(*doc);
-    m_lblSource->setText(QStringLiteral("共 %1 行").arg(doc->lineCount));
+    m_lblSource->setText(QStringLiteral("共 %1 行").arg(doc->lineCount()));
     if (offset != 0) m_lblOffset->setText(QStringLiteral("源文件偏移量 %1 毫秒，已计入时间").arg(offset));
     m_source = std::move(doc);
     m_cboType->setCurrentIndex(targetOfSource(m_sourcePath));
@@ -301,8 +301,8 @@ void FrmRetime::addSyncPoint() {
     bool ok = false;
     const int line = m_txtSyncLine->text().toInt(&ok);
     if (!m_source) return showError(QStringLiteral("请先选择源文件！"));
-    if (!ok || line < 1 || line > m_source->lineCount)
-        return showError(QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(m_source->lineCount));
+    if (!ok || line < 1 || line > m_source->lineCount())
+        return showError(QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(m_source->lineCount()));
     const std::optional<double> at = RetimeText::parseTimeMs(m_txtSyncTime->text());
     if (!at || *at < 0) return showError(QStringLiteral("请输入正确的时间！/\\时:分:秒.毫秒 或秒数"));
     addPoint(line, *at);
@@ -341,7 +341,7 @@ std::unique_ptr<SubtitleDocument> FrmRetime::retimed() {
         return nullptr;
     }
     auto after = std::make_unique<SubtitleDocument>(*m_source);
-    after->movedToZero = after->droppedBeforeZero = 0;
+    after->report.movedToZero = after->report.droppedBeforeZero = 0;
     const QString problem = Retime::run(*after, request());
     if (!problem.isEmpty()) {
         showError(problem);
@@ -353,7 +353,7 @@ std::unique_ptr<SubtitleDocument> FrmRetime::retimed() {
 void FrmRetime::showLines(const SubtitleDocument* after) {
     m_listPreview->setRowCount(0);
     if (!m_source) return;
-    const int count = m_source->lineCount;
+    const int count = m_source->lineCount();
     QList<int> shown;
     for (int i = 1; i <= count; ++i)
         if (i <= kShownAtEachEnd || i > count - kShownAtEachEnd) shown << i;
@@ -369,13 +369,13 @@ void FrmRetime::showLines(const SubtitleDocument* after) {
         }
         const TimedLine& l = m_source->line(i);
         put(0, QString::number(i));
-        put(1, clock(l.start().totalMs()));
-        put(2, clock(l.end().totalMs()));
+        put(1, clock(l.start.totalMs()));
+        put(2, clock(l.end.totalMs()));
         // The same place in the result: lines dropped before 0:00 come off its front.
-        const int j = after ? i - (count - after->lineCount) : 0;
+        const int j = after ? i - (count - after->lineCount()) : 0;
         if (after && j >= 1) {
-            put(3, clock(after->line(j).start().totalMs()));
-            put(4, clock(after->line(j).end().totalMs()));
+            put(3, clock(after->line(j).start.totalMs()));
+            put(4, clock(after->line(j).end.totalMs()));
         } else if (after) {
             put(3, QStringLiteral("（删去）"));
         }
@@ -390,8 +390,8 @@ void FrmRetime::preview() {
     if (!after) return;
     showLines(after.get());
     m_lblSource->setText(
-        ConvertControls::withNegativeTimesNotice(QStringLiteral("共 %1 行").arg(m_source->lineCount),
-                                                 after->movedToZero, after->droppedBeforeZero)
+        ConvertControls::withNegativeTimesNotice(QStringLiteral("共 %1 行").arg(m_source->lineCount()),
+                                                 after->report.movedToZero, after->report.droppedBeforeZero)
             .replace(u'\n', u' '));
 }
 
@@ -412,20 +412,21 @@ void FrmRetime::save() {
                                           QStringLiteral("是否覆盖？")) != DialogService::Yes)
             return;
     }
-    after->targetType = m_cboType->currentData().toInt();
-    after->targetChosen = true;
+    after->options.targetType = m_cboType->currentData().toInt();
+    after->options.targetChosen = true;
     if (!writeTargetFrom(*after, output)) {
         for (const QString& message : after->takeMessages())
             showError(message);
         return;
     }
     showLines(after.get());
-    m_services.dialogs.messageBox(
-        this,
-        ConvertControls::withNegativeTimesNotice(
-            ConvertControls::withUnencodableNotice(QStringLiteral("保存成功！"), after->unencodableChars),
-            after->movedToZero, after->droppedBeforeZero),
-        DialogService::Icon::Information, DialogService::Buttons::Ok, QStringLiteral("信息"));
+    m_services.dialogs.messageBox(this,
+                                  ConvertControls::withNegativeTimesNotice(
+                                      ConvertControls::withUnencodableNotice(QStringLiteral("保存成功！"),
+                                                                             after->report.unencodableChars),
+                                      after->report.movedToZero, after->report.droppedBeforeZero),
+                                  DialogService::Icon::Information, DialogService::Buttons::Ok,
+                                  QStringLiteral("信息"));
 }
 
 void FrmRetime::openMedia() {
@@ -469,7 +470,7 @@ void FrmRetime::timerHotkeyTick() {
         const double at = Timing::markTime(*m_clock, press.at, m_services.prefs.keyLatencyMs());
         bool ok = false;
         const int line = m_txtSyncLine->text().toInt(&ok);
-        if (m_source && ok && line >= 1 && line <= m_source->lineCount) {
+        if (m_source && ok && line >= 1 && line <= m_source->lineCount()) {
             addPoint(line, at * 1000);
         } else {
             // No line named yet: the mark waits in the box for one.

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QVarLengthArray>
 #include <QWheelEvent>
@@ -67,16 +68,40 @@ void WaveformStrip::setTimeFormat(std::function<QString(double)> format) {
 }
 
 void WaveformStrip::setMedia(MediaPlayer* player, const MediaClock* clock) {
+    if (m_player) disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
     m_clock = clock;
+    if (player) {
+        connect(player, &MediaPlayer::stateChanged, this, &WaveformStrip::followPlayback);
+        // A seek while paused moves the playhead too; the clock hears of it first (it was made
+        // before the strip), so one frame after it shows where the media now stands.
+        connect(player, &MediaPlayer::seekStarted, this,
+                [this] { QTimer::singleShot(0, this, &WaveformStrip::tick); });
+    }
+    followPlayback();
+}
+
+void WaveformStrip::followPlayback() {
+    // Frames are drawn while the media moves and the strip is seen, never while nothing plays.
+    const bool run = isVisible() && m_player && m_player->state() == MediaPlayer::State::Playing;
+    if (run && !m_frames->isActive()) {
+        // One frame per refresh of the screen the strip is on.
+        const QScreen* on = screen();
+        const double hz = on && on->refreshRate() > 1 ? on->refreshRate() : 1000.0 / kFrameMs;
+        m_frames->start(std::clamp(int(std::lround(1000 / hz)), 4, 50));
+    }
+    if (!run) m_frames->stop();
+    tick();
 }
 
 void WaveformStrip::setCurrent(const Segment& current) {
+    if (current == m_current) return;
     m_current = current;
     update();
 }
 
 void WaveformStrip::setNeighbours(const Segment& before, const Segment& after) {
+    if (before == m_before && after == m_after) return;
     m_before = before;
     m_after = after;
     update();
@@ -134,16 +159,24 @@ void WaveformStrip::tick() {
             m_viewStart = clampStart(pos - m_span * 0.1);
     }
     const long x = std::lround(xForTime(pos));
-    // An open region grows with the playhead, so it repaints on every move of the position.
-    const bool growing = m_current.isSet() && m_current.end < 0 && pos != m_shownPosition;
-    if (x != m_shownX || m_viewStart != viewBefore || growing) update();
+    if (m_viewStart != viewBefore) {
+        update();  // a new page: everything moved
+    } else if (x != m_shownX) {
+        // The playhead left one column for another: only the columns between change, and an open
+        // region grows over the same ones (its elided text may gain the characters an ellipsis
+        // stood for, just left of where it ended).
+        const bool growing = m_current.isSet() && m_current.end < 0;
+        const int slack = growing ? fontMetrics().horizontalAdvance(QChar(0x2026)) + 4 : 2;
+        const long from = std::min(x, m_shownX) - slack;
+        const long to = std::max(x, m_shownX) + 3;
+        update(QRect(int(from), 0, int(to - from), height()));
+    }
     m_shownX = x;
-    m_shownPosition = pos;
 }
 
 void WaveformStrip::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_frames->start();
+    followPlayback();
 }
 
 void WaveformStrip::hideEvent(QHideEvent* event) {

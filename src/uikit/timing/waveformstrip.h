@@ -24,6 +24,7 @@ class WaveformStrip : public QWidget {
         double end = -1;
         QString text;
         bool isSet() const { return start >= 0; }
+        bool operator==(const Segment&) const = default;
     };
     enum class Edge { Start, End };
 
@@ -70,8 +71,9 @@ class WaveformStrip : public QWidget {
     double xForTime(double seconds) const;
     double timeForX(double x) const;
 
-    // Reads the position, keeps the playhead in view and repaints what changed. Run by the
-    // strip's own frame timer while it is shown; tests call it directly.
+    // Reads the position, keeps the playhead in view and repaints what changed (the columns the
+    // playhead crossed; the whole strip at a page turn). Run by the strip's own frame timer while
+    // it is shown and the media plays; tests call it directly.
     void tick();
 
     // What the strip says over the peaks: "无音频", how far reading got, or nothing.
@@ -93,6 +95,8 @@ class WaveformStrip : public QWidget {
 
   private:
     double position() const;
+    // Runs the frame timer while the strip is shown and the media plays.
+    void followPlayback();
     double clampStart(double start) const;
     bool nearEdge(double x, Edge* edge) const;
     QString formatTime(double seconds) const;
@@ -112,7 +116,6 @@ class WaveformStrip : public QWidget {
     bool m_overview = false;
     double m_viewStart = 0;
     double m_span = 10;
-    double m_shownPosition = -1;
     long m_shownX = -1;
     bool m_dragging = false;
     Edge m_dragEdge = Edge::Start;

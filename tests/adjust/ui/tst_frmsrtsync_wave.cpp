@@ -123,8 +123,8 @@ class TestFrmSrtSyncWave : public QObject {
         QCOMPARE(f.player()->calls().size(), 1);
         QVERIFY(f.player()->calls().first().startsWith(QStringLiteral("seek ")));
         click(*w, "CmdDown");
-        QCOMPARE(w->session().document().line(1).start(), storedStart);
-        QCOMPARE(w->session().document().line(1).end(), storedEnd);
+        QCOMPARE(w->session().document().line(1).start, storedStart);
+        QCOMPARE(w->session().document().line(1).end, storedEnd);
     }
 
     // The nudges and F9/F10 move the marks the strip shows, at once.

@@ -32,18 +32,18 @@ inline QByteArray crlf(const QStringList& lines) {
 // that expected bytes can be spelled as text.
 inline void prepare(SubtitleDocument& doc) {
     doc.reset();
-    doc.errorMessage.clear();
-    doc.messages.clear();
-    doc.keepHeader = true;
-    doc.lastLineMs = 5000;
-    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    doc.report.errorMessage.clear();
+    doc.report.messages.clear();
+    doc.options.keepHeader = true;
+    doc.options.lastLineMs = 5000;
+    doc.options.outputEncoding = TextFile::OutputEncoding::Utf8;
 }
 
 // Every read starts as the driver starts one: the document reset, nothing left from a read before.
 inline void startRead(SubtitleDocument& doc) {
     doc.reset();
-    doc.errorMessage.clear();
-    doc.messages.clear();
+    doc.report.errorMessage.clear();
+    doc.report.messages.clear();
 }
 
 // Lines as the driver hands them over once it has prepared a source: no file, no detection.
@@ -77,9 +77,9 @@ inline QStringList readFixture(SubtitleDocument& doc, ReaderFn reader, const QSt
 }
 
 inline void addLine(SubtitleDocument& doc, TimeCode start, TimeCode end, const QString& text) {
-    TimedLine& l = doc.line(++doc.lineCount);
-    l.setStart(start);
-    l.setEnd(end);
+    TimedLine& l = *doc.lines.append();
+    l.start = start;
+    l.end = end;
     l.text = text;
 }
 
@@ -122,7 +122,8 @@ inline QString readFailureText(const QString& format, const QStringList& details
 // they do not, both outcomes are returned.
 inline QStringList readOutcome(ReaderFn reader, const QStringList& lines) {
     const auto outcome = [](const SubtitleDocument& doc) {
-        return doc.readFailed ? doc.messages : QStringList{QStringLiteral("%1 lines").arg(doc.lineCount)};
+        return doc.report.readFailed ? doc.report.messages
+                                     : QStringList{QStringLiteral("%1 lines").arg(doc.lineCount())};
     };
     SubtitleDocument doc;
     prepare(doc);
@@ -143,7 +144,7 @@ inline QStringList writeFailureMessages(WriterFn writer) {
     addLine(doc, {0, 1, 9}, {0, 2, 0}, QStringLiteral("x"));
     QTemporaryDir dir;
     writer(doc, dir.filePath(QStringLiteral("missing/out")));
-    return doc.writeFailed ? doc.messages : QStringList{QStringLiteral("<not failed>")};
+    return doc.report.writeFailed ? doc.report.messages : QStringList{QStringLiteral("<not failed>")};
 }
 
 // One format's cases for the checks every format repeats.
@@ -188,8 +189,9 @@ class FormatTestBase : public QObject {
             lines += m_format.entry(i);
         QCOMPARE(readOutcome(m_format.reader, lines),
                  QStringList{QStringLiteral("%1 lines").arg(SubtitleDocument::kMaxLines)});
+        // Too many lines is no damage: the user is told the limit, not that the file is broken.
         lines += m_format.entry(SubtitleDocument::kMaxLines + m_format.closingEntries);
-        QCOMPARE(readOutcome(m_format.reader, lines), QStringList{m_format.readFailure});
+        QCOMPARE(readOutcome(m_format.reader, lines), QStringList{LineStore::tooManyLinesMessage()});
     }
 
     void failedWriteReportsDiskError_data() {

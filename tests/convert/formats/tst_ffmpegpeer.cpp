@@ -84,13 +84,13 @@ void TstFfmpegPeer::peerReadsOurFiles() {
     QTemporaryDir dir;
     const QString path = dir.filePath("peer." + format);
     (format == u"srt" ? writeSRT : writeSSA)(doc, path);
-    QVERIFY(!doc.writeFailed);
+    QVERIFY(!doc.report.writeFailed);
 
     QList<Event> expected;
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         // The millisecond SRT writer leaves out lines without text.
         if (format == u"srt" && doc.line(i).text.isEmpty()) continue;
-        expected.append({hundredths(doc.line(i).start()), hundredths(doc.line(i).end())});
+        expected.append({hundredths(doc.line(i).start), hundredths(doc.line(i).end)});
     }
     std::sort(expected.begin(), expected.end());
 

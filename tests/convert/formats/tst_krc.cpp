@@ -64,7 +64,7 @@ class TestKrc : public FormatTestBase {
         addLine(m_doc, {100, 0, 999}, QStringLiteral("末"));
         const QString path = m_dir.filePath(QStringLiteral("out.krc"));
         writeKRC(m_doc, path);
-        QVERIFY(!m_doc.writeFailed);
+        QVERIFY(!m_doc.report.writeFailed);
         QCOMPARE(TestSupport::readBytes(path),
                  TestSupport::readBytes(TestSupport::dataPath("krc/written.krc")));
     }
@@ -78,7 +78,7 @@ class TestKrc : public FormatTestBase {
     void headerlessSongBlock() {
         QFETCH(bool, keepHeader);
         QFETCH(QString, title);
-        m_doc.keepHeader = keepHeader;
+        m_doc.options.keepHeader = keepHeader;
         m_doc.title = title;
         addLine(m_doc, {0, 1, 9}, QStringLiteral("x"));
         const QString path = m_dir.filePath(QStringLiteral("plain.krc"));
@@ -125,20 +125,20 @@ class TestKrc : public FormatTestBase {
 
     void readsHeaderAndLines() {
         readFile(m_doc, readKRC, TestSupport::dataPath("krc/read.krc"));
-        QVERIFY(!m_doc.readFailed);
+        QVERIFY(!m_doc.report.readFailed);
         QCOMPARE(m_doc.title, QStringLiteral("歌"));
         QCOMPARE(m_doc.artist, QStringLiteral("歌手"));
         QCOMPARE(m_doc.album, QStringLiteral("专辑"));
         QCOMPARE(m_doc.editor, QStringLiteral("制作"));  // <name>; <editor> fills nothing
         QCOMPARE(m_doc.tim, QStringLiteral("03:40"));
-        QCOMPARE(m_doc.lineCount, 3);
+        QCOMPARE(m_doc.lineCount(), 3);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("第一句"));
-        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 1, 9}));
-        QCOMPARE(m_doc.line(1).end(), (TimeCode{61, 2, 336}));
-        QCOMPARE(m_doc.line(2).start(), (TimeCode{61, 2, 345}));
+        QCOMPARE(m_doc.line(1).start, (TimeCode{0, 1, 9}));
+        QCOMPARE(m_doc.line(1).end, (TimeCode{61, 2, 336}));
+        QCOMPARE(m_doc.line(2).start, (TimeCode{61, 2, 345}));
         // File order is kept: the earlier third line is not sorted in.
-        QCOMPARE(m_doc.line(3).start(), (TimeCode{0, 10, 509}));
-        QCOMPARE(m_doc.line(3).end(), (TimeCode{0, 15, 509}));
+        QCOMPARE(m_doc.line(3).start, (TimeCode{0, 10, 509}));
+        QCOMPARE(m_doc.line(3).end, (TimeCode{0, 15, 509}));
         // Its text runs off the line: the text of the tag before it stands.
         QCOMPARE(m_doc.line(3).text, QStringLiteral("第二句"));
     }
@@ -156,14 +156,14 @@ class TestKrc : public FormatTestBase {
         SubtitleDocument back;
         prepare(back);
         readFile(back, readKRC, path);
-        QVERIFY(!back.readFailed);
+        QVERIFY(!back.report.readFailed);
         QCOMPARE(back.title, m_doc.title);
         QCOMPARE(back.artist, m_doc.artist);
         QCOMPARE(back.album, m_doc.album);
         QCOMPARE(back.editor, m_doc.editor);
-        QCOMPARE(back.lineCount, 3);
+        QCOMPARE(back.lineCount(), 3);
         for (int i = 1; i <= 3; ++i) {
-            QCOMPARE(back.line(i).start(), m_doc.line(i).start());
+            QCOMPARE(back.line(i).start, m_doc.line(i).start);
             QCOMPARE(back.line(i).text, m_doc.line(i).text);
         }
     }
@@ -171,9 +171,9 @@ class TestKrc : public FormatTestBase {
     void songAndLyricTagsEndTheLine() {
         readLines({"<song><title>hidden</title>", "<Lyric><line begin=\"00:01.00\">hidden</line>",
                    "<line begin=\"00:02.00\">seen</line>"});
-        QVERIFY(!m_doc.readFailed);
+        QVERIFY(!m_doc.report.readFailed);
         QVERIFY(m_doc.title.isEmpty());
-        QCOMPARE(m_doc.lineCount, 1);
+        QCOMPARE(m_doc.lineCount(), 1);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("seen"));
     }
 };

@@ -114,13 +114,13 @@ void TstKsc::parseTime() {
 void TstKsc::readsCaptionLines() {
     SubtitleDocument doc;
     readFile(doc, readKSC, TestSupport::dataPath("ksc/sample.ksc"));
-    QVERIFY(doc.messages.isEmpty());
-    QCOMPARE(doc.lineCount, 2);
-    QCOMPARE(doc.line(1).start(), (TimeCode{1, 2, 345}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{1, 4, 0}));
+    QVERIFY(doc.report.messages.isEmpty());
+    QCOMPARE(doc.lineCount(), 2);
+    QCOMPARE(doc.line(1).start, (TimeCode{1, 2, 345}));
+    QCOMPARE(doc.line(1).end, (TimeCode{1, 4, 0}));
     QCOMPARE(doc.line(1).text, QStringLiteral("Hi你好"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{62, 3, 456}));
-    QCOMPARE(doc.line(2).end(), (TimeCode{62, 4, 0}));
+    QCOMPARE(doc.line(2).start, (TimeCode{62, 3, 456}));
+    QCOMPARE(doc.line(2).end, (TimeCode{62, 4, 0}));
     // The escaped quote ends the characters early; the full-width space stays.
     QCOMPARE(doc.line(2).text, QStringLiteral("　A"));
     // Header statements fill nothing.
@@ -150,7 +150,7 @@ void TstKsc::writesScript() {
     QFETCH(QStringList, header);
     SubtitleDocument doc;
     prepare(doc);
-    doc.keepHeader = keepHeader;
+    doc.options.keepHeader = keepHeader;
     doc.title = title;
     doc.artist = artist;
     doc.album = "never";
@@ -202,13 +202,13 @@ void TstKsc::roundTrip() {
     writeKSC(doc, path);
     SubtitleDocument again;
     readFile(again, readKSC, path);
-    QVERIFY(!again.readFailed);
-    QCOMPARE(again.lineCount, 2);
-    QCOMPARE(again.line(1).start(), doc.line(1).start());
-    QCOMPARE(again.line(1).end(), doc.line(1).end());
+    QVERIFY(!again.report.readFailed);
+    QCOMPARE(again.lineCount(), 2);
+    QCOMPARE(again.line(1).start, doc.line(1).start);
+    QCOMPARE(again.line(1).end, doc.line(1).end);
     QCOMPARE(again.line(1).text, QStringLiteral("Hi　你好"));
-    QCOMPARE(again.line(2).start(), doc.line(3).start());
-    QCOMPARE(again.line(2).end(), doc.line(3).end());
+    QCOMPARE(again.line(2).start, doc.line(3).start);
+    QCOMPARE(again.line(2).end, doc.line(3).end);
     QCOMPARE(again.line(2).text, QStringLiteral("end"));
 }
 
@@ -221,16 +221,16 @@ void TstKsc::durationsMatchCharactersAfterS2t() {
                                         "[ti:后来]\r\n[00:01.00]头发很长 后来\r\n[00:04.00]干净的爱 OK\r\n"
                                         "[00:07.00]我们的梦😀\r\n[00:09.00]\r\n"))));
     SubtitleDocument doc;
-    doc.targetType = TargetTypes::fromCliName(QStringLiteral("ksc"));
-    doc.targetChosen = true;
-    ConversionOptions options;
+    doc.options.targetType = TargetTypes::fromCliName(QStringLiteral("ksc"));
+    doc.options.targetChosen = true;
+    OptionInput options;
     options.encoding = TextFile::OutputEncoding::Utf8;
     options.chinese = ChineseConversion::S2T;
     const QString output = dir.filePath(QStringLiteral("song.ksc"));
     const ConversionOutcome outcome =
         runSingleConversion(doc, {source, output, options}, [](const QString&) { return true; });
     QCOMPARE(outcome.result, ConversionResult::Succeeded);
-    QCOMPARE(doc.sourceEncodingUsed, QByteArray("GB18030"));
+    QCOMPARE(doc.report.sourceEncodingUsed, QByteArray("GB18030"));
     QCOMPARE(doc.title, QStringLiteral("後來"));
 
     const QString script = QString::fromUtf8(TestSupport::readBytes(output));

@@ -12,13 +12,10 @@ namespace {
 // Reads lines given in memory as an LRC source.
 bool readLrc(SubtitleDocument& doc, const QStringList& lines) {
     readLines(doc, readLRC, lines, QStringLiteral("in.lrc"));
-    return !doc.readFailed;
+    return !doc.report.readFailed;
 }
 
 Format lrc() {
-    QStringList many;
-    for (int i = 0; i < 5001; ++i)
-        many << QStringLiteral("[00:%1.00]x").arg(i % 60);
     return {
         .reader = readLRC,
         .readFailure = readFailureText(QStringLiteral("LRC")),
@@ -31,7 +28,6 @@ Format lrc() {
                 {"tim too short", {"[tim]", "[00:01.00]a"}},
                 {"offset too short", {"[offs]", "[00:01.00]a"}},
                 {"fourth separator", {"[00:00:01:02]a"}},
-                {"5001 tags", many},
             },
         .entry = [](int) { return QStringList{QStringLiteral("[00:01.00]x")}; },
         .writers = {{"lrc", writeLRC}},
@@ -53,6 +49,8 @@ class TstLrc : public FormatTestBase {
     void sortsTagsAndSharesText();
     void keepsTheExchangeOrderOfEqualTimes();
     void readsHeaders();
+    void refusesMoreTagsThanTheDocumentHolds_data();
+    void refusesMoreTagsThanTheDocumentHolds();
     void timeTagsInsideALineSplitIt_data();
     void timeTagsInsideALineSplitIt();
     void readsFilesOfOtherTools();
@@ -97,16 +95,16 @@ void TstLrc::parsesTags() {
 
 void TstLrc::sortsTagsAndSharesText() {
     SubtitleDocument doc;
-    doc.lastLineMs = 5000;
+    doc.options.lastLineMs = 5000;
     QVERIFY(readLrc(doc, {QStringLiteral("[00:10.00][00:05.00]Hi"), QStringLiteral(""),
                           QStringLiteral("[00:01.00]"), QStringLiteral("no tag here")}));
-    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.lineCount(), 3);
     QCOMPARE(doc.line(1).text, QString());
     QCOMPARE(doc.line(2).text, QStringLiteral("Hi"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{0, 5, 9}));
-    QCOMPARE(doc.line(2).end(), (TimeCode{0, 10, 0}));
-    QCOMPARE(doc.line(3).start(), (TimeCode{0, 10, 9}));
-    QCOMPARE(doc.line(3).end(), (TimeCode{0, 15, 9}));
+    QCOMPARE(doc.line(2).start, (TimeCode{0, 5, 9}));
+    QCOMPARE(doc.line(2).end, (TimeCode{0, 10, 0}));
+    QCOMPARE(doc.line(3).start, (TimeCode{0, 10, 9}));
+    QCOMPARE(doc.line(3).end, (TimeCode{0, 15, 9}));
 }
 
 // Lines with equal times end in the order the exchange passes leave them, not in file order.
@@ -114,7 +112,7 @@ void TstLrc::keepsTheExchangeOrderOfEqualTimes() {
     SubtitleDocument doc;
     QVERIFY(readLrc(
         doc, {QStringLiteral("[00:05.00]A"), QStringLiteral("[00:05.00]B"), QStringLiteral("[00:01.00]C")}));
-    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.lineCount(), 3);
     QCOMPARE(doc.line(1).text + doc.line(2).text + doc.line(3).text, QStringLiteral("CBA"));
 }
 
@@ -144,12 +142,39 @@ void TstLrc::timeTagsInsideALineSplitIt() {
     QVERIFY(readLrc(doc, {line}));
     QStringList read;
     QList<int> starts;
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         read.append(doc.line(i).text);
-        starts.append(doc.line(i).startMin * 60 + doc.line(i).startSec);
+        starts.append(doc.line(i).start.min * 60 + doc.line(i).start.sec);
     }
     QCOMPARE(read, texts);
     QCOMPARE(starts, seconds);
+}
+
+// Each tag is a line of its own, so the limit counts tags, whether they stand on lines of their
+// own or share one lyric.
+void TstLrc::refusesMoreTagsThanTheDocumentHolds_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("refused");
+    const auto tags = [](int count) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << QStringLiteral("[00:%1.00]x").arg(i % 60);
+        return lines;
+    };
+    QTest::newRow("5000 lines") << tags(5000) << false;
+    QTest::newRow("5001 lines") << tags(5001) << true;
+    QTest::newRow("5001 tags on one lyric")
+        << QStringList{tags(5001).join(QString()).remove(u'x') + u'x'} << true;
+    QTest::newRow("5000 lines and a tag more on the last")
+        << tags(4999) + QStringList{QStringLiteral("[00:01.00][00:02.00]y")} << true;
+}
+
+void TstLrc::refusesMoreTagsThanTheDocumentHolds() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, refused);
+    const QStringList expected = refused ? QStringList{LineStore::tooManyLinesMessage()}
+                                         : QStringList{QStringLiteral("%1 lines").arg(lines.size())};
+    QCOMPARE(readOutcome(readLRC, lines), expected);
 }
 
 void TstLrc::readsHeaders() {
@@ -165,19 +190,19 @@ void TstLrc::readsHeaders() {
     QCOMPARE(doc.tim, QStringLiteral("03:20"));
     QCOMPARE(doc.offsetMs, -300.0);
     // A header key in capitals is a time tag at 0:00 with empty text.
-    QCOMPARE(doc.lineCount, 2);
-    QCOMPARE(doc.line(1).start(), (TimeCode{0, 0, 9}));
+    QCOMPARE(doc.lineCount(), 2);
+    QCOMPARE(doc.line(1).start, (TimeCode{0, 0, 9}));
     QCOMPARE(doc.line(1).text, QString());
 }
 
 void TstLrc::readsFilesOfOtherTools() {
     SubtitleDocument doc;
-    doc.lastLineMs = 5000;
+    doc.options.lastLineMs = 5000;
     doc.reset();
     SourceFile tags(TestSupport::dataPath("lrc/unknown-tags.lrc"));
     readLRC(doc, tags);
-    QVERIFY(doc.messages.isEmpty());
-    QCOMPARE(doc.lineCount, 4);
+    QVERIFY(doc.report.messages.isEmpty());
+    QCOMPARE(doc.lineCount(), 4);
     QCOMPARE(doc.line(3).text, QStringLiteral("one"));
     QCOMPARE(doc.line(4).text, QStringLiteral("two"));
 
@@ -185,12 +210,12 @@ void TstLrc::readsFilesOfOtherTools() {
     doc.reset();
     SourceFile shared(TestSupport::dataPath("lrc/shared-stamps.lrc"));
     readLRC(doc, shared);
-    QVERIFY(doc.messages.isEmpty());
-    QCOMPARE(doc.lineCount, 6);
+    QVERIFY(doc.report.messages.isEmpty());
+    QCOMPARE(doc.lineCount(), 6);
     const TimeCode ends[] = {{0, 6, 250}, {0, 6, 250}, {0, 9, 500}, {0, 9, 500}, {0, 14, 509}, {0, 14, 509}};
     for (int i = 1; i <= 6; ++i) {
-        QCOMPARE(doc.line(i).end(), ends[i - 1]);
-        QVERIFY(doc.line(i).end().totalMs() >= doc.line(i).start().totalMs());
+        QCOMPARE(doc.line(i).end, ends[i - 1]);
+        QVERIFY(doc.line(i).end.totalMs() >= doc.line(i).start.totalMs());
     }
 }
 
@@ -198,21 +223,21 @@ void TstLrc::writesExactBytes() {
     SubtitleDocument doc;
     doc.title = QStringLiteral("歌");
     doc.tim = QStringLiteral("4:00");
-    doc.lineCount = 4;
-    doc.line(1).setStart({0, 1, 9});
+    doc.lines.resize(4);
+    doc.line(1).start = {0, 1, 9};
     doc.line(1).text = QStringLiteral("a[b]c");
-    doc.line(2).setStart({0, 12, 345});  // from a millisecond source: hundredths 34, not rounded
+    doc.line(2).start = {0, 12, 345};  // from a millisecond source: hundredths 34, not rounded
     doc.line(2).text = QStringLiteral("one\\ntwo");
-    doc.line(3).setStart({0, 59, 99});
-    doc.line(4).setStart({100, 5, 9});
-    doc.outputEncoding = TextFile::OutputEncoding::GB18030;
+    doc.line(3).start = {0, 59, 99};
+    doc.line(4).start = {100, 5, 9};
+    doc.options.outputEncoding = TextFile::OutputEncoding::GB18030;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.lrc"));
     writeLRC(doc, path);
-    QVERIFY(!doc.writeFailed);
+    QVERIFY(!doc.report.writeFailed);
     QCOMPARE(TestSupport::readBytes(path), QByteArray("[ti:\xB8\xE8]\r\n[tim:4:00]\r\n[00:01.00]a(b)c\r\n"
                                                       "[00:12.34]one two\r\n[00:59.09]\r\n[100:05.00]\r\n"));
-    doc.keepHeader = false;
+    doc.options.keepHeader = false;
     writeLRC(doc, path);
     QVERIFY(TestSupport::readBytes(path).startsWith("[00:01.00]"));
 }

@@ -60,13 +60,13 @@ class TestQly : public FormatTestBase {
         addLine(m_doc, {100, 5, 9}, QStringLiteral("a\\nb"));
         const QString path = m_dir.filePath(QStringLiteral("out.qly"));
         writeQLY(m_doc, path);
-        QVERIFY(!m_doc.writeFailed);
+        QVERIFY(!m_doc.report.writeFailed);
         QCOMPARE(TestSupport::readBytes(path),
                  TestSupport::readBytes(TestSupport::dataPath("qly/written.qly")));
     }
 
     void headerOnlyWithKeepHeader() {
-        m_doc.keepHeader = false;
+        m_doc.options.keepHeader = false;
         m_doc.title = QStringLiteral("歌");
         addLine(m_doc, {0, 1, 9}, QString());
         const QString path = m_dir.filePath(QStringLiteral("plain.qly"));
@@ -87,18 +87,18 @@ class TestQly : public FormatTestBase {
 
     void readsFile() {
         readFile(m_doc, readQLY, TestSupport::dataPath("qly/read.qly"));
-        QVERIFY(!m_doc.readFailed);
+        QVERIFY(!m_doc.report.readFailed);
         QVERIFY(m_doc.title.isEmpty());
-        QCOMPARE(m_doc.lineCount, 3);
+        QCOMPARE(m_doc.lineCount(), 3);
         // The LF after a short lyric ends a line when the file is read, as the driver's
         // preparation always made it: the lyric is collected up to the next time line.
         QCOMPARE(m_doc.line(1).text, QStringLiteral("短句ignored after a complete lyric"));
-        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 1, 9}));
-        QCOMPARE(m_doc.line(1).end(), (TimeCode{0, 5, 0}));
+        QCOMPARE(m_doc.line(1).start, (TimeCode{0, 1, 9}));
+        QCOMPARE(m_doc.line(1).end, (TimeCode{0, 5, 0}));
         QCOMPARE(m_doc.line(2).text, QStringLiteral("一二三四五六七八九十一二三四五六"));
         QCOMPARE(m_doc.line(3).text, QStringLiteral("末句"));  // the last lyric keeps its text
-        QCOMPARE(m_doc.line(3).start(), (TimeCode{1, 30, 9}));
-        QCOMPARE(m_doc.line(3).end(), (TimeCode{1, 35, 9}));
+        QCOMPARE(m_doc.line(3).start, (TimeCode{1, 30, 9}));
+        QCOMPARE(m_doc.line(3).end, (TimeCode{1, 35, 9}));
     }
 
     // Through the driver a short lyric's LF has become a line end and an empty line.
@@ -107,8 +107,8 @@ class TestQly : public FormatTestBase {
         source.setPreparedLines(
             {"00:01", "你好", "", "00:05", "一二三四五六七八九十一二", "三", "01:00", "末", ""});
         readQLY(m_doc, source);
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, 3);
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), 3);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("你好"));
         QCOMPARE(m_doc.line(2).text, QStringLiteral("一二三四五六七八九十一二三"));
         QCOMPARE(m_doc.line(3).text, QStringLiteral("末"));
@@ -129,8 +129,8 @@ class TestQly : public FormatTestBase {
         QFETCH(QString, candidate);
         QFETCH(int, lines);
         readBytes(m_doc, readQLY, crlf({"00:01", "first\n", candidate, "text"}));
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, lines);
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), lines);
     }
 
     void roundTrip() {
@@ -143,11 +143,11 @@ class TestQly : public FormatTestBase {
         SubtitleDocument back;
         prepare(back);
         readFile(back, readQLY, path);
-        QVERIFY(!back.readFailed);
-        QCOMPARE(back.lineCount, texts.size());
+        QVERIFY(!back.report.readFailed);
+        QCOMPARE(back.lineCount(), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(back.line(i + 1).text, texts[i]);
-            QCOMPARE(back.line(i + 1).start(), (TimeCode{i, 59 - i, 9}));  // whole seconds only
+            QCOMPARE(back.line(i + 1).start, (TimeCode{i, 59 - i, 9}));  // whole seconds only
         }
     }
 };

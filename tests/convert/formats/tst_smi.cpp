@@ -85,7 +85,7 @@ class TestSmi : public FormatTestBase {
         abc();
         const QString path = m_dir.filePath(QStringLiteral("abc.smi"));
         writeSMI(m_doc, path, 2, SmiSettings());
-        QVERIFY(!m_doc.writeFailed);
+        QVERIFY(!m_doc.report.writeFailed);
         QCOMPARE(TestSupport::readBytes(path),
                  TestSupport::readBytes(TestSupport::dataPath("smi/abc-double.smi")));
     }
@@ -133,7 +133,7 @@ class TestSmi : public FormatTestBase {
         QFETCH(bool, keepHeader);
         QFETCH(QString, album);
         QFETCH(bool, written);
-        m_doc.keepHeader = keepHeader;
+        m_doc.options.keepHeader = keepHeader;
         m_doc.album = album;
         m_doc.tim = QStringLiteral("tim alone opens no block");
         addLine(m_doc, {0, 1, 9}, QStringLiteral("x"));
@@ -147,14 +147,14 @@ class TestSmi : public FormatTestBase {
     void readsTwoRowFileBack() {
         abc();
         writeAndReadBack(2);
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, 3);
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), 3);
         const TimeCode starts[] = {{0, 1, 9}, {0, 2, 509}, {0, 4, 9}};
         const TimeCode ends[] = {{0, 2, 509}, {0, 4, 9}, {0, 9, 9}};
         const char* texts[] = {"A", "B", "C"};
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(m_doc.line(i + 1).start(), starts[i]);
-            QCOMPARE(m_doc.line(i + 1).end(), ends[i]);
+            QCOMPARE(m_doc.line(i + 1).start, starts[i]);
+            QCOMPARE(m_doc.line(i + 1).end, ends[i]);
             QCOMPARE(m_doc.line(i + 1).text, QString::fromUtf8(texts[i]));
         }
         QVERIFY(m_doc.title.isEmpty());
@@ -175,12 +175,12 @@ class TestSmi : public FormatTestBase {
         for (int i = 0; i < texts.size(); ++i)
             addLine(m_doc, {0, i * 2, 9}, texts[i]);
         writeAndReadBack(2);
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, texts.size());
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), texts.size());
         texts.replaceInStrings(QStringLiteral("&nbsp;"), QStringLiteral(" "));
         for (int i = 0; i < texts.size(); ++i) {
             QCOMPARE(m_doc.line(i + 1).text, texts[i]);
-            QCOMPARE(m_doc.line(i + 1).start(), (TimeCode{0, i * 2, 9}));
+            QCOMPARE(m_doc.line(i + 1).start, (TimeCode{0, i * 2, 9}));
         }
     }
 
@@ -189,12 +189,12 @@ class TestSmi : public FormatTestBase {
     void oneRowRoundTripKeepsLastLine() {
         abc();
         writeAndReadBack(1);
-        QCOMPARE(m_doc.lineCount, 3);
+        QCOMPARE(m_doc.lineCount(), 3);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("A "));
         QCOMPARE(m_doc.line(2).text, QStringLiteral("B "));
-        QCOMPARE(m_doc.line(2).end(), (TimeCode{0, 4, 9}));
+        QCOMPARE(m_doc.line(2).end, (TimeCode{0, 4, 9}));
         QCOMPARE(m_doc.line(3).text, QStringLiteral("C "));
-        QCOMPARE(m_doc.line(3).end(), (TimeCode{0, 9, 9}));
+        QCOMPARE(m_doc.line(3).end, (TimeCode{0, 9, 9}));
     }
 
     // How other tools write the SYNC tag; every row is two captions at 1.00 s and 2.50 s.
@@ -218,11 +218,11 @@ class TestSmi : public FormatTestBase {
         readBytes(m_doc, readSMI,
                   crlf({"<SAMI><BODY>", first + "<P Class=ENCC>one", second + "<P Class=ENCC>two",
                         "<SYNC Start=4000><P Class=ENCC>&nbsp;", "</BODY></SAMI>"}));
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, 2);
-        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 1, 9}));
-        QCOMPARE(m_doc.line(2).start(), (TimeCode{0, 2, 509}));
-        QCOMPARE(m_doc.line(2).end(), (TimeCode{0, 4, 9}));
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), 2);
+        QCOMPARE(m_doc.line(1).start, (TimeCode{0, 1, 9}));
+        QCOMPARE(m_doc.line(2).start, (TimeCode{0, 2, 509}));
+        QCOMPARE(m_doc.line(2).end, (TimeCode{0, 4, 9}));
         QCOMPARE(m_doc.line(2).text, QStringLiteral("two "));
     }
 
@@ -254,23 +254,23 @@ class TestSmi : public FormatTestBase {
         QFETCH(QStringList, texts);
         QFETCH(TimeCode, lastEnd);
         readBytes(m_doc, readSMI, crlf(QStringList{"<SAMI>", "<BODY>"} + body + QStringList{"</BODY>"}));
-        QVERIFY(!m_doc.readFailed);
+        QVERIFY(!m_doc.report.readFailed);
         QStringList read;
-        for (int i = 1; i <= m_doc.lineCount; ++i)
+        for (int i = 1; i <= m_doc.lineCount(); ++i)
             read.append(m_doc.line(i).text);
         QCOMPARE(read, texts);
-        QCOMPARE(m_doc.line(m_doc.lineCount).end(), lastEnd);
+        QCOMPARE(m_doc.line(m_doc.lineCount()).end, lastEnd);
     }
 
     void readsGeneralLayout() {
         readFile(m_doc, readSMI, TestSupport::dataPath("smi/general.smi"));
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, 2);
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), 2);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("Hi "));
-        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 0, 509}));
-        QCOMPARE(m_doc.line(1).end(), (TimeCode{0, 1, 9}));
+        QCOMPARE(m_doc.line(1).start, (TimeCode{0, 0, 509}));
+        QCOMPARE(m_doc.line(1).end, (TimeCode{0, 1, 9}));
         QCOMPARE(m_doc.line(2).text, QStringLiteral("Hello\\nWorld "));
-        QCOMPARE(m_doc.line(2).end(), (TimeCode{0, 3, 9}));
+        QCOMPARE(m_doc.line(2).end, (TimeCode{0, 3, 9}));
     }
 
     void generalLayoutCases_data() {
@@ -297,8 +297,8 @@ class TestSmi : public FormatTestBase {
         QFETCH(QStringList, body);
         QFETCH(QStringList, texts);
         readBytes(m_doc, readSMI, crlf(QStringList{"<SAMI>", "<BODY>"} + body));
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, texts.size());
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), texts.size());
         for (int i = 0; i < texts.size(); ++i)
             QCOMPARE(m_doc.line(i + 1).text, texts[i]);
     }
@@ -309,11 +309,11 @@ class TestSmi : public FormatTestBase {
         readBytes(m_doc, readSMI,
                   crlf({"<SYNC Start=1000><P>one<br>two</P>", "", "<SYNC Start=2000><P>three</P>",
                         "<SYNC Start=3000><P>&nbsp;</P>"}));
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, 2);
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), 2);
         QCOMPARE(m_doc.line(1).text, QStringLiteral("one\\ntwo "));
         QCOMPARE(m_doc.line(2).text, QStringLiteral("three "));
-        QCOMPARE(m_doc.line(2).start(), (TimeCode{0, 2, 9}));
+        QCOMPARE(m_doc.line(2).start, (TimeCode{0, 2, 9}));
     }
 
     void readsFilesOfOtherTools_data() {
@@ -333,12 +333,12 @@ class TestSmi : public FormatTestBase {
         QFETCH(QString, file);
         QFETCH(QStringList, texts);
         readFile(m_doc, readSMI, TestSupport::dataPath(file));
-        QVERIFY(!m_doc.readFailed);
+        QVERIFY(!m_doc.report.readFailed);
         QStringList read;
-        for (int i = 1; i <= m_doc.lineCount; ++i) {
+        for (int i = 1; i <= m_doc.lineCount(); ++i) {
             read.append(m_doc.line(i).text);
-            QCOMPARE(m_doc.line(i).start(), (TimeCode{0, i, 9}));
-            QCOMPARE(m_doc.line(i).end(), (TimeCode{0, i + 1, 9}));
+            QCOMPARE(m_doc.line(i).start, (TimeCode{0, i, 9}));
+            QCOMPARE(m_doc.line(i).end, (TimeCode{0, i + 1, 9}));
         }
         QCOMPARE(read, texts);
     }
@@ -365,23 +365,23 @@ class TestSmi : public FormatTestBase {
                 lines.append(line.startsWith("<sync") ? indent + line : line);
         }
         readBytes(m_doc, readSMI, lines.join("\r\n").toUtf8());
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, 3);
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), 3);
         QCOMPARE(m_doc.line(1).text + m_doc.line(2).text + m_doc.line(3).text, QStringLiteral("ABC"));
-        QCOMPARE(m_doc.line(3).end(), (TimeCode{0, 9, 9}));
+        QCOMPARE(m_doc.line(3).end, (TimeCode{0, 9, 9}));
     }
 
     void timeSplitsIntoHundredths() {
         readBytes(m_doc, readSMI, crlf({"<SYNC Start=3723456>a", "<SYNC Start=3723999>b"}));
-        QCOMPARE(m_doc.line(1).start(), (TimeCode{62, 3, 459}));
-        QCOMPARE(m_doc.line(1).end(), (TimeCode{62, 3, 999}));
+        QCOMPARE(m_doc.line(1).start, (TimeCode{62, 3, 459}));
+        QCOMPARE(m_doc.line(1).end, (TimeCode{62, 3, 999}));
     }
 
     // Without explicit settings the writer uses the document's, which the driver copies in from
     // the conversion options.
     void writerUsesDocumentSettings() {
         addLine(m_doc, {0, 1, 9}, QStringLiteral("x"));
-        m_doc.smi.color1 = QStringLiteral("#00FF00");
+        m_doc.options.smi.color1 = QStringLiteral("#00FF00");
         const QString path = m_dir.filePath(QStringLiteral("options.smi"));
         writeSMI(m_doc, path, 1);
         QVERIFY(TestSupport::readBytes(path).contains("<font color=#00FF00>x"));

@@ -55,24 +55,24 @@ class TestSnc : public FormatTestBase {
         addLine(m_doc, {100, 0, 999}, QStringLiteral("末"));
         const QString path = m_dir.filePath(QStringLiteral("out.snc"));
         writeSNC(m_doc, path);
-        QVERIFY(!m_doc.writeFailed);
+        QVERIFY(!m_doc.report.writeFailed);
         QCOMPARE(TestSupport::readBytes(path),
                  TestSupport::readBytes(TestSupport::dataPath("snc/written.snc")));
     }
 
     void readsFile() {
         readFile(m_doc, readSNC, TestSupport::dataPath("snc/read.snc"));
-        QVERIFY(!m_doc.readFailed);
-        QCOMPARE(m_doc.lineCount, 3);
-        QCOMPARE(m_doc.line(1).start(), (TimeCode{0, 5, 9}));
+        QVERIFY(!m_doc.report.readFailed);
+        QCOMPARE(m_doc.lineCount(), 3);
+        QCOMPARE(m_doc.line(1).start, (TimeCode{0, 5, 9}));
         QCOMPARE(m_doc.line(1).text, QStringLiteral("起"));
-        QCOMPARE(m_doc.line(1).end(), (TimeCode{75, 30, 340}));
-        QCOMPARE(m_doc.line(2).start(), (TimeCode{75, 30, 349}));
+        QCOMPARE(m_doc.line(1).end, (TimeCode{75, 30, 340}));
+        QCOMPARE(m_doc.line(2).start, (TimeCode{75, 30, 349}));
         // The line after a time line is its text, whatever it looks like.
         QCOMPARE(m_doc.line(2).text, QStringLiteral("⑩ text that looks like a time"));
-        QCOMPARE(m_doc.line(3).start(), (TimeCode{1, 30, 9}));
+        QCOMPARE(m_doc.line(3).start, (TimeCode{1, 30, 9}));
         QCOMPARE(m_doc.line(3).text, QString());
-        QCOMPARE(m_doc.line(3).end(), (TimeCode{1, 35, 9}));
+        QCOMPARE(m_doc.line(3).end, (TimeCode{1, 35, 9}));
     }
 
     void roundTrip() {
@@ -84,10 +84,10 @@ class TestSnc : public FormatTestBase {
         SubtitleDocument back;
         prepare(back);
         readFile(back, readSNC, path);
-        QVERIFY(!back.readFailed);
-        QCOMPARE(back.lineCount, 3);
+        QVERIFY(!back.report.readFailed);
+        QCOMPARE(back.lineCount(), 3);
         for (int i = 1; i <= 3; ++i) {
-            QCOMPARE(back.line(i).start(), m_doc.line(i).start());
+            QCOMPARE(back.line(i).start, m_doc.line(i).start);
             QCOMPARE(back.line(i).text, m_doc.line(i).text);
         }
     }

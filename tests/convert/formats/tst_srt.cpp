@@ -94,19 +94,19 @@ void TstSrt::parseTime() {
 void TstSrt::readsBlocksFromFile() {
     SubtitleDocument doc;
     readFile(doc, readSRT, TestSupport::dataPath(QStringLiteral("srt/sample.srt")));
-    QVERIFY(doc.messages.isEmpty());
-    QCOMPARE(doc.lineCount, 3);
+    QVERIFY(doc.report.messages.isEmpty());
+    QCOMPARE(doc.lineCount(), 3);
     // Block number 7 changes nothing.
-    QCOMPARE(doc.line(1).start(), (TimeCode{62, 3, 456}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{62, 5, 0}));
+    QCOMPARE(doc.line(1).start, (TimeCode{62, 3, 456}));
+    QCOMPARE(doc.line(1).end, (TimeCode{62, 5, 0}));
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello\\nWorld"));
     // "." before the milliseconds, position coordinates after the end time.
-    QCOMPARE(doc.line(2).start(), (TimeCode{62, 6, 100}));
-    QCOMPARE(doc.line(2).end(), (TimeCode{62, 7, 0}));
+    QCOMPARE(doc.line(2).start, (TimeCode{62, 6, 100}));
+    QCOMPARE(doc.line(2).end, (TimeCode{62, 7, 0}));
     QCOMPARE(doc.line(2).text, QStringLiteral("第二行"));
     // Times with spaces in front; the first text line is taken even when empty.
-    QCOMPARE(doc.line(3).start(), (TimeCode{62, 8, 0}));
-    QCOMPARE(doc.line(3).end(), (TimeCode{62, 9, 500}));
+    QCOMPARE(doc.line(3).start, (TimeCode{62, 8, 0}));
+    QCOMPARE(doc.line(3).end, (TimeCode{62, 9, 500}));
     QCOMPARE(doc.line(3).text, QString());
     QVERIFY(doc.title.isEmpty());
 }
@@ -157,12 +157,12 @@ void TstSrt::linesUpToTheNextBlockBelongToTheCue() {
     QFETCH(QStringList, texts);
     SubtitleDocument doc;
     readLines(doc, readSRT, lines);
-    QVERIFY(!doc.readFailed);
+    QVERIFY(!doc.report.readFailed);
     QStringList read;
-    for (int i = 1; i <= doc.lineCount; ++i)
+    for (int i = 1; i <= doc.lineCount(); ++i)
         read.append(doc.line(i).text);
     QCOMPARE(read, texts);
-    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 0}));
+    QCOMPARE(doc.line(1).start, (TimeCode{0, 1, 0}));
 }
 
 void TstSrt::readsFilesOfOtherTools_data() {
@@ -180,11 +180,11 @@ void TstSrt::readsFilesOfOtherTools() {
     QFETCH(QStringList, texts);
     SubtitleDocument doc;
     QCOMPARE(readFixture(doc, readSRT, file), QStringList());
-    QCOMPARE(doc.lineCount, texts.size());
-    for (int i = 1; i <= doc.lineCount; ++i) {
+    QCOMPARE(doc.lineCount(), texts.size());
+    for (int i = 1; i <= doc.lineCount(); ++i) {
         QCOMPARE(doc.line(i).text, texts[i - 1]);
-        QCOMPARE(doc.line(i).start(), (TimeCode{0, 2 * i - 1, 0}));
-        QCOMPARE(doc.line(i).end(), (TimeCode{0, 2 * i, 0}));
+        QCOMPARE(doc.line(i).start, (TimeCode{0, 2 * i - 1, 0}));
+        QCOMPARE(doc.line(i).end, (TimeCode{0, 2 * i, 0}));
     }
 }
 
@@ -204,7 +204,7 @@ void TstSrt::writesMilliseconds() {
 void TstSrt::writesFrames() {
     SubtitleDocument doc;
     prepare(doc);
-    doc.frameRate = 25;
+    doc.options.frameRate = 25;
     addLine(doc, {0, 1, 349}, {0, 2, 999}, "A");
     addLine(doc, {0, 3, 0}, {0, 4, 40}, "");
     addLine(doc, {61, 0, 0}, {61, 1, 0}, "C");
@@ -230,7 +230,7 @@ void TstSrt::writesNoEmptyLineInsideABlock() {
     QFETCH(QStringList, textLines);
     SubtitleDocument doc;
     prepare(doc);
-    doc.frameRate = 25;
+    doc.options.frameRate = 25;
     addLine(doc, {0, 1, 0}, {0, 2, 0}, text);
     addLine(doc, {0, 3, 0}, {0, 4, 0}, "next");
     QCOMPARE(written(doc, writeSRT), crlf(QStringList{"1", "00:00:01,000 --> 00:00:02,000"} + textLines +
@@ -241,15 +241,15 @@ void TstSrt::writesNoEmptyLineInsideABlock() {
     // Read back, the cue is one cue.
     SubtitleDocument again;
     writeAndReadBack(doc, writeSRT, readSRT, again);
-    QCOMPARE(again.lineCount, 2);
+    QCOMPARE(again.lineCount(), 2);
     QCOMPARE(again.line(1).text, textLines.join("\\n"));
 }
 
 void TstSrt::lrcStartsAreWrittenWithTheirNineMilliseconds() {
     SubtitleDocument doc;
-    doc.lastLineMs = 1000;
+    doc.options.lastLineMs = 1000;
     readLines(doc, readLRC, {"[00:10.00]a", "[00:12.34]b"});
-    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
+    doc.options.outputEncoding = TextFile::OutputEncoding::Utf8;
     const QByteArray out = written(doc, writeSRT);
     QVERIFY(out.contains("00:00:10,009 --> 00:00:12,340\r\n"));
     QVERIFY(out.contains("00:00:12,349 --> 00:00:13,349\r\n"));
@@ -258,27 +258,27 @@ void TstSrt::lrcStartsAreWrittenWithTheirNineMilliseconds() {
 void TstSrt::roundTrip() {
     SubtitleDocument doc;
     readFile(doc, readSRT, TestSupport::dataPath(QStringLiteral("srt/sample.srt")));
-    doc.outputEncoding = TextFile::OutputEncoding::GB18030;
+    doc.options.outputEncoding = TextFile::OutputEncoding::GB18030;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("again.srt"));
     writeSRT(doc, path);
     SubtitleDocument again;
     readFile(again, readSRT, path);
     // The empty third line is not written by the millisecond writer.
-    QCOMPARE(again.lineCount, 2);
+    QCOMPARE(again.lineCount(), 2);
     for (int i = 1; i <= 2; ++i) {
-        QCOMPARE(again.line(i).start(), doc.line(i).start());
-        QCOMPARE(again.line(i).end(), doc.line(i).end());
+        QCOMPARE(again.line(i).start, doc.line(i).start);
+        QCOMPARE(again.line(i).end, doc.line(i).end);
         QCOMPARE(again.line(i).text, doc.line(i).text);
     }
     // Frames come back as the start of their frame.
-    doc.frameRate = 25;
+    doc.options.frameRate = 25;
     writeSRTframe(doc, path);
-    again.frameRate = 25;
+    again.options.frameRate = 25;
     readFile(again, readSRT, path);
-    QCOMPARE(again.lineCount, 3);
-    QCOMPARE(again.line(1).start(), (TimeCode{62, 3, 440}));
-    QCOMPARE(again.line(2).end(), (TimeCode{62, 7, 0}));
+    QCOMPARE(again.lineCount(), 3);
+    QCOMPARE(again.line(1).start, (TimeCode{62, 3, 440}));
+    QCOMPARE(again.line(2).end, (TimeCode{62, 7, 0}));
 }
 
 QTEST_APPLESS_MAIN(TstSrt)

@@ -23,7 +23,7 @@ QStringList events(const QString& format, const QStringList& dialogues) {
 QString readText(const QString& text) {
     SubtitleDocument doc;
     readLines(doc, readSSA, events(kV4Plus, {"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,," + text}));
-    return doc.readFailed ? QStringLiteral("<failed>") : doc.line(1).text;
+    return doc.report.readFailed ? QStringLiteral("<failed>") : doc.line(1).text;
 }
 
 Format ssa() {
@@ -98,53 +98,53 @@ void TstSsa::readsColumnsByFormatLine() {
     QFETCH(QStringList, lines);
     SubtitleDocument doc;
     readLines(doc, readSSA, lines);
-    QVERIFY(!doc.readFailed);
-    QCOMPARE(doc.lineCount, 1);
-    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 500}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{0, 3, 200}));
+    QVERIFY(!doc.report.readFailed);
+    QCOMPARE(doc.lineCount(), 1);
+    QCOMPARE(doc.line(1).start, (TimeCode{0, 1, 500}));
+    QCOMPARE(doc.line(1).end, (TimeCode{0, 3, 200}));
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello, world"));
 }
 
 void TstSsa::readsFileWithCommentsAndBlankLines() {
     SubtitleDocument doc;
     readFile(doc, readSSA, TestSupport::dataPath(QStringLiteral("ssa/v4plus.ass")));
-    QVERIFY(doc.messages.isEmpty());
+    QVERIFY(doc.report.messages.isEmpty());
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello, world"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{83, 45, 670}));
-    QCOMPARE(doc.line(2).end(), (TimeCode{83, 47, 0}));
+    QCOMPARE(doc.line(2).start, (TimeCode{83, 45, 670}));
+    QCOMPARE(doc.line(2).end, (TimeCode{83, 47, 0}));
     QCOMPARE(doc.line(2).text, QStringLiteral("Hi there\\nNext"));
     // No player shows a Comment: event.
-    QCOMPARE(doc.lineCount, 2);
+    QCOMPARE(doc.lineCount(), 2);
 }
 
 void TstSsa::readsOldLayout() {
     SubtitleDocument doc;
     readFile(doc, readSSA, TestSupport::dataPath(QStringLiteral("ssa/oldlayout.ssa")));
-    QVERIFY(!doc.readFailed);
-    QCOMPARE(doc.lineCount, 2);
-    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 0}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{0, 3, 0}));
+    QVERIFY(!doc.report.readFailed);
+    QCOMPARE(doc.lineCount(), 2);
+    QCOMPARE(doc.line(1).start, (TimeCode{0, 1, 0}));
+    QCOMPARE(doc.line(1).end, (TimeCode{0, 3, 0}));
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello"));
-    QCOMPARE(doc.line(2).end(), (TimeCode{0, 5, 500}));
+    QCOMPARE(doc.line(2).end, (TimeCode{0, 5, 500}));
     QCOMPARE(doc.line(2).text, QStringLiteral("a}b"));
 
     readFile(doc, readSSA, TestSupport::dataPath(QStringLiteral("ssa/v4marked.ssa")));
-    QCOMPARE(doc.lineCount, 1);
+    QCOMPARE(doc.lineCount(), 1);
     QCOMPARE(doc.line(1).text, QStringLiteral("One\\nTwo"));
 }
 
 void TstSsa::readsFilesOfOtherTools() {
     SubtitleDocument doc;
     QCOMPARE(readFixture(doc, readSSA, "ssa/other-tools.ass"), QStringList());
-    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.lineCount(), 3);
     // Hours of two and three digits; Comment:, ";" and Picture: lines are no subtitles.
-    QCOMPARE(doc.line(1).start(), (TimeCode{1, 39, 0}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{1, 41, 500}));
+    QCOMPARE(doc.line(1).start, (TimeCode{1, 39, 0}));
+    QCOMPARE(doc.line(1).end, (TimeCode{1, 41, 500}));
     QCOMPARE(doc.line(1).text, QStringLiteral("Two-digit hours"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{62, 3, 40}));
+    QCOMPARE(doc.line(2).start, (TimeCode{62, 3, 40}));
     QCOMPARE(doc.line(2).text, QStringLiteral("Indented"));
-    QCOMPARE(doc.line(3).start(), (TimeCode{6000, 0, 0}));
-    QCOMPARE(doc.line(3).end(), (TimeCode{6000, 1, 0}));
+    QCOMPARE(doc.line(3).start, (TimeCode{6000, 0, 0}));
+    QCOMPARE(doc.line(3).end, (TimeCode{6000, 1, 0}));
     // The sections after the events end them.
     QCOMPARE(doc.line(3).text, QStringLiteral("Three-digit hours\\n\\nafter a blank"));
 }
@@ -153,9 +153,9 @@ void TstSsa::readsFilesOfOtherTools() {
 void TstSsa::readsOldLayoutWithAnyEffect() {
     SubtitleDocument doc;
     QCOMPARE(readFixture(doc, readSSA, "ssa/old-empty-effect.ssa"), QStringList());
-    QCOMPARE(doc.lineCount, 3);
-    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 0}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{0, 3, 0}));
+    QCOMPARE(doc.lineCount(), 3);
+    QCOMPARE(doc.line(1).start, (TimeCode{0, 1, 0}));
+    QCOMPARE(doc.line(1).end, (TimeCode{0, 3, 0}));
     QCOMPARE(doc.line(1).text, QStringLiteral("Hello, world"));
     QCOMPARE(doc.line(2).text, QStringLiteral("With an effect"));
     QCOMPARE(doc.line(3).text, QStringLiteral("Classic"));
@@ -190,20 +190,20 @@ void TstSsa::eventLines() {
     SubtitleDocument doc;
     readLines(doc, readSSA, events(kV4Plus, lines));
     QStringList read;
-    for (int i = 1; i <= doc.lineCount; ++i)
+    for (int i = 1; i <= doc.lineCount(); ++i)
         read.append(doc.line(i).text);
-    QCOMPARE(doc.readFailed ? QStringList{"<failed>"} : read, texts);
+    QCOMPARE(doc.report.readFailed ? QStringList{"<failed>"} : read, texts);
 }
 
 // Files this program wrote before "[Script Info]" came first.
 void TstSsa::readsWhatWeWroteBefore() {
     SubtitleDocument doc;
     QCOMPARE(readFixture(doc, readSSA, "ssa/written-before.ssa"), QStringList());
-    QCOMPARE(doc.lineCount, 2);
-    QCOMPARE(doc.line(1).start(), (TimeCode{0, 1, 340}));
-    QCOMPARE(doc.line(1).end(), (TimeCode{0, 2, 0}));
+    QCOMPARE(doc.lineCount(), 2);
+    QCOMPARE(doc.line(1).start, (TimeCode{0, 1, 340}));
+    QCOMPARE(doc.line(1).end, (TimeCode{0, 2, 0}));
     QCOMPARE(doc.line(1).text, QStringLiteral("One\\nTwo"));
-    QCOMPARE(doc.line(2).start(), (TimeCode{83, 5, 40}));
+    QCOMPARE(doc.line(2).start, (TimeCode{83, 5, 40}));
     QCOMPARE(doc.line(2).text, QStringLiteral("第二行"));
 }
 
@@ -266,9 +266,9 @@ void TstSsa::times() {
     QFETCH(TimeCode, expected);
     SubtitleDocument doc;
     readLines(doc, readSSA, events(kV4Plus, {"Dialogue: 0," + time + "," + time + ",Default,,0,0,0,,x"}));
-    QVERIFY(!doc.readFailed);
-    QCOMPARE(doc.line(1).start(), expected);
-    QCOMPARE(doc.line(1).end(), expected);
+    QVERIFY(!doc.report.readFailed);
+    QCOMPARE(doc.line(1).start, expected);
+    QCOMPARE(doc.line(1).end, expected);
 }
 
 void TstSsa::writesFixedHeaderAndEvents() {
@@ -299,11 +299,11 @@ void TstSsa::roundTripTruncatesToHundredths() {
     addLine(doc, {125, 59, 990}, {126, 0, 0}, "第二行");
     SubtitleDocument again;
     writeAndReadBack(doc, writeSSA, readSSA, again);
-    QCOMPARE(again.lineCount, 2);
-    QCOMPARE(again.line(1).start(), (TimeCode{0, 1, 670}));
+    QCOMPARE(again.lineCount(), 2);
+    QCOMPARE(again.line(1).start, (TimeCode{0, 1, 670}));
     QCOMPARE(again.line(1).text, doc.line(1).text);
-    QCOMPARE(again.line(2).start(), doc.line(2).start());
-    QCOMPARE(again.line(2).end(), doc.line(2).end());
+    QCOMPARE(again.line(2).start, doc.line(2).start);
+    QCOMPARE(again.line(2).end, doc.line(2).end);
     QCOMPARE(again.line(2).text, doc.line(2).text);
 }
 

@@ -34,10 +34,10 @@ void TstTxt::writesWords() {
     readLines(doc, readLRC,
               {"[ti:Song]", "[ar:Singer]", "[tim:03:15]", "[offset:500]", "[00:01.00]One Two", "[00:02.00]",
                "[00:03.00]three"});
-    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.lineCount(), 3);
     doc.line(1).text = "One\\nTwo";
-    doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-    doc.keepHeader = keepHeader;
+    doc.options.outputEncoding = TextFile::OutputEncoding::Utf8;
+    doc.options.keepHeader = keepHeader;
     QCOMPARE(written(doc, writeTXT), expected);
     QVERIFY(writerForTarget(0) == &writeTXT);
 }
@@ -58,8 +58,8 @@ void TstTxt::writesEachEncoding() {
     QFETCH(int, encoding);
     SubtitleDocument doc;
     doc.reset();
-    if (encoding >= 0) doc.outputEncoding = TextFile::OutputEncoding(encoding);
-    doc.keepHeader = true;
+    if (encoding >= 0) doc.options.outputEncoding = TextFile::OutputEncoding(encoding);
+    doc.options.keepHeader = true;
     doc.album = "专辑";
     addLine(doc, {}, {}, "你好");
     QTEST(written(doc, writeTXT), "bytes");

@@ -32,14 +32,14 @@ class TestFrmSmiSettings : public QObject {
     // Writes a one-line two-row SMI with the values in force and returns its text.
     QString writeSmi() {
         SubtitleDocument doc;
-        doc.lineCount = 1;
+        doc.lines.resize(1);
         doc.line(1).text = QStringLiteral("la");
-        doc.line(1).startSec = 1;
-        doc.line(1).endSec = 2;
-        doc.targetType = 10;
-        doc.outputEncoding = TextFile::OutputEncoding::Utf8;
-        doc.smi = FrmSmiSettings::valuesInForce(f->services);  // as the conversion windows pass them
-        const QString out = f->path(QStringLiteral("out.smi"));
+        doc.line(1).start.sec = 1;
+        doc.line(1).end.sec = 2;
+        doc.options.targetType = 10;
+        doc.options.outputEncoding = TextFile::OutputEncoding::Utf8;
+        doc.options.smi = FrmSmiSettings::valuesInForce(f->services);  // as the conversion windows pass them
+        const QString out = f->path(QStringLiteral("out.options.smi"));
         writerForTarget(10)(doc, out);
         return QString::fromUtf8(ConvertWindowFixture::read(out));
     }

@@ -40,7 +40,7 @@ struct Opener {
 bool readBack(SubtitleDocument& doc, const QString& path) {
     SourceFile source(path);
     readLRC(doc, source);
-    return !doc.readFailed;
+    return !doc.report.readFailed;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void TstLrcWizards::typeStampSave() {
     SubtitleDocument doc;
     QVERIFY(readBack(doc, out));
     QCOMPARE(doc.title, QStringLiteral("歌名"));
-    QCOMPARE(doc.lineCount, 4);
+    QCOMPARE(doc.lineCount(), 4);
     QCOMPARE(doc.line(3).text, QStringLiteral("第二句 (la)"));
     // The wizard leaves none of its own files behind.
     for (const char* name : {"makelrc.sav", "makelrc.tmp", "makelrc2.tmp", "makelrc.media"})
@@ -159,7 +159,7 @@ void TstLrcWizards::listenAndMake() {
     SubtitleDocument doc;
     QVERIFY(readBack(doc, out));
     QCOMPARE(doc.artist, QStringLiteral("歌手"));
-    QCOMPARE(doc.lineCount, 3);
+    QCOMPARE(doc.lineCount(), 3);
     QVERIFY(!QFile::exists(f.folder.filePath("makelrc.tmp")));
     QVERIFY(!QFile::exists(f.folder.filePath("lrcmake.media")));
     QVERIFY(f.dialogs.allAnswered());
