@@ -11,6 +11,7 @@
 #include "convert/formats/srt.h"
 #include "convert/formats/ssa.h"
 #include "convert/formats/txt.h"
+#include "convert/formats/wordformats.h"
 
 namespace {
 
@@ -22,15 +23,20 @@ struct SourceFormat {
 // Looked up by the end of the source's name, ignoring case. One format a line:
 // clang-format off
 constexpr SourceFormat kSourceFormats[] = {
-    {u"lrc", readLRC},
+    {u"lrc", WordFormats::readLrcByContent},  // plain, enhanced or verbatim
     {u"srt", readSRT},
     {u"utf", readSRT},
-    {u"ssa", readSSA},
-    {u"ass", readSSA},  // Advanced SubStation: the same sections and event lines
+    {u"ssa", WordFormats::readSsaByContent},  // with or without karaoke tags
+    {u"ass", WordFormats::readSsaByContent},  // Advanced SubStation: the same sections and event lines
     {u"smi", readSMI},
     {u"sami", readSMI},
     {u"ksc", readKSC},
-    {u"krc", readKRC},
+    {u"krc", WordFormats::readKrcByContent},  // 快乐影音's plain KRC, or KuGou's KRC text
+    {u"qrc", WordFormats::readQrc},
+    {u"yrc", WordFormats::readYrc},
+    {u"lys", WordFormats::readLys},
+    {u"ttml", WordFormats::readTtml},
+    {u"vtt", WordFormats::readVtt},
     {u"qly", readQLY},
     {u"snc", readSNC},
 };
