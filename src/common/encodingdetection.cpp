@@ -57,6 +57,8 @@ constexpr double kOtherMargin = 1.0;
 // two-letter word is enough ("ул" is GBK's rare 箅).
 constexpr qsizetype kOtherEvidence = 3;
 constexpr qsizetype kOtherEvidenceAgainstRare = 2;
+// Korean syllables without a space between words that make a sentence, not a coincidence.
+constexpr qsizetype kUnspacedSentence = 8;
 
 struct Other {
     const char* name;
@@ -116,11 +118,28 @@ bool hasSpacedHangul(const QString& text) {
     return false;
 }
 
+// A quick look at the bytes before decoding them as CP949 (each Hangul syllable two high
+// bytes): enough of them for a sentence, or two runs of them apart by spaces.
+bool mayHoldKoreanSentence(const QByteArray& bytes) {
+    qsizetype high = 0;
+    bool afterRun = false, gap = false;
+    for (char ch : bytes) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            if (afterRun && gap) return true;
+            afterRun = true, gap = false;
+            ++high;
+        } else {
+            gap = ch == ' ' && afterRun;
+            if (ch != ' ') afterRun = false;
+        }
+    }
+    return high >= 2 * kUnspacedSentence;
+}
+
 // Whether the other reading may stand against a Chinese one that reads well: Korean whose
 // syllables are common too (CP949's Hangul are GB2312's commonest characters, byte for byte),
 // in words apart or long enough to be a sentence rather than a coincidence.
 bool beatsGoodChinese(const Other& o, const Fit& fit, const QString& text) {
-    constexpr qsizetype kUnspacedSentence = 8;
     // Four in five: the listed syllables are the commonest thousand, a sentence may hold others.
     return o.fit == EncodingFit::korean && fit.count >= kOtherEvidence && fit.common * 5 >= fit.count * 4 &&
            (fit.count >= kUnspacedSentence || hasSpacedHangul(text));
@@ -142,6 +161,9 @@ Guess chooseLegacy(const QByteArray& bytes) {
     if (chinese < kChinesePoor || goodChinese) {
         std::optional<Candidate> other;
         for (const Other& o : kOthers) {
+            // Only Korean can stand against good Chinese: the others are not worth decoding, nor
+            // is Korean when the bytes cannot hold a sentence of it.
+            if (goodChinese && (o.fit != EncodingFit::korean || !mayHoldKoreanSentence(bytes))) continue;
             QString text;
             if (!decodeStrict(codecName(o.name), bytes, &text)) continue;
             const Fit fit = o.fit(text);

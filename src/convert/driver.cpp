@@ -226,7 +226,8 @@ QString BatchConversion::convert(const QString& sourcePath) {
         m_folder, sourcePath,
         m_extension.isEmpty() ? TargetTypes::extension(m_doc.options.targetType) : m_extension, &renamed);
     if (renamed) {
-        m_doc.report.errorLog += QStringLiteral("\n目标文件已存在，另存为：") + output;
+        m_doc.report.errorLog += QStringLiteral("\n目标文件已存在，另存为：") + output +
+                                 QStringLiteral("（源文件：") + sourcePath + u'）';
         m_doc.report.hadError = true;
     }
     m_doc.reset();

@@ -139,7 +139,8 @@ void TstConvertCli::convertsABatchWithNewNames() {
     QCOMPARE(TestSupport::readBytes(path("out/a.lrc")), QByteArray("[00:01.00]a1\r\n[00:02.00]a2\r\n"));
     QCOMPARE(TestSupport::readBytes(path("out/b.lrc")), QByteArray("old"));
     QCOMPARE(TestSupport::readBytes(path("out/b-new.lrc")), QByteArray("[00:01.00]b\r\n"));
-    QVERIFY(r.err.contains(QStringLiteral("目标文件已存在，另存为：") + path("out/b-new.lrc")));
+    QVERIFY(r.err.contains(QStringLiteral("目标文件已存在，另存为：") + path("out/b-new.lrc") +
+                           QStringLiteral("（源文件：") + b + u'）'));
 
     r = run({"-t", "lrc", "-d", path("out2"), a, path("missing.lrc")});
     QCOMPARE(r.status, 1);

@@ -278,7 +278,8 @@ void TstDriver::batchNamesLogsAndSkips() {
     const QStringList log = doc.report.errorLog.split(u'\n');
     QCOMPARE(log.value(0), QString());
     QCOMPARE(log.value(1), QStringLiteral("源文件未找到：") + in + "missing.lrc");
-    QCOMPARE(log.value(2), QStringLiteral("目标文件已存在，另存为：") + outFolder + "taken-new-new.lrc");
+    QCOMPARE(log.value(2), QStringLiteral("目标文件已存在，另存为：") + outFolder + "taken-new-new.lrc" +
+                               QStringLiteral("（源文件：") + in + "taken.lrc）");
     QVERIFY(log.value(3).startsWith(
         QStringLiteral("在转换文件 ") + in +
         QStringLiteral("broken.lrc 时，出现以下错误：LRC源文件格式错误！")));

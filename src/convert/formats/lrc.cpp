@@ -117,6 +117,12 @@ LrcTagTime parseTimeTag(QStringView content) {
     return t;
 }
 
+bool onlyBlanks(QStringView s) {
+    for (QChar c : s)
+        if (c != u' ' && c != u'\t') return false;
+    return true;
+}
+
 // A time tag inside a line's text: "[" at at, digits (or a minus and digits), a time, "]".
 LrcTagTime innerTimeTag(const QString& line, qsizetype at) {
     const qsizetype close = line.indexOf(u']', at + 1);
@@ -190,6 +196,12 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
                 qsizetype inner = line.indexOf(u'[', pos + 1);
                 while (inner >= 0 && !innerTimeTag(line, inner).ok)
                     inner = line.indexOf(u'[', inner + 1);
+                // "[00:12.00] [01:30.50]Chorus": tags apart by blanks only are one group, as
+                // players (ffmpeg among them) read them; the blanks are no lyric of their own.
+                if (inner >= 0 && onlyBlanks(QStringView(line).mid(pos, inner - pos))) {
+                    pos = inner;
+                    continue;
+                }
                 const qsizetype textEnd = inner < 0 ? len : inner;
                 for (int i = first; i <= doc.lineCount(); ++i)
                     doc.line(i).text = line.mid(pos, textEnd - pos);

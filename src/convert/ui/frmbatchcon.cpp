@@ -277,6 +277,7 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     m_movedToZero = 0;
     m_droppedBeforeZero = 0;
     m_notices.clear();
+    m_converted.clear();
     m_listInShow->clear();
     m_listInShow->addItems(sources);
     m_listIn->hide();
@@ -288,7 +289,8 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     double shownAt = m_services.clock.monotonicSeconds();
     for (int k = 1; k <= n; ++k) {
         // Each write counts its own replaced characters; the run reports them all.
-        if (!batch.convert(sources.at(k - 1)).isEmpty()) {
+        if (const QString output = batch.convert(sources.at(k - 1)); !output.isEmpty()) {
+            m_converted << sources.at(k - 1) + QStringLiteral(" → ") + output;
             m_unencodable += m_doc->report.unencodableChars;
             m_movedToZero += m_doc->report.movedToZero;
             m_droppedBeforeZero += m_doc->report.droppedBeforeZero;
@@ -326,6 +328,13 @@ void FrmBatchCon::finishRun(int fileCount) {
     if (m_unencodable > 0) m_doc->report.errorLog += u'\n' + TextFile::unencodableNotice(m_unencodable);
     m_doc->report.errorLog = withNotices(
         withNegativeTimesNotice(m_doc->report.errorLog, m_movedToZero, m_droppedBeforeZero), m_notices);
+    // Names alone do not tell which source an output came from ("song.lrc" and "song.srt" both
+    // give song.txt, one of them song-new.txt): the log lists every output with its source.
+    if (!m_converted.isEmpty())
+        m_doc->report.errorLog +=
+            QStringLiteral("\n\n转换结果（源文件 → 输出文件）：\n") + m_converted.join(u'\n');
+    m_doc->report.errorLog =
+        withNegativeTimesNotice(m_doc->report.errorLog, m_movedToZero, m_droppedBeforeZero);
     const QTime time = QTime::fromMSecsSinceStartOfDay(
         static_cast<int>(m_services.clock.secondsSinceMidnight() * 1000) % (24 * 3600 * 1000));
     // The log is ours: a link left in its place (a shared portable folder) is not written through.

@@ -130,6 +130,14 @@ void TstLrc::timeTagsInsideALineSplitIt_data() {
         << "[00:01.00]a[00:02.00]" << QStringList{"a", ""} << QList<int>{1, 2};
     QTest::newRow("other brackets are text")
         << "[00:01.00]a [Chorus] [x:1] b" << QStringList{"a [Chorus] [x:1] b"} << QList<int>{1};
+    QTest::newRow("tags apart by a space share the text")
+        << "[00:01.00] [00:02.00]x" << QStringList{"x", "x"} << QList<int>{1, 2};
+    QTest::newRow("and by tabs and spaces")
+        << "[00:03.00] \t [00:01.00]y" << QStringList{"y", "y"} << QList<int>{1, 3};
+    QTest::newRow("a line beginning with spaces is read")
+        << "  [00:03.00]z" << QStringList{"z"} << QList<int>{3};
+    QTest::newRow("a space after the last tag is text")
+        << "[00:01.00] x" << QStringList{" x"} << QList<int>{1};
     QTest::newRow("word timing in angle brackets stays")
         << "[00:01.00]a<00:01.50>b" << QStringList{"a<00:01.50>b"} << QList<int>{1};
 }

@@ -127,7 +127,10 @@ class TestFrmBatchCon : public QObject {
         const QString when = QDate::currentDate().toString("yyyy-MM-dd") + " 12:32:03";
         QCOMPARE(TextFile::read(log).lines,
                  (QStringList{"/* ", "    Tonvelle 批量转换 日志", "    转换时间：" + when, "*/ ", "",
-                              "源文件未找到：" + missing, "目标文件已存在，另存为：" + f.path("b-new.srt")}));
+                              "源文件未找到：" + missing,
+                              "目标文件已存在，另存为：" + f.path("b-new.srt") + "（源文件：" + b + "）", "",
+                              "转换结果（源文件 → 输出文件）：", a + " → " + f.path("a.srt"),
+                              b + " → " + f.path("b-new.srt")}));
         QVERIFY(TestSupport::readBytes(log).startsWith("/* \r\n"));
         QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(log)});
         QVERIFY(f.closed());
@@ -141,8 +144,11 @@ class TestFrmBatchCon : public QObject {
         f.child<QPushButton>("CmdStart")->click();
         QVERIFY(QFile::exists(f.path("song.txt")));
         QCOMPARE(TestSupport::readBytes(f.path("song-new.txt")), QByteArray("hi\r\n"));
-        QVERIFY(TextFile::read(f.folder.filePath("BatchConvert.log"))
-                    .lines.contains("目标文件已存在，另存为：" + f.path("song-new.txt")));
+        const QStringList log = TextFile::read(f.folder.filePath("BatchConvert.log")).lines;
+        QVERIFY(log.contains("目标文件已存在，另存为：" + f.path("song-new.txt") + "（源文件：" +
+                             f.path("song.srt") + "）"));
+        QVERIFY(log.contains(f.path("song.lrc") + " → " + f.path("song.txt")));
+        QVERIFY(log.contains(f.path("song.srt") + " → " + f.path("song-new.txt")));
     }
 
     void cleanRunReportsCountAndCloses() {
@@ -405,9 +411,10 @@ class TestFrmBatchCon : public QObject {
         failing.child<QPushButton>("CmdStart")->click();
         QCOMPARE(failing.dialogs.messages(),
                  QStringList{"转换完成，但有部分文件出错。\n" + TextFile::unencodableNotice(1)});
-        QCOMPARE(
-            TextFile::read(failing.folder.filePath("BatchConvert.log")).lines.mid(5),
-            (QStringList{"源文件未找到：" + failing.path("missing.lrc"), TextFile::unencodableNotice(1)}));
+        QCOMPARE(TextFile::read(failing.folder.filePath("BatchConvert.log")).lines.mid(5),
+                 (QStringList{"源文件未找到：" + failing.path("missing.lrc"), TextFile::unencodableNotice(1),
+                              "", "转换结果（源文件 → 输出文件）：",
+                              failing.path("1.lrc") + " → " + failing.path("out/1.lrc")}));
     }
 
     // The added choices sit in gaps of the window: wide enough for their longest entry, clear of
