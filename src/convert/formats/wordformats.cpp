@@ -14,10 +14,10 @@
 #include "convert/formats/vlrc.h"
 #include "convert/formats/vtt.h"
 #include "convert/formats/yrc.h"
+#include "convert/formattable.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 #include "convert/syllablesplit.h"
-#include "convert/targettypes.h"
 
 using namespace WordTiming;
 
@@ -123,15 +123,13 @@ void readWith(SubtitleDocument& doc, SourceFile& source, ReadText read, const QS
     toDocument(y, doc);
 }
 
-void writeWith(SubtitleDocument& doc, const QString& path, WriteText write, const QString& formatName,
-               bool holdsTranslations) {
+void writeWith(SubtitleDocument& doc, const QString& path, WriteText write, const QString& formatName) {
     int shared = 0;
     const Lyric y = fromDocument(doc, &shared);
     if (!writeDocumentLines(doc, path, write(y, writeOptions(doc)), formatName)) return;
     if (shared > 0)
         doc.report.notices.append(
             QStringLiteral("有 %1 行没有逐字时间，写入 %2 时每行的时间按字平分").arg(shared).arg(formatName));
-    if (!holdsTranslations) doc.report.notices.append(lossNotices(doc, formatName, true, false));
 }
 
 bool anySyllables(const SubtitleDocument& doc) {
@@ -180,29 +178,32 @@ QStringList lossNotices(const SubtitleDocument& doc, const QString& formatName, 
 }
 
 QStringList targetNotices(const SubtitleDocument& doc, int targetType) {
-    // The first twelve targets; the word-timed ones say what they leave out as they write.
-    if (targetType < 0 || targetType >= TargetTypes::kCount) return {};
-    // The format's name as the captions spell it: "SRT字幕文件" -> "SRT", "双行SMI文件" -> "SMI".
+    const Formats::FormatRow* row = Formats::target(targetType);
+    if (!row) return {};
+    // The format's name as the caption spells it, its first run of Latin letters: "SRT字幕文件" ->
+    // "SRT", "双行SMI文件" -> "SMI", "ASS卡拉OK字幕" -> "ASS".
     QString name;
-    for (QChar c : TargetTypes::caption(targetType))
-        if (c.unicode() < 128 && c.isLetter()) name += c;
-    const bool syllables = targetType == 4 || targetType == 10;  // KSC durations, two-row SMI steps
-    const bool translations =
-        targetType == 1 || targetType == 2 || targetType == 3 || targetType == 6 || targetType == 11;
-    return lossNotices(doc, name, syllables, translations);
+    for (QChar c : row->caption) {
+        if (c.unicode() < 128 && c.isLetter())
+            name += c;
+        else if (!name.isEmpty())
+            break;
+    }
+    return lossNotices(doc, name, row->holds.testFlag(Formats::Holds::Syllables),
+                       row->holds.testFlag(Formats::Holds::Translations));
 }
 
 void readElrc(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, Elrc::read, kElrc);
 }
 void writeElrc(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, Elrc::write, kElrc, true);
+    writeWith(doc, path, Elrc::write, kElrc);
 }
 void readVlrc(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, Vlrc::read, kElrc);
 }
 void writeVlrc(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, Vlrc::write, kElrc, true);
+    writeWith(doc, path, Vlrc::write, kElrc);
 }
 void readKrcWords(SubtitleDocument& doc, SourceFile& source) {
     if (KrcWords::isEncrypted(fileHead(source))) {
@@ -212,7 +213,7 @@ void readKrcWords(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, KrcWords::read, kKrc);
 }
 void writeKrcWords(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, KrcWords::write, kKrc, true);
+    writeWith(doc, path, KrcWords::write, kKrc);
 }
 void readQrc(SubtitleDocument& doc, SourceFile& source) {
     if (Qrc::isEncrypted(fileHead(source))) {
@@ -222,37 +223,37 @@ void readQrc(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, Qrc::read, kQrc);
 }
 void writeQrc(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, Qrc::write, kQrc, false);
+    writeWith(doc, path, Qrc::write, kQrc);
 }
 void readYrc(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, Yrc::read, kYrc);
 }
 void writeYrc(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, Yrc::write, kYrc, false);
+    writeWith(doc, path, Yrc::write, kYrc);
 }
 void readLys(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, Lys::read, kLys);
 }
 void writeLys(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, Lys::write, kLys, false);
+    writeWith(doc, path, Lys::write, kLys);
 }
 void readTtml(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, Ttml::read, kTtml);
 }
 void writeTtml(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, Ttml::write, kTtml, true);
+    writeWith(doc, path, Ttml::write, kTtml);
 }
 void readAssKaraoke(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, AssKaraoke::read, kAss);
 }
 void writeAssKaraoke(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, AssKaraoke::write, kAss, true);
+    writeWith(doc, path, AssKaraoke::write, kAss);
 }
 void readVtt(SubtitleDocument& doc, SourceFile& source) {
     readWith(doc, source, Vtt::read, kVtt);
 }
 void writeVtt(SubtitleDocument& doc, const QString& path) {
-    writeWith(doc, path, Vtt::write, kVtt, false);
+    writeWith(doc, path, Vtt::write, kVtt);
 }
 
 void readLrcByContent(SubtitleDocument& doc, SourceFile& source) {

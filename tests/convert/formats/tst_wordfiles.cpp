@@ -9,6 +9,7 @@
 #include "convert/formats/srt.h"
 #include "convert/formats/ssa.h"
 #include "convert/formats/wordformats.h"
+#include "convert/formattable.h"
 #include "formattest.h"
 
 using namespace FormatTest;
@@ -188,15 +189,19 @@ class TestWordFiles : public QObject {
 
     void lostWordTimesAndTranslations() {
         readFixture(m_doc, WordFormats::readTtml, QStringLiteral("ttml/amll-sigma.ttml"));
-        QCOMPARE(WordFormats::lossNotices(m_doc, QStringLiteral("SRT"), false, false),
-                 (QStringList{QStringLiteral("逐字时间未写入：SRT 只保存整句时间"),
-                              QStringLiteral("译文未写入：SRT 不保存译文")}));
-        QCOMPARE(WordFormats::lossNotices(m_doc, QStringLiteral("TTML"), true, true), QStringList());
+        using WordFormats::targetNotices;
+        QCOMPARE(targetNotices(m_doc, Formats::targetTypeOf(QStringLiteral("srt"))),
+                 QStringList{QStringLiteral("逐字时间未写入：SRT 只保存整句时间")});
+        QCOMPARE(targetNotices(m_doc, Formats::targetTypeOf(QStringLiteral("txt"))),
+                 (QStringList{QStringLiteral("逐字时间未写入：TXT 只保存整句时间"),
+                              QStringLiteral("译文未写入：TXT 不保存译文")}));
+        QCOMPARE(targetNotices(m_doc, Formats::targetTypeOf(QStringLiteral("qrc"))),
+                 QStringList{QStringLiteral("译文未写入：QRC 不保存译文")});
+        QCOMPARE(targetNotices(m_doc, Formats::targetTypeOf(QStringLiteral("ttml"))), QStringList());
         // Its fourth line has no word times.
         written(m_doc, WordFormats::writeQrc);
         QCOMPARE(m_doc.report.notices,
-                 (QStringList{QStringLiteral("有 1 行没有逐字时间，写入 QRC 时每行的时间按字平分"),
-                              QStringLiteral("译文未写入：QRC 不保存译文")}));
+                 QStringList{QStringLiteral("有 1 行没有逐字时间，写入 QRC 时每行的时间按字平分")});
     }
 
     // The translation layouts and the karaoke tag come from the conversion's options.

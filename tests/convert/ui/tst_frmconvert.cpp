@@ -288,7 +288,7 @@ class TestFrmConvert : public QObject {
         QCOMPARE(f->dialogs.prompts().last().title, QStringLiteral("打开"));
         QVERIFY(f->dialogs.prompts().last().filter.startsWith(
             QStringLiteral("所有支持格式 (*.lrc, *.srt, *.ssa, *.ass, *.smi, *.sami, *.ksc, *.snc, *.utf, "
-                           "*.krc, *.qly)|*.lrc;")));
+                           "*.krc, *.qly, *.qrc, *.yrc, *.lys, *.ttml, *.vtt)|*.lrc;")));
         click(typeLabel(*w, 2));
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/a/first.srt"));
 
@@ -309,6 +309,23 @@ class TestFrmConvert : public QObject {
         QCOMPARE(w->targetType(), 2);
     }
 
+    // A source path typed over the old one gets a new output beside it; an output the user
+    // wrote is theirs and stays.
+    void typedSourceProposesANewOutput() {
+        open();
+        auto* in = child<QLineEdit>(*w, "TxtIn");
+        in->setText(QStringLiteral("/d/a/song.lrc"));
+        click(typeLabel(*w, 2));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/a/song.srt"));
+        in->selectAll();
+        QTest::keyClicks(in, QStringLiteral("/d/new songs/b.lrc"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/new songs/b.srt"));
+        child<QLineEdit>(*w, "TxtOut")->setText(QStringLiteral("/mine/own.srt"));
+        QTest::keyClicks(in, QStringLiteral("x"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/mine/own.srt"));
+        QCOMPARE(w->targetType(), 2);
+    }
+
     void saveDialog() {
         open();
         setIn(QStringLiteral("/d/a/song.lrc"));
@@ -319,7 +336,11 @@ class TestFrmConvert : public QObject {
         QCOMPARE(first.title, QStringLiteral("另存为"));
         QVERIFY(
             first.filter.startsWith(QStringLiteral("TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|")));
-        QVERIFY(first.filter.endsWith(QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly")));
+        // The word-timed targets after the twelve: those with an extension of their own.
+        QVERIFY(first.filter.endsWith(QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly|QQ音乐QRC歌词文件 (*.qrc)|*.qrc|"
+                                                     "网易云音乐YRC歌词文件 (*.yrc)|*.yrc|Lyricify Syllable歌词文件 "
+                                                     "(*.lys)|*.lys|TTML歌词文件 (*.ttml)|*.ttml|WebVTT字幕文件 "
+                                                     "(*.vtt)|*.vtt")));
         // Neither the box's folder nor a remembered one exists: the home folder.
         QCOMPARE(first.fileName, QDir::homePath());
         QCOMPARE(w->targetType(), 9);
@@ -623,11 +644,9 @@ class TestFrmConvert : public QObject {
         QTest::newRow("last line out of range")
             << QByteArray("[00:01.00]a\n") << "3600.5"
             << QStringList{QStringLiteral("请输入正确的数值！\n最后一行持续时间 参数范围：0～3600")};
-        QTest::newRow("broken LRC")
-            << QByteArray("[00:01.00\n") << "5"
-            << QStringList{
-                   QStringLiteral("LRC源文件格式错误！"),
-                   QStringLiteral("转换失败！")};
+        QTest::newRow("broken LRC") << QByteArray("[00:01.00\n") << "5"
+                                    << QStringList{QStringLiteral("LRC源文件格式错误！"),
+                                                   QStringLiteral("转换失败！")};
     }
     void failuresGoThroughTheBox() {
         QFETCH(QByteArray, content);
