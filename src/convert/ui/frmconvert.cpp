@@ -153,6 +153,7 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     // Whatever the box holds, however it got there (browsed, dropped, typed), is described at once.
     connect(m_txtIn, &QLineEdit::textChanged, this, &FrmConvert::showSourceEncoding);
+    connect(m_txtIn, &QLineEdit::textEdited, this, &FrmConvert::sourceTyped);
     connect(m_cboSourceEncoding, &QComboBox::currentIndexChanged, this, &FrmConvert::showSourceEncoding);
 
     m_doc.options.targetType = -1;
@@ -214,11 +215,25 @@ void FrmConvert::chooseTarget(int index) {
     showTip(index);
     m_doc.options.targetChosen = true;
     m_doc.options.targetType = index;
+    proposeOutput();
+    copyOutputToClipboard();
+}
+
+void FrmConvert::proposeOutput() {
     Preferences& prefs = m_services.prefs;
     const QString ownFolder = prefs.ownOutputFolderOn() ? prefs.ownOutputFolder() : QString();
+    const int index = m_doc.options.targetType;
     m_txtOut->setText(proposeOutputPath(m_txtIn->text(), m_txtOut->text(),
                                         TargetTypes::extensionFor(index, m_txtOut->text()), ownFolder));
-    copyOutputToClipboard();
+    m_proposedOut = m_txtOut->text();
+}
+
+void FrmConvert::sourceTyped() {
+    // A new source typed in gets a new output name, unless the user wrote the output themselves.
+    // The clipboard waits for the click on a target: it is no place for every keystroke.
+    if (!m_doc.options.targetChosen || m_txtOut->text() != m_proposedOut) return;
+    m_txtOut->clear();
+    proposeOutput();
 }
 
 void FrmConvert::browseSource() {
