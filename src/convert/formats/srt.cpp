@@ -123,6 +123,8 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
         } else {
             out.appendLine(l.text);
         }
+        // A translation is the caption's last row.
+        if (!l.translation.isEmpty()) out.appendLine(l.translation);
         out.appendLine({});
     }
     writeDocumentEncoded(doc, path, out, kFormat);
@@ -226,7 +228,12 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
     }
     while (times >= 0) {
         SrtTime start, end;
-        if (!parseTimeLine(lines[times], frameRate, &start, &end)) return fail();
+        if (!parseTimeLine(lines[times], frameRate, &start, &end)) {
+            doc.failReadAt(sourceLineNumber(lines, times),
+                           QStringLiteral("时间行") + quotedSource(lines[times]) + QStringLiteral("无法识别"),
+                           readFailureMessage(kFormat));
+            return;
+        }
         TimedLine* added = doc.appendLine();
         if (!added) return;
         TimedLine& l = *added;
@@ -257,7 +264,9 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
         }
         l.text = text;
     }
-    if (doc.lineCount() == 0) fail();
+    if (doc.lineCount() == 0)
+        doc.failReadAt(0, QStringLiteral("文件中没有“时间 --> 时间”格式的时间行"),
+                       readFailureMessage(kFormat));
 }
 
 void writeSRT(SubtitleDocument& doc, const QString& path) {
