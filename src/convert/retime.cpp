@@ -1,7 +1,6 @@
 #include "convert/retime.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -12,38 +11,39 @@ namespace Retime {
 
 namespace {
 
-// A time in whole milliseconds, normalised when not negative. A negative one keeps its sign in
-// the milliseconds alone: only its total matters to the settling that follows.
-TimeCode timeCodeOf(qint64 ms) {
-    if (ms < 0) return {0, 0, int(std::max<qint64>(ms, INT_MIN))};
-    return {int(ms / 60000), int(ms / 1000 % 60), int(ms % 1000)};
-}
-
-qint64 mapped(const TimeMap& map, const TimeCode& t) {
+// A time through the map, rounded to the millisecond (the one rounding a re-timing makes).
+qint64 mapped(const TimeMap& map, qint64 ms) {
     // Far beyond any film (three centuries); keeps the minutes within an int.
     constexpr double kLimit = 1e13;
-    return qint64(Numbers::roundHalfEven(std::clamp(map(double(t.totalMs())), -kLimit, kLimit)));
+    return qint64(Numbers::roundHalfEven(std::clamp(map(double(ms)), -kLimit, kLimit)));
 }
 
-}  // namespace
-
-void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
+// apply() without the settling: lines may be left before 0:00.
+void moveLines(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
     if (last < 0 || last > doc.lineCount()) last = doc.lineCount();
     first = std::max(first, 1);
     if (first > last || map.isIdentity()) return;
     for (int i = first; i <= last; ++i) {
         TimedLine& l = doc.line(i);
-        l.start = timeCodeOf(mapped(map, l.start));
-        l.end = timeCodeOf(mapped(map, l.end));
+        l.start = TimeCode::fromTotalMs(mapped(map, l.start.totalMs()));
+        l.end = TimeCode::fromTotalMs(mapped(map, l.end.totalMs()));
+        // Most lines have no pieces: looking first spares a copy of their empty lists.
+        if (!l.hasSyllables()) continue;
         // Each piece goes through the same map: a frame-rate change stretches the pieces as it
         // stretches the line.
         for (Syllable& syl : l.syllables) {
-            const qint64 start = mapped(map, TimeCode::fromTotalMs(syl.startMs));
-            syl.durationMs = mapped(map, TimeCode::fromTotalMs(syl.endMs())) - start;
+            const qint64 start = mapped(map, syl.startMs);
+            syl.durationMs = mapped(map, syl.endMs()) - start;
             syl.startMs = start;
         }
         normaliseSyllables(l);
     }
+}
+
+}  // namespace
+
+void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
+    moveLines(doc, map, first, last);
     doc.settleNegativeTimes();
 }
 
@@ -90,7 +90,7 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
             const int last = lineNumber(request.lastLine, doc.lineCount());
             if (first < 1 || last > doc.lineCount() || first > last)
                 return QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(doc.lineCount());
-            apply(doc, TimeMap::shift(*ms), first, last);
+            moveLines(doc, TimeMap::shift(*ms), first, last);
             return QString();
         }
         case Operation::Sync: {
@@ -98,7 +98,7 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
             QString error;
             const std::optional<TimeMap> map = mapFromLineStarts(doc, request.syncPoints, &error);
             if (!map) return error;
-            apply(doc, *map);
+            moveLines(doc, *map, 1, -1);
             return QString();
         }
         case Operation::FrameRate: {
@@ -106,7 +106,7 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
             const std::optional<FrameRate> to = FrameRate::fromText(request.toRate);
             if (!from || !to)
                 return QStringLiteral("请输入正确的帧率！/\\如 23.976、25、29.97 或 24000/1001");
-            apply(doc, TimeMap::frameRates(*from, *to));
+            moveLines(doc, TimeMap::frameRates(*from, *to), 1, -1);
             return QString();
         }
         case Operation::Offset:
@@ -118,10 +118,15 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
 
 }  // namespace
 
+QString runKeepingLines(SubtitleDocument& doc, const Request& request) {
+    return runOperation(doc, request);
+}
+
 QString run(SubtitleDocument& doc, const Request& request) {
     const QString problem = runOperation(doc, request);
-    if (problem.isEmpty() && doc.lineCount() == 0)
-        return QStringLiteral("调整后的字幕全部在 0 秒之前，没有可保存的内容！");
+    if (!problem.isEmpty()) return problem;
+    doc.settleNegativeTimes();
+    if (doc.lineCount() == 0) return QStringLiteral("调整后的字幕全部在 0 秒之前，没有可保存的内容！");
     return problem;
 }
 

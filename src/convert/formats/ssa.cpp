@@ -211,7 +211,15 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         if (!line.startsWith(dialogue)) continue;
         const EventFields e = columns.seen ? byColumns(line, columns) : byOldLayout(line);
         TimeCode start, end;
-        if (!parseSsaTime(e.start, &start) || !parseSsaTime(e.end, &end)) return fail();
+        if (!parseSsaTime(e.start, &start) || !parseSsaTime(e.end, &end)) {
+            const bool startBad = !parseSsaTime(e.start, &start);
+            doc.failReadAt(sourceLineNumber(lines, at),
+                           (startBad ? QStringLiteral("开始时间") + quotedSource(e.start)
+                                     : QStringLiteral("结束时间") + quotedSource(e.end)) +
+                               QStringLiteral("无法识别"),
+                           readFailureMessage(kFormat));
+            return;
+        }
         TimedLine* added = doc.appendLine();
         if (!added) return;
         TimedLine& l = *added;
@@ -219,7 +227,8 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         l.end = end;
         l.text = eventText(e.text);
     }
-    if (doc.lineCount() == 0) fail();
+    if (doc.lineCount() == 0)
+        doc.failReadAt(0, QStringLiteral("文件中没有“Dialogue:”字幕行"), readFailureMessage(kFormat));
 }
 
 QString ssaCreatorComment(const QString& homePage) {
