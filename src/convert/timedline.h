@@ -39,6 +39,8 @@ struct TimedLine {
     // Plain text shown under the line (a translation), and how the line is pronounced.
     QString translation;
     QString romanisation;
+    // LYS's "[n]" before a line (singer side, background vocals); -1 when the source has none.
+    int voice = -1;
 
     bool hasSyllables() const { return !syllables.isEmpty(); }
 };

@@ -42,6 +42,7 @@ class TstFrmRetime : public QObject {
     void cleanup();
     void showsBothEndsOfASource();
     void shiftsARunOfLines();
+    void previewsLinesMovedBeforeZeroInTheirPlace();
     void syncsByTwoLines();
     void changesFrameRateIntoAnotherFormat();
     void neverSavesOverTheSourceUnasked();
@@ -115,6 +116,30 @@ void TstFrmRetime::shiftsARunOfLines() {
                         "3\r\n00:00:28,500 --> 00:00:30,500\r\nline 3\r\n\r\n"));
 }
 
+void TstFrmRetime::previewsLinesMovedBeforeZeroInTheirPlace() {
+    open(f->write("a.srt", srtLines(4)));
+    // Lines 2 and 3 only, 23 s earlier: line 2 (20-22 s) ends before 0:00, line 3 (30-32 s) moves
+    // to 7-9 s; lines 1 and 4 stay.
+    edit(window(), "TxtShift")->setText(QStringLiteral("-23"));
+    edit(window(), "TxtFirst")->setText(QStringLiteral("2"));
+    edit(window(), "TxtLast")->setText(QStringLiteral("3"));
+    click(window(), "CmdPreview");
+    auto* table = child<QTableWidget>(window(), "ListPreview");
+    QCOMPARE(cell(table, 0, 3), QStringLiteral("00:00:10.000"));
+    QCOMPARE(cell(table, 1, 3), QStringLiteral("（删去）"));
+    QCOMPARE(cell(table, 2, 3), QStringLiteral("00:00:07.000"));
+    QCOMPARE(cell(table, 3, 3), QStringLiteral("00:00:40.000"));
+    QVERIFY(
+        child<QLabel>(window(), "LblSource")->text().contains(QStringLiteral("有 1 行字幕整行在 0 秒之前")));
+    // Line 2 by itself 20.5 s earlier still shows after 0:00: it starts there.
+    edit(window(), "TxtShift")->setText(QStringLiteral("-20.5"));
+    edit(window(), "TxtLast")->setText(QStringLiteral("2"));
+    click(window(), "CmdPreview");
+    QCOMPARE(cell(table, 1, 3), QStringLiteral("00:00:00.000"));
+    QCOMPARE(cell(table, 1, 4), QStringLiteral("00:00:01.500"));
+    QCOMPARE(cell(table, 2, 3), QStringLiteral("00:00:30.000"));
+}
+
 void TstFrmRetime::syncsByTwoLines() {
     open(f->write("a.srt", srtLines(4)));
     choose("OptSync");
@@ -134,6 +159,11 @@ void TstFrmRetime::syncsByTwoLines() {
                         "2\r\n00:00:21,100 --> 00:00:23,120\r\nline 2\r\n\r\n"
                         "3\r\n00:00:31,200 --> 00:00:33,220\r\nline 3\r\n\r\n"
                         "4\r\n00:00:41,300 --> 00:00:43,320\r\nline 4\r\n\r\n"));
+    // A line picked in the list goes into the line box.
+    auto* table = child<QTableWidget>(window(), "ListPreview");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(2, 5)).center());
+    QCOMPARE(edit(window(), "TxtSyncLine")->text(), QStringLiteral("3"));
     // The same line again replaces its point; removing one takes it off the list.
     edit(window(), "TxtSyncLine")->setText(QStringLiteral("4"));
     edit(window(), "TxtSyncTime")->setText(QStringLiteral("42"));
