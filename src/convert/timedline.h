@@ -39,6 +39,10 @@ struct TimedLine {
     // Plain text shown under the line (a translation), and how the line is pronounced.
     QString translation;
     QString romanisation;
+    // The text with its inline styles as SRT tags ("<i>斜体</i>"), kept for a line read from SSA
+    // whose override blocks the text drops; empty otherwise. Writers use it only while it still
+    // matches the text (Markup::styledText), so an edit of the text never brings back old words.
+    QString styled;
 
     bool hasSyllables() const { return !syllables.isEmpty(); }
 };

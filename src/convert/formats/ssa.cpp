@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
 #include "convert/formats/negativetime.h"
+#include "convert/markup.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -218,6 +219,8 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         l.start = start;
         l.end = end;
         l.text = eventText(e.text);
+        // Italics, bold, colours: kept beside the plain text for the subtitle writers.
+        if (QString styled = Markup::ssaToSrt(e.text); Markup::hasTags(styled)) l.styled = std::move(styled);
     }
     if (doc.lineCount() == 0) fail();
 }
@@ -248,7 +251,8 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
     out.reserve(doc.lineCount() + out.size());
     for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
-        QString text = l.text;
+        // SRT's tags ("<i>") as override blocks, which is what libass shows as styles.
+        QString text = Markup::srtToSsa(Markup::styledText(l.text, l.styled));
         text.replace(QStringLiteral("\\n"), QStringLiteral("\\N"));
         out.append(QStringLiteral("Dialogue: 0,") + formatSsaTime(l.start.min, l.start.sec, l.start.ms) +
                    u',' + formatSsaTime(l.end.min, l.end.sec, l.end.ms) +
