@@ -229,6 +229,18 @@ double sungExtent(const QList<Syllable>& syllables, const QList<double>& widths,
     return x;
 }
 
+QList<std::pair<qint64, qint64>> writtenSpans(const Line& line) {
+    QList<std::pair<qint64, qint64>> out;
+    qint64 at = line.startMs;
+    for (const Syllable& s : line.syllables) {
+        const qint64 start = s.startMs >= 0 ? s.startMs : at;
+        const qint64 end = std::max(s.endMs, start);
+        out.append({start, end});
+        at = end;
+    }
+    return out;
+}
+
 QString encodeLine(const Line& line) {
     QStringList syl;
     for (const Syllable& s : line.syllables)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // The timing editor's lines. Times are whole milliseconds of media time.
 namespace Editor {
@@ -67,6 +68,10 @@ bool parseTimeText(const QString& text, qint64* ms);
 // drawn from pieces of widths (one a syllable): a syllable being sung is filled in proportion
 // to its time, so the front sweeps across it rather than jumping. Untimed syllables stay unsung.
 double sungExtent(const QList<Syllable>& syllables, const QList<double>& widths, qint64 ms);
+
+// The syllables' times as a file must hold them: one never tapped starts where the one before it
+// ended and has no length. Pairs of start and end, in order.
+QList<std::pair<qint64, qint64>> writtenSpans(const Line& line);
 
 // One line as one journal line, and back: tab-separated, with tabs, CR, LF and "%" escaped.
 QString encodeLine(const Line& line);

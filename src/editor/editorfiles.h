@@ -35,14 +35,17 @@ QList<SaveFormat> saveFormats();
 // firstTarget first, so the dialog starts on the format last chosen.
 QString saveFilter(int firstTarget = -1);
 // The format a chosen path is saved as: by its extension, preferring preferred where two formats
-// share one (SMI one-row and two-row, SRT and frame-counted SRT); preferred when the extension
-// names none.
-int targetForPath(const QString& path, int preferred);
+// share one (SMI one-row and two-row, SRT and frame-counted SRT, LRC and enhanced LRC), and a
+// word-timed one for word-timed lines; preferred when the extension names none.
+int targetForPath(const QString& path, int preferred, bool wordTimed = false);
+// "lrc", "elrc": how user.ini names a format; -1 for a name it does not know.
+QString targetName(int target);
+int targetNamed(const QString& name);
 // path with the extension of targetType when it has none of its own.
 QString withExtension(const QString& path, int targetType);
 
-// Written as the conversion writes it (the file replaced atomically; an old file stays whole on
-// any failure). false with the writer's message.
+// Written as the conversion writes it (word-timed formats keep the syllables) (the file replaced atomically;
+// an old file stays whole on any failure). false with the writer's message.
 bool saveFile(const QList<Line>& lines, const QString& path, int targetType,
               TextFile::OutputEncoding encoding, QString* error);
 

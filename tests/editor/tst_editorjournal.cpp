@@ -5,6 +5,7 @@
 
 #include "editor/editorfiles.h"
 #include "editor/editorjournal.h"
+#include "editor/wordfiles.h"
 #include "support/faultpaths.h"
 
 using namespace Editor;
@@ -37,6 +38,8 @@ class TstEditorJournal : public QObject {
     void openAndSaveThroughTheConverter_data();
     void openAndSaveThroughTheConverter();
     void filterNamesItsFormat();
+    void wordTimedFormatsKeepSyllables_data();
+    void wordTimedFormatsKeepSyllables();
     void saveRefusedKeepsTheOldFile();
 
   private:
@@ -202,13 +205,52 @@ void TstEditorJournal::filterNamesItsFormat() {
     QCOMPARE(parts.size(), 2 * saveFormats().size());
     QCOMPARE(parts[0], QStringLiteral("LRC歌词文件 (*.lrc)"));
     QCOMPARE(parts[1], QStringLiteral("*.lrc"));
-    QCOMPARE(parts.count(QStringLiteral("*.lrc")), 1);
+    QCOMPARE(parts.count(QStringLiteral("LRC歌词文件 (*.lrc)")), 1);
+    QVERIFY(parts.contains(QStringLiteral("增强型LRC逐字歌词 (*.lrc)")));
     QCOMPARE(targetForPath(QStringLiteral("/a/歌.LRC"), 2), 1);
     QCOMPARE(targetForPath(QStringLiteral("/a/歌.srt"), 11), 11);  // frame-counted SRT, as chosen last
     QCOMPARE(targetForPath(QStringLiteral("/a/歌.srt"), 1), 2);
     QCOMPARE(targetForPath(QStringLiteral("/a/歌"), 4), 4);
     QCOMPARE(withExtension(QStringLiteral("/a/歌"), 1), QStringLiteral("/a/歌.lrc"));
     QCOMPARE(withExtension(QStringLiteral("/a/歌.txt"), 1), QStringLiteral("/a/歌.txt"));
+}
+
+void TstEditorJournal::wordTimedFormatsKeepSyllables_data() {
+    QTest::addColumn<int>("target");
+    for (const WordFormat& f : wordFormats())
+        QTest::newRow(f.name) << f.id;
+}
+
+void TstEditorJournal::wordTimedFormatsKeepSyllables() {
+    QFETCH(int, target);
+    // Times in whole centiseconds: the LRC-like formats and ASS hold no finer ones.
+    Line tapped{1000, 2500, QStringLiteral("夜风吹过"), QString(), {}};
+    tapped.syllables = {{QStringLiteral("夜"), 1000, 1250},
+                        {QStringLiteral("风"), 1250, 1600},
+                        {QStringLiteral("吹"), 1800, 2100},
+                        {QStringLiteral("过"), 2100, 2500}};
+    Line words{3000, 4500, QStringLiteral("hold me "), QString(), {}};
+    words.syllables = {{QStringLiteral("hold "), 3000, 3500}, {QStringLiteral("me "), 3500, 4500}};
+    const QString path = withExtension(m_dir.filePath(QStringLiteral("逐字")), target);
+    QString error;
+    QVERIFY2(saveFile({tapped, words}, path, target, TextFile::OutputEncoding::Utf8, &error),
+             qPrintable(error));
+    const Opened back = openFile(path);
+    QVERIFY2(back.ok, qPrintable(back.error));
+    QCOMPARE(back.lines.size(), 2);
+    // Trailing spaces are a format's own business; the characters and their times are not.
+    for (int i = 0; i < 2; ++i) {
+        const Line& want = i == 0 ? tapped : words;
+        const Line& got = back.lines[i];
+        QCOMPARE(got.syllables.size(), want.syllables.size());
+        for (int k = 0; k < want.syllables.size(); ++k) {
+            QCOMPARE(got.syllables[k].text.trimmed(), want.syllables[k].text.trimmed());
+            QCOMPARE(got.syllables[k].startMs, want.syllables[k].startMs);
+        }
+        QCOMPARE(got.startMs, want.startMs);
+    }
+    QCOMPARE(back.lines[0].syllables[1].endMs, 1600);  // the gap before 吹 is kept
+    QCOMPARE(targetForPath(path, 1, true), target == kFirstWordTarget + 1 ? kFirstWordTarget : target);
 }
 
 void TstEditorJournal::saveRefusedKeepsTheOldFile() {

@@ -135,6 +135,7 @@ void FrmEditor::buildControls() {
     row1->addWidget(speedTip);
     Timing::addSpeedButtons(m_player.get(), [this, row1](int, const char* name, const QString& caption) {
         auto* b = button(this, name, caption);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(caption) + 18);
         row1->addWidget(b);
         return b;
     });
@@ -308,7 +309,7 @@ void FrmEditor::cmdOpenMediaClick() {
 
 void FrmEditor::cmdSaveClick() {
     if (m_session.lineCount() == 0) return;
-    int target = TargetTypes::fromCliName(readIni(m_services.settings, Editor::kSaveType));
+    int target = Editor::targetNamed(readIni(m_services.settings, Editor::kSaveType));
     if (target < 0) target = Editor::targetForPath(m_source, 1);
     Kit::FileDialogs files(m_services, this, SettingsKeys::FolderLyrics);
     const QString proposed = QFileInfo(m_source).completeBaseName();
@@ -316,7 +317,9 @@ void FrmEditor::cmdSaveClick() {
         QStringLiteral("保存时间轴"), Editor::saveFilter(target), m_source,
         proposed.isEmpty() ? QString() : proposed + u'.' + TargetTypes::extension(target), true);
     if (path.isEmpty()) return;
-    target = Editor::targetForPath(path, target);
+    const bool wordTimed = std::any_of(m_session.lines().begin(), m_session.lines().end(),
+                                       [](const Line& l) { return !l.syllables.isEmpty(); });
+    target = Editor::targetForPath(path, target, wordTimed);
     path = Editor::withExtension(path, target);
     const QFileInfo out(path), in(m_source);
     if (!m_source.isEmpty() && out.exists() && in.exists() &&
@@ -334,7 +337,7 @@ void FrmEditor::cmdSaveClick() {
         m_services.dialogs.warn(this, error);
         return;
     }
-    writeIni(m_services.settings, Editor::kSaveType, TargetTypes::cliName(target));
+    writeIni(m_services.settings, Editor::kSaveType, Editor::targetName(target));
     m_session.markSaved();
     // Editing goes on: a fresh journal over what was saved.
     m_session.beginJournal(path);

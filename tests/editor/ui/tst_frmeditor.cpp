@@ -139,6 +139,14 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     press(Qt::Key_Backspace, 0.1);
     QCOMPARE(x.w->session().lines()[0].endMs, 3000);
     QCOMPARE(x.w->session().historyDone(), 5);
+    // Saved under .lrc, word-timed lines go to enhanced LRC: their syllables are kept.
+    const QString lrc = x.f.path(QStringLiteral("逐字.lrc"));
+    x.f.dialogs.answerSaveFile(lrc);
+    child<QPushButton>(*x.w, "CmdSave")->click();
+    QFile saved(lrc);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("<00:01.10>"));
+    QCOMPARE(x.f.settings.readIni(QStringLiteral("Editor"), QStringLiteral("SaveType")), QStringLiteral("elrc"));
 }
 
 void TstFrmEditor::savesToTheChosenFormatNeverOverTheSourceUnasked() {
