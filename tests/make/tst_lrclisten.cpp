@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/journal.h"
 #include "make/lrclisten.h"
 #include "make/maketime.h"
 #include "makefixture.h"
@@ -60,6 +61,55 @@ class TestLrcListen : public QObject {
         QCOMPARE(s.finishedTexts(), (QStringList{"( Music )", "第(二)句"}));
         QCOMPARE(s.span().start, 78.8);
         QVERIFY(!s.markStart(85));  // within 10 s of the last stamp: no music line
+    }
+
+    // The window's flow through the session's inputs, with its journal.
+    void protocolFlow() {
+        using Timing::Action;
+        using Timing::Phase;
+        QTemporaryDir dir;
+        Journal lines(dir.filePath(QStringLiteral("makelrc.tmp")), Journal::fixedRecords(1));
+        LrcListenSession s(&lines);
+        QVERIFY(s.handle({Action::MarkStart, 1.0}).refused);  // no song yet
+        s.mediaReady(120);
+
+        Timing::Step step = s.handle({Action::MarkStart, 12.3456});
+        QCOMPARE(s.startBox(), QStringLiteral("00:12.35"));  // rounded, never cut
+        QCOMPARE(s.output(), QStringList{"[00:12.35]( Music )"});
+        QCOMPARE(lines.read().lines, s.output());
+        QCOMPARE(step.focus, Timing::Focus::End);
+
+        step = s.handle({Action::MarkEnd, 15.0});
+        QCOMPARE(s.phase(), Phase::Marked);
+        QCOMPARE(step.enabled & (Action::MarkStart | Action::MarkEnd | Action::Next | Action::Undo),
+                 Action::Next | Action::Undo);
+        QVERIFY(!s.tick(14.9).seek);
+        QCOMPARE(s.tick(15.01).seek, std::optional<double>(12.35));
+
+        // 撤销 with the end marked: the end goes, the span no longer repeats.
+        s.handle({Action::Undo});
+        QCOMPARE(s.phase(), Phase::Ready);
+        QCOMPARE(s.endBox(), QStringLiteral("00:00.00"));
+        QVERIFY(!s.tick(16).seek);
+        s.handle({Action::MarkEnd, 15.5});
+
+        // The start box as the user left it is the stamp.
+        s.setStartBox(QStringLiteral("00:12.20"));
+        Timing::Input words{Action::Next};
+        words.text = QStringLiteral("第一句");
+        step = s.handle(words);
+        QCOMPARE(step.seek, std::optional<double>(15.5));
+        QCOMPARE(s.output().constLast(), QStringLiteral("[00:12.20]第一句"));
+        QCOMPARE(lines.read().lines, s.output());
+        QCOMPARE(s.startBox(), QStringLiteral("00:15.50"));
+        QCOMPARE(s.span().start, 15.5);
+        QCOMPARE(s.finishedTexts(), (QStringList{"( Music )", "第一句"}));
+
+        // Without a marked end, 撤销 takes the last line back, out of the journal too.
+        s.handle({Action::Undo});
+        QCOMPARE(s.output(), QStringList{"[00:12.35]( Music )"});
+        QCOMPARE(lines.read().lines, s.output());
+        QCOMPARE(s.startBox(), QStringLiteral("00:12.20"));
     }
 };
 

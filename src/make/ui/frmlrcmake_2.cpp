@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -35,9 +34,9 @@ const QString kZeroTime = QStringLiteral("00:00.00");
 FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> journal, const QString& mediaPath,
                            StepOpener opener, QWidget* parent)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmLrcMake_2"),
-                   QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "), 9600, 7560, Sizing::Fixed, parent) {
+                   QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "), 9600, 7560, Sizing::Fixed, parent),
+      m_session(&journal->lines()) {
     m_journal = std::move(journal);
-    m_output = std::make_unique<MakeFiles::GrowingFile>(m_journal->lines().path(), Journal::fixedRecords(1));
     m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Visible, this,
                                  twipsRect(240, 180, 9120, 2880));
     label("LblTimeTip", QStringLiteral("当前位置："), twipsRect(240, 3240, 1215, 300), 12);
@@ -70,8 +69,6 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     m_lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* cmdNext =
         button("CmdNext", QStringLiteral("全部制作完成！进入下一步"), twipsRect(6000, 6900, 3360, 450));
-    m_listLrc = Kit::addControl<QListWidget>(this, "ListLrc", QRect());
-    m_listLrc->hide();
 
     m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
@@ -84,8 +81,9 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
     keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
     keys->setUndoKey([this] { cmdUndoClick(); });
-    m_marks = {m_lblTime,    m_txtStart, m_txtEnd,  m_cmdStart, m_cmdEnd,
-               m_cmdLyricOK, m_timer2,   m_cmdUndo, m_lblStatus};
+    // A start edited by hand is the stamp the line gets.
+    connect(m_txtStart, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_session.setStartBox(text); });
 
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmLrcMake_2::cmdLyricOKClick);
     // Enter finishes the line even while 本句完成 is disabled; the box swallows it.
@@ -101,7 +99,7 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     m_hotKeys->start();
     m_timerHotkey->start();
     m_cmdStart->setFocus();
-    showStatus();
+    refresh();
 }
 
 FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
@@ -109,7 +107,7 @@ FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJour
                                     StepOpener opener) {
     auto* w = new FrmLrcMake_2(services, std::move(journal), media, std::move(opener));
     // A song that moved since: the user may point at its new place.
-    while (!w->m_mediaLoaded) {
+    while (!w->m_session.isMediaReady()) {
         services.dialogs.warn(owner, kBadMediaFile);
         const QString path =
             services.dialogs.openFile(owner, QStringLiteral("打开"), QStringLiteral("音频文件 (*.*)|*.*"));
@@ -120,29 +118,43 @@ FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJour
         w->loadMedia(path);
     }
     w->m_session.restore(output);
-    w->m_output->adopt(output);
-    for (const QString& text : w->m_session.finishedTexts())
-        w->m_listLrc->addItem(text);
     // The song waits where the work stopped.
     w->m_player->setCurrentPosition(w->m_session.span().start);
-    w->m_txtStart->setText(lrcClockText(w->m_session.span().start));
-    w->showStatus();
+    w->refresh();
     return w;
 }
 
 void FrmLrcMake_2::loadMedia(const QString& path) {
-    m_mediaLoaded = !path.isEmpty() && m_player->setUrl(path);
-    if (m_mediaLoaded) {
+    const bool loaded = !path.isEmpty() && m_player->setUrl(path);
+    if (loaded) {
         m_journal->setMedia(path);
         m_wave->open(path);
+        m_session.mediaReady(m_player->duration());
+    } else {
+        m_session.mediaFailed({});
     }
     m_player->stop();
 }
 
-void FrmLrcMake_2::journalOutput() {
-    if (m_output->update(m_session.output()) || m_warnedJournal) return;
-    m_warnedJournal = true;
-    m_services.dialogs.warn(this, kDiskWriteError);
+void FrmLrcMake_2::refresh() {
+    m_txtStart->setText(m_session.startBox());
+    m_txtEnd->setText(m_session.endBox());
+    const bool marked = m_session.phase() == Timing::Phase::Marked;
+    Timing::enableFrom(m_session.enabled(), {{m_cmdStart, Timing::Action::MarkStart},
+                                             {m_cmdEnd, Timing::Action::MarkEnd},
+                                             {m_cmdUndo, Timing::Action::Undo}});
+    // Enter in the words box finishes a line at any time; the button only once both ends are in.
+    m_cmdLyricOK->setEnabled(marked);
+    // The marked span repeats while its words are typed.
+    if (marked != m_timer2->isActive()) marked ? m_timer2->start() : m_timer2->stop();
+    showStatus();
+}
+
+void FrmLrcMake_2::apply(const Timing::Step& step) {
+    Timing::applyStep(step, *m_player, m_services.dialogs, this);
+    if (step.changed) refresh();
+    if (step.focus == Timing::Focus::End) m_cmdEnd->setFocus();
+    if (step.focus == Timing::Focus::Text) m_txtLyric->setFocus();
 }
 
 FrmLrcMake_2::~FrmLrcMake_2() = default;
@@ -153,31 +165,25 @@ double FrmLrcMake_2::position() const {
 
 void FrmLrcMake_2::timer1Tick() {
     m_lblTime->setText(lrcClockText(roundedToUnit(position(), 100)));
-    MakeWave::showSpan(*m_wave, m_session.span(), m_cmdLyricOK->isEnabled(), m_txtLyric->text());
+    MakeWave::showSpan(*m_wave, m_session.span(), m_session.endMarked(), m_txtLyric->text());
     showStatus();
 }
 
 void FrmLrcMake_2::showStatus() {
-    m_marks.showStatus(m_session.outputCount() > 0, lrcClockText(roundedToUnit(position(), 100)),
-                       lrcClockText(roundedToUnit(m_player->duration(), 100)),
-                       m_services.prefs.keyLatencyMs());
+    // The lines are typed as the song goes: there is no count of them to show.
+    m_lblStatus->setText(Timing::statusLine(
+        Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
+                               m_session.notice()),
+        0, 0, lrcClockText(roundedToUnit(position(), 100)),
+        lrcClockText(roundedToUnit(m_player->duration(), 100)), m_services.prefs.keyLatencyMs()));
 }
 
 void FrmLrcMake_2::cmdUndoClick() {
-    if (m_cmdLyricOK->isEnabled()) {
-        m_marks.endTakenBack(kZeroTime);
-    } else {
-        if (!m_session.undoLine()) return;
-        delete m_listLrc->takeItem(m_listLrc->count() - 1);
-        m_txtStart->setText(lrcClockText(m_session.span().start));
-        journalOutput();
-    }
-    showStatus();
+    apply(m_session.handle({Timing::Action::Undo}));
 }
 
 void FrmLrcMake_2::timer2Tick() {
-    const double target = m_session.span().repeatTarget(position());
-    if (target >= 0) m_player->setCurrentPosition(target);
+    apply(m_session.tick(position()));
 }
 
 void FrmLrcMake_2::timerHotkeyTick() {
@@ -197,53 +203,32 @@ void FrmLrcMake_2::cmdEndClick() {
     markEnd(m_services.clock.monotonicSeconds());
 }
 
-// The media time of a press as it is written: to the centisecond, rounded.
 double FrmLrcMake_2::markAt(double pressAt) const {
-    return roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 100);
+    return Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs());
 }
 
 void FrmLrcMake_2::markStart(double pressAt) {
-    if (!m_cmdStart->isEnabled()) return;
-    const double mark = markAt(pressAt);
-    m_txtStart->setText(lrcClockText(mark));
-    if (m_session.markStart(mark)) {
-        m_listLrc->addItem(kMusicText);
-        journalOutput();
-    }
-    m_cmdEnd->setFocus();
-    showStatus();
+    if (!m_session.enabled().testFlag(Timing::Action::MarkStart)) return;
+    apply(m_session.handle({Timing::Action::MarkStart, markAt(pressAt)}));
 }
 
 void FrmLrcMake_2::markEnd(double pressAt) {
-    if (!m_cmdEnd->isEnabled()) return;
-    const double mark = markAt(pressAt);
-    m_txtEnd->setText(lrcClockText(mark));
-    m_session.markEnd(mark);
-    m_marks.spanMarked();
-    m_txtLyric->setFocus();
-    showStatus();
+    if (!m_session.enabled().testFlag(Timing::Action::MarkEnd)) return;
+    apply(m_session.handle({Timing::Action::MarkEnd, markAt(pressAt)}));
 }
 
 void FrmLrcMake_2::cmdLyricOKClick() {
-    const double restart = m_session.finishLine(m_txtStart->text(), m_txtLyric->text());
-    m_listLrc->addItem(m_session.finishedTexts().constLast());
-    journalOutput();
-    m_marks.waitForStart();
-    m_player->setCurrentPosition(restart);
+    Timing::Input finish{Timing::Action::Next};
+    finish.text = m_txtLyric->text();
+    apply(m_session.handle(finish));
     timer1Tick();
-    m_marks.restartAtClock(m_session, position(), kZeroTime);  // where this line ended
     m_txtLyric->clear();
-    m_cmdEnd->setFocus();
 }
 
 void FrmLrcMake_2::cmdLyricBrowseClick() {
     if (m_picker) m_picker->close();
-    QStringList texts;
-    texts.reserve(m_listLrc->count());
-    for (int i = 0; i < m_listLrc->count(); ++i)
-        texts << m_listLrc->item(i)->text();
     m_picker = new FrmLrcMake_2_Lyric(
-        texts, [this](const QString& text) { m_txtLyric->setText(text); }, this);
+        m_session.finishedTexts(), [this](const QString& text) { m_txtLyric->setText(text); }, this);
     m_picker->show();
 }
 
@@ -252,7 +237,7 @@ void FrmLrcMake_2::cmdNextClick() {
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
     // Step 3 must not start while the journal lacks lines: a crash there would lose them.
-    if (!m_output->inStep() && !m_output->update(m_session.output())) {
+    if (!m_session.journalInStep() && !m_session.rewriteJournal()) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return;
     }

@@ -6,12 +6,10 @@
 #include "make/lrclisten.h"
 #include "make/makefiles.h"
 #include "make/ui/frmlrcmake_2_lyric.h"
-#include "make/ui/listenmarks.h"
 #include "make/ui/wizardwindow.h"
 
 class MediaClock;
 class MediaPlayer;
-class QListWidget;
 class QTimer;
 class WaveformPanel;
 namespace Timing {
@@ -63,17 +61,15 @@ class FrmLrcMake_2 : public WizardWindow {
     double markAt(double pressAt) const;
     void markStart(double pressAt);
     void markEnd(double pressAt);
-    // The finished lines into the journal; says once when the disk refused.
-    void journalOutput();
+    // Shows the session: the boxes, what is enabled, whether the span repeats.
+    void refresh();
+    void apply(const Timing::Step& step);
     // The status line under the buttons, and whether 撤销 has anything to take back.
     void showStatus();
     // Loads the media; only a file that plays goes into the media journal.
     void loadMedia(const QString& path);
 
     LrcListenSession m_session;
-    std::unique_ptr<MakeFiles::GrowingFile> m_output;
-    bool m_warnedJournal = false;
-    bool m_mediaLoaded = false;
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock;
     WaveformPanel* m_wave = nullptr;
@@ -90,7 +86,5 @@ class FrmLrcMake_2 : public WizardWindow {
     QPushButton* m_cmdLyricOK;
     QPushButton* m_cmdUndo;
     QLabel* m_lblStatus;
-    QListWidget* m_listLrc;
-    ListenMarks m_marks;
     QPointer<FrmLrcMake_2_Lyric> m_picker;
 };
