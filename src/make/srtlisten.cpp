@@ -67,14 +67,21 @@ double SrtListenSession::nudgeEnd(double delta) {
 
 SrtWorkFile::SrtWorkFile(QString path) : m_journal(std::move(path), srtBlockRecords()) {}
 
+// The window takes a refused block back (the user finishes it again) and keeps a block whose
+// removal was refused: the work file must then stay exactly as it was, so the journal does not
+// keep the refused write to make it later. Kept, it would write a block twice, or drop one the
+// window still shows.
 TextFile::WriteResult SrtWorkFile::create(const QStringList& lines) const {
     TextFile::WriteResult r;
     r.ok = m_journal.replace(lines, &r.error);
+    if (!r.ok) m_journal.discardPending();
     return r;
 }
 
 bool SrtWorkFile::append(const QStringList& lines, QString* error) const {
-    return m_journal.append(lines, error);
+    const bool ok = m_journal.append(lines, error);
+    if (!ok) m_journal.discardPending();
+    return ok;
 }
 
 SrtWorkFile::Read SrtWorkFile::read() const {

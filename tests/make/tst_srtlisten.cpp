@@ -5,6 +5,7 @@
 #include "make/maketime.h"
 #include "make/srtlisten.h"
 #include "makefixture.h"
+#include "support/faultpaths.h"
 
 Q_DECLARE_METATYPE(TextFile::OutputEncoding)
 
@@ -123,6 +124,25 @@ class TestSrtListen : public QObject {
         QVERIFY(!SrtWorkFile(file(QStringLiteral("no/srt.tmp"))).append(one, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!SrtWorkFile(file(QStringLiteral("missing.tmp"))).read().ok);
+    }
+
+    // A refused block is finished again by the user: it must reach the file once, not twice; a
+    // refused rewrite leaves the blocks the window still shows.
+    void refusedWritesLeaveTheFileAsItWas() {
+        SrtWorkFile work(file(QStringLiteral("refused.tmp")));
+        const QStringList one{"1", "00:00:01,000 --> 00:00:02,000", "一", ""};
+        const QStringList two{"2", "00:00:03,000 --> 00:00:04,000", "二", ""};
+        QVERIFY(work.create(one).ok);
+        const QByteArray before = TestSupport::readBytes(work.path());
+        {
+            FaultPaths::FileSizeLimit limit(before.size());
+            QVERIFY(limit.ok());
+            QVERIFY(!work.append(two));
+            QVERIFY(!work.create(two + one).ok);
+        }
+        QCOMPARE(TestSupport::readBytes(work.path()), before);
+        QVERIFY(work.append(two));
+        QCOMPARE(work.read().lines, one + two);
     }
 
     void saveAsCopiesTheBlocks() {
