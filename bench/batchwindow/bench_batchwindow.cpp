@@ -67,6 +67,7 @@ class DefaultPreferences : public Preferences {
 class NoDesktop : public Desktop {
   public:
     bool openUrl(const QUrl&) override { return true; }
+    bool showManual(const QString&) override { return true; }
 };
 
 class NoKeys : public KeyState {

@@ -16,6 +16,7 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/placement.h"
 
 namespace {
@@ -131,8 +132,9 @@ void FrmMain::registerProgressLoader(const QString& buttonName,
 }
 
 void FrmMain::loadProgress(const std::function<QWidget*(const QString&, QString*)>& load) {
-    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开进度文件"),
-                                                     QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
+    const QString path =
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderProgress)
+            .openFile(QStringLiteral("打开进度文件"), QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
     if (path.isEmpty()) return;
     setStatus(QStringLiteral("2"));
     QString message;
@@ -186,7 +188,7 @@ void FrmMain::showAbout() {
 
 void FrmMain::openHelp() {
     // A missing help file was reported at load; the click then fails silently.
-    if (QFileInfo::exists(m_helpFile)) m_services.desktop.openUrl(QUrl::fromLocalFile(m_helpFile));
+    if (QFileInfo::exists(m_helpFile)) m_services.desktop.showManual(m_helpFile);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

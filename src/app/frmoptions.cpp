@@ -20,6 +20,9 @@
 
 namespace {
 
+const QString kNoSoundMessage = QStringLiteral(
+    "找不到可用的声音设备，听不到节拍，无法校准。\n请接好耳机或音箱、检查系统的声音设置后再试。");
+
 // The row that UTF-8 带BOM adds under the encoding choices.
 constexpr int kEncodingRowTwips = 330;
 
@@ -198,9 +201,15 @@ void FrmOptions::calibrationFinished(const TapCalibration::Reading& reading) {
     // The run is still on the stack of its own signal: let it go once control returns.
     m_calibration->disconnect(this);
     m_calibration->deleteLater();
+    const bool noSound = m_calibration->noSound();
     m_calibration = nullptr;
     m_cmdCalibrate->setText(QStringLiteral("开始校准"));
     m_cmdLatencyReset->setEnabled(true);
+    if (noSound) {
+        showLatency(QStringLiteral("校准结果未采用"));
+        m_services.dialogs.warn(this, kNoSoundMessage);
+        return;
+    }
     if (reading.ok()) {
         m_keyLatencyMs = reading.offsetMs;
         showLatency(TapCalibration::describe(reading));

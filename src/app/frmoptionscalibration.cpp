@@ -75,6 +75,10 @@ void KeyCalibrationRun::tap(double at) {
 
 void KeyCalibrationRun::tick() {
     if (m_finished) return;
+    if (m_player->isSilent()) {
+        m_noSound = true;
+        return finish();
+    }
     for (const Timing::HotKeyPress& press : m_hotKeys.poll())
         if (press.key == KeyState::Key::F9) tap(press.at);
     const bool trackOver = m_clock->now() >= m_track.beatTime(m_track.beats - 1) + kAfterLastBeat;

@@ -29,6 +29,8 @@ class KeyCalibrationRun : public QObject {
     bool start(QString* error);
     const TapCalibration::ClickTrack& track() const { return m_track; }
     int taps() const { return int(m_taps.size()); }
+    // The run ended because the beats could not be heard: no sound device.
+    bool noSound() const { return m_noSound; }
     // Beats heard so far.
     int beatsPlayed() const;
     // The track as written, for tests.
@@ -59,4 +61,5 @@ class KeyCalibrationRun : public QObject {
     QList<double> m_taps;  // media seconds
     double m_startedAt = 0;
     bool m_finished = false;
+    bool m_noSound = false;
 };

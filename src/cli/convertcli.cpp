@@ -7,6 +7,7 @@
 
 #include "cli/standardoutput.h"
 #include "convert/driver.h"
+#include "convert/formattable.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
 #include "convert/timemap.h"
@@ -14,10 +15,7 @@
 namespace {
 
 QString usageText() {
-    QStringList types;
-    for (int t = 0; t < TargetTypes::kCount; ++t)
-        types << TargetTypes::cliName(t);
-    types.insert(4, QStringLiteral("ass"));
+    const QStringList types = Formats::cliNames();
     return QStringLiteral(
                "用法：tonvelle-convert -t 类型 [-o 输出文件 | -o - | -d 输出目录] [--last-line 秒] "
                "[--frame-rate 帧率]\n"

@@ -48,7 +48,8 @@ inline constexpr Key ConvertKeepHeader{"Convert", "KeepHeader"};  // anything bu
 inline constexpr Key ConvertKeepOffset{"Convert", "KeepOffset"};  // anything but 2: ticked
 inline constexpr Key OutputOpt{"OutPut", "Opt"};                  // 2: own folder, else beside input
 inline constexpr Key OutputPath{"Output", "Path"};                // own output folder; never blank
-inline constexpr Key OutputEncoding{"Output", "Encoding"};        // "UTF-8" (default), "UTF-8-BOM" or "GB18030"
+// "UTF-8" (the default), "UTF-8-BOM" or "GB18030":
+inline constexpr Key OutputEncoding{"Output", "Encoding"};
 inline constexpr Key ClipOutOpt{"ClipOut", "Opt"};                // 2: no clipboard copy, else copy
 inline constexpr Key MusicFile{"Music", "File"};                  // path, or "None"
 inline constexpr Key SmiFontName{"SMIOptions", "FontName"};       // empty: "宋体"
@@ -72,6 +73,8 @@ inline constexpr Key MultiLrcKeepLabel{"MultiLRC", "KeepLabel"};
 inline constexpr Key FolderLyrics{"Folders", "Lyrics"};  // lyric and subtitle files
 inline constexpr Key FolderMedia{"Folders", "Media"};    // songs and videos
 inline constexpr Key FolderOutput{"Folders", "Output"};  // folders chosen for output
+// SRT listen-and-make progress files:
+inline constexpr Key FolderProgress{"Folders", "Progress"};
 // The key-latency compensation subtracted from every timing mark: whole milliseconds,
 // -300 ... 300; missing or not a number: 0.
 inline constexpr Key TimingKeyLatency{"Timing", "KeyLatency"};

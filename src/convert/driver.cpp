@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "convert/formats/registry.h"
+#include "convert/formattable.h"
 #include "convert/retime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
@@ -268,11 +269,11 @@ QString batchOutputFolder(const QString& folderText, const QString& firstSource)
 QString batchOutputPath(const QString& folder, const QString& sourcePath, const QString& extension,
                         bool* renamed) {
     const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-    QString output =
-        folder + name.chopped(qMin<qsizetype>(sourceExtensionSize(name) + 1, name.size())) + u'.' + extension;
+    const QString known = Formats::extensionOf(name);
+    QString output = folder + name.chopped(known.isEmpty() ? 0 : known.size() + 1) + u'.' + extension;
     if (renamed) *renamed = false;
     while (QFileInfo::exists(output)) {
-        output = output.chopped(4) + QStringLiteral("-new.") + extension;
+        output = output.chopped(extension.size() + 1) + QStringLiteral("-new.") + extension;
         if (renamed) *renamed = true;
     }
     return output;
@@ -293,24 +294,19 @@ QString proposeOutputPath(const QString& sourcePath, const QString& outputText, 
                           const QString& ownFolder) {
     QString output;
     if (outputText.isEmpty()) {
-        if (!ownFolder.isEmpty()) {
-            const QString name = sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
-            output = withTrailingSeparator(ownFolder) +
-                     name.chopped(qMin<qsizetype>(sourceExtensionSize(name), name.size())) + extension;
-        } else {
-            output = sourcePath.chopped(qMin<qsizetype>(sourceExtensionSize(sourcePath), sourcePath.size())) +
-                     extension;
-        }
+        const QString base = ownFolder.isEmpty() ? sourcePath
+                                                 : withTrailingSeparator(ownFolder) +
+                                                       sourcePath.mid(sourcePath.lastIndexOf(u'/') + 1);
+        output = Formats::withExtension(base, extension);
     } else if (outputText.size() >= 5) {
-        if (outputText.at(outputText.size() - 4) != u'.')
-            output = outputText + u'.' + extension;
-        else
-            output = outputText.chopped(3) + extension;
+        output = Formats::withExtension(outputText, extension);
     } else {
         output = outputText;
     }
-    if (output.compare(sourcePath, Qt::CaseInsensitive) == 0 && output.size() >= 4)
-        output.insert(output.size() - 4, QStringLiteral("-new"));
+    if (output.compare(sourcePath, Qt::CaseInsensitive) == 0) {
+        const qsizetype ext = Formats::extensionOf(output).size();
+        output.insert(ext > 0 ? output.size() - ext - 1 : output.size(), QStringLiteral("-new"));
+    }
     return output;
 }
 

@@ -2,24 +2,28 @@
 
 #include <QString>
 
-// The twelve output types, numbered as the conversion windows' target labels are.
+// The output types by number, as the conversion windows' target labels are numbered: a view of
+// the format table (convert/formattable.h).
 namespace TargetTypes {
 
+// The targets the conversion windows show as labels, 0..11; further targets of the table come
+// after them.
 constexpr int kCount = 12;
 
-// "TXT文本文件", "LRC歌词文件", ... ; empty for an index outside 0..11.
+// "TXT文本文件", "LRC歌词文件", ... ; empty for a number no target has.
 QString caption(int targetType);
 // The extension the windows propose for the output: "txt", "lrc", ..., "smi" for 9 and 10,
 // "srt" for 11.
 QString extension(int targetType);
-// Short names used on the command line: txt lrc srt ssa ksc snc utf krc qly smi1 smi2 srtframe,
-// and "ass": the SSA text (already "v4.00+") under the extension ASS readers look for.
+// The canonical command-line name: txt lrc srt ssa ksc snc utf krc qly smi1 smi2 srtframe.
 QString cliName(int targetType);
-int fromCliName(const QString& name);  // -1 when unknown
+// Any of a target's command-line names ("ass" is the SSA text, already "v4.00+", under the
+// extension ASS readers look for); -1 when unknown.
+int fromCliName(const QString& name);
 // The output extension a command-line type name stands for ("ass" for "ass").
 QString extensionForCliName(const QString& name);
-// The extension for a target when the user has named an output: the SSA target keeps ".ass"
-// when the name has it, every other case is extension(targetType).
+// The extension for a target when the user has named an output: one of the target's own output
+// names when the name ends with it (".ass" for the SSA target), else extension(targetType).
 QString extensionFor(int targetType, const QString& namedPath);
 
 }  // namespace TargetTypes

@@ -6,6 +6,7 @@
 
 #include "convert/driver.h"
 #include "convert/formats/registry.h"
+#include "convert/formattable.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
@@ -80,7 +81,7 @@ Opened openFile(const QString& path) {
 
 QList<SaveFormat> saveFormats() {
     QList<SaveFormat> out;
-    for (int t = 0; t < TargetTypes::kCount; ++t)
+    for (int t = 0; t < Formats::targetCount(); ++t)
         if (writerForTarget(t)) out.append({t, TargetTypes::caption(t), TargetTypes::extension(t)});
     for (const WordFormat& f : wordFormats())
         out.append({f.id, f.caption, f.extension});

@@ -234,6 +234,16 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
     return true;
 }
 
+bool MpvMediaPlayer::isSilent() const {
+    // With audio-fallback-to-null mpv plays on a null output when no device opens; the output
+    // exists only once the audio has started.
+    if (!m_mpv || !m_loaded) return false;
+    char* output = mpv_get_property_string(m_mpv, "current-ao");
+    const bool silent = output && std::strcmp(output, "null") == 0;
+    mpv_free(output);
+    return silent;
+}
+
 void MpvMediaPlayer::showSubtitle(const QList<OverlayCue>& cues) {
     if (cues == m_overlay) return;
     m_overlay = cues;

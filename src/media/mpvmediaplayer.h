@@ -37,6 +37,7 @@ class MpvMediaPlayer : public MediaPlayer {
     void setVolume(int volume) override;
     double duration() const override;
     QString errorString() const override { return m_error; }
+    bool isSilent() const override;
     QWidget* widget() override;
     void showSubtitle(const QList<OverlayCue>& cues) override;
 

@@ -63,6 +63,10 @@ class MediaPlayer : public QObject {
 
     virtual QString errorString() const = 0;
 
+    // Whether the sound goes nowhere: no working sound device was found and the media plays on
+    // without one (false until the player knows, shortly after playback starts).
+    virtual bool isSilent() const = 0;
+
     // The visible form (picture and controls) to place in a window; nullptr in Hidden mode.
     virtual QWidget* widget() = 0;
 

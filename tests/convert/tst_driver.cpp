@@ -364,6 +364,22 @@ void TstDriver::proposesOutputPaths_data() {
                                        << "ssa"
                                        << ""
                                        << "/a/film.ssa";
+    // Extensions of any length, and dots that are no extension.
+    QTest::newRow("typed name with a four-letter extension") << "/a/song.lrc"
+                                                             << "/x/name.sami"
+                                                             << "srt"
+                                                             << ""
+                                                             << "/x/name.srt";
+    QTest::newRow("source without extension in a dotted folder") << "/a.b/song"
+                                                                 << ""
+                                                                 << "srt"
+                                                                 << ""
+                                                                 << "/a.b/song.srt";
+    QTest::newRow("unknown long extension kept") << "/a/song.json"
+                                                 << ""
+                                                 << "srt"
+                                                 << ""
+                                                 << "/a/song.json.srt";
     QTest::newRow("short output unchanged") << "/a/song.lrc"
                                             << "ab"
                                             << "ksc"

@@ -26,6 +26,7 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/placement.h"
 #include "uikit/widgets/replacereadonly.h"
 
@@ -355,8 +356,8 @@ void FrmSrtSync::cmdFinishClick() {
         if (saveTo(target, ask)) return;
         // Nothing is thrown away: the window stays with every adjustment, and another file may
         // be chosen.
-        target = m_services.dialogs.saveFile(this, QStringLiteral("另存为"), FrmSrtSync_load::kTargetFilter,
-                                             target, true);
+        target = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                     .saveFile(QStringLiteral("另存为"), FrmSrtSync_load::kTargetFilter, target, {}, true);
         if (target.isEmpty()) return;
         m_txtSavefile->setText(target);
     }

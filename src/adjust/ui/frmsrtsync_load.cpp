@@ -16,6 +16,7 @@
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/placement.h"
 
 const QString FrmSrtSync_load::kTargetFilter = QStringLiteral(
@@ -84,8 +85,16 @@ FrmSrtSync_load::FrmSrtSync_load(Services& services, std::function<void(QWidget*
 }
 
 void FrmSrtSync_load::browse(QLineEdit* box, const QString& title, const QString& filter, bool save) {
-    const QString path = save ? m_services.dialogs.saveFile(this, title, filter, box->text(), false)
-                              : m_services.dialogs.openFile(this, title, filter, box->text());
+    // The target is proposed beside the subtitle it comes from, named after it.
+    Kit::FileDialogs files(m_services, this,
+                           box == m_txtFile ? SettingsKeys::FolderMedia : SettingsKeys::FolderLyrics);
+    const QString inBox = box->text().isEmpty() && save ? m_txtFileSrt->text() : box->text();
+    const QString path =
+        save ? files.saveFile(title, filter, inBox,
+                              box->text().isEmpty()
+                                  ? Kit::nameFromSource(m_txtFileSrt->text(), QStringLiteral("srt"))
+                                  : QString())
+             : files.openFile(title, filter, box->text());
     if (path.isEmpty()) return;
     box->setText(path);
     box->setCursorPosition(qMax(0, path.size() - 1));

@@ -2,6 +2,10 @@
 // manual. Runs without a display (QT_QPA_PLATFORM=offscreen) at build time, so the pictures in
 // the manual are always those of the windows built with it. Nothing is played and no dialog is
 // shown: the player is a still picture and every dialog answers as cancelled.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -103,6 +107,24 @@ QList<StampedLine> sampleStamps() {
     return lines;
 }
 
+// "/tmp/示例歌词", held with a lock for this run, when the name is free or a folder of ours
+// (the temp folder is shared: a link or another user's file there is never followed); else a
+// folder in the output.
+QString sampleFolder(const QDir& out) {
+    const QString samples = QDir(QDir::tempPath()).filePath(QStringLiteral("示例歌词"));
+    const QByteArray name = QFile::encodeName(samples);
+    const int lock = ::open((name + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    struct stat st;
+    if (lock >= 0 && ::flock(lock, LOCK_EX) == 0) {  // released when the program ends
+        if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+            QDir(samples).removeRecursively();
+        if (::mkdir(name.constData(), 0700) == 0) return samples;
+    }
+    QDir fallback(out.filePath(QStringLiteral("歌词")));
+    fallback.removeRecursively();
+    return QDir().mkpath(fallback.path()) ? fallback.path() : QString();
+}
+
 void clickChild(QWidget* window, const char* name) {
     if (auto* b = window->findChild<QPushButton*>(QString::fromLatin1(name))) b->click();
 }
@@ -125,9 +147,11 @@ int main(int argc, char** argv) {
     });
 
     // The sample files and the program folder, under a fixed name so that the paths the windows
-    // show are the same in every run; gone again at the end.
-    QDir dir(out.filePath(QStringLiteral("歌词")));
-    dir.removeRecursively();
+    // show are the same in every run, and one a user might have (never the build folder); gone
+    // again at the end. Builds running at once take turns.
+    const QString samples = sampleFolder(out);
+    if (samples.isEmpty()) return 1;
+    QDir dir(samples);
     if (!dir.mkpath(QStringLiteral("."))) return 1;
     const ProgramFolder folder(dir.path());
     SettingsStore settings(folder.filePath(QStringLiteral("user.ini")));

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "app/frmhelp.h"
 #include "app/textviewer.h"
 
 namespace {
@@ -145,6 +146,10 @@ QString QtDialogService::inputBox(QWidget* owner, const QString& prompt, const Q
 
 QtDesktop::QtDesktop(Launcher launcher) : m_launcher(std::move(launcher)) {
     if (!m_launcher) m_launcher = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+bool QtDesktop::showManual(const QString& path) {
+    return FrmHelp::showManual(path, m_launcher) != nullptr;
 }
 
 bool QtDesktop::openUrl(const QUrl& url) {

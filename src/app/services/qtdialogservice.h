@@ -37,6 +37,7 @@ class QtDesktop : public Desktop {
     using Launcher = std::function<bool(const QUrl&)>;
     explicit QtDesktop(Launcher launcher = {});
     bool openUrl(const QUrl& url) override;
+    bool showManual(const QString& path) override;
 
   private:
     Launcher m_launcher;

@@ -2,87 +2,18 @@
 
 #include <QStringList>
 
-#include "convert/formats/krc.h"
-#include "convert/formats/ksc.h"
-#include "convert/formats/lrc.h"
-#include "convert/formats/qly.h"
-#include "convert/formats/smi.h"
-#include "convert/formats/snc.h"
-#include "convert/formats/srt.h"
-#include "convert/formats/ssa.h"
-#include "convert/formats/txt.h"
-
-namespace {
-
-struct SourceFormat {
-    const char16_t* extension;
-    ReaderFn reader;
-};
-
-// Looked up by the end of the source's name, ignoring case. One format a line:
-// clang-format off
-constexpr SourceFormat kSourceFormats[] = {
-    {u"lrc", readLRC},
-    {u"srt", readSRT},
-    {u"utf", readSRT},
-    {u"ssa", readSSA},
-    {u"ass", readSSA},  // Advanced SubStation: the same sections and event lines
-    {u"smi", readSMI},
-    {u"sami", readSMI},
-    {u"ksc", readKSC},
-    {u"krc", readKRC},
-    {u"qly", readQLY},
-    {u"snc", readSNC},
-};
-// clang-format on
-
-}  // namespace
+#include "convert/formattable.h"
 
 ReaderFn readerForSource(const QString& sourcePath) {
-    for (const SourceFormat& f : kSourceFormats) {
-        if (sourcePath.endsWith(QStringView(f.extension), Qt::CaseInsensitive)) return f.reader;
-    }
-    return nullptr;
-}
-
-qsizetype sourceExtensionSize(const QString& sourcePath) {
-    return sourcePath.endsWith(u".sami", Qt::CaseInsensitive) ? 4 : 3;
+    const Formats::FormatRow* row = Formats::forSource(sourcePath);
+    return row ? row->reader : nullptr;
 }
 
 WriterFn writerForTarget(int targetType) {
-    switch (targetType) {
-        case 0:
-            return writeTXT;
-        case 1:
-            return writeLRC;
-        case 2:
-            return writeSRT;
-        case 3:
-            return writeSSA;
-        case 4:
-            return writeKSC;
-        case 5:
-            return writeSNC;
-        case 6:
-            return writeSRT;
-        case 7:
-            return writeKRC;
-        case 8:
-            return writeQLY;
-        case 9:
-            return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 1); };
-        case 10:
-            return [](SubtitleDocument& doc, const QString& path) { writeSMI(doc, path, 2); };
-        case 11:
-            return writeSRTframe;
-        default:
-            return nullptr;
-    }
+    const Formats::FormatRow* row = Formats::target(targetType);
+    return row ? row->writer : nullptr;
 }
 
 QStringList readableExtensions() {
-    QStringList list;
-    for (const SourceFormat& f : kSourceFormats)
-        list.append(QString::fromUtf16(f.extension));
-    return list;
+    return Formats::readableExtensions();
 }

@@ -10,16 +10,13 @@ class SourceFile;
 using ReaderFn = void (*)(SubtitleDocument&, SourceFile&);
 using WriterFn = void (*)(SubtitleDocument&, const QString&);
 
-// The reader for a source, chosen by the end of its path, ignoring case: the last three
-// characters, or "sami". nullptr: "不支持的源文件类型！".
+// Views of the format table (convert/formattable.h) for the code that only wants the functions.
+
+// The reader for a source, chosen by the end of its path, ignoring case (the longest extension of
+// the table that fits). nullptr: "不支持的源文件类型！".
 ReaderFn readerForSource(const QString& sourcePath);
 
-// How many characters of a source's name are its extension, when output names are made from
-// it: 4 for ".sami", else 3 (the dot not counted).
-qsizetype sourceExtensionSize(const QString& sourcePath);
-
-// The writer for a target type 0..11; nullptr for any other value, and for a type whose
-// writer this build does not have.
+// The writer for a target type; nullptr for any other value.
 WriterFn writerForTarget(int targetType);
 
 // Source extensions that have a reader ("lrc", "srt", ...), in the order of the open dialog.

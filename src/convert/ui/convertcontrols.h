@@ -9,6 +9,7 @@
 #include "common/textfile.h"
 #include "convert/convertsettings.h"
 #include "convert/driver.h"
+#include "convert/formattable.h"
 #include "uikit/widgets/controls.h"
 
 // What the two conversion windows share beyond the kit: the option controls and their texts.
@@ -21,13 +22,7 @@ inline const QString kOffsetOn = QStringLiteral("保留偏移量");
 inline const QString kOffsetOff = QStringLiteral("不保留偏移量");
 inline const QString kChineseCaption = QStringLiteral("简繁转换");
 // The open dialog's filter for sources.
-inline const QString kSourceFilter = QStringLiteral(
-    "所有支持格式 (*.lrc, *.srt, *.ssa, *.ass, *.smi, *.sami, *.ksc, *.snc, *.utf, *.krc, *.qly)|"
-    "*.lrc;*.srt;*.ssa;*.ass;*.smi;*.sami;*.ksc;*.snc;*.utf;*.krc;*.qly|LRC歌词文件 (*.lrc)|*.lrc|"
-    "SRT字幕文件 (*.srt)|*.srt|SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|"
-    "Windows Media Player字幕文件 (*.smi, *.sami)|*.smi;*.sami|"
-    "小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|SNC同步字幕文件 (*.snc)|*.snc|"
-    "会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|文曲星歌词文件 (*.qly)|*.qly");
+inline const QString kSourceFilter = Formats::sourceFilter();
 
 // The option controls kept in user.ini, placed by each window: the two number boxes, the two
 // toggles and the Simplified <-> Traditional choice (CboChinese).

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "common/settingsstore.h"
+#include "convert/formattable.h"
 #include "convert/targettypes.h"
 #include "convert/ui/convertcontrols.h"
 #include "convert/ui/converttips.h"
@@ -27,12 +28,6 @@ using namespace ConvertControls;
 using Kit::addButton;
 using Kit::addControl;
 
-const QString kOutputFilter = QStringLiteral(
-    "TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|SRT字幕文件 (*.srt)|*.srt|"
-    "SSA/ASS字幕文件 (*.ssa, *.ass)|*.ssa;*.ass|"
-    "Windows Media Player字幕文件 (*.smi)|*.smi|小灰熊卡拉OK字幕文件 (*.ksc)|*.ksc|"
-    "SNC同步字幕文件 (*.snc)|*.snc|会声会影次标题字幕文件 (*.utf)|*.utf|快乐影音歌词文件 (*.krc)|*.krc|"
-    "文曲星歌词文件 (*.qly)|*.qly");
 const QColor kChosen(255, 128, 0);
 const QColor kTipGrey(0x40, 0x40, 0x40);
 const QRect kTipPanel = twipsRect(6720, 1900, 2900, 2750);
@@ -48,24 +43,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int lef
     l->adjustSize();
     l->move(twips(left), twips(top));
     return l;
-}
-
-// A chosen output path given the target's extension. A name without one gets it appended; one
-// with a three-letter extension has it replaced.
-QString withExtension(const QString& path, const QString& extension) {
-    if (path.size() >= 4 && path.at(path.size() - 4) == u'.') return path.chopped(3) + extension;
-    return path + u'.' + extension;
-}
-
-// The target a chosen output path names by its last three letters; -1 when none.
-int targetFromPath(const QString& path) {
-    if (path.size() < 4) return -1;
-    const QString tail = path.right(3);
-    for (int t = 0; t <= 8; ++t)
-        if (TargetTypes::caption(t).left(3).compare(tail, Qt::CaseInsensitive) == 0) return t;
-    if (tail.compare(QLatin1String("smi"), Qt::CaseInsensitive) == 0) return 9;
-    if (tail.compare(QLatin1String("ass"), Qt::CaseInsensitive) == 0) return 3;
-    return -1;
 }
 
 }  // namespace
@@ -153,6 +130,7 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     // Whatever the box holds, however it got there (browsed, dropped, typed), is described at once.
     connect(m_txtIn, &QLineEdit::textChanged, this, &FrmConvert::showSourceEncoding);
+    connect(m_txtIn, &QLineEdit::textEdited, this, &FrmConvert::sourceTyped);
     connect(m_cboSourceEncoding, &QComboBox::currentIndexChanged, this, &FrmConvert::showSourceEncoding);
 
     m_doc.options.targetType = -1;
@@ -214,11 +192,25 @@ void FrmConvert::chooseTarget(int index) {
     showTip(index);
     m_doc.options.targetChosen = true;
     m_doc.options.targetType = index;
+    proposeOutput();
+    copyOutputToClipboard();
+}
+
+void FrmConvert::proposeOutput() {
     Preferences& prefs = m_services.prefs;
     const QString ownFolder = prefs.ownOutputFolderOn() ? prefs.ownOutputFolder() : QString();
+    const int index = m_doc.options.targetType;
     m_txtOut->setText(proposeOutputPath(m_txtIn->text(), m_txtOut->text(),
                                         TargetTypes::extensionFor(index, m_txtOut->text()), ownFolder));
-    copyOutputToClipboard();
+    m_proposedOut = m_txtOut->text();
+}
+
+void FrmConvert::sourceTyped() {
+    // A new source typed in gets a new output name, unless the user wrote the output themselves.
+    // The clipboard waits for the click on a target: it is no place for every keystroke.
+    if (!m_doc.options.targetChosen || m_txtOut->text() != m_proposedOut) return;
+    m_txtOut->clear();
+    proposeOutput();
 }
 
 void FrmConvert::browseSource() {
@@ -236,16 +228,17 @@ void FrmConvert::browseOutput() {
     const QString inBox = m_txtOut->text().isEmpty() ? m_txtIn->text() : m_txtOut->text();
     const QString path =
         Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
-            .saveFile(QStringLiteral("另存为"), kOutputFilter, inBox, preset.section(u'/', -1));
+            .saveFile(QStringLiteral("另存为"), Formats::outputFilter(), inBox, preset.section(u'/', -1));
     if (path.isEmpty()) return;
     m_saveDialogName = path;
     if (m_doc.options.targetChosen) {
         // The frame-counted SRT keeps "srt": it is not the UTF subtitle text.
-        m_txtOut->setText(withExtension(path, TargetTypes::extensionFor(m_doc.options.targetType, path)));
+        m_txtOut->setText(
+            Formats::withExtension(path, TargetTypes::extensionFor(m_doc.options.targetType, path)));
         return;
     }
     m_txtOut->setText(path);
-    const int target = targetFromPath(path);
+    const int target = Formats::targetForPath(path);
     if (target >= 0) chooseTarget(target);
 }
 

@@ -27,6 +27,7 @@ class FrmConvert : public QWidget {
     void startConversion();
     // A click on LblType(index).
     void chooseTarget(int index);
+    void sourceTyped();
 
     int targetType() const { return m_doc.options.targetType; }
     bool targetChosen() const { return m_doc.options.targetChosen; }
@@ -57,4 +58,6 @@ class FrmConvert : public QWidget {
     QComboBox* m_cboSourceEncoding;
     ConvertControls::OptionControls m_options;
     QString m_saveDialogName;  // what the save dialog returned last time
+    QString m_proposedOut;     // the output the window proposed last (not one the user typed)
+    void proposeOutput();
 };

@@ -17,6 +17,7 @@
 #include "common/numbers.h"
 #include "convert/convertsettings.h"
 #include "convert/driver.h"
+#include "convert/formattable.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
 #include "convert/ui/convertcontrols.h"
@@ -59,10 +60,8 @@ QString clock(qint64 ms) {
 
 // The target a source's own format is written by, so that saving keeps the format.
 int targetOfSource(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("smi") || suffix == QLatin1String("sami")) return 9;
-    const int target = TargetTypes::fromCliName(suffix);
-    return target >= 0 ? target : 2;
+    const Formats::FormatRow* row = Formats::forSource(path);
+    return row && row->isTarget() ? row->targetType : TargetTypes::fromCliName(QStringLiteral("srt"));
 }
 
 QComboBox* frameRateBox(QWidget* parent, const char* name, QRect rect, const QString& initial) {
@@ -100,7 +99,7 @@ FrmRetime::FrmRetime(Services& services, QWidget* owner)
     auto* file2 = addButton(this, "CmdFile2", QStringLiteral("浏览..."), twipsRect(8640, 1150, 1095, 375));
     label(this, "LblTypeTip", QStringLiteral("目标格式"), 360, 1730);
     m_cboType = addControl<QComboBox>(this, "CboType", twipsRect(1440, 1650, 3300, 360));
-    for (int t = 0; t < TargetTypes::kCount; ++t)
+    for (int t = 0; t < Formats::targetCount(); ++t)
         m_cboType->addItem(TargetTypes::caption(t), t);
 
     label(this, "LblOperationTip", QStringLiteral("调整方式"), 360, 2250);

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "common/textfile.h"
 #include "make/makejournal.h"
 #include "make/ui/frmlrc_2.h"
 #include "make/ui/frmsrt_2.h"
@@ -13,6 +14,7 @@
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ FrmLrc_1::FrmLrc_1(Services& services, MakeKind kind, StepOpener opener, QWidget
     auto* cmdExit = button("CmdExit", QStringLiteral("返回"), twipsRect(6480, 5880, 1680, 390));
 
     connect(m_txtLrc, &QLineEdit::returnPressed, this, &FrmLrc_1::cmdAddClick);
+    connect(m_txtLrc, &QLineEdit::textEdited, this, &FrmLrc_1::txtLrcEdited);
     connect(cmdAdd, &QPushButton::clicked, this, &FrmLrc_1::cmdAddClick);
     connect(cmdUp, &QPushButton::clicked, this, &FrmLrc_1::cmdUpClick);
     connect(cmdDown, &QPushButton::clicked, this, &FrmLrc_1::cmdDownClick);
@@ -82,6 +85,20 @@ void FrmLrc_1::cmdAddClick() {
     m_listLrc->scrollToBottom();
     m_txtLrc->clear();
     m_txtLrc->setFocus();
+    checkJournal();
+}
+
+// Lyrics pasted from a web page or an editor come as many lines at once: one item each, the
+// break after the last one ignored, blank lines in between kept as the text file's are.
+void FrmLrc_1::txtLrcEdited(const QString& text) {
+    if (!text.contains(u'\n') && !text.contains(u'\r')) return;
+    const QStringList lines = TextFile::splitLines(text);
+    for (const QString& line : lines) {
+        m_list.add(line);
+        m_listLrc->addItem(line);
+    }
+    m_listLrc->scrollToBottom();
+    m_txtLrc->clear();
     checkJournal();
 }
 
@@ -123,8 +140,8 @@ void FrmLrc_1::cmdClearClick() {
 void FrmLrc_1::cmdOpenClick() {
     if (busy()) return;
     const DialogGuard guard(this);
-    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"),
-                                                     QStringLiteral("TXT文本文件 (*.txt)|*.txt"));
+    const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                             .openFile(QStringLiteral("打开"), QStringLiteral("TXT文本文件 (*.txt)|*.txt"));
     if (path.isEmpty()) return;
     const QString error = m_list.readTextFile(path);
     showItems(-1);

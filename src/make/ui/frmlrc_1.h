@@ -24,6 +24,7 @@ class FrmLrc_1 : public WizardWindow {
 
   public Q_SLOTS:
     void cmdAddClick();
+    void txtLrcEdited(const QString& text);
     void cmdUpClick();
     void cmdDownClick();
     void cmdDeleteClick();

@@ -24,6 +24,7 @@
 #include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -196,7 +197,8 @@ bool FrmLrc_2::chooseSong() {
     // Shown at most twice in a row: a second cancel or failure leaves the window without a song,
     // and 打开音频文件 can be pressed again.
     for (int shown = 0; shown < 2; ++shown) {
-        const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"), kMediaFilter);
+        const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
+                                 .openFile(QStringLiteral("打开"), kMediaFilter);
         if (path.isEmpty()) continue;
         if (loadSong(path)) return true;
         m_services.dialogs.warn(this, kBadSong);

@@ -10,6 +10,7 @@
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/filedialogs.h"
 
 FrmLrc_3::FrmLrc_3(Services& services, std::shared_ptr<MakeJournal> journal, const QList<StampedLine>& lines,
                    QWidget* parent)
@@ -48,8 +49,8 @@ void FrmLrc_3::cmdFinishClick() {
     // Asked again after a cancel; a second cancel in a row leaves the window as it was.
     QString path;
     for (int shown = 0; shown < 2 && path.isEmpty(); ++shown)
-        path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
-                                           QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"));
+        path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                   .saveFile(QStringLiteral("保存"), QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"), QString());
     if (path.isEmpty()) return;
     saveLrc(path, composeTappedLrc(details(), m_lines), kLrcMadeMessage);
 }

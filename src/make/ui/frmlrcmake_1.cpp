@@ -12,6 +12,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ FrmLrcMake_1::~FrmLrcMake_1() = default;
 
 void FrmLrcMake_1::cmdBrowseClick() {
     m_player->stop();
-    const QString path = m_services.dialogs.openFile(this, QStringLiteral("打开"), step1Texts(m_kind).filter);
+    const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
+                             .openFile(QStringLiteral("打开"), step1Texts(m_kind).filter, m_txtFile->text());
     if (path.isEmpty()) return;
     m_txtFile->setText(path);
     m_txtFile->setCursorPosition(qMax(0, int(path.size()) - 1));  // the end of the path in view

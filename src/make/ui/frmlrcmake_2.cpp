@@ -24,6 +24,7 @@
 #include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJour
     // A song that moved since: the user may point at its new place.
     while (!w->m_session.isMediaReady()) {
         services.dialogs.warn(owner, kBadMediaFile);
-        const QString path =
-            services.dialogs.openFile(owner, QStringLiteral("打开"), QStringLiteral("音频文件 (*.*)|*.*"));
+        const QString path = Kit::FileDialogs(services, owner, SettingsKeys::FolderMedia)
+                                 .openFile(QStringLiteral("打开"), QStringLiteral("音频文件 (*.*)|*.*"));
         if (path.isEmpty()) {
             delete w;
             return nullptr;

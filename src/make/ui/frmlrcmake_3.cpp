@@ -13,6 +13,7 @@
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/filedialogs.h"
 
 FrmLrcMake_3::FrmLrcMake_3(Services& services, std::shared_ptr<MakeJournal> journal, const QStringList& lines,
                            QWidget* parent)
@@ -33,8 +34,9 @@ FrmLrcMake_3::FrmLrcMake_3(Services& services, std::shared_ptr<MakeJournal> jour
 }
 
 void FrmLrcMake_3::cmdBrowseClick() {
-    const QString path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
-                                                     QStringLiteral("LRC歌词文件 (*.lrc)|*.lrc"));
+    const QString path =
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+            .saveFile(QStringLiteral("保存"), QStringLiteral("LRC歌词文件 (*.lrc)|*.lrc"), m_txtFile->text());
     if (path.isEmpty()) return;
     m_txtFile->setText(path);
     m_txtFile->setCursorPosition(qMax(0, int(path.size()) - 1));

@@ -25,6 +25,7 @@
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
+#include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/replacereadonly.h"
 
 namespace {
@@ -192,8 +193,8 @@ void FrmSrt_2::openMedia() {
     // another click.
     int cancels = 0;
     while (true) {
-        const QString path =
-            m_services.dialogs.openFile(this, QStringLiteral("打开"), QStringLiteral("所有文件|*.*"));
+        const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
+                                 .openFile(QStringLiteral("打开"), QStringLiteral("所有文件|*.*"));
         if (path.isEmpty()) {
             if (++cancels == 2) return;
             continue;
@@ -304,8 +305,9 @@ void FrmSrt_2::chooseFont() {
 void FrmSrt_2::finish() {
     QString path;
     while (true) {
-        path = m_services.dialogs.saveFile(this, QStringLiteral("另存为"),
-                                           QStringLiteral("SRT字幕文件 (*.srt)|*.srt"));
+        path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+                   .saveFile(QStringLiteral("另存为"), QStringLiteral("SRT字幕文件 (*.srt)|*.srt"), QString(),
+                             Kit::nameFromSource(m_mediaPath, QStringLiteral("srt")));
         if (path.isEmpty()) return;  // nothing written, the window stays
         if (!QFileInfo::exists(path) ||
             m_services.dialogs.messageBox(this, QStringLiteral("文件已存在，是否覆盖？"),

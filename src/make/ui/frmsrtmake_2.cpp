@@ -27,6 +27,7 @@
 #include "uikit/timing/waveformpanel.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ bool FrmSrtMake_2::findMedia(QString media, QWidget* owner) {
     // A media file that moved since: the user may point at its new place.
     while (!loadMedia(media)) {
         m_services.dialogs.warn(owner, kBadMedia);
-        media = m_services.dialogs.openFile(owner, QStringLiteral("打开"), QStringLiteral("所有文件|*.*"));
+        media = Kit::FileDialogs(m_services, owner, SettingsKeys::FolderMedia)
+                    .openFile(QStringLiteral("打开"), QStringLiteral("所有文件|*.*"), media);
         if (media.isEmpty()) return false;
     }
     return true;
@@ -349,8 +351,10 @@ void FrmSrtMake_2::cancelSubtitle() {
 
 void FrmSrtMake_2::saveProgress() {
     m_player->pause();
-    const QString path = m_services.dialogs.saveFile(this, QStringLiteral("请选择进度文件保存位置"),
-                                                     QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
+    const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderProgress)
+                             .saveFile(QStringLiteral("请选择进度文件保存位置"),
+                                       QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"), QString(),
+                                       Kit::nameFromSource(m_player->url(), QStringLiteral("hb")));
     if (path.isEmpty()) return;
     // Only a media file that loaded is stored: one that did not could never be resumed.
     const SrtProgress progress{2, m_mediaPath, m_session.blockNumber(), m_player->currentPosition(),

@@ -16,6 +16,7 @@
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/replacereadonly.h"
 
 FrmSrtMake_3::FrmSrtMake_3(Services& services, std::shared_ptr<MakeJournal> journal,
@@ -33,8 +34,9 @@ FrmSrtMake_3::FrmSrtMake_3(Services& services, std::shared_ptr<MakeJournal> jour
 }
 
 void FrmSrtMake_3::browse() {
-    const QString path = m_services.dialogs.saveFile(this, QStringLiteral("保存"),
-                                                     QStringLiteral("SRT字幕文件 (*.srt)|*.srt"));
+    const QString path =
+        Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
+            .saveFile(QStringLiteral("保存"), QStringLiteral("SRT字幕文件 (*.srt)|*.srt"), m_txtFile->text());
     if (path.isEmpty()) return;
     m_txtFile->setText(path);
     // The end of a long path in view.

@@ -30,6 +30,7 @@ class RefusingMediaPlayer : public MediaPlayer {
     void setVolume(int volume) override { m_volume = volume; }
     double duration() const override { return 0; }
     QString errorString() const override { return m_reason; }
+    bool isSilent() const override { return false; }  // nothing plays at all
     QWidget* widget() override { return nullptr; }
     // Nothing ever plays, so there is no picture to draw on.
     void showSubtitle(const QList<OverlayCue>&) override {}

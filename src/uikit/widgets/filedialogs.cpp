@@ -31,6 +31,11 @@ QString dialogStartFolder(const SettingsStore& settings, SettingsKeys::Key kind,
     return QDir::homePath();
 }
 
+QString nameFromSource(const QString& source, const QString& extension) {
+    const QString base = QFileInfo(source.trimmed()).completeBaseName();
+    return base.isEmpty() ? QString() : base + u'.' + extension;
+}
+
 void FileDialogs::remember(const QString& chosen, bool isFolder) {
     if (chosen.isEmpty()) return;
     const QString folder = isFolder ? chosen : QFileInfo(chosen).absolutePath();

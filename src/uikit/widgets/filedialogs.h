@@ -15,8 +15,12 @@ namespace Kit {
 // the home folder. Never the process's working directory.
 QString dialogStartFolder(const SettingsStore& settings, SettingsKeys::Key kind, const QString& pathInBox);
 
+// The name a save dialog proposes for a file made from source (a song, a video, a subtitle):
+// its base name with extension ("春天的歌.mp3", "lrc" -> "春天的歌.lrc"); "" without a source.
+QString nameFromSource(const QString& source, const QString& extension);
+
 // The file dialogs of one window for one kind of file (SettingsKeys::FolderLyrics, FolderMedia,
-// FolderOutput): each opens where dialogStartFolder says and remembers the folder of what the
+// FolderOutput, FolderProgress): each opens where dialogStartFolder says and remembers the folder of what the
 // user chose for the next dialog of that kind.
 class FileDialogs {
   public:

@@ -73,6 +73,7 @@ class TestMediaPlayer : public QObject {
     void refusesWhatItCannotPlay();
     void playsMidi();
     void showsOnlyTheSubtitleItIsGiven();
+    void soundIntoNothingIsSilent();
 
   private:
     std::unique_ptr<MpvMediaPlayer> newPlayer() {
@@ -482,6 +483,14 @@ void TestMediaPlayer::showsOnlyTheSubtitleItIsGiven() {
     player->showSubtitle({});
     QCOMPARE(subtitleTracks(*player), 0);
     QCOMPARE(mpvString(*player, "sub-text"), QString());
+}
+
+// The null output is where mpv's sound goes when no device opens (and where the tests send it).
+void TestMediaPlayer::soundIntoNothingIsSilent() {
+    auto player = newPlayer();
+    QVERIFY(!player->isSilent());  // nothing loaded: nothing known
+    QVERIFY(player->setUrl(m_media.wav()));
+    QTRY_VERIFY_WITH_TIMEOUT(player->isSilent(), 3000);
 }
 
 QTEST_MAIN(TestMediaPlayer)

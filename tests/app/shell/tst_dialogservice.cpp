@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include "app/qtchinese.h"
 #include "app/services/qtdialogservice.h"
@@ -74,6 +75,38 @@ class TestDialogService : public QObject {
         // A web page, or a file that is not there, stays refused.
         QVERIFY(!desktop.openUrl(QUrl(QStringLiteral("https://example.com/"))));
         QVERIFY(!desktop.openUrl(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html")))));
+    }
+
+    // The manual opens in the program's own viewer without asking the desktop (which may claim a
+    // browser it does not have); the viewer's button hands the page to the browser.
+    void manualOpensInOwnViewer() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("manual")));
+        const QString help = dir.filePath(QStringLiteral("help.html"));
+        QFile f(help);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(
+            "<html><body><h1>\xE4\xBD\xBF\xE7\x94\xA8\xE6\x89\x8B\xE5\x86\x8C</h1>"
+            "<p><a href=\"#x\">x</a></p><img src=\"manual/a.png\"></body></html>");  // 使用手册
+        f.close();
+        QList<QUrl> asked;
+        QtDesktop desktop([&asked](const QUrl& url) {
+            asked << url;
+            return true;
+        });
+        QVERIFY(desktop.showManual(help));
+        QVERIFY(asked.isEmpty());
+        QWidget* viewer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"FrmHelp" && w->isVisible()) viewer = w;
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Tonvelle 使用手册"));
+        auto* text = viewer->findChild<QTextBrowser*>(QStringLiteral("TxtHelp"));
+        QVERIFY(text && text->toPlainText().startsWith(QStringLiteral("使用手册")));
+        viewer->findChild<QPushButton*>(QStringLiteral("CmdBrowser"))->click();
+        QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(help)});
+        viewer->close();
+        QVERIFY(!desktop.showManual(dir.filePath(QStringLiteral("missing.html"))));
     }
 
     void scriptedAnswersInOrder() {

@@ -96,6 +96,7 @@ class TestFrmMain : public QObject {
         QCOMPARE(p.icon, DialogService::Icon::Warning);
         main.findChild<QPushButton*>(QStringLiteral("CmdHelp"))->click();
         QVERIFY(f.desktop.opened.isEmpty());
+        QVERIFY(f.desktop.manuals.isEmpty());
         QCOMPARE(f.dialogs.prompts().size(), 1);
     }
 
@@ -103,7 +104,9 @@ class TestFrmMain : public QObject {
         ShellFixture f;
         auto shell = f.makeShell();
         shell->loadMain().findChild<QPushButton*>(QStringLiteral("CmdHelp"))->click();
-        QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(f.helpFile)});
+        // The program's own viewer, whether or not the desktop has a browser that works.
+        QCOMPARE(f.desktop.manuals, QStringList{f.helpFile});
+        QVERIFY(f.desktop.opened.isEmpty());
     }
 
     void toolHidesMainUntilItCloses() {

@@ -93,6 +93,7 @@ class TstFrmOptionsCalibration : public QObject {
     void resetAndCancel();
     void closingStopsTheRun();
     void refusedTrack();
+    void noSoundDeviceSaysSo();
 };
 
 void TstFrmOptionsCalibration::readsTheTaps_data() {
@@ -220,6 +221,24 @@ void TstFrmOptionsCalibration::refusedTrack() {
     QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("无法播放节拍音轨：播放组件无法载入")});
     QCOMPARE(f.cmd("CmdCalibrate")->text(), QStringLiteral("开始校准"));
     QVERIFY(f.cmd("CmdLatencyReset")->isEnabled());
+}
+
+// No sound device: the player plays on into nothing, and the user is told rather than left
+// tapping to silence; the latency stays as it was.
+void TstFrmOptionsCalibration::noSoundDeviceSaysSo() {
+    OptionsFixture<> f;
+    f.cmd("CmdCalibrate")->click();
+    FakeMediaPlayer* player = f.media.last();
+    QVERIFY(player);
+    player->setSilent(true);
+    f.dialogs.answerMessage();
+    f.window->timerCalibrationTick();
+    QCOMPARE(
+        f.dialogs.messages(),
+        QStringList{QStringLiteral(
+            "找不到可用的声音设备，听不到节拍，无法校准。\n请接好耳机或音箱、检查系统的声音设置后再试。")});
+    QCOMPARE(f.cmd("CmdCalibrate")->text(), QStringLiteral("开始校准"));
+    QVERIFY(f.latencyText().startsWith(QStringLiteral("按键延迟补偿：0毫秒\n校准结果未采用")));
 }
 
 QTEST_MAIN(TstFrmOptionsCalibration)

@@ -309,6 +309,23 @@ class TestFrmConvert : public QObject {
         QCOMPARE(w->targetType(), 2);
     }
 
+    // A source path typed over the old one gets a new output beside it; an output the user
+    // wrote is theirs and stays.
+    void typedSourceProposesANewOutput() {
+        open();
+        auto* in = child<QLineEdit>(*w, "TxtIn");
+        in->setText(QStringLiteral("/d/a/song.lrc"));
+        click(typeLabel(*w, 2));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/a/song.srt"));
+        in->selectAll();
+        QTest::keyClicks(in, QStringLiteral("/d/new songs/b.lrc"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/new songs/b.srt"));
+        child<QLineEdit>(*w, "TxtOut")->setText(QStringLiteral("/mine/own.srt"));
+        QTest::keyClicks(in, QStringLiteral("x"));
+        QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/mine/own.srt"));
+        QCOMPARE(w->targetType(), 2);
+    }
+
     void saveDialog() {
         open();
         setIn(QStringLiteral("/d/a/song.lrc"));
@@ -623,11 +640,9 @@ class TestFrmConvert : public QObject {
         QTest::newRow("last line out of range")
             << QByteArray("[00:01.00]a\n") << "3600.5"
             << QStringList{QStringLiteral("请输入正确的数值！\n最后一行持续时间 参数范围：0～3600")};
-        QTest::newRow("broken LRC")
-            << QByteArray("[00:01.00\n") << "5"
-            << QStringList{
-                   QStringLiteral("LRC源文件格式错误！"),
-                   QStringLiteral("转换失败！")};
+        QTest::newRow("broken LRC") << QByteArray("[00:01.00\n") << "5"
+                                    << QStringList{QStringLiteral("LRC源文件格式错误！"),
+                                                   QStringLiteral("转换失败！")};
     }
     void failuresGoThroughTheBox() {
         QFETCH(QByteArray, content);

@@ -1,5 +1,7 @@
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -23,6 +25,8 @@ class TstFrmLrc_1 : public QObject {
     void variants_data();
     void variants();
     void enterAddsTheTextEvenWhenEmpty();
+    void pastedLinesBecomeItems_data();
+    void pastedLinesBecomeItems();
     void moving_data();
     void moving();
     void deleteAndClear();
@@ -85,6 +89,34 @@ void TstFrmLrc_1::enterAddsTheTextEvenWhenEmpty() {
     QCOMPARE(items(list), (QStringList{"第一句 歌词", "", "third"}));
     QCOMPARE(txt->text(), QString());
     QCOMPARE(w->focusWidget(), txt);
+}
+
+// Pasting lyrics copied from a page or an editor: one item per line, whatever the line ends, the
+// break after the last line starting no item, a blank line between verses kept.
+void TstFrmLrc_1::pastedLinesBecomeItems_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("three lines, LF") << "一\n二\n三" << QStringList{"已有", "一", "二", "三"};
+    QTest::newRow("CR LF and a final break") << "一\r\n二\r\n" << QStringList{"已有", "一", "二"};
+    QTest::newRow("blank line kept") << "一\n\n二" << QStringList{"已有", "一", "", "二"};
+    QTest::newRow("one line stays typed") << "一" << QStringList{"已有"};
+}
+
+void TstFrmLrc_1::pastedLinesBecomeItems() {
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, expected);
+    WindowFixture f;
+    Window<FrmLrc_1> w(new FrmLrc_1(f.services, MakeKind::Lrc));
+    QLineEdit* txt = edit(*w, "TxtLrc");
+    txt->setText(QStringLiteral("已有"));
+    click(*w, "CmdAdd");
+    QGuiApplication::clipboard()->setText(pasted);
+    txt->setFocus();
+    QTest::keyClick(txt, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(items(child<QListWidget>(*w, "ListLrc")), expected);
+    QCOMPARE(txt->text(), expected.size() == 1 ? pasted : QString());
+    // The save file holds what the list shows.
+    QCOMPARE(readBytes(f.folder.filePath("makelrc.sav")), crlf(expected));
 }
 
 void TstFrmLrc_1::moving_data() {

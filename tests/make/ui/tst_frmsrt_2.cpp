@@ -123,7 +123,11 @@ void TstFrmSrt_2::wholePathWritesSrt() {
     s.f.dialogs.answerSaveFile(out);
     s.f.dialogs.answerMessage();
     click(s.w(), "CmdFinish");
-    QCOMPARE(s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2).text, QStringLiteral("另存为"));
+    const ScriptedDialogs::Prompt& save = s.f.dialogs.prompts().at(s.f.dialogs.prompts().size() - 2);
+    QCOMPARE(save.text, QStringLiteral("另存为"));
+    // Named after the video, in the last folder subtitles came from or went to (none yet: home).
+    QCOMPARE(save.fileName, QDir(QDir::homePath()).filePath(QStringLiteral("片子.srt")));
+    QCOMPARE(readIni(s.f.settings, SettingsKeys::FolderLyrics), QFileInfo(out).absolutePath());
     QCOMPARE(s.f.dialogs.messages().last(), QStringLiteral("保存成功！"));
     QCOMPARE(QString::fromUtf8(readBytes(out)),
              QStringLiteral("1\r\n01:02:05,250 --> 01:02:07,900\r\n第一句\r\n\r\n"

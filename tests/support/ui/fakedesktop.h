@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include "uikit/services/desktop.h"
 
@@ -11,5 +12,10 @@ class FakeDesktop : public Desktop {
         opened.append(url);
         return true;
     }
+    bool showManual(const QString& path) override {
+        manuals.append(path);
+        return true;
+    }
     QList<QUrl> opened;
+    QStringList manuals;  // shown in the program's own viewer
 };

@@ -31,6 +31,9 @@ class FakeMediaPlayer : public MediaPlayer {
     void setVolume(int volume) override;
     double duration() const override { return m_duration; }
     QString errorString() const override { return m_error; }
+    bool isSilent() const override { return m_silent; }
+    // As on a machine without a sound device.
+    void setSilent(bool silent) { m_silent = silent; }
     QWidget* widget() override { return m_widget.data(); }
     // Logged as "subtitle <n cues>"; what is shown reads back from subtitle().
     void showSubtitle(const QList<OverlayCue>& cues) override;
@@ -72,6 +75,7 @@ class FakeMediaPlayer : public MediaPlayer {
     double m_rate = 1;
     int m_volume = 50;
     QStringList m_calls;
+    bool m_silent = false;
     QList<OverlayCue> m_subtitle;
 };
 
