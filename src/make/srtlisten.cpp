@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "make/linelist.h"
 #include "make/makefiles.h"
 #include "make/makejournal.h"
 #include "make/maketime.h"
@@ -63,6 +64,139 @@ double SrtListenSession::nudgeStart(double delta) {
 double SrtListenSession::nudgeEnd(double delta) {
     m_span.end = std::max(0.0, m_span.end + delta);
     return twoSecondsBack(m_span.end);
+}
+
+void SrtListenSession::resume(const QStringList& blocks, qint64 blockNumber, double position) {
+    m_blocks = blocks;
+    resumeAt(blockNumber, position);
+    m_startBox = formatSeconds(m_span.start);
+}
+
+QStringList SrtListenSession::historyCaptions() const {
+    QStringList out;
+    qsizetype whole = 0;
+    srtBlockCount(m_blocks, &whole);
+    // A block is its number, its time line, its text and the empty line after it.
+    for (qsizetype i = 0; i + 1 < whole; ++i)
+        if (i == 0 || m_blocks[i - 1].isEmpty())
+            if (m_blocks[i + 1].contains(QStringLiteral("-->"))) out << m_blocks[i] + u' ' + m_blocks[i + 1];
+    return out;
+}
+
+Timing::Phase SrtListenSession::phase() const {
+    if (!isMediaReady()) return isMediaLoading() ? Timing::Phase::Loading : Timing::Phase::Empty;
+    return m_endMarked ? Timing::Phase::Marked : Timing::Phase::Ready;
+}
+
+Timing::Actions SrtListenSession::enabled() const {
+    using Timing::Action;
+    Timing::Actions a = Action::Finish;
+    if (!isMediaReady()) return a;
+    a |= Action::Restore | Action::NudgeStart | Action::NudgeEnd;
+    a |= m_endMarked ? Timing::Actions(Action::Next) : (Action::MarkStart | Action::MarkEnd);
+    if (m_endMarked || !m_blocks.isEmpty()) a |= Action::Undo;
+    return a;
+}
+
+Timing::Step SrtListenSession::tick(double seconds) {
+    Timing::Step s = answer(false);
+    if (m_endMarked) {
+        const double target = m_span.repeatTarget(seconds);
+        if (target >= 0) s.seek = target;
+    }
+    return s;
+}
+
+void SrtListenSession::restart(double at) {
+    m_endMarked = false;
+    restartAt(at);
+    // The start box shows the clock as it reads at the new place.
+    m_startBox = formatSeconds(roundedToUnit(std::max(0.0, at), 1000));
+    m_endBox = zero();
+}
+
+Timing::Step SrtListenSession::finish(const QString& text) {
+    const QStringList block = finishBlock(text);
+    QString error;
+    if (m_work && !m_work->append(block, &error)) {
+        // Nothing was added (the work file is as it was): the subtitle stays typed and marked,
+        // ready for another try.
+        m_blockNumber = std::max<qint64>(0, m_blockNumber - 1);
+        Timing::Step s = answer(false);
+        s.message = {Timing::Message::Kind::Warning, kSrtWriteError};
+        return s;
+    }
+    m_blocks << block;
+    const double end = m_span.end;
+    restart(end);
+    Timing::Step s = answer(true);
+    s.seek = twoSecondsBack(end);
+    s.focus = Timing::Focus::Start;
+    return s;
+}
+
+Timing::Step SrtListenSession::undoStep() {
+    if (m_endMarked) {
+        // The span stops repeating and waits for another end.
+        m_endMarked = false;
+        m_endBox = zero();
+        return answer(true);
+    }
+    qsizetype last = -1;
+    srtBlockCount(m_blocks, nullptr, &last);
+    if (last < 0) return refuse();
+    const QStringList kept = m_blocks.mid(0, last);
+    // The work file is replaced whole; when the disk refuses, it and the session keep the block.
+    if (m_work && !m_work->create(kept).ok) return refuse(kDiskWriteError);
+    undoBlock(lastBlockSpan(m_blocks).start);
+    m_blocks = kept;
+    m_startBox = formatSeconds(m_span.start);
+    return answer(true);
+}
+
+Timing::Step SrtListenSession::handle(const Timing::Input& in) {
+    using Timing::Action;
+    if (in.action == Action::None || !enabled().testFlag(in.action)) return refuse();
+    // The media time of a press as it is written: to the millisecond, rounded.
+    const double at = mark(in.seconds) / 1000.0;
+    Timing::Step s;
+    switch (in.action) {
+        case Action::MarkStart:
+            m_startBox = formatSeconds(at);
+            markStart(at);
+            s.focus = Timing::Focus::End;
+            break;
+        case Action::MarkEnd: {
+            const QString atEnd = markEnd(at, duration());
+            m_endBox = atEnd.isNull() ? formatSeconds(at) : atEnd;
+            m_endMarked = true;
+            break;
+        }
+        case Action::Next:
+            return finish(in.text);
+        case Action::Restore: {
+            const double start = m_span.start;
+            restart(start);
+            s.seek = std::max(0.0, start);
+            s.focus = Timing::Focus::End;
+            break;
+        }
+        case Action::Undo:
+            return undoStep();
+        case Action::NudgeStart:
+            s.seek = nudgeStart(in.amount);
+            m_startBox = formatSeconds(m_span.start);
+            break;
+        case Action::NudgeEnd:
+            s.seek = nudgeEnd(in.amount);
+            m_endBox = formatSeconds(m_span.end);
+            break;
+        default:
+            return refuse();
+    }
+    s.enabled = enabled();
+    s.changed = true;
+    return s;
 }
 
 SrtWorkFile::SrtWorkFile(QString path) : m_journal(std::move(path), srtBlockRecords()) {}

@@ -6,16 +6,50 @@
 #include "common/textfile.h"
 #include "make/lrclisten.h"
 #include "make/srttiming.h"
+#include "timing/session.h"
+
+class SrtWorkFile;
 
 inline const QString kProgressFormatError = QStringLiteral("进度文件格式错误！");
 inline const QString kProgressSaved = QStringLiteral("进度文件保存成功！");
 inline const QString kSrtWorkFileMissing = QStringLiteral("找不到字幕工作文件（srt.tmp），无法保存！");
 inline const QString kSubtitleInfo = QStringLiteral("# Subtitle Info");
 
-// The tables of FrmSrtMake_2: the marked span and the number of blocks written so far. Marks
-// and nudges never go below 0. The clock text is formatSeconds(position).
-class SrtListenSession {
+// The session of FrmSrtMake_2: the marked span, the start and end boxes, the number of blocks
+// finished and the blocks themselves, as the work file "srt.tmp" holds them. Marks and nudges
+// never go below 0. The clock text is formatSeconds(position).
+//
+// Inputs: MarkStart / MarkEnd (seconds: the mark) while waiting for a span; Next (text: the
+// subtitle) once both ends are marked; Restore (取消本句) starts the span again; Undo takes back a
+// marked end, else the last block; NudgeStart / NudgeEnd (amount: signed seconds). Marked while the
+// span repeats (tick). A block is in the work file before it counts: when the disk refuses it,
+// the subtitle stays typed and marked for another try.
+class SrtListenSession : public Timing::Session {
   public:
+    // work: the work file the blocks go into (must outlive the session); nullptr keeps none.
+    explicit SrtListenSession(SrtWorkFile* work = nullptr)
+        : Timing::Session(Timing::Precision::Millisecond), m_work(work) {}
+
+    Timing::Step handle(const Timing::Input& input) override;
+    Timing::Step tick(double seconds) override;
+    Timing::Phase phase() const override;
+    Timing::Actions enabled() const override;
+    int lineCount() const override { return 0; }  // subtitles are made as the media goes
+    int currentLine() const override { return 0; }
+    // One entry per finished block: its time line.
+    QStringList historyCaptions() const override;
+    qsizetype historyDone() const override { return historyCaptions().size(); }
+
+    // TxtStart and TxtEnd as they show.
+    const QString& startBox() const { return m_startBox; }
+    const QString& endBox() const { return m_endBox; }
+    bool endMarked() const { return m_endMarked; }
+    // The blocks finished, as the work file holds them.
+    const QStringList& blocks() const { return m_blocks; }
+    // Resuming from the work file or a progress file: the blocks it held, the number they reach
+    // and where the next span starts.
+    void resume(const QStringList& blocks, qint64 blockNumber, double position);
+
     const ListenSpan& span() const { return m_span; }
     qint64 blockNumber() const { return m_blockNumber; }
     // Resuming: the saved block number, and the span starting at the saved position.
@@ -43,8 +77,19 @@ class SrtListenSession {
     double nudgeEnd(double delta);
 
   private:
+    Timing::Step finish(const QString& text);
+    Timing::Step undoStep();
+    // Marking again, the next span beginning at at (where the player is sent).
+    void restart(double at);
+
     ListenSpan m_span;
     qint64 m_blockNumber = 0;
+    SrtWorkFile* m_work;
+    QStringList m_blocks;
+    QString m_startBox = zero();
+    QString m_endBox = zero();
+    bool m_endMarked = false;
+    static QString zero() { return QStringLiteral("00:00:00.000"); }
 };
 
 // The work file "srt.tmp", a crash journal: the finished blocks, UTF-8, CR LF. Every block is on

@@ -269,6 +269,64 @@ class TestSrtListen : public QObject {
         QCOMPARE(readProgressFile(file(QStringLiteral("none.hb"))).status, ProgressRead::FormatError);
         QCOMPARE(readProgressFile(m_dir.path()).status, ProgressRead::FormatError);
     }
+
+    // The window's flow through the session's inputs, with its work file.
+    void protocolFlow() {
+        using Timing::Action;
+        using Timing::Phase;
+        SrtWorkFile work(file(QStringLiteral("flow.tmp")));
+        QVERIFY(work.create().ok);
+        SrtListenSession s(&work);
+        QVERIFY(s.handle({Action::MarkStart, 1.0}).refused);  // no media yet
+        s.mediaReady(60);
+
+        s.handle({Action::MarkStart, 10.0004});
+        QCOMPARE(s.startBox(), QStringLiteral("00:00:10.000"));
+        s.handle({Action::MarkEnd, 12.5});
+        QCOMPARE(s.phase(), Phase::Marked);
+        QCOMPARE(s.enabled() & (Action::MarkStart | Action::Next), Timing::Actions(Action::Next));
+        QCOMPARE(s.tick(12.6).seek, std::optional<double>(10.0));
+
+        Timing::Input nudge{Action::NudgeEnd};
+        nudge.amount = 0.1;
+        QCOMPARE(s.handle(nudge).seek, std::optional<double>(twoSecondsBack(12.6)));
+        QCOMPARE(s.endBox(), QStringLiteral("00:00:12.600"));
+
+        Timing::Input words{Action::Next};
+        words.text = QStringLiteral("一");
+        // The disk refuses the block: nothing counts, the span stays marked for another try.
+        {
+            FaultPaths::FileSizeLimit limit(0);
+            QVERIFY(limit.ok());
+            const Timing::Step refused = s.handle(words);
+            QCOMPARE(refused.message.text, kSrtWriteError);
+            QVERIFY(!refused.changed);
+        }
+        QCOMPARE(s.blockNumber(), 0);
+        QCOMPARE(s.phase(), Phase::Marked);
+        const Timing::Step done = s.handle(words);
+        QCOMPARE(done.seek, std::optional<double>(twoSecondsBack(12.6)));
+        QCOMPARE(s.phase(), Phase::Ready);
+        QCOMPARE(s.startBox(), QStringLiteral("00:00:12.600"));
+        QCOMPARE(s.endBox(), QStringLiteral("00:00:00.000"));
+        const QStringList block{"1", "00:00:10,000 --> 00:00:12,600", "一", ""};
+        QCOMPARE(s.blocks(), block);
+        QCOMPARE(work.read().lines, block);
+        QCOMPARE(s.historyCaptions(), QStringList{"1 00:00:10,000 --> 00:00:12,600"});
+
+        // 取消本句 starts the span again where it began.
+        s.handle({Action::MarkEnd, 15.0});
+        QCOMPARE(s.handle({Action::Restore}).seek, std::optional<double>(12.6));
+        QCOMPARE(s.phase(), Phase::Ready);
+
+        // Without a marked end, 撤销 takes the block back, out of the work file too.
+        s.handle({Action::Undo});
+        QVERIFY(s.blocks().isEmpty());
+        QVERIFY(work.read().lines.isEmpty());
+        QCOMPARE(s.blockNumber(), 0);
+        QCOMPARE(s.startBox(), QStringLiteral("00:00:10.000"));
+        QVERIFY(!s.enabled().testFlag(Action::Undo));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSrtListen)

@@ -51,6 +51,7 @@ FrmSrtMake_2::FrmSrtMake_2(Services& services, Resuming, std::shared_ptr<MakeJou
                            StepOpener opener)
     : WizardWindow(services, std::move(opener), QStringLiteral("FrmSrtMake_2"),
                    QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"), 11400, 7500, Sizing::Resizable),
+      m_session(&m_work),
       m_work(journal->lines().path()) {
     m_journal = std::move(journal);
     build();
@@ -70,6 +71,7 @@ bool FrmSrtMake_2::loadMedia(const QString& path) {
     m_mediaPath = path;
     m_wave->open(path);
     m_journal->setMedia(path);
+    m_session.mediaReady(m_player->duration());
     return true;
 }
 
@@ -96,11 +98,9 @@ FrmSrtMake_2* FrmSrtMake_2::resumed(Services& services, std::shared_ptr<MakeJour
     const double end = lastBlockEnd(blocks);
     step2->m_player->pause();
     step2->m_player->setCurrentPosition(end);
-    step2->m_blocks = blocks;
-    step2->m_session.resumeAt(srtBlockCount(blocks), end);
-    step2->m_txtStart->setText(formatSeconds(end));
+    step2->m_session.resume(blocks, srtBlockCount(blocks), end);
     step2->m_player->pause();
-    step2->showStatus();
+    step2->refresh();
     return step2;
 }
 
@@ -142,10 +142,9 @@ void FrmSrtMake_2::build() {
                                     twipsRect(n.left, 960 + dy, 660, 375));
             const double delta = n.delta;
             connect(b, &QPushButton::clicked, this, [this, delta, start] {
-                const double target = start ? m_session.nudgeStart(delta) : m_session.nudgeEnd(delta);
-                QLineEdit* box = start ? m_txtStart : m_txtEnd;
-                box->setText(formatSeconds(start ? m_session.span().start : m_session.span().end));
-                seek(target);
+                Timing::Input nudge{start ? Timing::Action::NudgeStart : Timing::Action::NudgeEnd};
+                nudge.amount = delta;
+                apply(m_session.handle(nudge));
             });
         }
         QLineEdit* box = Kit::addControl<QLineEdit>(this, start ? "TxtStart" : "TxtEnd",
@@ -193,13 +192,11 @@ void FrmSrtMake_2::build() {
     m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
-    m_marks = {m_lblTime,    m_txtStart, m_txtEnd,  m_cmdStart, m_cmdEnd,
-               m_cmdLyricOK, m_timer2,   m_cmdUndo, m_lblStatus};
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
     m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
-    showStatus();
+    refresh();
 }
 
 FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPath, QString* message,
@@ -232,11 +229,9 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
         delete step2;
         return nullptr;
     }
-    step2->m_blocks = read.progress.workLines;
-    step2->m_session.resumeAt(read.progress.blockNumber, read.progress.position);
-    step2->m_txtStart->setText(formatSeconds(step2->m_session.span().start));
+    step2->m_session.resume(read.progress.workLines, read.progress.blockNumber, read.progress.position);
     step2->m_player->pause();
-    step2->showStatus();
+    step2->refresh();
     if (message) *message = progressLoadedMessage(read);
     return step2;
 }
@@ -245,46 +240,48 @@ double FrmSrtMake_2::position() const {
     return m_clock->now();
 }
 
-void FrmSrtMake_2::seek(double seconds) {
-    m_player->setCurrentPosition(std::max(0.0, seconds));
-}
-
 void FrmSrtMake_2::timer1Tick() {
     m_lblTime->setText(formatSeconds(roundedToUnit(position(), 1000)));
-    MakeWave::showSpan(*m_wave, m_session.span(), m_cmdLyricOK->isEnabled(), m_txtLyric->toPlainText());
+    MakeWave::showSpan(*m_wave, m_session.span(), m_session.endMarked(), m_txtLyric->toPlainText());
     showStatus();
 }
 
 void FrmSrtMake_2::showStatus() {
-    m_marks.showStatus(!m_blocks.isEmpty(), formatSeconds(roundedToUnit(position(), 1000)),
-                       formatSeconds(roundedToUnit(m_player->duration(), 1000)),
-                       m_services.prefs.keyLatencyMs());
+    // The subtitles are made as the media goes: there is no count of them to show.
+    m_lblStatus->setText(Timing::statusLine(
+        Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
+                               m_session.notice()),
+        0, 0, formatSeconds(roundedToUnit(position(), 1000)),
+        formatSeconds(roundedToUnit(m_player->duration(), 1000)), m_services.prefs.keyLatencyMs()));
 }
 
-void FrmSrtMake_2::undo() {
-    if (m_cmdLyricOK->isEnabled()) {
-        m_marks.endTakenBack(kZeroTime);
-        showStatus();
-        return;
-    }
-    qsizetype last = -1;
-    srtBlockCount(m_blocks, nullptr, &last);
-    if (last < 0) return;
-    const QStringList kept = m_blocks.mid(0, last);
-    // The work file is replaced whole; when the disk refuses, it and the window keep the block.
-    if (!m_work.create(kept).ok) {
-        m_services.dialogs.warn(this, kDiskWriteError);
-        return;
-    }
-    m_session.undoBlock(lastBlockSpan(m_blocks).start);
-    m_blocks = kept;
-    m_txtStart->setText(formatSeconds(m_session.span().start));
+void FrmSrtMake_2::refresh() {
+    m_txtStart->setText(m_session.startBox());
+    m_txtEnd->setText(m_session.endBox());
+    const bool marked = m_session.phase() == Timing::Phase::Marked;
+    Timing::enableFrom(m_session.enabled(), {{m_cmdStart, Timing::Action::MarkStart},
+                                             {m_cmdEnd, Timing::Action::MarkEnd},
+                                             {m_cmdLyricOK, Timing::Action::Next},
+                                             {m_cmdUndo, Timing::Action::Undo}});
+    // The marked span repeats while its subtitle is typed.
+    if (marked != m_timer2->isActive()) marked ? m_timer2->start() : m_timer2->stop();
     showStatus();
 }
 
+void FrmSrtMake_2::apply(const Timing::Step& step) {
+    Timing::applyStep(step, *m_player, m_services.dialogs, this);
+    if (!step.changed) return;
+    refresh();
+    if (step.focus == Timing::Focus::Start) m_cmdStart->setFocus();
+    if (step.focus == Timing::Focus::End) m_cmdEnd->setFocus();
+}
+
+void FrmSrtMake_2::undo() {
+    apply(m_session.handle({Timing::Action::Undo}));
+}
+
 void FrmSrtMake_2::timer2Tick() {
-    const double target = m_session.span().repeatTarget(position());
-    if (target >= 0) seek(target);
+    apply(m_session.tick(position()));
 }
 
 void FrmSrtMake_2::timerHotkeyTick() {
@@ -296,57 +293,35 @@ void FrmSrtMake_2::timerHotkeyTick() {
     }
 }
 
-// The media time of a press as it is written: to the millisecond, rounded.
 double FrmSrtMake_2::markAt(double pressAt) const {
-    return roundedToUnit(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()), 1000);
+    return Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs());
 }
 
 void FrmSrtMake_2::markStart(double pressAt) {
-    if (!m_cmdStart->isEnabled()) return;
-    const double mark = markAt(pressAt);
-    m_txtStart->setText(formatSeconds(mark));
-    m_session.markStart(mark);
-    m_cmdEnd->setFocus();
+    if (!m_session.enabled().testFlag(Timing::Action::MarkStart)) return;
+    apply(m_session.handle({Timing::Action::MarkStart, markAt(pressAt)}));
 }
 
 void FrmSrtMake_2::markEnd(double pressAt) {
-    if (!m_cmdEnd->isEnabled()) return;
-    const double mark = markAt(pressAt);
-    m_txtEnd->setText(formatSeconds(mark));
-    const QString atEnd = m_session.markEnd(mark, m_player->duration());
-    if (!atEnd.isNull()) m_txtEnd->setText(atEnd);
-    m_marks.spanMarked();
-    showStatus();
-}
-
-void FrmSrtMake_2::restartSpan(double at, QPushButton* focus) {
-    m_marks.waitForStart();
-    seek(at);
-    timer1Tick();
-    m_marks.restartAtClock(m_session, position(), kZeroTime);
-    m_txtLyric->clear();
-    focus->setFocus();
+    if (!m_session.enabled().testFlag(Timing::Action::MarkEnd)) return;
+    apply(m_session.handle({Timing::Action::MarkEnd, markAt(pressAt)}));
 }
 
 void FrmSrtMake_2::finishSubtitle() {
-    if (!m_cmdLyricOK->isEnabled()) return;
-    const SrtListenSession before = m_session;
-    const QStringList block = m_session.finishBlock(m_txtLyric->toPlainText());
-    QString error;
-    if (!m_work.append(block, &error)) {
-        // Nothing was added (the journal was cut back to its last whole block): the subtitle
-        // stays typed and marked, ready for another try.
-        m_session = before;
-        m_services.dialogs.warn(this, kSrtWriteError);
-        return;
-    }
-    m_blocks << block;
-    restartSpan(m_session.span().end, m_cmdStart);
-    seek(twoSecondsBack(position()));
+    if (!m_session.enabled().testFlag(Timing::Action::Next)) return;
+    Timing::Input finish{Timing::Action::Next};
+    finish.text = m_txtLyric->toPlainText();
+    const Timing::Step step = m_session.handle(finish);
+    apply(step);
+    if (!step.changed) return;  // refused by the disk: the subtitle stays for another try
+    timer1Tick();
+    m_txtLyric->clear();
 }
 
 void FrmSrtMake_2::cancelSubtitle() {
-    restartSpan(m_session.span().start, m_cmdEnd);
+    apply(m_session.handle({Timing::Action::Restore}));
+    timer1Tick();
+    m_txtLyric->clear();
 }
 
 void FrmSrtMake_2::saveProgress() {
@@ -358,7 +333,7 @@ void FrmSrtMake_2::saveProgress() {
     if (path.isEmpty()) return;
     // Only a media file that loaded is stored: one that did not could never be resumed.
     const SrtProgress progress{2, m_mediaPath, m_session.blockNumber(), m_player->currentPosition(),
-                               m_blocks};
+                               m_session.blocks()};
     if (!writeProgressFile(path, progress, m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return;
@@ -372,7 +347,7 @@ void FrmSrtMake_2::goToStep3() {
                                       DialogService::Icon::Question,
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
-    openStep(m_opener, new FrmSrtMake_3(m_services, m_journal, m_blocks));
+    openStep(m_opener, new FrmSrtMake_3(m_services, m_journal, m_session.blocks()));
     closeQuietly();
 }
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "make/srtlisten.h"
-#include "make/ui/listenmarks.h"
 #include "make/ui/wizardwindow.h"
 
 class WaveformPanel;
@@ -60,7 +59,6 @@ class FrmSrtMake_2 : public WizardWindow {
 
     // The media clock's time now.
     double position() const;
-    void seek(double seconds);
     // At the instant of the press (button, F9, F10).
     double markAt(double pressAt) const;
     void markStart(double pressAt);
@@ -71,10 +69,10 @@ class FrmSrtMake_2 : public WizardWindow {
     // finished block goes back (out of the work file at once) and its start is current again.
     // The media is not moved.
     void undo();
-    // The status line under the buttons, and whether 撤销 has anything to take back.
     void showStatus();
-    // After 本句完成 / 取消本句: marking again, and the next span begins where the player now is.
-    void restartSpan(double at, QPushButton* focus);
+    // Shows the session: the boxes, what is enabled, whether the span repeats.
+    void refresh();
+    void apply(const Timing::Step& step);
     void saveProgress();
     void goToStep3();
 
@@ -84,8 +82,7 @@ class FrmSrtMake_2 : public WizardWindow {
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     SrtListenSession m_session;
     SrtWorkFile m_work;
-    QStringList m_blocks;  // what the work file holds
-    QString m_mediaPath;   // the media file that loaded
+    QString m_mediaPath;  // the media file that loaded
 
     QLabel* m_lblTime = nullptr;
     QLineEdit* m_txtStart = nullptr;
@@ -99,5 +96,4 @@ class FrmSrtMake_2 : public WizardWindow {
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
     QTimer* m_timerHotkey = nullptr;
-    ListenMarks m_marks;
 };
