@@ -7,14 +7,15 @@
 
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
+#include "convert/framerate.h"
 #include "convert/smisettings.h"
 #include "convert/timemap.h"
 
 // How one conversion is to be made, parsed from the window's controls or the command line by
 // the driver (parseOptions) before each run. Readers and writers only read it.
 struct ConversionOptions {
-    int lastLineMs = 5000;  // a last line without an end lasts this long
-    int frameRate = 25;     // frame-counted SRT times
+    int lastLineMs = 5000;     // a last line without an end lasts this long
+    FrameRate frameRate = 25;  // frame-counted SRT times
     bool keepHeader = true;
     bool keepOffset = true;
     int targetType = -1;  // a row of the format table's targets; -1 while none is chosen

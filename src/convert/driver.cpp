@@ -39,8 +39,13 @@ void copyOptions(SubtitleDocument& doc, const OptionInput& input) {
     // Out-of-range values must survive the conversion to int so that validation can refuse them.
     const double lastLine = std::floor(Numbers::leadingNumber(input.lastLineText) * 1000);
     options.lastLineMs = int(std::clamp(lastLine, -1e9, 1e9));
-    const double frame = Numbers::roundHalfEven(Numbers::leadingNumber(input.frameText));
-    options.frameRate = int(std::clamp(frame, -1e9, 1e9));
+    // The box's leading number, or a fraction such as 24000/1001; no usable rate is 0, which
+    // validation refuses.
+    const QString frameText = input.frameText.trimmed();
+    const std::optional<FrameRate> rate = frameText.contains(u'/')
+                                              ? FrameRate::fromText(frameText)
+                                              : FrameRate::fromNumber(Numbers::leadingNumber(frameText));
+    options.frameRate = rate.value_or(FrameRate(0));
     options.keepHeader = input.keepHeader;
     options.keepOffset = input.keepOffset;
     options.outputEncoding = input.encoding;
@@ -55,8 +60,9 @@ QString validateOptions(const SubtitleDocument& doc) {
     if (!options.targetChosen || options.targetType == -1) return QStringLiteral("请选择目标转换类型！");
     if (options.lastLineMs < 0 || options.lastLineMs > 3600000)
         return QStringLiteral("请输入正确的数值！/\\最后一行持续时间 参数范围：0～3600");
-    if (options.frameRate < 1 || options.frameRate > 30)
-        return QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
+    // The range as it always was, on the rate rounded half to even: 30.4 passes, 0.4 does not.
+    const double frame = Numbers::roundHalfEven(options.frameRate.value());
+    if (frame < 1 || frame > 30) return QStringLiteral("请输入正确的数值！/\\帧率 参数范围：1～30");
     return QString();
 }
 

@@ -31,7 +31,8 @@ struct OptionInput {
 };
 
 // Copies the options into doc.options: lastLineMs = floor(leading number × 1000),
-// frameRate = leading number rounded half to even. The target stays as the caller set it.
+// frameRate = the leading number as a FrameRate (23.976 is 24000/1001; "24000/1001" is taken as
+// written). The target stays as the caller set it.
 void copyOptions(SubtitleDocument& doc, const OptionInput& input);
 
 // The target-type and range checks, in the order the windows make them. Returns the message

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "convert/formats/digits.h"
+
 namespace {
 
 constexpr qint64 kMillion = 1000000;
@@ -12,12 +14,6 @@ constexpr double kMaxFps = 1000;
 FrameRate reduced(qint64 num, qint64 den) {
     const qint64 g = std::gcd(num, den);
     return {num / g, den / g};
-}
-
-qint64 floorDiv(qint64 a, qint64 b) {
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
 }
 
 bool allDigits(QStringView text) {
@@ -56,7 +52,7 @@ std::optional<FrameRate> FrameRate::fromText(QStringView text) {
 }
 
 qint64 FrameRate::frameAt(qint64 ms) const {
-    return floorDiv(ms * num, 1000 * den);
+    return Digits::floorDiv(ms * num, 1000 * den);
 }
 
 qint64 FrameRate::msOfFrame(qint64 frame) const {

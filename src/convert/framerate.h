@@ -12,6 +12,9 @@ struct FrameRate {
     qint64 num = 25;
     qint64 den = 1;
 
+    // A whole rate converts on its own: options and tests say 25 and mean 25/1.
+    constexpr FrameRate(qint64 numerator = 25, qint64 denominator = 1) : num(numerator), den(denominator) {}
+
     double value() const { return double(num) / double(den); }
     bool operator==(const FrameRate& other) const { return num * other.den == other.num * den; }
 

@@ -88,6 +88,8 @@ class TstRetimeCli : public QObject {
     void shiftsIntoEveryTarget();
     void retimesABatch();
     void settlesWhatMovesBeforeZero();
+    void countsFramesAtFractionalRates_data();
+    void countsFramesAtFractionalRates();
     void refusesWrongRetiming_data();
     void refusesWrongRetiming();
 
@@ -208,6 +210,38 @@ void TstRetimeCli::settlesWhatMovesBeforeZero() {
     QVERIFY(r.err.contains(QStringLiteral("有 1 行字幕整行在 0 秒之前")));
     QVERIFY(run({"-t", "srt", "--shift", "-60", "-o", path("none.srt"), source}).status != 0);
     QVERIFY(!QFile::exists(path("none.srt")));
+}
+
+void TstRetimeCli::countsFramesAtFractionalRates_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray ms = "1\r\n00:00:01,500 --> 00:00:02,000\r\nx\r\n";
+    const QByteArray frames = "1\r\n00:00:00,29 --> 00:00:01,00\r\nx\r\n";
+    // 500 ms is frame 11.99 at 24000/1001, frame 12.5 at 25.
+    QTest::newRow("write at 23.976") << "srtframe"
+                                     << "23.976" << ms << QByteArray("00:00:01,11 --> 00:00:02,00");
+    QTest::newRow("write at 25") << "srtframe"
+                                 << "25" << ms << QByteArray("00:00:01,12 --> 00:00:02,00");
+    QTest::newRow("write at 24000/1001") << "srtframe"
+                                         << "24000/1001" << ms << QByteArray("00:00:01,11 --> 00:00:02,00");
+    // Frame 29 starts 967.63 ms into the second at 30000/1001, 966.67 ms at 30.
+    QTest::newRow("read at 29.97") << "srt"
+                                   << "29.97" << frames << QByteArray("00:00:00,967 --> 00:00:01,000");
+    QTest::newRow("read at 30") << "srt"
+                                << "30" << frames << QByteArray("00:00:00,966 --> 00:00:01,000");
+}
+
+void TstRetimeCli::countsFramesAtFractionalRates() {
+    QFETCH(QString, type);
+    QFETCH(QString, rate);
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, written);
+    const CliRun r = run({"-t", type, "--frame-rate", rate, "-o", path("out.srt"), put("a.srt", source)});
+    QCOMPARE(r.status, 0);
+    const QByteArray out = TestSupport::readBytes(path("out.srt"));
+    QVERIFY2(out.contains(written), out.constData());
 }
 
 void TstRetimeCli::refusesWrongRetiming_data() {

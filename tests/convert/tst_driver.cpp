@@ -125,6 +125,18 @@ void TstDriver::validatesOptions_data() {
                                 << "";
     QTest::newRow("0.4 is 0") << true << "5"
                               << "0.4" << frame;
+    QTest::newRow("30.6 rounds past 30") << true << "5"
+                                         << "30.6" << frame;
+    QTest::newRow("NTSC film") << true << "5"
+                               << "23.976"
+                               << "";
+    QTest::newRow("as a fraction") << true << "5"
+                                   << "30000/1001"
+                                   << "";
+    QTest::newRow("fraction over 30") << true << "5"
+                                      << "60000/1001" << frame;
+    QTest::newRow("fraction by zero") << true << "5"
+                                      << "25/0" << frame;
     QTest::newRow("huge frame") << true << "5"
                                 << "1e30" << frame;
 }

@@ -39,6 +39,8 @@ class TstRetime : public QObject {
     void runsWhatTheWindowAsks_data();
     void runsWhatTheWindowAsks();
     void appliesTheOffsetAsAConversionDoes();
+    void keepsSyllablesInsideTheirLines_data();
+    void keepsSyllablesInsideTheirLines();
 };
 
 void TstRetime::movesLines_data() {
@@ -189,6 +191,59 @@ void TstRetime::appliesTheOffsetAsAConversionDoes() {
     QCOMPARE(timesOf(baked), timesOf(converted));
     QVERIFY(timesOf(baked) != (Times{1000, 3000, 5000, 7000}));
     QCOMPARE(baked.offsetMs, 0.0);
+}
+
+void TstRetime::keepsSyllablesInsideTheirLines_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("shiftMs");
+    QTest::newRow("stretched and shifted later") << 25.0 / 23.976 << 700.0;
+    QTest::newRow("squeezed and shifted earlier") << 23.976 / 25.0 << -1300.0;
+    // The first line then starts before 0:00: it starts at 0:00 and its first pieces are cut.
+    QTest::newRow("first line partly before 0:00") << 1.0 << -1500.0;
+}
+
+void TstRetime::keepsSyllablesInsideTheirLines() {
+    QFETCH(double, scale);
+    QFETCH(double, shiftMs);
+    // A word-timed lyric: every character its own piece, back to back, with a gap before the last.
+    SubtitleDocument doc;
+    const QStringList texts = {QStringLiteral("春眠不觉晓"), QStringLiteral("处处闻啼鸟"),
+                               QStringLiteral("夜来风雨声")};
+    qint64 t = 1000;
+    for (const QString& text : texts) {
+        TimedLine* l = doc.appendLine();
+        l->start = TimeCode::fromTotalMs(t);
+        l->text = text;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const qint64 length = 310 + 37 * k;
+            if (k == text.size() - 1) t += 120;
+            l->syllables.append({text.mid(k, 1), t, length});
+            t += length;
+        }
+        l->end = TimeCode::fromTotalMs(t);
+        t += 800;
+    }
+    QList<QList<Syllable>> before;
+    for (const TimedLine& l : doc.lines)
+        before << l.syllables;
+    Retime::apply(doc, TimeMap().then(scale, shiftMs));
+    QCOMPARE(doc.lineCount(), 3);
+    for (int i = 1; i <= doc.lineCount(); ++i) {
+        const TimedLine& l = doc.line(i);
+        QCOMPARE(l.syllables.size(), before[i - 1].size());
+        qint64 previousEnd = l.start.totalMs();
+        for (qsizetype k = 0; k < l.syllables.size(); ++k) {
+            const Syllable& s = l.syllables[k];
+            QCOMPARE(s.text, before[i - 1][k].text);
+            QVERIFY2(s.startMs >= previousEnd, qPrintable(QStringLiteral("line %1 piece %2").arg(i).arg(k)));
+            QVERIFY(s.durationMs >= 0);
+            QVERIFY(s.endMs() <= l.end.totalMs());
+            // Where nothing was cut, each piece ends where the map puts its original end.
+            const double end = before[i - 1][k].endMs() * scale + shiftMs;
+            if (end > 0) QVERIFY(qAbs(double(s.endMs()) - end) <= 0.5);
+            previousEnd = s.endMs();
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TstRetime)

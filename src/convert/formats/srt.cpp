@@ -46,7 +46,7 @@ QStringView timeText(QStringView side) {
 }
 
 // Both times of a time line; false when the line has no arrow or a time this format refuses.
-bool parseTimeLine(const QString& line, int frameRate, SrtTime* start, SrtTime* end) {
+bool parseTimeLine(const QString& line, const FrameRate& frameRate, SrtTime* start, SrtTime* end) {
     const qsizetype arrow = line.indexOf(kArrow);
     if (arrow < 0) return false;
     *start = parseSrtTime(timeText(QStringView(line).left(arrow)), frameRate);
@@ -54,7 +54,7 @@ bool parseTimeLine(const QString& line, int frameRate, SrtTime* start, SrtTime* 
     return start->ok && end->ok;
 }
 
-bool isTimeLine(const QString& line, int frameRate) {
+bool isTimeLine(const QString& line, const FrameRate& frameRate) {
     SrtTime start, end;
     return parseTimeLine(line, frameRate, &start, &end);
 }
@@ -72,16 +72,16 @@ void putClock(Digits::Field& f, int min, int sec, qint64 fraction, int fractionW
 }
 
 // One time of a block, to the millisecond or to the frame.
-void putTime(Digits::Field& f, int min, int sec, int ms, bool frames, int frameRate) {
+void putTime(Digits::Field& f, int min, int sec, int ms, bool frames, const FrameRate& frameRate) {
     if (frames)
-        putClock(f, min, sec, Digits::floorDiv(qint64(ms) * frameRate, 1000), 2);
+        putClock(f, min, sec, frameRate.frameAt(ms), 2);
     else
         putClock(f, min, sec, ms, 3);
 }
 
 // A block's number and time line.
 void appendBlockHead(TextFile::EncodedText& out, qint64 number, const TimedLine& l, bool frames,
-                     int frameRate) {
+                     const FrameRate& frameRate) {
     Digits::Field f;
     f.putZeroPadded(number, 1);
     f.put(u"\r\n");
@@ -133,7 +133,7 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
 
 }  // namespace
 
-SrtTime parseSrtTime(QStringView text, int frameRate) {
+SrtTime parseSrtTime(QStringView text, const FrameRate& frameRate) {
     // "-00:00:06,843": before the start of the video.
     if (const QStringView rest = NegativeTime::afterMinus(text); !rest.isEmpty())
         return NegativeTime::negated(parseSrtTime(rest, frameRate));
@@ -159,9 +159,9 @@ SrtTime parseSrtTime(QStringView text, int frameRate) {
             ms = Numbers::roundHalfEven(Numbers::leadingNumber(text.right(3)));
         } else if (text.size() == 11) {
             // A frame-counted time: the last two characters are the frame within the second.
-            if (frameRate < 1) return t;
-            ms = std::floor(1000.0 / frameRate *
-                            Numbers::roundHalfEven(Numbers::leadingNumber(text.right(2))));
+            if (frameRate.num <= 0) return t;
+            ms = double(
+                frameRate.msOfFrame(qint64(Numbers::roundHalfEven(Numbers::leadingNumber(text.right(2))))));
         } else {
             return t;
         }
@@ -193,7 +193,7 @@ QString formatSrtTime(int min, int sec, int ms) {
     return f.toString();
 }
 
-QString formatSrtFrameTime(int min, int sec, int ms, int frameRate) {
+QString formatSrtFrameTime(int min, int sec, int ms, const FrameRate& frameRate) {
     Digits::Field f;
     putTime(f, min, sec, ms, true, frameRate);
     return f.toString();
@@ -204,7 +204,7 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
     const qsizetype count = lines.size();
-    const int frameRate = doc.options.frameRate;
+    const FrameRate frameRate = doc.options.frameRate;
     auto hasArrow = [&](qsizetype p) { return p < count && lines[p].contains(kArrow); };
     // Where the time line of a block starting at p is, or -1 when no block starts there. A line
     // that reads as a time line starts a block (files without block numbers); so does a number

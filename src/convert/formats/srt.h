@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/framerate.h"
+
 #include <QString>
 
 class SubtitleDocument;
@@ -21,6 +23,6 @@ struct SrtTime {
     int sec = 0;
     int ms = 0;
 };
-SrtTime parseSrtTime(QStringView text, int frameRate);
+SrtTime parseSrtTime(QStringView text, const FrameRate& frameRate);
 QString formatSrtTime(int min, int sec, int ms);
-QString formatSrtFrameTime(int min, int sec, int ms, int frameRate);
+QString formatSrtFrameTime(int min, int sec, int ms, const FrameRate& frameRate);

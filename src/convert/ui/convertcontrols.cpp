@@ -39,8 +39,8 @@ void OptionControls::build(QWidget* parent, QRect lastLineRect, QRect frameRect,
                            QRect offsetRect, QRect chineseRect) {
     lastLine = numberBox(parent, "TxtLastline", QStringLiteral("5"),
                          QStringLiteral("请输入0~3600之间的数，允许小数"), lastLineRect);
-    frame =
-        numberBox(parent, "TxtFrame", QStringLiteral("25"), QStringLiteral("请输入1~30间的整数"), frameRect);
+    frame = numberBox(parent, "TxtFrame", QStringLiteral("25"),
+                      QStringLiteral("请输入1~30之间的数，允许小数（如 23.976、29.97）"), frameRect);
     header = Kit::addToggle(parent, "ChkHeader", kHeaderOn, kHeaderOff, headerRect);
     offset = Kit::addToggle(parent, "ChkOffset", kOffsetOn, kOffsetOff, offsetRect);
     using C = ChineseConversion;

@@ -97,7 +97,8 @@ class TestFrmConvert : public QObject {
         QCOMPARE(child<QLabel>(*w, "LblTip")->text(), ConvertTips::atLoad());
         QCOMPARE(text(*w, "TxtLastline"), QStringLiteral("5"));
         QCOMPARE(text(*w, "TxtFrame"), QStringLiteral("25"));
-        QCOMPARE(child<QLineEdit>(*w, "TxtFrame")->toolTip(), QStringLiteral("请输入1~30间的整数"));
+        QCOMPARE(child<QLineEdit>(*w, "TxtFrame")->toolTip(),
+                 QStringLiteral("请输入1~30之间的数，允许小数（如 23.976、29.97）"));
         QCOMPARE(child<QPushButton>(*w, "ChkHeader")->text(), QStringLiteral("保留曲名等文件头信息"));
         QCOMPARE(typeLabel(*w, 11)->text(), QStringLiteral("以帧数表示的SRT字幕文件"));
         QCOMPARE(typeLabel(*w, 11)->geometry().topLeft(), QPoint(48, 260));
