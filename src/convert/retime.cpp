@@ -1,7 +1,6 @@
 #include "convert/retime.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -12,17 +11,11 @@ namespace Retime {
 
 namespace {
 
-// A time in whole milliseconds, normalised when not negative. A negative one keeps its sign in
-// the milliseconds alone: only its total matters to the settling that follows.
-TimeCode timeCodeOf(qint64 ms) {
-    if (ms < 0) return {0, 0, int(std::max<qint64>(ms, INT_MIN))};
-    return {int(ms / 60000), int(ms / 1000 % 60), int(ms % 1000)};
-}
-
-qint64 mapped(const TimeMap& map, const TimeCode& t) {
+// A time through the map, rounded to the millisecond (the one rounding a re-timing makes).
+qint64 mapped(const TimeMap& map, qint64 ms) {
     // Far beyond any film (three centuries); keeps the minutes within an int.
     constexpr double kLimit = 1e13;
-    return qint64(Numbers::roundHalfEven(std::clamp(map(double(t.totalMs())), -kLimit, kLimit)));
+    return qint64(Numbers::roundHalfEven(std::clamp(map(double(ms)), -kLimit, kLimit)));
 }
 
 }  // namespace
@@ -33,13 +26,15 @@ void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
     if (first > last || map.isIdentity()) return;
     for (int i = first; i <= last; ++i) {
         TimedLine& l = doc.line(i);
-        l.start = timeCodeOf(mapped(map, l.start));
-        l.end = timeCodeOf(mapped(map, l.end));
+        l.start = TimeCode::fromTotalMs(mapped(map, l.start.totalMs()));
+        l.end = TimeCode::fromTotalMs(mapped(map, l.end.totalMs()));
+        // Most lines have no pieces: looking first spares a copy of their empty lists.
+        if (!l.hasSyllables()) continue;
         // Each piece goes through the same map: a frame-rate change stretches the pieces as it
         // stretches the line.
         for (Syllable& syl : l.syllables) {
-            const qint64 start = mapped(map, TimeCode::fromTotalMs(syl.startMs));
-            syl.durationMs = mapped(map, TimeCode::fromTotalMs(syl.endMs())) - start;
+            const qint64 start = mapped(map, syl.startMs);
+            syl.durationMs = mapped(map, syl.endMs()) - start;
             syl.startMs = start;
         }
         normaliseSyllables(l);

@@ -1,5 +1,8 @@
 #include "make/makejournal.h"
 
+#include "make/makefiles.h"
+#include "timing/journalsink.h"
+
 namespace {
 
 struct Names {
@@ -137,4 +140,17 @@ void MakeJournal::discard() {
     m_lines.remove();
     if (!m_stamps.path().isEmpty()) m_stamps.remove();
     m_media.remove();
+}
+
+TextFile::WriteResult MakeJournal::saveUserFile(const QString& path, const QStringList& lines,
+                                                TextFile::OutputEncoding encoding) {
+    TextFile::WriteResult result;
+    result.ok = Timing::saveThenDiscard(
+        [&](QString* error) {
+            result = MakeFiles::saveUserFile(path, lines, encoding);
+            if (error) *error = result.error;
+            return result.ok;
+        },
+        [this] { discard(); }, &result.error);
+    return result;
 }

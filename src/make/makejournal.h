@@ -53,6 +53,10 @@ class MakeJournal {
 
     // The work is in the user's synced file, or the user gave it up twice: every journal goes.
     void discard();
+    // The user's file made by the wizard (MakeFiles::saveUserFile: CR LF, the output encoding,
+    // synced), and only once it is on the disk every journal goes. A failed write keeps them.
+    TextFile::WriteResult saveUserFile(const QString& path, const QStringList& lines,
+                                       TextFile::OutputEncoding encoding);
 
   private:
     MakeJournal(MakeWizard wizard, const ProgramFolder& folder, std::shared_ptr<JournalLock> lock);

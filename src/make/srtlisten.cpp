@@ -10,6 +10,7 @@
 #include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/srttiming.h"
+#include "timing/journalsink.h"
 
 ListenSpan lastBlockSpan(const QStringList& blocks) {
     qsizetype last = -1;
@@ -226,9 +227,10 @@ SrtWorkFile::Read SrtWorkFile::read() const {
 QString SrtWorkFile::saveAs(const QString& target, TextFile::OutputEncoding encoding) const {
     const Read work = read();
     if (!work.ok) return kSrtWorkFileMissing;
-    if (!MakeFiles::saveUserFile(target, work.lines, encoding).ok) return kSrtWriteError;
-    m_journal.remove();
-    return {};
+    const bool saved = Timing::saveThenDiscard(
+        [&](QString*) { return MakeFiles::saveUserFile(target, work.lines, encoding).ok; },
+        [this] { m_journal.remove(); });
+    return saved ? QString() : kSrtWriteError;
 }
 
 QStringList progressFileLines(const SrtProgress& progress) {

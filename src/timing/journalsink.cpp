@@ -50,7 +50,8 @@ QString JournalSink::pendingText() const {
     return pendingMarksText(m_pendingMarks);
 }
 
-bool JournalSink::saveThenDiscard(const std::function<bool(QString*)>& write, QString* error) {
+bool saveThenDiscard(const std::function<bool(QString*)>& write, const std::function<void()>& discard,
+                     QString* error) {
     QString why;
     if (!write(&why)) {
         if (error) *error = why;
@@ -58,6 +59,11 @@ bool JournalSink::saveThenDiscard(const std::function<bool(QString*)>& write, QS
     }
     discard();
     return true;
+}
+
+bool JournalSink::saveThenDiscard(const std::function<bool(QString*)>& write, QString* error) {
+    return Timing::saveThenDiscard(
+        write, [this] { discard(); }, error);
 }
 
 void JournalSink::discard() {

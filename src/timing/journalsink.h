@@ -62,4 +62,10 @@ class JournalSink {
 // "N 个标记尚未写入磁盘"; empty for 0.
 QString pendingMarksText(int marks);
 
+// The one rule for every timing window's journals: write puts the user's file on the disk and
+// syncs it (false, with *error, on failure); only when it succeeded does discard delete the
+// journals. Returns what write returned.
+bool saveThenDiscard(const std::function<bool(QString* error)>& write, const std::function<void()>& discard,
+                     QString* error = nullptr);
+
 }  // namespace Timing

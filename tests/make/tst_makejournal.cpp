@@ -5,6 +5,7 @@
 
 #include "make/makejournal.h"
 #include "makefixture.h"
+#include "support/faultpaths.h"
 
 namespace {
 
@@ -148,6 +149,26 @@ class TestMakeJournal : public QObject {
         QVERIFY(!left.ok);
         QVERIFY(!left.any);
         QVERIFY(left.error.contains(QStringLiteral("makelrc.sav")));
+    }
+
+    // The journals go only once the user's file is on the disk; a refused write keeps them.
+    void journalsGoOnlyAfterTheUsersFile() {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        auto journal = MakeJournal::open(MakeWizard::LrcTyping, folder);
+        QVERIFY(journal);
+        QVERIFY(journal->lines().replace({"甲"}));
+        QVERIFY(journal->stamps().replace({"0", "1", "0", "甲"}));
+        const QString plain = FaultPaths::regularFileAsFolder(dir.path());
+        const TextFile::WriteResult refused = journal->saveUserFile(
+            plain + QStringLiteral("/歌.lrc"), {"[00:01.00]甲"}, TextFile::OutputEncoding::Utf8);
+        QVERIFY(!refused.ok);
+        QVERIFY(!refused.error.isEmpty());
+        QVERIFY(journal->lines().exists() && journal->stamps().exists());
+        const QString target = dir.filePath(QStringLiteral("歌 1.lrc"));
+        QVERIFY(journal->saveUserFile(target, {"[00:01.00]甲"}, TextFile::OutputEncoding::Utf8).ok);
+        QCOMPARE(TestSupport::readBytes(target), QByteArray("[00:01.00]\xe7\x94\xb2\r\n"));
+        QVERIFY(!journal->lines().exists() && !journal->stamps().exists());
     }
 };
 

@@ -14,6 +14,7 @@
 #include "adjust/adjustmessages.h"
 #include "adjust/adjusttime.h"
 #include "adjust/ui/frmsrtsync_load.h"
+#include "timing/journalsink.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
@@ -367,14 +368,19 @@ bool FrmSrtSync::saveTo(const QString& target, const std::function<Adjust::Overl
     if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, target)) return false;
     QString error;
     QList<int> clamped;
-    const bool saved = m_session.save(target, m_services.prefs.outputEncoding(), ask, &error, &clamped);
+    const bool saved = Timing::saveThenDiscard(
+        [&](QString* why) {
+            return m_session.save(target, m_services.prefs.outputEncoding(), ask, why, &clamped);
+        },
+        [this] {
+            if (m_journal) m_journal->discard();
+        },
+        &error);
     refresh();
     if (!saved) {
         m_services.dialogs.warn(this, error, Adjust::Text::kErrorTitle);
         return false;
     }
-    // The subtitle is written and synced: the journal has done its work.
-    if (m_journal) m_journal->discard();
     QString done = Adjust::Text::savedMessage(target);
     if (!clamped.isEmpty()) done += u'\n' + Adjust::Text::clampedMessage(clamped);
     m_services.dialogs.messageBox(this, done, DialogService::Icon::Information, DialogService::Buttons::Ok);

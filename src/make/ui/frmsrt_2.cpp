@@ -316,12 +316,10 @@ void FrmSrt_2::finish() {
             break;
     }
     if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, path)) return;
-    if (!MakeFiles::saveUserFile(path, m_session.srtLines(), m_services.prefs.outputEncoding()).ok) {
+    if (!m_journal->saveUserFile(path, m_session.srtLines(), m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
     }
-    // The SRT is on the disk: the journals have done their work.
-    m_journal->discard();
     m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
     closeQuietly();

@@ -55,12 +55,11 @@ void FrmSrtMake_3::finish() {
                                       DialogService::Buttons::YesNo) != DialogService::Yes)
         return;
     if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, target)) return;
-    if (!MakeFiles::saveUserFile(target, m_blocks, m_services.prefs.outputEncoding()).ok) {
+    if (!m_journal->saveUserFile(target, m_blocks, m_services.prefs.outputEncoding()).ok) {
         // The work file is still there: the user may choose another place.
         m_services.dialogs.warn(this, kSrtWriteError);
         return;
     }
-    m_journal->discard();
     m_services.dialogs.messageBox(this, QStringLiteral("保存成功！"), DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
     closeQuietly();

@@ -29,11 +29,13 @@ QList<QLineEdit*> LrcSaveWindow::tagBoxes(int count, QRect firstLabel, QRect fir
 
 bool LrcSaveWindow::saveLrc(const QString& path, const QStringList& lines, const QString& doneMessage) {
     if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, path)) return false;
-    if (!MakeFiles::saveUserFile(path, lines, m_services.prefs.outputEncoding()).ok) {
+    const TextFile::OutputEncoding encoding = m_services.prefs.outputEncoding();
+    if (!(m_journal ? m_journal->saveUserFile(path, lines, encoding)
+                    : MakeFiles::saveUserFile(path, lines, encoding))
+             .ok) {
         m_services.dialogs.warn(this, kDiskWriteError);
         return false;
     }
-    if (m_journal) m_journal->discard();
     m_services.dialogs.messageBox(this, doneMessage, DialogService::Icon::Information,
                                   DialogService::Buttons::Ok);
     closeQuietly();
