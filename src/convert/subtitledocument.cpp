@@ -1,6 +1,7 @@
 #include "convert/subtitledocument.h"
 
 #include <algorithm>
+#include <climits>
 #include <tuple>
 
 #include "buildconfig.h"
@@ -32,6 +33,27 @@ bool SubtitleDocument::failRead(const QString& message) {
     report.readFailed = true;
     report.add(message);
     return false;
+}
+
+bool SubtitleDocument::failReadAt(int sourceLine, const QString& reason, const QString& message) {
+    report.failedSourceLine = sourceLine;
+    report.failureReason = reason;
+    if (reason.isEmpty()) return failRead(message);
+    const QString where = sourceLine > 0 ? QStringLiteral("第 %1 行：").arg(sourceLine) : QString();
+    return failRead(message + QStringLiteral("/\\") + where + reason);
+}
+
+int sourceLineNumber(const QStringList& lines, qsizetype index) {
+    qsizetype number = 1;
+    for (qsizetype i = 0; i < index && i < lines.size(); ++i)
+        number += 1 + lines[i].count(u'\n');
+    return int(std::min<qsizetype>(number, INT_MAX));
+}
+
+QString quotedSource(QStringView text) {
+    constexpr qsizetype kShown = 30;
+    const QString shown = text.size() > kShown ? text.left(kShown).toString() + u'…' : text.toString();
+    return u'“' + shown + u'”';
 }
 
 void SubtitleDocument::failWrite(const QString& message) {

@@ -42,6 +42,10 @@ class SubtitleDocument {
 
     // The reader contract: readFailed, then the message. Returns false for "return fail(...)".
     bool failRead(const QString& message);
+    // The same, with where the reader gave up: the source line (from 1; 0 for the file as a
+    // whole) and what was wrong there, told after the message: "…/\第 12 行：时间标签
+    // “[00:6x.00]”无法识别".
+    bool failReadAt(int sourceLine, const QString& reason, const QString& message);
     // The writer contract: writeFailed, then the message.
     void failWrite(const QString& message);
     QStringList takeMessages() { return report.takeMessages(); }
@@ -59,6 +63,13 @@ class SubtitleDocument {
     // report.droppedBeforeZero.
     void settleNegativeTimes();
 };
+
+// The number (from 1) a user's editor shows for lines[index]: a lone LF inside an earlier line,
+// which does not end a line for the readers, does for the editor.
+int sourceLineNumber(const QStringList& lines, qsizetype index);
+
+// A piece of a source line in a failure reason, in quotes and cut short: "“[00:6x.00]”".
+QString quotedSource(QStringView text);
 
 // A reported message as it is shown: each "/\\" mark becomes lineBreak.
 QString messageText(const QString& message, const QString& lineBreak = QStringLiteral("\n"));

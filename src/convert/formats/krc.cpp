@@ -72,7 +72,11 @@ void readKRC(SubtitleDocument& doc, SourceFile& source) {
                                                            {u"duration", &doc.tim}};
     // An element whose text runs past the end of its line keeps the text of the tag before it.
     QString text;
+    int number = 0, next = 1;  // of the source line, as an editor counts them
+    auto failAt = [&](const QString& reason) { doc.failReadAt(number, reason, krcReadFailureMessage()); };
     for (const QString& line : source.lines()) {
+        number = next;
+        next += 1 + int(line.count(u'\n'));
         for (qsizetype lt = line.indexOf(u'<'); lt >= 0; lt = line.indexOf(u'<', lt + 1)) {
             const qsizetype gt = line.indexOf(u'>', lt + 2);
             if (gt < 0) break;
@@ -90,16 +94,22 @@ void readKRC(SubtitleDocument& doc, SourceFile& source) {
             }
             if (isHeader || tag.size() <= 10 || !tag.startsWith(u"line begin=")) continue;
             // The value between the double quotes: from the 13th character, without the last.
-            if (tag.size() < 13) return fail();
+            if (tag.size() < 13)
+                return failAt(QStringLiteral("标签") + quotedSource(tag) + QStringLiteral("不完整"));
             TimeCode t;
-            if (!parseKrcTime(tag.mid(12, tag.size() - 13), &t)) return fail();
+            if (!parseKrcTime(tag.mid(12, tag.size() - 13), &t))
+                return failAt(QStringLiteral("时间") + quotedSource(tag.mid(12, tag.size() - 13)) +
+                              QStringLiteral("无法识别"));
             TimedLine* l = doc.appendLine();
             if (!l) return;
             l->start = t;
             l->text = text;
         }
     }
-    if (doc.lineCount() == 0) return fail();
+    if (doc.lineCount() == 0) {
+        doc.failReadAt(0, QStringLiteral("文件中没有 <line begin=\"…\"> 标签"), krcReadFailureMessage());
+        return;
+    }
     doc.deriveEndTimes();
 }
 

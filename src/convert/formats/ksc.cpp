@@ -124,12 +124,21 @@ bool parseKscTime(QStringView text, int* min, int* sec, int* ms) {
 void readKSC(SubtitleDocument& doc, SourceFile& source) {
     auto fail = [&] { doc.failRead(readFailure()); };
     if (!source.load()) return fail();
+    int number = 0, next = 1;  // of the source line, as an editor counts them
+    auto failAt = [&](const QString& reason) { doc.failReadAt(number, reason, readFailure()); };
     for (const QString& line : source.lines()) {
+        number = next;
+        next += 1 + int(line.count(u'\n'));
         if (line.size() < 13 || !line.startsWith(kAdd)) continue;
         QStringView texts[3];
-        if (!quotedTexts(QStringView(line).mid(kAdd.size()), texts)) return fail();
+        if (!quotedTexts(QStringView(line).mid(kAdd.size()), texts))
+            return failAt(QStringLiteral("karaoke.add 行") + quotedSource(line) +
+                          QStringLiteral("应有三个带引号的值"));
         int sm, ss, sms, em, es, ems;
-        if (!parseKscTime(texts[0], &sm, &ss, &sms) || !parseKscTime(texts[1], &em, &es, &ems)) return fail();
+        if (!parseKscTime(texts[0], &sm, &ss, &sms))
+            return failAt(QStringLiteral("开始时间") + quotedSource(texts[0]) + QStringLiteral("无法识别"));
+        if (!parseKscTime(texts[1], &em, &es, &ems))
+            return failAt(QStringLiteral("结束时间") + quotedSource(texts[1]) + QStringLiteral("无法识别"));
         TimedLine* added = doc.appendLine();
         if (!added) return;
         TimedLine& l = *added;
@@ -139,7 +148,7 @@ void readKSC(SubtitleDocument& doc, SourceFile& source) {
         text.remove(u'[').remove(u']');
         l.text = text;
     }
-    if (doc.lineCount() == 0) fail();
+    if (doc.lineCount() == 0) doc.failReadAt(0, QStringLiteral("文件中没有 karaoke.add 行"), readFailure());
 }
 
 void writeKSC(SubtitleDocument& doc, const QString& path) {

@@ -156,7 +156,11 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
         return;
     }
     auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
+    int number = 0, next = 1;  // of the source line, as an editor counts them
+    auto failAt = [&](const QString& reason) { doc.failReadAt(number, reason, readFailureMessage(kFormat)); };
     for (const QString& line : source.lines()) {
+        number = next;
+        next += 1 + int(line.count(u'\n'));
         const qsizetype len = line.size();
         // Header tags start with a letter, time tags with a digit: most lines skip the names.
         if (len > 4 && !line[1].isDigit()) {
@@ -175,12 +179,14 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
                 continue;
             }
             if (key == u"tim") {
-                if (len < 6) return fail();
+                if (len < 6)
+                    return failAt(QStringLiteral("标签") + quotedSource(line) + QStringLiteral("不完整"));
                 doc.tim = line.mid(5, len - 6);
                 continue;
             }
             if (key == u"off") {
-                if (len < 9) return fail();
+                if (len < 9)
+                    return failAt(QStringLiteral("标签") + quotedSource(line) + QStringLiteral("不完整"));
                 doc.offsetMs = Numbers::leadingNumber(QStringView(line).mid(8, len - 9));
                 continue;
             }
@@ -210,18 +216,26 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
                 continue;
             }
             // The character after "[" always belongs to the tag, even when it is "]".
-            if (pos + 1 >= len) return fail();
+            if (pos + 1 >= len) return failAt(QStringLiteral("行末的“[”没有对应的“]”"));
             const qsizetype close = line.indexOf(u']', pos + 2);
-            if (close < 0) return fail();
+            if (close < 0)
+                return failAt(QStringLiteral("标签") + quotedSource(QStringView(line).mid(pos)) +
+                              QStringLiteral("缺少“]”"));
             const LrcTagTime t = parseLrcTag(QStringView(line).mid(pos + 1, close - pos - 1));
-            if (!t.ok) return fail();
+            if (!t.ok)
+                return failAt(QStringLiteral("时间标签") +
+                              quotedSource(QStringView(line).mid(pos, close - pos + 1)) +
+                              QStringLiteral("无法识别"));
             TimedLine* l = doc.appendLine();
             if (!l) return;
             l->start = {t.min, t.sec, t.ms};
             pos = close + 1;
         }
     }
-    if (doc.lineCount() == 0) return fail();
+    if (doc.lineCount() == 0) {
+        doc.failReadAt(0, QStringLiteral("文件中没有带时间标签的歌词行"), readFailureMessage(kFormat));
+        return;
+    }
     doc.sortByStart();
     doc.deriveEndTimes();
 }

@@ -59,7 +59,11 @@ void readQLY(SubtitleDocument& doc, SourceFile& source) {
         collected.clear();
         TimedLine* added = doc.appendLine();
         if (!added) return;
-        if (i + 1 >= lines.size()) return fail();  // the time line's text line is missing
+        if (i + 1 >= lines.size()) {  // the time line's text line is missing
+            doc.failReadAt(sourceLineNumber(lines, i), QStringLiteral("时间行之后缺少歌词行"),
+                           readFailureMessage(kFormat));
+            return;
+        }
         TimedLine& l = *added;
         const QStringView time = timeOf(line);
         // Whole seconds, marked as a hundredth start.
@@ -76,7 +80,10 @@ void readQLY(SubtitleDocument& doc, SourceFile& source) {
         else
             collected = first;
     }
-    if (doc.lines.isEmpty()) return fail();
+    if (doc.lines.isEmpty()) {
+        doc.failReadAt(0, QStringLiteral("文件中没有时间行"), readFailureMessage(kFormat));
+        return;
+    }
     if (!complete) doc.line(doc.lineCount()).text = collected;
     doc.deriveEndTimes();
 }

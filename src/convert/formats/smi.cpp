@@ -263,19 +263,28 @@ void readSMI(SubtitleDocument& doc, SourceFile& source) {
     qsizetype tag = -1;
     while (first < lines.size() && (tag = syncTagIn(lines[first])) < 0)
         ++first;
-    if (tag < 0) return fail();
+    if (tag < 0) {
+        doc.failReadAt(0, QStringLiteral("文件中没有 <SYNC Start=…> 标签"), readFailureMessage(kFormat));
+        return;
+    }
 
     const QStringList body = copyBody(lines, first, tag);
     const bool twoRows = isKaraokeShape(body.front());
     std::vector<Sync> syncs;
     const bool ok = twoRows ? readTwoRowLayout(body, &syncs) : readGeneralLayout(body, &syncs);
-    if (!ok) return fail();
+    if (!ok) {
+        doc.failReadAt(0, QStringLiteral("<SYNC> 标签的时间无法识别"), readFailureMessage(kFormat));
+        return;
+    }
 
     // A last SYNC that blanks the screen only ends the caption before it; one that shows text
     // is a caption of its own and lasts as a last line does (files cut short, one-caption files).
     const bool lastShows = !syncs.empty() && !isBlankText(syncs.back().text);
     const qsizetype count = qsizetype(syncs.size()) - (lastShows ? 0 : 1);
-    if (count < 1) return fail();
+    if (count < 1) {
+        doc.failReadAt(0, QStringLiteral("文件中没有可显示的字幕"), readFailureMessage(kFormat));
+        return;
+    }
     for (qsizetype k = 0; k < count; ++k) {
         TimedLine* added = doc.appendLine();
         if (!added) return;

@@ -27,7 +27,11 @@ void readSNC(SubtitleDocument& doc, SourceFile& source) {
         if (!line.startsWith(kOpen)) continue;
         TimedLine* added = doc.appendLine();
         if (!added) return;
-        if (i + 1 >= lines.size()) return fail();  // the time line's text line is missing
+        if (i + 1 >= lines.size()) {  // the time line's text line is missing
+            doc.failReadAt(sourceLineNumber(lines, i), QStringLiteral("时间行之后缺少歌词行"),
+                           readFailureMessage(kFormat));
+            return;
+        }
         TimedLine& l = *added;
         // ⑩hhmmsscc⑿, or ⑩-hhmmsscc⑿ before the song starts; the closing mark is not looked at.
         const QStringView marked = QStringView(line).mid(1);
@@ -40,7 +44,10 @@ void readSNC(SubtitleDocument& doc, SourceFile& source) {
         // The next line is the text, whatever it looks like.
         l.text = lines[++i];
     }
-    if (doc.lineCount() == 0) return fail();
+    if (doc.lineCount() == 0) {
+        doc.failReadAt(0, QStringLiteral("文件中没有时间行"), readFailureMessage(kFormat));
+        return;
+    }
     doc.deriveEndTimes();
 }
 

@@ -229,7 +229,12 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
     }
     while (times >= 0) {
         SrtTime start, end;
-        if (!parseTimeLine(lines[times], frameRate, &start, &end)) return fail();
+        if (!parseTimeLine(lines[times], frameRate, &start, &end)) {
+            doc.failReadAt(sourceLineNumber(lines, times),
+                           QStringLiteral("时间行") + quotedSource(lines[times]) + QStringLiteral("无法识别"),
+                           readFailureMessage(kFormat));
+            return;
+        }
         TimedLine* added = doc.appendLine();
         if (!added) return;
         TimedLine& l = *added;
@@ -260,7 +265,9 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
         }
         l.text = text;
     }
-    if (doc.lineCount() == 0) fail();
+    if (doc.lineCount() == 0)
+        doc.failReadAt(0, QStringLiteral("文件中没有“时间 --> 时间”格式的时间行"),
+                       readFailureMessage(kFormat));
 }
 
 void writeSRT(SubtitleDocument& doc, const QString& path) {

@@ -212,7 +212,15 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         if (!line.startsWith(dialogue)) continue;
         const EventFields e = columns.seen ? byColumns(line, columns) : byOldLayout(line);
         TimeCode start, end;
-        if (!parseSsaTime(e.start, &start) || !parseSsaTime(e.end, &end)) return fail();
+        if (!parseSsaTime(e.start, &start) || !parseSsaTime(e.end, &end)) {
+            const bool startBad = !parseSsaTime(e.start, &start);
+            doc.failReadAt(sourceLineNumber(lines, at),
+                           (startBad ? QStringLiteral("开始时间") + quotedSource(e.start)
+                                     : QStringLiteral("结束时间") + quotedSource(e.end)) +
+                               QStringLiteral("无法识别"),
+                           readFailureMessage(kFormat));
+            return;
+        }
         TimedLine* added = doc.appendLine();
         if (!added) return;
         TimedLine& l = *added;
@@ -222,7 +230,8 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         // Italics, bold, colours: kept beside the plain text for the subtitle writers.
         if (QString styled = Markup::ssaToSrt(e.text); Markup::hasTags(styled)) l.styled = std::move(styled);
     }
-    if (doc.lineCount() == 0) fail();
+    if (doc.lineCount() == 0)
+        doc.failReadAt(0, QStringLiteral("文件中没有“Dialogue:”字幕行"), readFailureMessage(kFormat));
 }
 
 QString ssaCreatorComment(const QString& homePage) {

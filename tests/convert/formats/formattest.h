@@ -150,7 +150,7 @@ inline QStringList writeFailureMessages(WriterFn writer) {
 // One format's cases for the checks every format repeats.
 struct Format {
     ReaderFn reader = nullptr;
-    // The one message for every source the reader refuses.
+    // The message every source the reader refuses starts with (the reason follows).
     QString readFailure = {};
     // Sources to refuse, by row name.
     QList<std::pair<const char*, QStringList>> broken = {};
@@ -178,9 +178,16 @@ class FormatTestBase : public QObject {
         for (const auto& [name, lines] : m_format.broken)
             QTest::addRow("%s", name) << lines;
     }
+    // The format's message, then on a line of its own what was wrong (and where, when one line
+    // was): "第 3 行：时间标签“[00:6x.00]”无法识别", or a reason about the whole file.
     void refusesBrokenInput() {
         QFETCH(QStringList, lines);
-        QCOMPARE(readOutcome(m_format.reader, lines), QStringList{m_format.readFailure});
+        const QStringList outcome = readOutcome(m_format.reader, lines);
+        QVERIFY2(outcome.size() == 1, qPrintable(outcome.join(u'\n')));
+        const QString head = m_format.readFailure + QStringLiteral("/\\");
+        QVERIFY2(outcome[0].startsWith(head), qPrintable(outcome[0]));
+        const QString reason = outcome[0].mid(head.size());
+        QVERIFY2(!reason.isEmpty() && !reason.contains(QStringLiteral("/\\")), qPrintable(reason));
     }
 
     void refusesMoreLinesThanTheDocumentHolds() {
