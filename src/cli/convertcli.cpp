@@ -25,11 +25,17 @@ QString usageText() {
                "                                          windows-1250|windows-1251|windows-1252] "
                "[--chinese s2t|t2s|s2tw|tw2s|s2hk]\n"
                "                       [--shift 秒] [--frame-rates 原帧率:新帧率] [--sync "
-               "原时间=新时间[,...]] "
-               "源文件...\n"
+               "原时间=新时间[,...]]\n"
+               "                       [--lrc-translation same-tag|before-next|joined] "
+               "[--translation-separator "
+               "文字]\n"
+               "                       [--karaoke-tag k|kf|ko] [--lrc-pairs] 源文件...\n"
                "-o - 把结果写到标准输出。\n"
                "--shift 整体平移（负数提前），--frame-rates 按帧率换算（如 25:23.976），\n"
                "--sync 按同步点调整（一个点即平移，两个以上按直线或折线）；时间用秒或 时:分:秒.毫秒。\n"
+               "--lrc-translation 译文在 LRC 中的位置：同一时间标签、下一行前一单位、同一行（用 "
+               "--translation-separator 分隔）；\n"
+               "--karaoke-tag ASS 卡拉OK 标签；--lrc-pairs 把普通 LRC 中同一时间的第二行读作译文。\n"
                "类型：") +
            types.join(u' ') + u'\n';
 }
@@ -74,6 +80,13 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
                                                QStringLiteral("NAME"), QStringLiteral("auto"));
     const QCommandLineOption chineseOpt(QStringLiteral("chinese"), QString(), QStringLiteral("PROFILE"),
                                         QStringLiteral("none"));
+    const QCommandLineOption layoutOpt(QStringLiteral("lrc-translation"), QString(), QStringLiteral("LAYOUT"),
+                                       QStringLiteral("same-tag"));
+    const QCommandLineOption separatorOpt(QStringLiteral("translation-separator"), QString(),
+                                          QStringLiteral("TEXT"), QStringLiteral(" / "));
+    const QCommandLineOption karaokeOpt(QStringLiteral("karaoke-tag"), QString(), QStringLiteral("TAG"),
+                                        QStringLiteral("k"));
+    const QCommandLineOption pairsOpt(QStringLiteral("lrc-pairs"));
     const QCommandLineOption forceOpt(QStringLiteral("force"));
     const QCommandLineOption shiftOpt(QStringLiteral("shift"), QString(), QStringLiteral("SECONDS"));
     const QCommandLineOption frameRatesOpt(QStringLiteral("frame-rates"), QString(),
@@ -82,7 +95,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({typeOpt, outputOpt, dirOpt, lastLineOpt, frameOpt, noHeaderOpt, noOffsetOpt,
                        encodingOpt, sourceEncodingOpt, chineseOpt, forceOpt, shiftOpt, frameRatesOpt, syncOpt,
-                       helpOpt});
+                       layoutOpt, separatorOpt, karaokeOpt, pairsOpt, helpOpt});
 
     if (!parser.parse(QStringList{QStringLiteral("tonvelle-convert")} + args)) {
         err << parser.errorText() << u'\n' << usageText();
@@ -114,6 +127,12 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         usageProblem = QStringLiteral("未知的源文件编码：") + parser.value(sourceEncodingOpt);
     if (usageProblem.isEmpty() && !Chinese::parseConversionName(parser.value(chineseOpt), &options.chinese))
         usageProblem = QStringLiteral("未知的简繁转换：") + parser.value(chineseOpt);
+    if (usageProblem.isEmpty() &&
+        !WordTiming::parseLayoutName(parser.value(layoutOpt), &options.words.lrcTranslationLayout))
+        usageProblem = QStringLiteral("未知的译文位置：") + parser.value(layoutOpt);
+    if (usageProblem.isEmpty() &&
+        !WordTiming::parseKaraokeTagName(parser.value(karaokeOpt), &options.words.assKaraokeTag))
+        usageProblem = QStringLiteral("未知的卡拉OK标签：") + parser.value(karaokeOpt);
     if (usageProblem.isEmpty()) {
         const std::optional<TimeMap> retime = RetimeText::mapFromOptions(
             parser.value(shiftOpt), parser.value(frameRatesOpt), parser.value(syncOpt), &usageProblem);
@@ -128,6 +147,8 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     options.keepHeader = !parser.isSet(noHeaderOpt);
     options.keepOffset = !parser.isSet(noOffsetOpt);
     options.smi = smi;
+    options.words.lrcTranslationSeparator = parser.value(separatorOpt);
+    options.words.lrcPairsAsTranslation = parser.isSet(pairsOpt);
 
     SubtitleDocument doc;
     doc.options.targetType = type;
@@ -154,6 +175,8 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         warnUnencodable(doc.report.unencodableChars, err);
         if (outcome.result != ConversionResult::Succeeded) return 1;
         warnNegativeTimes(doc.report.movedToZero, doc.report.droppedBeforeZero, err);
+        for (const QString& notice : doc.report.notices)
+            err << notice << u'\n';
         // With -o - the result goes to standard output, so the success line goes to the errors,
         // and only once the bytes are out: a full disk behind the pipe is the failure.
         if (pipe && !pipe->deliver(pipeName, out, err)) return 1;
@@ -177,10 +200,13 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     // Each file's write counts its own replaced characters; the run reports them all.
     qsizetype unencodable = 0;
     int movedToZero = 0, droppedBeforeZero = 0;
+    QStringList notices;  // each said once for the whole run
     {
         BatchConversion batch(doc, folder, extension);
         for (const QString& source : sources) {
             if (batch.convert(source).isEmpty()) ++failed;
+            for (const QString& notice : doc.report.notices)
+                if (!notices.contains(notice)) notices.append(notice);
             unencodable += doc.report.unencodableChars;
             movedToZero += doc.report.movedToZero;
             droppedBeforeZero += doc.report.droppedBeforeZero;
@@ -193,5 +219,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
         out << sources.size() << QStringLiteral("个文件全部转换成功") << u'\n';
     warnUnencodable(unencodable, err);
     warnNegativeTimes(movedToZero, droppedBeforeZero, err);
+    for (const QString& notice : notices)
+        err << notice << u'\n';
     return failed == 0 ? 0 : 1;
 }

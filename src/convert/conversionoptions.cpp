@@ -14,4 +14,5 @@ void ConversionReport::resetForRead() {
     movedToZero = 0;
     droppedBeforeZero = 0;
     sourceEncodingUsed.clear();
+    notices.clear();
 }

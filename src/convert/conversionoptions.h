@@ -7,6 +7,7 @@
 
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
+#include "convert/formats/wordoptions.h"
 #include "convert/framerate.h"
 #include "convert/smisettings.h"
 #include "convert/timemap.h"
@@ -26,6 +27,8 @@ struct ConversionOptions {
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chineseConversion = ChineseConversion::None;
     SmiSettings smi;  // the font and colours SMI files are written with
+    // The word-timed writers' choices (translation layout, karaoke tag) and the LRC reader's.
+    WordTiming::Choices words;
     TimeMap retime;   // the whole file re-timed after the offset step
 };
 
@@ -53,6 +56,9 @@ struct ConversionReport {
     // Batch runs only: every failure message of one run, and whether any file failed.
     QString errorLog;
     bool hadError = false;
+    // What the user is told once after a successful write: word times or translations the
+    // target could not hold, word times made up from line times.
+    QStringList notices;
 
     // Sets errorMessage and adds the message to messages.
     void add(const QString& message);

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "convert/formats/registry.h"
 #include "convert/formattable.h"
+#include "convert/formats/wordformats.h"
 #include "convert/retime.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
@@ -52,6 +53,7 @@ void copyOptions(SubtitleDocument& doc, const OptionInput& input) {
     options.sourceEncoding = input.sourceEncoding;
     options.chineseConversion = input.chinese;
     options.smi = input.smi;
+    options.words = input.words;
     options.retime = input.retime;
 }
 
@@ -148,7 +150,9 @@ Stage writeTarget(SubtitleDocument& doc, const QString& outputPath) {
     const WriterFn writer = writerForTarget(doc.options.targetType);
     if (!writer) return Stage::NoWriter;
     writer(doc, outputPath);
-    return doc.report.writeFailed ? Stage::WriteFailed : Stage::Done;
+    if (doc.report.writeFailed) return Stage::WriteFailed;
+    doc.report.notices += WordFormats::targetNotices(doc, doc.options.targetType);
+    return Stage::Done;
 }
 
 Stage readOffsetWrite(SubtitleDocument& doc, SourceFile& source, const QString& outputPath) {

@@ -7,6 +7,7 @@
 
 #include "common/chineseconversion.h"
 #include "common/textfile.h"
+#include "convert/formats/wordoptions.h"
 #include "convert/smisettings.h"
 #include "convert/timemap.h"
 
@@ -26,6 +27,7 @@ struct OptionInput {
     TextFile::SourceEncoding sourceEncoding = TextFile::SourceEncoding::Auto;
     ChineseConversion chinese = ChineseConversion::None;
     SmiSettings smi;  // as chosen in the SMI settings window (user.ini)
+    WordTiming::Choices words;  // translation layout, karaoke tag, LRC pairs as translations
     // A re-timing of the whole file, after the offset step (the identity leaves times alone).
     TimeMap retime;
 };

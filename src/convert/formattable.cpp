@@ -9,6 +9,7 @@
 #include "convert/formats/srt.h"
 #include "convert/formats/ssa.h"
 #include "convert/formats/txt.h"
+#include "convert/formats/wordformats.h"
 
 namespace Formats {
 namespace {
@@ -23,22 +24,34 @@ void writeSmiTwoRows(SubtitleDocument& doc, const QString& path) {
 QList<FormatRow> rows() {
     using H = Holds;
     using U = TimeUnit;
+    namespace W = WordFormats;
     // clang-format off
     return {
         // id         type caption                    filter name                      read from         output names      command line        reader   writer           holds                     unit
         {"txt",       0,  "TXT文本文件",               "TXT文本文件",                    {},               {"txt"},          {"txt"},            nullptr, writeTXT,        {},                       U::Millisecond},
-        {"lrc",       1,  "LRC歌词文件",               "LRC歌词文件",                    {"lrc"},          {"lrc"},          {"lrc"},            readLRC, writeLRC,        {},                       U::Hundredth},
-        {"srt",       2,  "SRT字幕文件",               "SRT字幕文件",                    {"srt"},          {"srt"},          {"srt"},            readSRT, writeSRT,        H::LineTimes,             U::Millisecond},
+        {"lrc",       1,  "LRC歌词文件",               "LRC歌词文件",                    {"lrc"},          {"lrc"},          {"lrc"},            W::readLrcByContent, writeLRC, H::Translations,   U::Hundredth},
+        {"srt",       2,  "SRT字幕文件",               "SRT字幕文件",                    {"srt"},          {"srt"},          {"srt"},            readSRT, writeSRT,        H::LineTimes | H::Translations, U::Millisecond},
         // Advanced SubStation: the same sections and event lines
-        {"ssa",       3,  "SSA字幕文件",               "SSA/ASS字幕文件",                {"ssa", "ass"},   {"ssa", "ass"},   {"ssa", "ass"},     readSSA, writeSSA,        H::LineTimes,             U::Hundredth},
+        {"ssa",       3,  "SSA字幕文件",               "SSA/ASS字幕文件",                {"ssa", "ass"},   {"ssa", "ass"},   {"ssa", "ass"},     W::readSsaByContent, writeSSA, H::LineTimes | H::Translations, U::Hundredth},
         {"smi1",      9,  "单行SMI文件",               "Windows Media Player字幕文件",   {"smi", "sami"},  {"smi"},          {"smi1"},           readSMI, writeSmiOneRow,  {},                       U::Millisecond},
         {"ksc",       4,  "KSC字幕文件",               "小灰熊卡拉OK字幕文件",            {"ksc"},          {"ksc"},          {"ksc"},            readKSC, writeKSC,        H::LineTimes | H::Syllables, U::Millisecond},
         {"snc",       5,  "SNC歌词文件",               "SNC同步字幕文件",                {"snc"},          {"snc"},          {"snc"},            readSNC, writeSNC,        {},                       U::Hundredth},
-        {"utf",       6,  "UTF字幕文件",               "会声会影次标题字幕文件",          {"utf"},          {"utf"},          {"utf"},            readSRT, writeSRT,        H::LineTimes,             U::Millisecond},
-        {"krc",       7,  "KRC歌词文件",               "快乐影音歌词文件",                {"krc"},          {"krc"},          {"krc"},            readKRC, writeKRC,        {},                       U::Hundredth},
+        {"utf",       6,  "UTF字幕文件",               "会声会影次标题字幕文件",          {"utf"},          {"utf"},          {"utf"},            readSRT, writeSRT,        H::LineTimes | H::Translations, U::Millisecond},
+        {"krc",       7,  "KRC歌词文件",               "快乐影音歌词文件",                {"krc"},          {"krc"},          {"krc"},            W::readKrcByContent, writeKRC, {},               U::Hundredth},
         {"qly",       8,  "QLY歌词文件",               "文曲星歌词文件",                  {"qly"},          {"qly"},          {"qly"},            readQLY, writeQLY,        {},                       U::Second},
         {"smi2",      10, "双行SMI文件",               "Windows Media Player字幕文件",   {},               {"smi"},          {"smi2"},           nullptr, writeSmiTwoRows, H::Syllables,             U::Millisecond},
-        {"srtframe",  11, "以帧数表示的SRT字幕文件",    "SRT字幕文件",                    {},               {"srt"},          {"srtframe"},       nullptr, writeSRTframe,   H::LineTimes,             U::Frame},
+        {"srtframe",  11, "以帧数表示的SRT字幕文件",    "SRT字幕文件",                    {},               {"srt"},          {"srtframe"},       nullptr, writeSRTframe,   H::LineTimes | H::Translations, U::Frame},
+        // Word-timed lyrics: the targets after the twelve labels, chosen under "其他格式：". The .lrc,
+        // .krc and .ssa/.ass rows above read them by what the file holds.
+        {"elrc",      12, "增强LRC（逐字）",           "增强LRC歌词文件",                {},               {"lrc"},          {"elrc"},           nullptr, W::writeElrc, H::Syllables | H::Translations, U::Hundredth},
+        {"vlrc",      13, "逐字LRC",                  "逐字LRC歌词文件",                {},               {"lrc"},          {"vlrc"},           nullptr, W::writeVlrc, H::Syllables | H::Translations, U::Millisecond},
+        {"krc-words", 14, "KRC歌词（酷狗）",           "酷狗KRC歌词文本",                {},               {"krc"},          {"krc-words"},      nullptr, W::writeKrcWords, H::LineTimes | H::Syllables | H::Translations, U::Millisecond},
+        {"qrc",       15, "QRC歌词（QQ音乐）",         "QQ音乐QRC歌词文件",              {"qrc"},          {"qrc"},          {"qrc"},            W::readQrc, W::writeQrc,  H::LineTimes | H::Syllables, U::Millisecond},
+        {"yrc",       16, "YRC歌词（网易云）",         "网易云音乐YRC歌词文件",          {"yrc"},          {"yrc"},          {"yrc"},            W::readYrc, W::writeYrc,  H::LineTimes | H::Syllables, U::Millisecond},
+        {"lys",       17, "LYS逐字歌词",              "Lyricify Syllable歌词文件",      {"lys"},          {"lys"},          {"lys"},            W::readLys, W::writeLys,  H::LineTimes | H::Syllables, U::Millisecond},
+        {"ttml",      18, "TTML歌词",                 "TTML歌词文件",                   {"ttml"},         {"ttml"},         {"ttml"},           W::readTtml, W::writeTtml, H::LineTimes | H::Syllables | H::Translations, U::Millisecond},
+        {"ass-karaoke", 19, "ASS卡拉OK字幕",          "ASS卡拉OK字幕文件",              {},               {"ass"},          {"ass-karaoke"},    nullptr, W::writeAssKaraoke, H::LineTimes | H::Syllables | H::Translations, U::Hundredth},
+        {"vtt",       20, "WebVTT字幕",               "WebVTT字幕文件",                 {"vtt"},          {"vtt"},          {"vtt"},            W::readVtt, W::writeVtt,  H::LineTimes | H::Syllables, U::Millisecond},
     };
     // clang-format on
 }

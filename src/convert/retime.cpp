@@ -18,9 +18,8 @@ qint64 mapped(const TimeMap& map, qint64 ms) {
     return qint64(Numbers::roundHalfEven(std::clamp(map(double(ms)), -kLimit, kLimit)));
 }
 
-}  // namespace
-
-void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
+// apply() without the settling: lines may be left before 0:00.
+void moveLines(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
     if (last < 0 || last > doc.lineCount()) last = doc.lineCount();
     first = std::max(first, 1);
     if (first > last || map.isIdentity()) return;
@@ -39,6 +38,12 @@ void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
         }
         normaliseSyllables(l);
     }
+}
+
+}  // namespace
+
+void apply(SubtitleDocument& doc, const TimeMap& map, int first, int last) {
+    moveLines(doc, map, first, last);
     doc.settleNegativeTimes();
 }
 
@@ -85,7 +90,7 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
             const int last = lineNumber(request.lastLine, doc.lineCount());
             if (first < 1 || last > doc.lineCount() || first > last)
                 return QStringLiteral("请输入正确的行号！/\\行号范围：1～%1").arg(doc.lineCount());
-            apply(doc, TimeMap::shift(*ms), first, last);
+            moveLines(doc, TimeMap::shift(*ms), first, last);
             return QString();
         }
         case Operation::Sync: {
@@ -93,7 +98,7 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
             QString error;
             const std::optional<TimeMap> map = mapFromLineStarts(doc, request.syncPoints, &error);
             if (!map) return error;
-            apply(doc, *map);
+            moveLines(doc, *map, 1, -1);
             return QString();
         }
         case Operation::FrameRate: {
@@ -101,7 +106,7 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
             const std::optional<FrameRate> to = FrameRate::fromText(request.toRate);
             if (!from || !to)
                 return QStringLiteral("请输入正确的帧率！/\\如 23.976、25、29.97 或 24000/1001");
-            apply(doc, TimeMap::frameRates(*from, *to));
+            moveLines(doc, TimeMap::frameRates(*from, *to), 1, -1);
             return QString();
         }
         case Operation::Offset:
@@ -113,10 +118,15 @@ QString runOperation(SubtitleDocument& doc, const Request& request) {
 
 }  // namespace
 
+QString runKeepingLines(SubtitleDocument& doc, const Request& request) {
+    return runOperation(doc, request);
+}
+
 QString run(SubtitleDocument& doc, const Request& request) {
     const QString problem = runOperation(doc, request);
-    if (problem.isEmpty() && doc.lineCount() == 0)
-        return QStringLiteral("调整后的字幕全部在 0 秒之前，没有可保存的内容！");
+    if (!problem.isEmpty()) return problem;
+    doc.settleNegativeTimes();
+    if (doc.lineCount() == 0) return QStringLiteral("调整后的字幕全部在 0 秒之前，没有可保存的内容！");
     return problem;
 }
 

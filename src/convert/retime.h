@@ -49,5 +49,8 @@ struct Request {
 // for the user is returned; an empty string means done. A request that moves every line before
 // 0:00 leaves no line, and says so.
 QString run(SubtitleDocument& doc, const Request& request);
+// The same with the lines moved before 0:00 left there (not settled, never dropped), so that
+// line i of the result is line i of the document: for showing both side by side.
+QString runKeepingLines(SubtitleDocument& doc, const Request& request);
 
 }  // namespace Retime

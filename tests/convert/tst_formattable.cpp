@@ -10,6 +10,7 @@
 #include "convert/formats/smi.h"
 #include "convert/formats/srt.h"
 #include "convert/formats/ssa.h"
+#include "convert/formats/wordformats.h"
 #include "convert/formattable.h"
 #include "convert/targettypes.h"
 #include "support/testsupport.h"
@@ -86,7 +87,9 @@ void TstFormatTable::choosesTheReaderByTheLongestExtension_data() {
     QTest::addColumn<ReaderFn>("reader");
     QTest::newRow("sami, not a three-letter guess") << "/a/film.SAMI" << ReaderFn(readSMI);
     QTest::newRow("smi") << "/a/film.smi" << ReaderFn(readSMI);
-    QTest::newRow("ass") << "/a/film.Ass" << ReaderFn(readSSA);
+    // With or without karaoke tags: the file's content decides (tst_wordfiles).
+    QTest::newRow("ass") << "/a/film.Ass" << ReaderFn(WordFormats::readSsaByContent);
+    QTest::newRow("ttml, four letters") << "/a/song.TTML" << ReaderFn(WordFormats::readTtml);
     QTest::newRow("utf reads as SRT") << "/a/film.utf" << ReaderFn(readSRT);
     QTest::newRow("ksc") << "/a/song.ksc" << ReaderFn(readKSC);
     QTest::newRow("unknown") << "/a/song.txt" << ReaderFn(nullptr);
@@ -218,7 +221,9 @@ void TstFormatTable::shellCompletionListsTheTable() {
 }
 
 void TstFormatTable::manPageNamesEveryTarget() {
-    const QString page = sourceFile(QStringLiteral("data/man/tonvelle-convert.1"));
+    // As the page reads: roff writes the hyphen of a name as a backslash and a minus.
+    const QString page = sourceFile(QStringLiteral("data/man/tonvelle-convert.1"))
+                             .replace(QStringLiteral("\\-"), QStringLiteral("-"));
     for (const QString& name : Formats::cliNames())
         QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))), qPrintable(name));
 }

@@ -148,8 +148,11 @@ bool read(const QStringList& lines, Lyric& out) {
     }
     // The language blocks count the lines in the order of the file.
     for (qsizetype i = 0; i < out.lines.size(); ++i) {
-        if (i < translations.size()) out.lines[i].translation = translations[i];
-        if (i < romanisations.size()) out.lines[i].romanisation = romanisations[i];
+        // KuGou fills the entries of lines it has nothing for with blanks.
+        if (i < translations.size() && !translations[i].trimmed().isEmpty())
+            out.lines[i].translation = translations[i];
+        if (i < romanisations.size() && !romanisations[i].trimmed().isEmpty())
+            out.lines[i].romanisation = romanisations[i];
     }
     sortLines(out.lines);
     return !out.lines.isEmpty();

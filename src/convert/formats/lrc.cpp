@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
 #include "convert/formats/negativetime.h"
+#include "convert/formats/wordtiming.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -277,11 +278,24 @@ void writeLRC(SubtitleDocument& doc, const QString& path) {
             if (!value->isEmpty()) out.append(u'[' + QString::fromUtf16(key) + u':' + *value + u']');
         }
     }
+    WordTiming::WriteOptions layout;
+    layout.layout = doc.options.words.lrcTranslationLayout;
+    layout.separator = doc.options.words.lrcTranslationSeparator;
     for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
         QString line = formatLrcTag(l.start.min, l.start.sec, l.start.ms);
         appendLrcText(line, l.text);
-        out.append(std::move(line));
+        if (l.translation.isEmpty()) {
+            out.append(std::move(line));
+            continue;
+        }
+        // A translation read from a word-timed lyric, placed as the user chose.
+        WordTiming::Line times;
+        times.startMs = l.start.totalMs();
+        times.endMs = l.end.totalMs();
+        times.translation = l.translation;
+        const qint64 next = i < doc.lineCount() ? doc.line(i + 1).start.totalMs() : -1;
+        WordTiming::appendLrcLine(out, line, times, next, WordTiming::formatMinutesCs, 10, layout);
     }
     writeDocumentLines(doc, path, out, kFormat);
 }

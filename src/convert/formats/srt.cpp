@@ -126,6 +126,8 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
         } else {
             out.appendLine(text);
         }
+        // A translation is the caption's last row.
+        if (!l.translation.isEmpty()) out.appendLine(l.translation);
         out.appendLine({});
     }
     writeDocumentEncoded(doc, path, out, kFormat);

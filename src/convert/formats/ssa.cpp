@@ -1,5 +1,7 @@
 #include "convert/formats/ssa.h"
 
+#include <algorithm>
+
 #include "buildconfig.h"
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
@@ -257,15 +259,28 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
         QStringLiteral("[Events]"),
         QStringLiteral("Format: Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text"),
     };
-    out.reserve(doc.lineCount() + out.size());
+    // Translations, when the lines have them, are events of a style of their own under the line.
+    const bool translated = std::any_of(doc.lines.begin(), doc.lines.end(),
+                                        [](const TimedLine& l) { return !l.translation.isEmpty(); });
+    if (translated)
+        out.insert(
+            out.indexOf(QStringLiteral("[V4+ Styles]")) + 3,
+            QStringLiteral("Style: Translation,Arial,16,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,0,0,0,0,"
+                           "100,100,0,0.00,1,1,0,2,30,30,10,134"));
+    out.reserve(doc.lineCount() * (translated ? 2 : 1) + out.size());
     for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
         // SRT's tags ("<i>") as override blocks, which is what libass shows as styles.
         QString text = Markup::srtToSsa(Markup::styledText(l.text, l.styled));
         text.replace(QStringLiteral("\\n"), QStringLiteral("\\N"));
-        out.append(QStringLiteral("Dialogue: 0,") + formatSsaTime(l.start.min, l.start.sec, l.start.ms) +
-                   u',' + formatSsaTime(l.end.min, l.end.sec, l.end.ms) +
-                   QStringLiteral(",*Default,NTP,0000,0000,0000,,") + text);
+        const QString times = formatSsaTime(l.start.min, l.start.sec, l.start.ms) + u',' +
+                              formatSsaTime(l.end.min, l.end.sec, l.end.ms);
+        out.append(QStringLiteral("Dialogue: 0,") + times + QStringLiteral(",*Default,NTP,0000,0000,0000,,") +
+                   text);
+        if (!l.translation.isEmpty())
+            out.append(QStringLiteral("Dialogue: 0,") + times +
+                       QStringLiteral(",Translation,NTP,0000,0000,0000,,") +
+                       QString(l.translation).replace(QStringLiteral("\\n"), QStringLiteral("\\N")));
     }
     writeDocumentLines(doc, path, out, kFormat);
 }

@@ -111,13 +111,16 @@ qint64 parseClock(QStringView text) {
         for (qsizetype n = fraction.size(); n < 3; ++n)
             fractionMs *= 10;
     }
-    const QList<QStringView> fields = whole.split(u':');
-    if (fields.size() > 3) return -1;
+    // Up to three fields split by ":", read in place (word-timed files hold tens of thousands).
     qint64 seconds = 0;
-    for (QStringView f : fields) {
-        const qint64 v = digitsValue(f);
-        if (v < 0) return -1;
+    int fields = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= whole.size(); ++i) {
+        if (i < whole.size() && whole[i] != u':') continue;
+        const qint64 v = digitsValue(whole.mid(from, i - from));
+        if (v < 0 || ++fields > 3) return -1;
         seconds = seconds * 60 + v;
+        from = i + 1;
     }
     return seconds * 1000 + fractionMs;
 }

@@ -6,20 +6,15 @@
 #include <QStringView>
 
 #include "convert/formats/wordoptions.h"
+#include "convert/timedline.h"
 
 // What the word-timed lyric formats (enhanced and verbatim LRC, KuGou's KRC text, QRC, YRC,
 // LYS, TTML, ASS karaoke, WebVTT) have in common: a line is a run of pieces of text, each with
 // its own start and length in media time; a translation and a romanisation may ride along.
 namespace WordTiming {
 
-// One timed piece of a line: its text, its start in media time and its length, in ms.
-struct Piece {
-    QString text;
-    qint64 startMs = 0;
-    qint64 durationMs = 0;
-    qint64 endMs() const { return startMs + durationMs; }
-    bool operator==(const Piece&) const = default;
-};
+// A piece is a line's syllable: text, absolute start, length.
+using Piece = Syllable;
 
 struct Line {
     qint64 startMs = 0;

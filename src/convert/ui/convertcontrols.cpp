@@ -86,6 +86,10 @@ QString withUnencodableNotice(const QString& text, qsizetype unencodable) {
     return unencodable > 0 ? text + u'\n' + TextFile::unencodableNotice(unencodable) : text;
 }
 
+QString withNotices(const QString& text, const QStringList& notices) {
+    return notices.isEmpty() ? text : text + u'\n' + notices.join(u'\n');
+}
+
 QString withNegativeTimesNotice(const QString& text, int movedToZero, int droppedBeforeZero) {
     const QString notice = negativeTimesNotice(movedToZero, droppedBeforeZero);
     return notice.isEmpty() ? text : text + u'\n' + notice;

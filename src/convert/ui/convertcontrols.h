@@ -50,6 +50,8 @@ TextFile::SourceEncoding chosenSourceEncoding(const QComboBox* choice);
 // there were any.
 QString withUnencodableNotice(const QString& text, qsizetype unencodable);
 // The same for lines whose negative times were settled (moved to 0:00 or dropped).
+// text and, one line each, what the conversion left out or made up (word times, translations).
+QString withNotices(const QString& text, const QStringList& notices);
 QString withNegativeTimesNotice(const QString& text, int movedToZero, int droppedBeforeZero);
 
 }  // namespace ConvertControls

@@ -276,6 +276,7 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
     m_unencodable = 0;
     m_movedToZero = 0;
     m_droppedBeforeZero = 0;
+    m_notices.clear();
     m_converted.clear();
     m_listInShow->clear();
     m_listInShow->addItems(sources);
@@ -293,6 +294,8 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
             m_unencodable += m_doc->report.unencodableChars;
             m_movedToZero += m_doc->report.movedToZero;
             m_droppedBeforeZero += m_doc->report.droppedBeforeZero;
+            for (const QString& notice : m_doc->report.notices)
+                if (!m_notices.contains(notice)) m_notices.append(notice);
         }
         // The run holds the event loop. Painting the bar and the list after every file cost
         // several times the conversions themselves: show the progress when a repaint is due.
@@ -311,17 +314,20 @@ void FrmBatchCon::runList(const QStringList& sources, const QString& folder) {
 void FrmBatchCon::finishRun(int fileCount) {
     DialogService& dialogs = m_services.dialogs;
     if (!m_doc->report.hadError) {
-        dialogs.messageBox(
-            this,
-            withNegativeTimesNotice(
-                withUnencodableNotice(QString::number(fileCount) + QStringLiteral("个文件全部转换成功"),
-                                      m_unencodable),
-                m_movedToZero, m_droppedBeforeZero),
-            DialogService::Icon::Information, DialogService::Buttons::Ok);
+        dialogs.messageBox(this,
+                           withNotices(withNegativeTimesNotice(
+                                           withUnencodableNotice(QString::number(fileCount) +
+                                                                     QStringLiteral("个文件全部转换成功"),
+                                                                 m_unencodable),
+                                           m_movedToZero, m_droppedBeforeZero),
+                                       m_notices),
+                           DialogService::Icon::Information, DialogService::Buttons::Ok);
         return;
     }
     const QString logPath = m_services.folder.filePath(QStringLiteral("BatchConvert.log"));
     if (m_unencodable > 0) m_doc->report.errorLog += u'\n' + TextFile::unencodableNotice(m_unencodable);
+    m_doc->report.errorLog = withNotices(
+        withNegativeTimesNotice(m_doc->report.errorLog, m_movedToZero, m_droppedBeforeZero), m_notices);
     // Names alone do not tell which source an output came from ("song.lrc" and "song.srt" both
     // give song.txt, one of them song-new.txt): the log lists every output with its source.
     if (!m_converted.isEmpty())

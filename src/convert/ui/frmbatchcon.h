@@ -57,5 +57,6 @@ class FrmBatchCon : public QWidget {
     qsizetype m_unencodable = 0;  // characters written as "?" in the last run, over all its files
     int m_movedToZero = 0;        // lines of the last run moved from before 0:00 to 0:00
     int m_droppedBeforeZero = 0;  // and dropped for ending before it
+    QStringList m_notices;        // what the run left out or made up, each said once
     QStringList m_converted;      // the last run's outputs, each "source → output", for the log
 };

@@ -266,9 +266,10 @@ void FrmConvert::startConversion() {
     if (outcome.result != ConversionResult::Succeeded) return;
     m_services.dialogs.messageBox(
         this,
-        withNegativeTimesNotice(
-            withUnencodableNotice(QStringLiteral("转换成功！"), m_doc.report.unencodableChars),
-            m_doc.report.movedToZero, m_doc.report.droppedBeforeZero),
+        withNotices(withNegativeTimesNotice(
+                        withUnencodableNotice(QStringLiteral("转换成功！"), m_doc.report.unencodableChars),
+                        m_doc.report.movedToZero, m_doc.report.droppedBeforeZero),
+                    m_doc.report.notices),
         DialogService::Icon::Information, DialogService::Buttons::Ok, QStringLiteral("信息"));
     copyOutputToClipboard();
 }

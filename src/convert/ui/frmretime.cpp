@@ -370,13 +370,16 @@ void FrmRetime::showLines(const SubtitleDocument* after) {
         put(0, QString::number(i));
         put(1, clock(l.start.totalMs()));
         put(2, clock(l.end.totalMs()));
-        // The same place in the result: lines dropped before 0:00 come off its front.
-        const int j = after ? i - (count - after->lineCount()) : 0;
-        if (after && j >= 1) {
-            put(3, clock(after->line(j).start.totalMs()));
-            put(4, clock(after->line(j).end.totalMs()));
-        } else if (after) {
-            put(3, QStringLiteral("（删去）"));
+        // The result still holds every line where it was; what will be settled before 0:00 is
+        // shown as it will be saved.
+        if (after) {
+            const TimedLine& a = after->line(i);
+            if (a.end.totalMs() <= 0) {
+                put(3, QStringLiteral("（删去）"));
+            } else {
+                put(3, clock(std::max<qint64>(a.start.totalMs(), 0)));
+                put(4, clock(a.end.totalMs()));
+            }
         }
         put(5, QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" / ")));
         ++row;
@@ -385,12 +388,18 @@ void FrmRetime::showLines(const SubtitleDocument* after) {
 }
 
 void FrmRetime::preview() {
-    const std::unique_ptr<SubtitleDocument> after = retimed();
-    if (!after) return;
-    showLines(after.get());
+    if (!m_source) return showError(QStringLiteral("请先选择源文件！"));
+    SubtitleDocument moved(*m_source);
+    const QString problem = Retime::runKeepingLines(moved, request());
+    if (!problem.isEmpty()) return showError(problem);
+    showLines(&moved);
+    // What saving will say about lines before 0:00.
+    SubtitleDocument settled(moved);
+    settled.report.movedToZero = settled.report.droppedBeforeZero = 0;
+    settled.settleNegativeTimes();
     m_lblSource->setText(
         ConvertControls::withNegativeTimesNotice(QStringLiteral("共 %1 行").arg(m_source->lineCount()),
-                                                 after->report.movedToZero, after->report.droppedBeforeZero)
+                                                 settled.report.movedToZero, settled.report.droppedBeforeZero)
             .replace(u'\n', u' '));
 }
 
@@ -418,7 +427,7 @@ void FrmRetime::save() {
             showError(message);
         return;
     }
-    showLines(after.get());
+    preview();
     m_services.dialogs.messageBox(this,
                                   ConvertControls::withNegativeTimesNotice(
                                       ConvertControls::withUnencodableNotice(QStringLiteral("保存成功！"),

@@ -363,6 +363,45 @@ class TestCommandLine : public QObject {
         QCOMPARE(run.report, QByteArray("closed"));
         QCOMPARE(received, 0);
     }
+
+    // The other way round: a listener of another user gets no file names from us, even where
+    // it could be reached.
+    void listenerOfAnotherUserGetsNothing() {
+        if (::geteuid() != 0) QSKIP("needs root to act as two users");
+        QTemporaryDir runtime;
+        QCOMPARE(::chmod(QFile::encodeName(runtime.path()).constData(), 0777), 0);
+        const QString socket = runtime.filePath(QStringLiteral("tonvelle.socket"));
+        FaultPaths::UserRun run;
+        std::thread other([&] {
+            run = FaultPaths::asOrdinaryUser([socket] {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un addr{};
+                addr.sun_family = AF_UNIX;
+                const QByteArray native = QFile::encodeName(socket);
+                std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+                if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0)
+                    return QByteArray("no listener");
+                ::chmod(native.constData(), 0777);
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 5000) <= 0) return QByteArray("nobody came");
+                const int c = ::accept(fd, nullptr, nullptr);
+                QByteArray got;
+                char buffer[256];
+                pollfd q{c, POLLIN, 0};
+                while (::poll(&q, 1, 1000) > 0) {
+                    const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+                    if (n <= 0) break;
+                    got.append(buffer, n);
+                }
+                return got.isEmpty() ? QByteArray("nothing") : got;
+            });
+        });
+        QTRY_VERIFY(QFileInfo::exists(socket));
+        QVERIFY(!RunningInstance::handOver(socket, {QStringLiteral("/home/me/secret.lrc")}, 2000));
+        other.join();
+        QVERIFY2(run.ran, qPrintable(run.problem));
+        QCOMPARE(run.report, QByteArray("nothing"));
+    }
 };
 
 QTEST_MAIN(TestCommandLine)

@@ -3,6 +3,7 @@
 
 #include "convert/formats/krc.h"
 #include "convert/formats/registry.h"
+#include "convert/formats/wordformats.h"
 #include "formattest.h"
 
 using namespace FormatTest;
@@ -49,7 +50,9 @@ class TestKrc : public FormatTestBase {
     void init() { prepare(m_doc); }
 
     void registered() {
-        QVERIFY(readerForSource(QStringLiteral("/music/song.KRC")) == &readKRC);
+        // .krc is also KuGou's extension: the file's content decides, this reader takes the plain KRC
+        // (tst_wordfiles checks that it does).
+        QVERIFY(readerForSource(QStringLiteral("/music/song.KRC")) == &WordFormats::readKrcByContent);
         QVERIFY(writerForTarget(7) == &writeKRC);
     }
 

@@ -289,7 +289,7 @@ class TestFrmConvert : public QObject {
         QCOMPARE(f->dialogs.prompts().last().title, QStringLiteral("打开"));
         QVERIFY(f->dialogs.prompts().last().filter.startsWith(
             QStringLiteral("所有支持格式 (*.lrc, *.srt, *.ssa, *.ass, *.smi, *.sami, *.ksc, *.snc, *.utf, "
-                           "*.krc, *.qly)|*.lrc;")));
+                           "*.krc, *.qly, *.qrc, *.yrc, *.lys, *.ttml, *.vtt)|*.lrc;")));
         click(typeLabel(*w, 2));
         QCOMPARE(text(*w, "TxtOut"), QStringLiteral("/d/a/first.srt"));
 
@@ -337,7 +337,11 @@ class TestFrmConvert : public QObject {
         QCOMPARE(first.title, QStringLiteral("另存为"));
         QVERIFY(
             first.filter.startsWith(QStringLiteral("TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|")));
-        QVERIFY(first.filter.endsWith(QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly")));
+        // The word-timed targets after the twelve: those with an extension of their own.
+        QVERIFY(first.filter.endsWith(QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly|QQ音乐QRC歌词文件 (*.qrc)|*.qrc|"
+                                                     "网易云音乐YRC歌词文件 (*.yrc)|*.yrc|Lyricify Syllable歌词文件 "
+                                                     "(*.lys)|*.lys|TTML歌词文件 (*.ttml)|*.ttml|WebVTT字幕文件 "
+                                                     "(*.vtt)|*.vtt")));
         // Neither the box's folder nor a remembered one exists: the home folder.
         QCOMPARE(first.fileName, QDir::homePath());
         QCOMPARE(w->targetType(), 9);

@@ -42,6 +42,7 @@ class TstFrmRetime : public QObject {
     void cleanup();
     void showsBothEndsOfASource();
     void shiftsARunOfLines();
+    void previewsLinesMovedBeforeZeroInTheirPlace();
     void syncsByTwoLines();
     void changesFrameRateIntoAnotherFormat();
     void neverSavesOverTheSourceUnasked();
@@ -113,6 +114,30 @@ void TstFrmRetime::shiftsARunOfLines() {
              QByteArray("1\r\n00:00:10,000 --> 00:00:12,000\r\nline 1\r\n\r\n"
                         "2\r\n00:00:18,500 --> 00:00:20,500\r\nline 2\r\n\r\n"
                         "3\r\n00:00:28,500 --> 00:00:30,500\r\nline 3\r\n\r\n"));
+}
+
+void TstFrmRetime::previewsLinesMovedBeforeZeroInTheirPlace() {
+    open(f->write("a.srt", srtLines(4)));
+    // Lines 2 and 3 only, 23 s earlier: line 2 (20-22 s) ends before 0:00, line 3 (30-32 s) moves
+    // to 7-9 s; lines 1 and 4 stay.
+    edit(window(), "TxtShift")->setText(QStringLiteral("-23"));
+    edit(window(), "TxtFirst")->setText(QStringLiteral("2"));
+    edit(window(), "TxtLast")->setText(QStringLiteral("3"));
+    click(window(), "CmdPreview");
+    auto* table = child<QTableWidget>(window(), "ListPreview");
+    QCOMPARE(cell(table, 0, 3), QStringLiteral("00:00:10.000"));
+    QCOMPARE(cell(table, 1, 3), QStringLiteral("（删去）"));
+    QCOMPARE(cell(table, 2, 3), QStringLiteral("00:00:07.000"));
+    QCOMPARE(cell(table, 3, 3), QStringLiteral("00:00:40.000"));
+    QVERIFY(
+        child<QLabel>(window(), "LblSource")->text().contains(QStringLiteral("有 1 行字幕整行在 0 秒之前")));
+    // Line 2 by itself 20.5 s earlier still shows after 0:00: it starts there.
+    edit(window(), "TxtShift")->setText(QStringLiteral("-20.5"));
+    edit(window(), "TxtLast")->setText(QStringLiteral("2"));
+    click(window(), "CmdPreview");
+    QCOMPARE(cell(table, 1, 3), QStringLiteral("00:00:00.000"));
+    QCOMPARE(cell(table, 1, 4), QStringLiteral("00:00:01.500"));
+    QCOMPARE(cell(table, 2, 3), QStringLiteral("00:00:30.000"));
 }
 
 void TstFrmRetime::syncsByTwoLines() {
