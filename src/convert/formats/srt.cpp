@@ -127,7 +127,7 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
             out.appendLine(text);
         }
         // A translation is the caption's last row.
-        if (!l.translation.isEmpty()) out.appendLine(l.translation);
+        if (!line.translation.isEmpty()) out.appendLine(line.translation);
         out.appendLine({});
     }
     writeDocumentEncoded(doc, path, out, kFormat);
