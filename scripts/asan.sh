@@ -28,7 +28,7 @@ fi
 # Only the window tests and what they link, not the whole tree a second time. A few tests run one
 # program more than once (the layout test on other screens): build the tests that are targets.
 mapfile -t targets < <(cmake --build . --target help | sed -n 's/^\([^ :]*\): .*/\1/p' | grep -Fxf <(printf '%s\n' "${tests[@]}"))
-cmake --build . --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build . --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}"
 # Leaks are checked too: what Qt and fontconfig keep until exit is still reachable and not reported.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -11,11 +11,18 @@
 // instant (MediaTruth), never a position read that may be 50 ms old.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing [presses=20]
+//
+// With "cpu [seconds=30]" instead: the CPU each timing window costs (this process, libmpv's
+// threads included) while its media plays and while it is paused, against the mpv program
+// playing the same file for as long (when mpv is installed).
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing cpu 30
 #include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <sys/resource.h>
 #include <clocale>
 
 #include "app/fonts.h"
@@ -58,11 +65,67 @@ QString line(const QString& what, PressErrors e) {
 
 }  // namespace
 
+// CPU seconds (user + system) of this process or of its waited-for children.
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+// Share of one core this process used over seconds of letting the program run.
+double busyShare(double seconds) {
+    const double cpu = cpuSeconds(RUSAGE_SELF);
+    const double from = steadySeconds();
+    pumpUntil([] { return false; }, int(seconds * 1000));
+    return (cpuSeconds(RUSAGE_SELF) - cpu) / (steadySeconds() - from);
+}
+
+// The mpv program alone on the same file for as long; negative when mpv is not there.
+double mpvAlone(const QString& media, bool video, double seconds) {
+    if (QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty()) return -1;
+    QStringList args{QStringLiteral("--no-config"), QStringLiteral("--ao=null"),
+                     QStringLiteral("--length=%1").arg(seconds)};
+    if (!video) args << QStringLiteral("--vo=null");
+    args << media;
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+    QProcess p;
+    p.start(QStringLiteral("mpv"), args);
+    p.waitForFinished(int(seconds * 1000) + 30000);
+    return (cpuSeconds(RUSAGE_CHILDREN) - cpu) / seconds;
+}
+
+int cpuRun(TimingBench& bench, const QString& song, const QString& video, double seconds) {
+    out << "## CPU, share of one core over " << seconds << " s" << Qt::endl;
+    out << "| window | playing | paused | mpv alone, playing |" << Qt::endl << "|---|---|---|---|" << Qt::endl;
+    for (const auto& window : timingWindows()) {
+        const QString& media = window->wantsVideo() ? video : song;
+        QString note;
+        if (!window->open(bench, media, &note)) {
+            out << "| " << window->name() << " | " << note << " | | |" << Qt::endl;
+            continue;
+        }
+        pumpUntil([] { return false; }, 1000);  // past the start gap
+        const double playing = busyShare(seconds);
+        if (MediaPlayer* player = bench.lastPlayer()) player->pause();
+        pumpUntil([] { return false; }, 500);
+        const double paused = busyShare(seconds);
+        window->close();
+        const double mpv = mpvAlone(media, window->wantsVideo(), seconds);
+        out << "| " << window->name() << " | " << QString::number(playing * 100, 'f', 1) << " % | "
+            << QString::number(paused * 100, 'f', 1) << " % | "
+            << (mpv < 0 ? QStringLiteral("no mpv") : QString::number(mpv * 100, 'f', 1) + QStringLiteral(" %"))
+            << " |" << Qt::endl;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // libmpv refuses other numeric locales
     installFontSubstitutions();
-    const int presses = argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const bool cpu = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("cpu");
+    const double cpuSpan = cpu && argc > 2 ? qMax(2.0, QString::fromLocal8Bit(argv[2]).toDouble()) : 30;
+    const int presses = !cpu && argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
 
     TimingBench bench;
     QString error;
@@ -80,6 +143,8 @@ int main(int argc, char** argv) {
         out << "ffmpeg could not make the media" << Qt::endl;
         return 1;
     }
+
+    if (cpu) return cpuRun(bench, song, video, cpuSpan);
 
     out << "## Marks: |mark − media time at the press| and signed, media ms" << Qt::endl;
     out << "| window, speed | abs | signed |" << Qt::endl << "|---|---|---|" << Qt::endl;

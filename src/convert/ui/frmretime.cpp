@@ -203,6 +203,13 @@ FrmRetime::FrmRetime(Services& services, QWidget* owner)
         else
             m_player->play();
     });
+    // A line of the list picked for a sync point: its number goes into the box.
+    connect(m_listPreview, &QTableWidget::cellClicked, this, [this](int row, int) {
+        bool ok = false;
+        const QTableWidgetItem* number = m_listPreview->item(row, 0);
+        const int line = number ? number->text().toInt(&ok) : 0;
+        if (ok && m_txtSyncLine->isEnabled()) m_txtSyncLine->setText(QString::number(line));
+    });
     connect(previewButton, &QPushButton::clicked, this, &FrmRetime::preview);
     connect(saveButton, &QPushButton::clicked, this, &FrmRetime::save);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);

@@ -159,6 +159,11 @@ void TstFrmRetime::syncsByTwoLines() {
                         "2\r\n00:00:21,100 --> 00:00:23,120\r\nline 2\r\n\r\n"
                         "3\r\n00:00:31,200 --> 00:00:33,220\r\nline 3\r\n\r\n"
                         "4\r\n00:00:41,300 --> 00:00:43,320\r\nline 4\r\n\r\n"));
+    // A line picked in the list goes into the line box.
+    auto* table = child<QTableWidget>(window(), "ListPreview");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(2, 5)).center());
+    QCOMPARE(edit(window(), "TxtSyncLine")->text(), QStringLiteral("3"));
     // The same line again replaces its point; removing one takes it off the list.
     edit(window(), "TxtSyncLine")->setText(QStringLiteral("4"));
     edit(window(), "TxtSyncTime")->setText(QStringLiteral("42"));
