@@ -117,11 +117,11 @@ void doOffset(SubtitleDocument& doc, double offsetMs) {
     const qint64 a = qint64(std::trunc(shift / 60000));
     const qint64 b = qint64(std::trunc(shift / 1000)) - 60 * a;
     const qint64 c = qint64(Numbers::roundHalfEven(shift - 60000.0 * a - 1000.0 * b));
+    const qint64 delta = a * 60000 + b * 1000 + c;
     for (TimedLine& l : doc.lines) {
-        const qint64 oldStart = l.start.totalMs();
         shiftTime(l.start, a, b, c);
         shiftTime(l.end, a, b, c);
-        carrySyllables(l, oldStart);
+        shiftSyllables(l, delta);
     }
 }
 

@@ -37,12 +37,13 @@ void normaliseSyllables(TimedLine& line) {
 }
 
 void carrySyllables(TimedLine& line, qint64 oldStartMs) {
+    shiftSyllables(line, line.start.totalMs() - oldStartMs);
+}
+
+void shiftSyllables(TimedLine& line, qint64 deltaMs) {
     if (line.syllables.isEmpty()) return;
-    const qint64 moved = line.start.totalMs() - oldStartMs;
-    if (moved != 0) {
-        for (Syllable& s : line.syllables)
-            s.startMs += moved;
-    }
+    for (Syllable& s : line.syllables)
+        s.startMs += deltaMs;
     normaliseSyllables(line);
 }
 

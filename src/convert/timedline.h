@@ -62,6 +62,9 @@ void normaliseSyllables(TimedLine& line);
 // After a line's start (and end) were moved as a whole: its syllables move by as far as the
 // start moved from oldStartMs, then are normalised.
 void carrySyllables(TimedLine& line, qint64 oldStartMs);
+// The syllables moved by deltaMs, then normalised: for a move that stopped the line's start at
+// 0:00, so that the pieces sung before it are cut rather than pushed later.
+void shiftSyllables(TimedLine& line, qint64 deltaMs);
 
 // Equal shares of the line's length for per-character formats: piece i of n starts at
 // start + i * length / n (integer division, as the karaoke writers always did).

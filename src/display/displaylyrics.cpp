@@ -6,6 +6,7 @@
 #include "common/exchangesort.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
+#include "convert/formats/elrc.h"
 
 namespace {
 
@@ -92,12 +93,28 @@ bool DisplayLyrics::load(const QStringList& fileLines) {
             if (e.minutes < 0) e.minutes = e.seconds = e.hundredths = 0;
         }
     }
+    const bool wordTimed = Elrc::looksLike(fileLines);
     for (int i = 1; i <= count; ++i) {
         DisplayEntry& e = m_entries[i];
         e.timeSec = 60.0 * e.minutes + e.seconds + 0.01 * e.hundredths;
+        if (wordTimed && e.text.contains(u'<')) readWords(e, offset);
     }
     m_count = count;
     return true;
+}
+
+void DisplayLyrics::readWords(DisplayEntry& e, double offset) {
+    // The word tags carry times of their own; the line's tag in front only lets the reader take
+    // the line as one.
+    WordTiming::Lyric words;
+    if (!Elrc::read({QStringLiteral("[00:00.00]") + e.text}, words) || words.lines.size() != 1) return;
+    const WordTiming::Line& line = words.lines.front();
+    if (line.pieces.isEmpty()) return;
+    e.text = line.text;
+    e.pieces = line.pieces;
+    // offset was turned round above: a positive [offset:] moves the words earlier, as the lines.
+    for (WordTiming::Piece& p : e.pieces)
+        p.startMs = std::max<qint64>(0, p.startMs + qint64(offset));
 }
 
 const DisplayEntry& DisplayLyrics::entry(int i) const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "convert/formats/wordtiming.h"
 
 // The lyric display's own LRC loader: tags are read by position (long "[mm:ss.xx]" or short
 // "[mm:ss]" layout), header lines are skipped, the offset is applied in hundredths.
@@ -12,6 +15,9 @@ struct DisplayEntry {
     int hundredths = 0;
     double timeSec = 0;
     QString text;
+    // An enhanced LRC line's words ("<mm:ss.xx>" before each), in media ms with the offset
+    // applied; the text is then the words without their tags. Empty for a line timed as a whole.
+    QList<WordTiming::Piece> pieces;
 };
 
 class DisplayLyrics {
@@ -33,6 +39,8 @@ class DisplayLyrics {
     const QString& text(int i) const { return entry(i).text; }
 
   private:
+    static void readWords(DisplayEntry& e, double offset);
+
     std::vector<DisplayEntry> m_entries;  // index 0 unused
     int m_count = 0;
     QString m_refusal;

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "cli/convertcli.h"
+#include "convert/driver.h"
+#include "convert/subtitledocument.h"
 #include "support/testsupport.h"
 
 // Whole files re-timed on the way through tonvelle-convert. The true times are worked out here
@@ -86,6 +88,7 @@ class TstRetimeCli : public QObject {
     void syncsPiecewiseByThreePoints();
     void shiftsIntoEveryTarget_data();
     void shiftsIntoEveryTarget();
+    void stretchesAWordTimedLyric();
     void retimesABatch();
     void settlesWhatMovesBeforeZero();
     void countsFramesAtFractionalRates_data();
@@ -188,6 +191,40 @@ void TstRetimeCli::shiftsIntoEveryTarget() {
     for (qsizetype i = 0; i < plain.size(); ++i)
         QVERIFY2(std::abs(shifted[i] - plain[i] - 61520) <= resolution,
                  qPrintable(QStringLiteral("%1 -> %2").arg(plain[i]).arg(shifted[i])));
+}
+
+void TstRetimeCli::stretchesAWordTimedLyric() {
+    // A YRC lyric (word times in ms) made against the 25 fps release, for the 23.976 one and 0.7 s
+    // later; the last word of line 2 is followed by a pause.
+    const QString source = put("song.yrc",
+                               "[1000,2000](1000,500,0)春(1500,500,0)眠(2000,1000,0)不觉\n"
+                               "[4000,3000](4000,800,0)处(4800,700,0)处(5500,900,0)闻\n"
+                               "[8000,1500](8000,1500,0)啼鸟\n");
+    const CliRun r =
+        run({"-t", "yrc", "--frame-rates", "25:23.976", "--shift", "0.7", "-o", path("out.yrc"), source});
+    QCOMPARE(r.status, 0);
+    // Read back with the program's reader; the truth is worked out here from the source's times.
+    SubtitleDocument doc;
+    QVERIFY(readSourceInto(doc, path("out.yrc")));
+    const QList<QList<qint64>> words = {{1000, 1500, 2000, 3000}, {4000, 4800, 5500, 6400}, {8000, 9500}};
+    const auto truth = [](qint64 ms) { return double(ms) * 25 * 1001 / 24000 + 700; };
+    QCOMPARE(doc.lineCount(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        const TimedLine& l = doc.line(i);
+        const QList<qint64>& bounds = words[i - 1];
+        QCOMPARE(l.syllables.size(), bounds.size() - 1);
+        qint64 previousEnd = l.start.totalMs();
+        for (qsizetype k = 0; k < l.syllables.size(); ++k) {
+            const Syllable& s = l.syllables[k];
+            QVERIFY(s.startMs >= previousEnd);
+            QVERIFY(s.endMs() <= l.end.totalMs());
+            QVERIFY2(std::abs(double(s.startMs) - truth(bounds[k])) <= 1,
+                     qPrintable(QString::number(s.startMs)));
+            QVERIFY2(std::abs(double(s.endMs()) - truth(bounds[k + 1])) <= 1,
+                     qPrintable(QString::number(s.endMs())));
+            previousEnd = s.endMs();
+        }
+    }
 }
 
 void TstRetimeCli::retimesABatch() {

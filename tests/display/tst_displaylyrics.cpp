@@ -35,6 +35,7 @@ class TstDisplayLyrics : public QObject {
     void startDelay_data();
     void startDelay();
     void companionFiles();
+    void wordTimedLines();
 };
 
 // Each row: file lines, then the expected entries as "seconds=text" in time order.
@@ -241,6 +242,28 @@ void TstDisplayLyrics::companionFiles() {
              dir.filePath(QStringLiteral("song.mp3")));
     QCOMPARE(companionFile(dir.filePath(QStringLiteral("other.lrc")), songs), QString());
     QCOMPARE(companionFile(dir.filePath(QStringLiteral("song")), songs), QString());
+}
+
+// Enhanced LRC: each line's words with their own times, shown without their tags; the offset
+// moves the words with the lines. A plain lyric with "<" in its text is left as it is.
+void TstDisplayLyrics::wordTimedLines() {
+    DisplayLyrics lyrics;
+    QVERIFY(lyrics.load(
+        {"[offset:200]", "[00:01.00]<00:01.00>夜<00:01.50>风 <00:02.00>", "[00:03.00]plain <b>"}));
+    QCOMPARE(lyrics.entryCount(), 2);
+    QCOMPARE(lyrics.text(1), QStringLiteral("夜风 "));
+    const QList<WordTiming::Piece>& p = lyrics.entry(1).pieces;
+    QCOMPARE(p.size(), 2);
+    QCOMPARE(p[0].text, QStringLiteral("夜"));
+    QCOMPARE(p[0].startMs, 800);
+    QCOMPARE(p[1].startMs, 1300);
+    QCOMPARE(p[1].endMs(), 1800);
+    QCOMPARE(lyrics.text(2), QStringLiteral("plain <b>"));
+    QVERIFY(lyrics.entry(2).pieces.isEmpty());
+    DisplayLyrics plain;
+    QVERIFY(plain.load({"[00:01.00]a <b> c"}));
+    QCOMPARE(plain.text(1), QStringLiteral("a <b> c"));
+    QVERIFY(plain.entry(1).pieces.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TstDisplayLyrics)

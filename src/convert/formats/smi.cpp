@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "convert/formats/smikaraoke.h"
 #include "convert/smisettings.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
@@ -17,6 +18,9 @@ const QString kBreak = QStringLiteral("\\n");
 struct Sync {
     TimeCode start;
     QString text;
+    // A two-row line timed piece by piece: how much of the text each step lit, and when (ms).
+    QList<qsizetype> lit = {};
+    QList<double> litAt = {};
 };
 
 // A SYNC start in milliseconds, split the way hundredth sources are stored.
@@ -164,6 +168,7 @@ struct RowPair {
     TimeCode start;
     QString top;
     QString bottom;
+    SmiKaraoke::Sync runs = {};
 };
 
 bool readRowPairs(const QStringList& body, std::vector<RowPair>* pairs) {
@@ -181,6 +186,8 @@ bool readRowPairs(const QStringList& body, std::vector<RowPair>* pairs) {
         const qsizetype len = line.size();
         r.top = rowText(line, tag, br >= 0 ? br : len).replace(kNbsp, QStringLiteral(" "));
         if (br >= 0) r.bottom = rowText(line, br, len).replace(kNbsp, QStringLiteral(" "));
+        r.runs = {ms, SmiKaraoke::runs(line, tag, br >= 0 ? br : len),
+                  br >= 0 ? SmiKaraoke::runs(line, br, len) : QList<SmiKaraoke::Run>()};
         pairs->push_back(r);
     }
     return true;
@@ -194,8 +201,16 @@ bool readRowPairs(const QStringList& body, std::vector<RowPair>* pairs) {
 // read in the general layout. (Merging the rows as a stream of sightings instead loses a line
 // that repeats the line two before it, as choruses do, and shifts every later text.)
 bool readTwoRowLayout(const QStringList& body, std::vector<Sync>* syncs) {
+    std::vector<RowPair> all;
+    if (!readRowPairs(body, &all)) return false;
+    // Lines this program wrote piece by piece: their steps fold back into the line's own SYNC.
+    std::vector<SmiKaraoke::Sync> runs;
+    for (const RowPair& p : all)
+        runs.push_back(p.runs);
+    const SmiKaraoke::Steps steps = SmiKaraoke::collapse(runs);
     std::vector<RowPair> pairs;
-    if (!readRowPairs(body, &pairs)) return false;
+    for (size_t i : steps.kept)
+        pairs.push_back(all[i]);
     // The last SYNC only ends the line before it: its rows do not count.
     bool ownRows = true, scrolling = true;
     for (size_t k = 1; k + 1 < pairs.size(); ++k) {
@@ -209,6 +224,10 @@ bool readTwoRowLayout(const QStringList& body, std::vector<Sync>* syncs) {
     for (size_t k = 0; k < pairs.size(); ++k) {
         const bool litInTop = (scrolling && !ownRows) || k % 2 == 0;
         syncs->push_back({pairs[k].start, litInTop ? pairs[k].top : pairs[k].bottom});
+        if (steps.litInTop[k] == litInTop) {
+            syncs->back().lit = steps.lit[k];
+            syncs->back().litAt = steps.at[k];
+        }
     }
     return true;
 }
@@ -253,6 +272,27 @@ bool readGeneralLayout(const QStringList& body, std::vector<Sync>* syncs) {
     return true;
 }
 
+// A line's pieces from its steps: each runs from the step before (the line's own start for the
+// first) to its own, stored as every SYNC time is.
+void addSteps(TimedLine& l, const Sync& sync) {
+    if (sync.lit.isEmpty() || sync.lit.last() != l.text.size()) return;
+    qint64 from = l.start.totalMs();
+    qsizetype litSize = 0;
+    for (qsizetype i = 0; i < sync.lit.size(); ++i) {
+        TimeCode at;
+        if (sync.lit[i] <= litSize || !syncTime(sync.litAt[i], &at)) {
+            l.syllables.clear();
+            return;
+        }
+        const qint64 to = at.totalMs();
+        l.syllables.append(
+            {l.text.mid(litSize, sync.lit[i] - litSize), from, std::max<qint64>(0, to - from)});
+        from = std::max(from, to);
+        litSize = sync.lit[i];
+    }
+    normaliseSyllables(l);
+}
+
 }  // namespace
 
 void readSMI(SubtitleDocument& doc, SourceFile& source) {
@@ -293,6 +333,7 @@ void readSMI(SubtitleDocument& doc, SourceFile& source) {
         l.end = k + 1 < qsizetype(syncs.size()) ? syncs[k + 1].start
                                                 : endAfter(syncs[k].start, doc.options.lastLineMs);
         l.text = syncs[k].text;
+        addSteps(l, syncs[k]);
     }
 }
 
@@ -336,6 +377,13 @@ void writeSMI(SubtitleDocument& doc, const QString& path, int mode, const SmiSet
         return QStringLiteral("<font color=") + colour + u'>' + text + QStringLiteral("</font>");
     };
     for (int j = 1; j <= doc.lineCount(); ++j) {
+        if (mode == 2 && doc.line(j).hasSyllables()) {
+            // Nothing may come after the next line's SYNC, or the blanking one after the last.
+            const qint64 latest = j < doc.lineCount() ? startOf(j + 1) : startOf(j) + 5000;
+            out += SmiKaraoke::steps(doc.line(j), j, startOf(j), latest, textOf(j + 1), settings.color1,
+                                     settings.color2);
+            continue;
+        }
         QString sync =
             QStringLiteral("<sync start=") + QString::number(startOf(j)) + QStringLiteral("><p class=HRBK>");
         if (mode == 2) {

@@ -102,6 +102,12 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
         }
     }
 
+    // Right of the labels' grid, a column of its own: the targets after the twelve, and the chosen
+    // one's choice.
+    m_other.build(this, m_services.dialogs, twipsRect(8610, 640, 0, 0).topLeft(),
+                  twipsRect(8610, 880, 1320, 330), twipsRect(8610, 1290, 1320, 330),
+                  [this](int t) { chooseTarget(t); });
+
     addLabel(this, "LblListTip", QStringLiteral("文件列表："), 360, 2040);
     auto* cmdOpen = addButton(this, "CmdOpen", QStringLiteral("添加文件"), twipsRect(4200, 1920, 975, 375));
     auto* cmdRemove =
@@ -190,6 +196,7 @@ void FrmBatchCon::chooseTarget(int index) {
         m_lblType[i]->setStyleSheet(i == index ? QStringLiteral("color: rgb(255, 128, 0)")
                                                : QStringLiteral("color: white"));
     }
+    m_other.select(index);
     m_doc->options.targetChosen = true;
     m_doc->options.targetType = index;
 }
@@ -250,6 +257,7 @@ void FrmBatchCon::startBatch() {
     options.sourceEncoding = chosenSourceEncoding(m_cboSourceEncoding);
     options.encoding = m_services.prefs.outputEncoding();
     options.smi = FrmSmiSettings::valuesInForce(m_services);
+    options.words = m_other.choices();
     copyOptions(*m_doc, options);
     if (const QString message = validateBatch(*m_doc, m_listIn->count()); !message.isEmpty()) {
         showValidation(message);

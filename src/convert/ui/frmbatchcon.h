@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "convert/ui/convertcontrols.h"
+#include "convert/ui/othertargets.h"
 
 class QComboBox;
 class QLabel;
@@ -51,6 +52,7 @@ class FrmBatchCon : public QWidget {
     QListWidget* m_listInShow;
     QComboBox* m_cboSourceEncoding;
     ConvertControls::OptionControls m_options;
+    OtherTargets m_other;
     QLineEdit* m_txtSavePath;
     QProgressBar* m_progress;
     bool m_running = false;

@@ -14,6 +14,7 @@
 #include "convert/ui/convertcontrols.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmsmisettings.h"
+#include "convert/ui/othertargets.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
@@ -95,6 +96,11 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
         m_lblType.append(l);
     }
 
+    // Beside the last label, and the choice the chosen target offers on the options' row.
+    m_other.build(this, m_services.dialogs, twipsRect(4560, 3935, 0, 0).topLeft(),
+                  twipsRect(5520, 3880, 1170, 345), twipsRect(4995, 4395, 1080, 345),
+                  [this](int t) { chooseTarget(t); });
+
     addLabel(this, "LblTipTitle", QStringLiteral("小贴士："), 6840, 1980, kTipGrey);
     m_lblTip = addLabel(this, "LblTip", ConvertTips::atLoad(), 6960, 2400, kTipGrey);
     m_lblTip->setGeometry(twipsRect(6960, 2400, 2535, 2175));
@@ -167,7 +173,8 @@ void FrmConvert::showSourceEncoding() {
 }
 
 void FrmConvert::showTip(int targetType) {
-    m_lblTip->setText(ConvertTips::forTarget(targetType));
+    m_lblTip->setText(targetType < TargetTypes::kCount ? ConvertTips::forTarget(targetType)
+                                                       : OtherTargets::tip(targetType));
 }
 
 void FrmConvert::copyOutputToClipboard() {
@@ -175,7 +182,7 @@ void FrmConvert::copyOutputToClipboard() {
 }
 
 void FrmConvert::chooseTarget(int index) {
-    if (index < 0 || index >= TargetTypes::kCount) return;
+    if (index < 0 || index >= Formats::targetCount()) return;
     if (m_txtIn->text().isEmpty()) {
         showError(QStringLiteral("请先选择源文件！"));
         return;
@@ -189,6 +196,7 @@ void FrmConvert::chooseTarget(int index) {
         p.setColor(QPalette::WindowText, i == index ? kChosen : QColor(Qt::white));
         l->setPalette(p);
     }
+    m_other.select(index);
     showTip(index);
     m_doc.options.targetChosen = true;
     m_doc.options.targetType = index;
@@ -250,6 +258,7 @@ void FrmConvert::startConversion() {
     job.options.sourceEncoding = chosenSourceEncoding(m_cboSourceEncoding);
     job.options.encoding = m_services.prefs.outputEncoding();
     job.options.smi = FrmSmiSettings::valuesInForce(m_services);
+    job.options.words = m_other.choices();
     // A run refused before reading leaves the last run's encoding behind: it is not this source's.
     m_doc.report.sourceEncodingUsed.clear();
     const ConversionOutcome outcome = runSingleConversion(m_doc, job, [this](const QString&) {

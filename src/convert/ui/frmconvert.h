@@ -6,6 +6,7 @@
 #include "convert/driver.h"
 #include "convert/subtitledocument.h"
 #include "convert/ui/convertcontrols.h"
+#include "convert/ui/othertargets.h"
 
 class QComboBox;
 class QLabel;
@@ -57,6 +58,7 @@ class FrmConvert : public QWidget {
     QLabel* m_lblEncoding;
     QComboBox* m_cboSourceEncoding;
     ConvertControls::OptionControls m_options;
+    OtherTargets m_other;
     QString m_saveDialogName;  // what the save dialog returned last time
     QString m_proposedOut;     // the output the window proposed last (not one the user typed)
     void proposeOutput();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -20,6 +21,7 @@
 #include "uikit/widgets/controls.h"
 #include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/placement.h"
+#include "uikit/widgets/sunglabel.h"
 
 namespace {
 
@@ -86,7 +88,9 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
         l->setFont(QFont(QStringLiteral("宋体"), 12));
     const char* names[3] = {"Label1", "Label2", "Label3"};
     for (int i = 0; i < 3; ++i) {
-        m_lines[i] = label(names[i], QString(), 480, 840 + 1080 * i, 7935, 855);
+        m_lines[i] = new SungLabel(QString(), this);
+        m_lines[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_lines[i]->setGeometry(twipsRect(480, 840 + 1080 * i, 7935, 855));
         m_lines[i]->setAlignment(Qt::AlignCenter);
         m_lines[i]->setFont(QFont(kLyricFont, 18, i == 1 ? QFont::Bold : QFont::Normal));
         setColour(m_lines[i], i == 1 ? QColor(Qt::black) : QColor(0xc0, 0xc0, 0xc0));
@@ -113,6 +117,9 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
         return t;
     };
     m_timer1 = timer("Timer1", 50, &FrmLrcShow::timer1Tick);
+    // The sung colour moves every frame while a word-timed line plays (the player is hidden: a
+    // repaint costs only the labels).
+    m_sweepTimer = timer("TimerSweep", 16, &FrmLrcShow::sweep);
     m_timer2 = timer("Timer2", 50, &FrmLrcShow::timer2Tick);
     m_timer3 = timer("Timer3", 100, &FrmLrcShow::timer3Tick);
     // The 50 ms ticks keep the time label going; a line changes when its tag is reached, not at
@@ -307,6 +314,7 @@ void FrmLrcShow::beginRunning(bool resume) {
         m_state = State::Playing;
         m_timer2->start();
     }
+    followSweep();
     m_cmdStart->setText(kResumeCaption);
     m_cmdStart->hide();
     m_cmdPause->show();
@@ -317,6 +325,7 @@ void FrmLrcShow::beginRunning(bool resume) {
 void FrmLrcShow::cmdPauseClick() {
     m_state = State::Paused;
     m_lineTimer->stop();
+    m_sweepTimer->stop();
     if (m_mediaLoaded) {
         // Timer1 keeps running and shows the held position.
         if (!m_player->pause()) return playerFailed();
@@ -366,6 +375,30 @@ void FrmLrcShow::showLines() {
     m_lines[0]->setText(m_sync.previousText());
     m_lines[1]->setText(m_sync.currentText());
     m_lines[2]->setText(m_sync.nextText());
+    // A word-timed line's words: the previous line stands sung, the next one waits.
+    for (int i = 0; i < 3; ++i) {
+        QList<Editor::Syllable> syllables;
+        for (const WordTiming::Piece& p : m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces)
+            syllables.append({p.text, p.startMs, p.endMs()});
+        m_lines[i]->setSyllables(syllables);
+    }
+    sweep();
+    followSweep();
+}
+
+void FrmLrcShow::followSweep() {
+    const bool words = std::any_of(std::begin(m_lines), std::end(m_lines),
+                                   [](const SungLabel* l) { return l->hasSyllables(); });
+    if (words && m_state == State::Playing)
+        m_sweepTimer->start();
+    else
+        m_sweepTimer->stop();
+}
+
+void FrmLrcShow::sweep() {
+    const qint64 ms = std::llround(lyricTime() * 1000);
+    for (SungLabel* l : m_lines)
+        l->setTime(ms);
 }
 
 void FrmLrcShow::timer1Tick() {
@@ -484,6 +517,7 @@ void FrmLrcShow::closeEvent(QCloseEvent* event) {
     m_timer2->stop();
     m_timer3->stop();
     m_lineTimer->stop();
+    m_sweepTimer->stop();
     m_state = State::Stopped;
     if (m_player) m_player->stop();
     event->accept();

@@ -8,6 +8,7 @@
 class MediaClock;
 class MediaPlayer;
 class QLabel;
+class SungLabel;
 class QPushButton;
 class QTimer;
 struct Services;
@@ -68,6 +69,10 @@ class FrmLrcShow : public QWidget {
     void showEnded();
     void seek(double step);
     void showLines();
+    // The sung part of each word-timed line shown, at the lyric's time now.
+    void sweep();
+    // The sweep timer runs while a word-timed line shows and the lyric plays.
+    void followSweep();
     void showStopped(State state);
     void setWaitingButtons(bool enabled);
     void playerFailed();
@@ -86,7 +91,7 @@ class FrmLrcShow : public QWidget {
 
     QWidget* m_image1 = nullptr;
     QLabel* m_lblNow = nullptr;
-    QLabel* m_lines[3] = {};  // Label1 (previous), Label2 (current), Label3 (next)
+    SungLabel* m_lines[3] = {};  // Label1 (previous), Label2 (current), Label3 (next)
     QLabel* m_lbl1 = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_cmdOpenLrc = nullptr;
@@ -97,6 +102,7 @@ class FrmLrcShow : public QWidget {
     QPushButton* m_cmdForward = nullptr;
     QPushButton* m_cmdBackward = nullptr;
     QTimer* m_timer1 = nullptr;
+    QTimer* m_sweepTimer = nullptr;  // the sung colour of word-timed lines
     QTimer* m_timer2 = nullptr;
     QTimer* m_timer3 = nullptr;
     QTimer* m_lineTimer = nullptr;

@@ -11,9 +11,11 @@
 #include <utility>
 
 #include "buildconfig.h"
+#include "convert/driver.h"
 #include "convert/formats/registry.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
+#include "convert/targettypes.h"
 #include "support/testsupport.h"
 
 Q_DECLARE_METATYPE(WriterFn)
@@ -103,6 +105,20 @@ inline void writeAndReadBack(SubtitleDocument& doc, WriterFn writer, ReaderFn re
     const QString path = dir.filePath(QStringLiteral("again"));
     writer(doc, path);
     readFile(again, reader, path);
+}
+
+// A fixture under tests/data converted by the driver as a window converts it, to the target of
+// that command-line name, in UTF-8. Returns the output's text, empty when the conversion failed.
+inline QString convertFixture(const QString& name, const QString& target, const QString& output) {
+    SubtitleDocument doc;
+    doc.options.targetType = TargetTypes::fromCliName(target);
+    doc.options.targetChosen = true;
+    OptionInput options;
+    options.encoding = TextFile::OutputEncoding::Utf8;
+    const ConversionOutcome outcome = runSingleConversion(doc, {TestSupport::dataPath(name), output, options},
+                                                          [](const QString&) { return true; });
+    if (outcome.result != ConversionResult::Succeeded) return {};
+    return QString::fromUtf8(TestSupport::readBytes(output));
 }
 
 // A read-failure message as this build words it: the head, the format's own lines, and where to

@@ -80,6 +80,10 @@ class TstKsc : public FormatTestBase {
     void captions();
     void roundTrip();
     void durationsMatchCharactersAfterS2t();
+    void readsEachCharactersDuration_data();
+    void readsEachCharactersDuration();
+    void handTimedScriptKeepsItsDurations();
+    void writesSyllablesOfAnyLength();
 };
 
 void TstKsc::parseTime_data() {
@@ -252,3 +256,91 @@ void TstKsc::durationsMatchCharactersAfterS2t() {
 
 QTEST_APPLESS_MAIN(TstKsc)
 #include "tst_ksc.moc"
+
+// The fourth text holds one duration per sung unit (a bracketed group is one unit). Only when
+// they are whole numbers, one each, adding up to the line's length, are they the line's timing.
+void TstKsc::readsEachCharactersDuration_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QList<qint64>>("durations");
+    const QString head = QStringLiteral("karaoke.add('00:01.000', '00:02.000', ");
+    QTest::newRow("one each") << head + "'我爱你', '300,300,400');" << QStringList{"我", "爱", "你"}
+                              << QList<qint64>{300, 300, 400};
+    QTest::newRow("bracketed word is one unit")
+        << head + "'[Hi][!]你', '500,100,400');" << QStringList{"Hi", "!", "你"}
+        << QList<qint64>{500, 100, 400};
+    QTest::newRow("spaces around numbers")
+        << head + "'我爱', ' 400 , 600 ');" << QStringList{"我", "爱"} << QList<qint64>{400, 600};
+    QTest::newRow("surrogate pair is one character")
+        << head + "'夢😀', '500,500');" << QStringList{"夢", "😀"} << QList<qint64>{500, 500};
+    QTest::newRow("one millisecond short")
+        << head + "'我爱', '400,599');" << QStringList{"我", "爱"} << QList<qint64>{400, 599};
+    QTest::newRow("two milliseconds short: equal shares later")
+        << head + "'我爱', '400,598');" << QStringList{} << QList<qint64>{};
+    QTest::newRow("too few durations") << head + "'我爱你', '500,500');" << QStringList{} << QList<qint64>{};
+    QTest::newRow("not numbers") << head + "'我爱', '500,5x0');" << QStringList{} << QList<qint64>{};
+    QTest::newRow("negative") << head + "'我爱', '1500,-500');" << QStringList{} << QList<qint64>{};
+    QTest::newRow("no fourth text") << head + "'我爱');" << QStringList{} << QList<qint64>{};
+    QTest::newRow("unpaired bracket") << head + "'[我爱', '500,500');" << QStringList{} << QList<qint64>{};
+}
+
+void TstKsc::readsEachCharactersDuration() {
+    QFETCH(QString, call);
+    QFETCH(QStringList, pieces);
+    QFETCH(QList<qint64>, durations);
+    SubtitleDocument doc;
+    readLines(doc, readKSC, {call});
+    QVERIFY(!doc.report.readFailed);
+    QCOMPARE(doc.lineCount(), 1);
+    const TimedLine& l = doc.line(1);
+    QStringList readPieces;
+    QList<qint64> readDurations;
+    qint64 at = l.start.totalMs();
+    for (const Syllable& s : l.syllables) {
+        readPieces << s.text;
+        readDurations << s.durationMs;
+        QCOMPARE(s.startMs, at);  // one after the other from the line's start
+        at += s.durationMs;
+    }
+    QCOMPARE(readPieces, pieces);
+    QCOMPARE(readDurations, durations);
+    QVERIFY(syllablesMatchText(l));
+}
+
+// A script a singer timed by hand, through the converter into a script again: every caption and
+// every duration as it was, where today's equal shares would have replaced them.
+void TstKsc::handTimedScriptKeepsItsDurations() {
+    QTemporaryDir dir;
+    const QString script = convertFixture(QStringLiteral("ksc/handtimed.ksc"), QStringLiteral("ksc"),
+                                          dir.filePath(QStringLiteral("again.ksc")));
+    QVERIFY(!script.isEmpty());
+    const QStringList lines = script.split(QStringLiteral("\r\n"));
+    QStringList captions;
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("karaoke.add("))) captions << line;
+    QCOMPARE(captions, (QStringList{
+                           "karaoke.add('000:01.000', '000:03.120', '我爱你', '347,373,1400');",
+                           "karaoke.add('000:04.000', '000:05.000', '[Hello]　你', '600,100,300');",
+                           // A unit sung in no time stays one: the space is read as a unit of its own.
+                           "karaoke.add('000:06.000', '000:08.500', '[S][o]　好', '250,250,0,2000');",
+                           // Durations that do not fit the line: equal shares, as before.
+                           "karaoke.add('000:09.000', '000:10.000', '不对', '500,500');",
+                       }));
+}
+
+// Pieces of other formats (a word, a word with its space, a pause) become units of their own.
+void TstKsc::writesSyllablesOfAnyLength() {
+    SubtitleDocument doc;
+    prepare(doc);
+    addLine(doc, {0, 1, 0}, {0, 3, 0}, "Hey 好");
+    doc.line(1).syllables = {{"Hey ", 1000, 400}, {"", 1400, 100}, {"好", 1600, 900}};
+    addLine(doc, {0, 4, 0}, {0, 5, 0}, "It's");
+    doc.line(2).syllables = {{"It's", 4000, 1000}};
+    const QStringList captions = captionLines(doc);
+    // The pause is sung on the word before it; the quote in a group doubled as the script quotes.
+    QCOMPARE(captions, (QStringList{"karaoke.add('000:01.000', '000:03.000', '[Hey　]好', '600,1400');",
+                                    "karaoke.add('000:04.000', '000:05.000', '[It''s]', '1000');"}));
+    SubtitleDocument again;
+    readLines(again, readKSC, captions.mid(0, 1));
+    QCOMPARE(again.line(1).syllables, (QList<Syllable>{{"Hey　", 1000, 600}, {"好", 1600, 1400}}));
+}

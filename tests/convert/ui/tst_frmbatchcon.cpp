@@ -169,6 +169,26 @@ class TestFrmBatchCon : public QObject {
         QCOMPARE(readIni(f.settings, SettingsKeys::ConvertFrame), QStringLiteral("25"));
     }
 
+    // A target after the twelve, with its karaoke tag, for a whole list; what the run made up is
+    // said once at the end, not once per file.
+    void otherTargetWithItsChoice() {
+        Fixture f;
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("1.lrc"), f.file("2.lrc")});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        auto* box = f.child<QComboBox>("CboOtherType");
+        Q_EMIT box->activated(box->findText(QStringLiteral("ASS卡拉OK字幕")));
+        auto* choice = f.child<QComboBox>("CboWordChoice");
+        QVERIFY(choice->isVisible());
+        Q_EMIT choice->activated(choice->findText(QStringLiteral("卡拉OK：\\kf")));
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{"2个文件全部转换成功\n有 2 行没有逐字时间，写入 ASS 时每行的时间按字平分"});
+        for (const char* name : {"out/1.ass", "out/2.ass"})
+            QVERIFY(TestSupport::readBytes(f.path(name)).contains("{\\kf"));
+    }
+
     void runTakesNoInput() {
         Fixture f;
         QDir().mkpath(f.path("out"));

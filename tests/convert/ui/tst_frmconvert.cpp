@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/frmmain.h"
+#include "convert/formattable.h"
 #include "convert/subtitledocument.h"
 #include "convert/ui/converttips.h"
 #include "convert/ui/frmconvert.h"
@@ -338,10 +339,11 @@ class TestFrmConvert : public QObject {
         QVERIFY(
             first.filter.startsWith(QStringLiteral("TXT文本文件 (*.txt)|*.txt|LRC歌词文件 (*.lrc)|*.lrc|")));
         // The word-timed targets after the twelve: those with an extension of their own.
-        QVERIFY(first.filter.endsWith(QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly|QQ音乐QRC歌词文件 (*.qrc)|*.qrc|"
-                                                     "网易云音乐YRC歌词文件 (*.yrc)|*.yrc|Lyricify Syllable歌词文件 "
-                                                     "(*.lys)|*.lys|TTML歌词文件 (*.ttml)|*.ttml|WebVTT字幕文件 "
-                                                     "(*.vtt)|*.vtt")));
+        QVERIFY(first.filter.endsWith(
+            QStringLiteral("|文曲星歌词文件 (*.qly)|*.qly|QQ音乐QRC歌词文件 (*.qrc)|*.qrc|"
+                           "网易云音乐YRC歌词文件 (*.yrc)|*.yrc|Lyricify Syllable歌词文件 "
+                           "(*.lys)|*.lys|TTML歌词文件 (*.ttml)|*.ttml|WebVTT字幕文件 "
+                           "(*.vtt)|*.vtt")));
         // Neither the box's folder nor a remembered one exists: the home folder.
         QCOMPARE(first.fileName, QDir::homePath());
         QCOMPARE(w->targetType(), 9);
@@ -613,6 +615,47 @@ class TestFrmConvert : public QObject {
                      "\r\n\r\n2\r\n00:00:02,509 --> 00:00:04,509\r\nb\r\n\r\n");
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  clipboard ? f->path(QStringLiteral("song.srt")) : QStringLiteral("before"));
+    }
+
+    // The targets after the twelve labels: chosen under "其他格式：", each with the choice it offers.
+    void otherTargets() {
+        const QString source = f->write(QStringLiteral("song.lrc"),
+                                        "[00:01.00]<00:01.00>a<00:01.50>b<00:02.00>\n[00:01.00]Hello\n");
+        open();
+        setIn(source);
+        auto* box = child<QComboBox>(*w, "CboOtherType");
+        auto* choice = child<QComboBox>(*w, "CboWordChoice");
+        const auto pick = [box](const QString& caption) { Q_EMIT box->activated(box->findText(caption)); };
+        pick(QStringLiteral("TTML歌词"));
+        QCOMPARE(w->targetType(), Formats::targetTypeOf(QStringLiteral("ttml")));
+        QCOMPARE(text(*w, "TxtOut"), f->path(QStringLiteral("song.ttml")));
+        QVERIFY(!choice->isVisible());
+        QVERIFY(child<QLabel>(*w, "LblTip")->text().contains(QStringLiteral("TTML歌词文件")));
+
+        pick(QStringLiteral("增强LRC（逐字）"));
+        QCOMPARE(text(*w, "TxtOut"), f->path(QStringLiteral("song-new.lrc")));
+        QVERIFY(choice->isVisible());
+        QCOMPARE(choice->count(), 3);
+        // The joined layout asks for the separator; a cancel keeps the layout it had.
+        f->dialogs.answerInput(QString());
+        Q_EMIT choice->activated(2);
+        QCOMPARE(choice->currentIndex(), 0);
+        f->dialogs.answerInput(QStringLiteral(" // "));
+        Q_EMIT choice->activated(2);
+        f->dialogs.answerMessage();
+        child<QPushButton>(*w, "CmdStart")->click();
+        QCOMPARE(f->dialogs.messages().last(), QStringLiteral("转换成功！"));
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("song-new.lrc"))),
+                 QByteArray("[00:01.00]<00:01.00>a<00:01.50>b<00:02.00> // Hello\r\n"));
+
+        // A label's target empties the box; SRT offers no choice, and says what it left out.
+        click(typeLabel(*w, 2));
+        QCOMPARE(box->currentIndex(), 0);
+        QVERIFY(!choice->isVisible());
+        f->dialogs.answerMessage();
+        child<QPushButton>(*w, "CmdStart")->click();
+        QCOMPARE(f->dialogs.messages().last(),
+                 QStringLiteral("转换成功！\n逐字时间未写入：SRT 只保存整句时间"));
     }
 
     void overwriteAnsweredNo() {

@@ -1,7 +1,9 @@
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 
 #include "lrcshowfixture.h"
+#include "uikit/widgets/sunglabel.h"
 
 namespace {
 const QString kStartPrompt =
@@ -13,6 +15,7 @@ class TstFrmLrcShow : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void controlsAndFonts();
+    void wordTimedLinesSweep();
     void startNeedsLyrics();
     void twoTagsFirstAndLastLine();
     void mediaSeeksShowLineAtOnce();
@@ -65,6 +68,33 @@ void TstFrmLrcShow::controlsAndFonts() {
     QVERIFY(f.lbl("Label2")->font().pointSize() >= 49);
     QCOMPARE(f.cmd("CmdJump")->font().pointSize(),
              f.window->findChild<QWidget*>("Image1")->height() * 15 / 500);
+}
+
+// An enhanced LRC shows its words without their tags, and the line being sung fills with the
+// sung colour as the song goes: the front stands inside the word being sung.
+void TstFrmLrcShow::wordTimedLinesSweep() {
+    LrcShowFixture f;
+    f.window->show();
+    f.openLyrics(f.file(QStringLiteral("逐字.lrc"), {"[00:01.00]<00:01.00>夜<00:01.50>风<00:02.00>",
+                                                     "[00:03.00]<00:03.00>吹<00:04.00>"}));
+    QCOMPARE(f.lines(), (QStringList{QString(), QString(), QStringLiteral("夜风")}));
+    auto* next = qobject_cast<SungLabel*>(f.lbl("Label3"));
+    QVERIFY(next && next->hasSyllables());
+    QCOMPARE(next->front(), 0.0);
+    f.start();
+    f.clock.advance(1.25);
+    f.window->timer2Tick();
+    auto* current = qobject_cast<SungLabel*>(f.lbl("Label2"));
+    QCOMPARE(current->text(), QStringLiteral("夜风"));
+    QVERIFY(f.timer("TimerSweep")->isActive());
+    const double word = QFontMetricsF(current->font()).horizontalAdvance(QStringLiteral("夜"));
+    QVERIFY(qAbs(current->front() - word / 2) < 1);
+    // Further into the line: 风 half sung.
+    f.clock.advance(0.5);
+    QMetaObject::invokeMethod(f.timer("TimerSweep"), "timeout");
+    QVERIFY(qAbs(current->front() - word * 1.5) < 1);
+    f.cmd("CmdPause")->click();
+    QVERIFY(!f.timer("TimerSweep")->isActive());
 }
 
 void TstFrmLrcShow::startNeedsLyrics() {

@@ -1,0 +1,101 @@
+#include "convert/ui/othertargets.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "convert/formattable.h"
+#include "convert/targettypes.h"
+#include "uikit/services/dialogservice.h"
+#include "uikit/widgets/controls.h"
+
+namespace {
+
+const QStringList kLayoutItems = {QStringLiteral("译文：同一时间标签"), QStringLiteral("译文：下一行之前"),
+                                  QStringLiteral("译文：同一行…")};
+const QStringList kTagItems = {QStringLiteral("卡拉OK：\\k"), QStringLiteral("卡拉OK：\\kf"),
+                               QStringLiteral("卡拉OK：\\ko")};
+
+}  // namespace
+
+void OtherTargets::build(QWidget* parent, DialogService& dialogs, QPoint labelAt, QRect boxRect,
+                         QRect choiceRect, std::function<void(int)> chosen) {
+    m_parent = parent;
+    m_dialogs = &dialogs;
+    label = new QLabel(QStringLiteral("其他格式："), parent);
+    label->setObjectName(QStringLiteral("LblOtherType"));
+    label->setStyleSheet(QStringLiteral("color: white"));
+    label->adjustSize();
+    label->move(labelAt);
+    box = Kit::addControl<QComboBox>(parent, "CboOtherType", boxRect);
+    box->addItem(QString(), -1);  // a target of the labels, or none yet
+    for (int t = TargetTypes::kCount; t < Formats::targetCount(); ++t)
+        box->addItem(Formats::target(t)->caption, t);
+    box->setToolTip(QStringLiteral("其他目标格式（逐字歌词）"));
+    // The list is wider than the box: its captions are longer than the room beside the labels.
+    box->view()->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("增强LRC（逐字）")) +
+                                 40);
+    QObject::connect(box, &QComboBox::activated, parent, [this, chosen](int index) {
+        const int t = box->itemData(index).toInt();
+        if (t >= 0) chosen(t);
+    });
+    choice = Kit::addControl<QComboBox>(parent, "CboWordChoice", choiceRect);
+    choice->hide();
+    QObject::connect(choice, &QComboBox::activated, parent, [this](int index) { choiceMade(index); });
+}
+
+OtherTargets::Offer OtherTargets::offerOf(int targetType) {
+    const Formats::FormatRow* row = Formats::target(targetType);
+    if (!row) return Offer::None;
+    if (row->id == u"lrc" || row->id == u"elrc" || row->id == u"vlrc") return Offer::TranslationLayout;
+    if (row->id == u"ass-karaoke") return Offer::KaraokeTag;
+    return Offer::None;
+}
+
+void OtherTargets::select(int targetType) {
+    const QSignalBlocker blocking(box);
+    const int at = box->findData(targetType);
+    box->setCurrentIndex(at < 0 ? 0 : at);
+    m_offer = offerOf(targetType);
+    const QSignalBlocker blockingChoice(choice);
+    choice->clear();
+    if (m_offer == Offer::TranslationLayout) {
+        choice->addItems(kLayoutItems);
+        choice->setCurrentIndex(int(m_choices.lrcTranslationLayout));
+        choice->setToolTip(QStringLiteral("译文在 LRC 中的位置"));
+    } else if (m_offer == Offer::KaraokeTag) {
+        choice->addItems(kTagItems);
+        choice->setCurrentIndex(int(m_choices.assKaraokeTag));
+        choice->setToolTip(QStringLiteral("ASS 卡拉OK 标签"));
+    }
+    choice->setVisible(m_offer != Offer::None);
+}
+
+void OtherTargets::choiceMade(int index) {
+    if (m_offer == Offer::KaraokeTag) {
+        m_choices.assKaraokeTag = WordTiming::KaraokeTag(index);
+        return;
+    }
+    if (m_offer != Offer::TranslationLayout) return;
+    const auto layout = WordTiming::TranslationLayout(index);
+    if (layout == WordTiming::TranslationLayout::Joined) {
+        const QString separator =
+            m_dialogs->inputBox(m_parent, QStringLiteral("请输入原文与译文之间的分隔符："),
+                                QStringLiteral("译文分隔符"), m_choices.lrcTranslationSeparator);
+        if (separator.isEmpty()) {  // cancelled: the layout stays as it was
+            const QSignalBlocker blocking(choice);
+            choice->setCurrentIndex(int(m_choices.lrcTranslationLayout));
+            return;
+        }
+        m_choices.lrcTranslationSeparator = separator;
+    }
+    m_choices.lrcTranslationLayout = layout;
+}
+
+QString OtherTargets::tip(int targetType) {
+    if (targetType < TargetTypes::kCount || !Formats::target(targetType)) return QString();
+    return QStringLiteral("　　") + Formats::target(targetType)->filterName +
+           QStringLiteral(
+               "：每个字（词）的时间、译文与罗马音都会保留；源文件中只有整句时间的行，时间按字平分。");
+}
