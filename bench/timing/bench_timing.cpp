@@ -18,6 +18,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing cpu 30
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,9 +76,13 @@ double cpuSeconds(int who) {
 
 // Share of one core this process used over seconds of letting the program run.
 double busyShare(double seconds) {
+    // A real event loop, as the program runs: the press benchmarks' polling pump would cost more
+    // than the windows themselves.
     const double cpu = cpuSeconds(RUSAGE_SELF);
     const double from = steadySeconds();
-    pumpUntil([] { return false; }, int(seconds * 1000));
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     return (cpuSeconds(RUSAGE_SELF) - cpu) / (steadySeconds() - from);
 }
 
@@ -104,10 +110,10 @@ int cpuRun(TimingBench& bench, const QString& song, const QString& video, double
             out << "| " << window->name() << " | " << note << " | | |" << Qt::endl;
             continue;
         }
-        pumpUntil([] { return false; }, 1000);  // past the start gap
+        busyShare(1);  // past the start gap
         const double playing = busyShare(seconds);
         if (MediaPlayer* player = bench.lastPlayer()) player->pause();
-        pumpUntil([] { return false; }, 500);
+        busyShare(0.5);
         const double paused = busyShare(seconds);
         window->close();
         const double mpv = mpvAlone(media, window->wantsVideo(), seconds);

@@ -96,6 +96,8 @@ void SubtitleDocument::deriveEndTimes() {
         l.end = later.empty() ? endAfter(l.start, options.lastLineMs) : endBefore(line(later.back()));
         // Two starts fewer than 9 ms apart (milliseconds read from a source): never end before the start.
         if (l.end.totalMs() < start) l.end = l.start;
+        // Pieces timed past the end found for the line are cut to it.
+        if (l.hasSyllables()) normaliseSyllables(l);
         later.push_back(i);
     }
 }

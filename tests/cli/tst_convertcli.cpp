@@ -25,6 +25,7 @@ class TstConvertCli : public QObject {
     void refusesWrongUsage_data();
     void refusesWrongUsage();
     void convertsOneFile();
+    void convertsWordTimedLyrics();
     void neverOverwritesWithoutForce();
     void validatesOptionsWithTheDriversMessages();
     void convertsABatchWithNewNames();
@@ -83,6 +84,9 @@ void TstConvertCli::refusesWrongUsage_data() {
         << QStringList{"-t", "lrc", "--source-encoding", "latin1", "a.lrc"};
     QTest::newRow("unknown chinese profile") << QStringList{"-t", "lrc", "--chinese", "s2twp", "a.lrc"};
     QTest::newRow("unknown option") << QStringList{"-t", "lrc", "--frobnicate", "a.lrc"};
+    QTest::newRow("unknown translation layout")
+        << QStringList{"-t", "elrc", "--lrc-translation", "under", "a.lrc"};
+    QTest::newRow("unknown karaoke tag") << QStringList{"-t", "ass-karaoke", "--karaoke-tag", "kt", "a.lrc"};
 }
 
 void TstConvertCli::refusesWrongUsage() {
@@ -104,6 +108,30 @@ void TstConvertCli::convertsOneFile() {
     r = run({"-t", "lrc", "--encoding", "utf-8-bom", "-o", path("b.lrc"), source});
     QCOMPARE(r.status, 0);
     QCOMPARE(TestSupport::readBytes(path("b.lrc")), QByteArray("\xEF\xBB\xBF[ti:x]\r\n[00:01.00]歌\r\n"));
+}
+
+// A word-timed lyric by its target name, the options of the word-timed writers, and what a target
+// leaves out said on the errors.
+void TstConvertCli::convertsWordTimedLyrics() {
+    const QString source = put("song.lrc", "[00:01.00]<00:01.00>a<00:01.50>b<00:02.00>\r\n[00:01.00]Hi\r\n");
+    CliRun r = run({"-t", "krc-words", "-o", path("k.krc"), source});
+    QCOMPARE(r.status, 0);
+    QVERIFY(TestSupport::readBytes(path("k.krc")).endsWith("[1000,1000]<0,500,0>a<500,500,0>b\r\n"));
+    r = run({"-t", "vlrc", "--lrc-translation", "joined", "--translation-separator", " | ", "-o",
+             path("v.lrc"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("v.lrc")),
+             QByteArray("[00:01.000]a[00:01.500]b[00:02.000] | Hi\r\n"));
+    r = run({"-t", "ass-karaoke", "--karaoke-tag", "ko", "-o", path("a.ass"), source});
+    QVERIFY(TestSupport::readBytes(path("a.ass")).contains("{\\ko50}a{\\ko50}b"));
+    r = run({"-t", "txt", "-o", path("t.txt"), source});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QStringLiteral("逐字时间未写入：TXT 只保存整句时间\n译文未写入：TXT 不保存译文\n"));
+    // A plain LRC's same-stamp pairs, read as line and translation when asked.
+    const QString pairs = put("pairs.lrc", "[00:01.00]你好\r\n[00:01.00]Hello\r\n");
+    r = run({"-t", "srt", "--lrc-pairs", "-o", path("p.srt"), pairs});
+    QCOMPARE(TestSupport::readBytes(path("p.srt")),
+             QByteArray("1\r\n00:00:01,009 --> 00:00:06,009\r\n你好\r\nHello\r\n\r\n"));
 }
 
 void TstConvertCli::neverOverwritesWithoutForce() {
