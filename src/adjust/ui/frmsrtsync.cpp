@@ -80,6 +80,7 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(240, 5640, 6495, 975));
     m_txtLyric->setFont(song(12));
     m_txtLyric->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, &FrmSrtSync::showOverlay);
     m_chkAuto = Kit::addToggle(this, "ChkAuto", kAutoOn, kAutoOff, twipsRect(240, 6645, 2295, 375));
     m_chkAuto->setToolTip(QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
     m_chkAuto->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
@@ -264,6 +265,7 @@ void FrmSrtSync::refresh() {
     m_cmdUndo->setEnabled(m_session.canUndo());
     showStatus();
     showOnWave();
+    showOverlay();
     if (!m_journalError.isEmpty() && !m_journalSaid) {
         m_journalSaid = true;
         m_services.dialogs.warn(
@@ -300,6 +302,27 @@ void FrmSrtSync::showOnWave() {
     };
     m_wave->showLines(stored(k - 1), {m_session.workStart(), m_session.workEnd(), m_txtLyric->toPlainText()},
                       stored(k + 1));
+}
+
+void FrmSrtSync::showOverlay() {
+    // Every line at its times as they stand, the shown one with its working times and its text
+    // as the box holds it: the picture shows what saving would write.
+    const int k = m_session.currentLine();
+    if (k < 1) return;
+    // Times are whole milliseconds; the session keeps them in single precision.
+    const auto ms = [](double seconds) { return std::round(seconds * 1000) / 1000; };
+    QList<OverlayCue> cues;
+    cues.reserve(m_session.lineCount());
+    for (int line = 1; line <= m_session.lineCount(); ++line) {
+        if (line == k) {
+            cues.append({ms(m_session.workStart()), ms(m_session.workEnd()), m_txtLyric->toPlainText()});
+            continue;
+        }
+        const auto [start, end] = m_session.storedSpan(line);
+        QString text = m_session.document().line(line).text;
+        cues.append({ms(start), ms(end), text.replace(QStringLiteral("\\n"), QStringLiteral("\n"))});
+    }
+    m_player->showSubtitle(cues);
 }
 
 void FrmSrtSync::undo() {

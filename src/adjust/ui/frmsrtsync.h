@@ -64,6 +64,7 @@ class FrmSrtSync : public QWidget {
     void refresh();
     // The shown line and its neighbours on the waveform, as the session has them now.
     void showOnWave();
+    void showOverlay();
     void showStatus();
     void undo();
     void journal(const Adjust::LineTimes& times);
