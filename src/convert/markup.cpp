@@ -84,7 +84,7 @@ class SrtWriter {
     void setStyle(int k, bool on) {
         if (on == m_on[k]) return;
         m_on[k] = on;
-        const QString letter(QChar(kStyles[k]));
+        const QString letter{QChar(kStyles[k])};
         if (on)
             open(letter, u'<' + letter + u'>');
         else
