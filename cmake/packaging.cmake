@@ -32,9 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The media interface library lives beside the plug-ins, found through the programs' RUNPATH.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_LIBDIR}/tonvelle)
 # What the binaries do not name: the window system plug-in of Qt, the Simplified/Traditional
-# tables, a sound font for MIDI songs and a Chinese font for the interface.
+# tables, the en-US hyphenation patterns that cut English words into syllables, a sound font for
+# MIDI songs and a Chinese font for the interface.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libopencc-data, timgm6mb-soundfont | fluid-soundfont-gm, fonts-wqy-zenhei | fonts-noto-cjk")
+    "qt6-qpa-plugins, libopencc-data, hyphen-en-us, timgm6mb-soundfont | fluid-soundfont-gm, fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-arphic-gkai00mp, fonts-arphic-gbsn00lp, qt6-translations-l10n, libqt6svg6, xdg-utils")
 include(CPack)
