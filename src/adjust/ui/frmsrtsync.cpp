@@ -17,6 +17,7 @@
 #include "timing/journalsink.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -297,9 +298,13 @@ void FrmSrtSync::journal(const Adjust::LineTimes& times) {
 }
 
 void FrmSrtSync::showStatus() {
-    const QString keys = m_session.recordEnabled()
-                             ? QStringLiteral("F9：记录起始 · F10：记录终止 · 退格：撤销")
-                             : QStringLiteral("退格：撤销");
+    using Timing::StampAction;
+    const QString keys = m_services.keys.hotKeys().legend(
+        m_session.recordEnabled()
+            ? QList<Timing::HotKeys::LegendEntry>{{{StampAction::Start}, QStringLiteral("记录起始")},
+                                                  {{StampAction::End}, QStringLiteral("记录终止")},
+                                                  {{StampAction::Undo}, QStringLiteral("撤销")}}
+            : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
                                             clockText(m_clock->now()), clockText(m_player->duration()),
                                             m_services.prefs.keyLatencyMs()));

@@ -17,6 +17,7 @@
 #include "make/ui/makewave.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -202,8 +203,10 @@ void FrmSrt_2::apply(const Timing::Step& step) {
 }
 
 void FrmSrt_2::showStatus() {
-    const QString keys = Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
-                                                m_session.notice());
+    const QString keys = Timing::keysWithNotice(
+        m_services.keys.hotKeys().legend(
+            {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
+        m_session.notice());
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
                                             formatSeconds(roundedToUnit(m_clock->now(), 1000)),
                                             formatSeconds(roundedToUnit(m_player->duration(), 1000)),

@@ -18,6 +18,7 @@
 #include "make/ui/makewave.h"
 #include "make/ui/makewizards.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -250,8 +251,10 @@ void FrmSrtMake_2::timer1Tick() {
 void FrmSrtMake_2::showStatus() {
     // The subtitles are made as the media goes: there is no count of them to show.
     m_lblStatus->setText(Timing::statusLine(
-        Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
-                               m_session.notice()),
+        Timing::keysWithNotice(
+            m_services.keys.hotKeys().legend(
+                {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
+            m_session.notice()),
         0, 0, formatSeconds(roundedToUnit(position(), 1000)),
         formatSeconds(roundedToUnit(m_player->duration(), 1000)), m_services.prefs.keyLatencyMs()));
 }
