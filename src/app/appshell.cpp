@@ -12,7 +12,9 @@
 #include "common/userpreferences.h"
 #include "convert/ui/frmbatchcon.h"
 #include "convert/ui/frmconvert.h"
+#include "timing/hotkeys.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 
 namespace {
 
@@ -49,7 +51,10 @@ AppShell::AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsSt
                    QString helpFile)
     : m_services{dialogs, media, *this, settings, folder, clock, desktop, keys},
       m_helpFile(std::move(helpFile)),
-      m_music(media) {}
+      m_music(media) {
+    // The timing windows' keys as the user last chose them in 选项设置.
+    keys.setHotKeys(Timing::HotKeys::load(settings));
+}
 
 AppShell::~AppShell() {
     delete m_options.data();

@@ -9,9 +9,11 @@
 
 #include "app/backgroundmusic.h"
 #include "app/frmoptionscalibration.h"
+#include "app/frmoptionshotkeys.h"
 #include "common/settingsstore.h"
 #include "common/userpreferences.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/services.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/controls.h"
@@ -25,6 +27,9 @@ const QString kNoSoundMessage = QStringLiteral(
 
 // The row that UTF-8 带BOM adds under the encoding choices.
 constexpr int kEncodingRowTwips = 330;
+// The timing windows' keys, in a column right of the classic window.
+constexpr int kHotKeysLeftTwips = 5535;
+constexpr int kHotKeysWidthTwips = 4560;
 
 template <typename T>
 T* place(QWidget* parent, const char* name, const QString& text, QRect rect) {
@@ -56,7 +61,7 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
     setWindowTitle(QStringLiteral("选项设置 - Tonvelle"));
     // More rows than the classic window: the output encoding (two rows), and the key-latency
     // calibration with its result below it.
-    setFixedSize(twips(5535), twips(5835 + kEncodingRowTwips));
+    setFixedSize(twips(kHotKeysLeftTwips + kHotKeysWidthTwips), twips(5835 + kEncodingRowTwips));
     // Centred on the main window the first time; later showings keep where the user left it.
     Kit::centreOnFirstShow(this, owner);
 
@@ -116,6 +121,10 @@ FrmOptions::FrmOptions(Services& services, BackgroundMusic& music, QWidget* owne
     m_lblLatency->setGeometry(twipsRect(480, 4620 + kEncodingRowTwips, 4815, 600));
     m_lblLatency->setWordWrap(true);
 
+    label(this, "LblHotKeys", QStringLiteral("打点热键（每项最多两个）"), kHotKeysLeftTwips, 360, 4200);
+    m_hotKeys = new HotKeysPanel(m_services.dialogs, this);
+    m_hotKeys->setGeometry(twipsRect(kHotKeysLeftTwips + 120, 720, kHotKeysWidthTwips - 360, 4560));
+
     auto* ok = place<QPushButton>(this, "CmdOK", QStringLiteral("确定"),
                                   twipsRect(3120, 5340 + kEncodingRowTwips, 1095, 375));
     auto* cancel = place<QPushButton>(this, "CmdCancel", QStringLiteral("取消"),
@@ -156,6 +165,7 @@ void FrmOptions::loadSettings() {
             break;
     }
     m_keyLatencyMs = p.keyLatencyMs;
+    m_hotKeys->setHotKeys(Timing::HotKeys::load(m_services.settings));
     showLatency(QStringLiteral("按“开始校准”，跟着节拍按 F9 或空格键"));
 }
 
@@ -268,6 +278,8 @@ void FrmOptions::confirm() {
     const UserPreferences p{ownOutputFolderOn(), ownOutputFolder(), copyToClipboard(),
                             musicFile(),         outputEncoding(),  m_keyLatencyMs};
     saveUserPreferences(m_services.settings, p);
+    m_hotKeys->hotKeys().save(m_services.settings);
+    m_services.keys.setHotKeys(m_hotKeys->hotKeys());
     if (p.musicFile.isEmpty())
         m_music.unload();
     else

@@ -5,6 +5,7 @@
 #include "common/textfile.h"
 
 class BackgroundMusic;
+class HotKeysPanel;
 class KeyCalibrationRun;
 class QLabel;
 class QLineEdit;
@@ -73,6 +74,7 @@ class FrmOptions : public QWidget {
     QPushButton* m_cmdCalibrate;
     QPushButton* m_cmdLatencyReset;
     QLabel* m_lblLatency;
+    HotKeysPanel* m_hotKeys;
     KeyCalibrationRun* m_calibration = nullptr;
     int m_keyLatencyMs = 0;
     bool m_unloaded = false;

@@ -84,7 +84,7 @@ class SrtWriter {
     void setStyle(int k, bool on) {
         if (on == m_on[k]) return;
         m_on[k] = on;
-        const QString letter(QChar(kStyles[k]));
+        const QString letter{QChar(kStyles[k])};
         if (on)
             open(letter, u'<' + letter + u'>');
         else
@@ -195,6 +195,7 @@ bool applyBlock(QStringView block, bool drawing, SrtWriter& w) {
 }  // namespace
 
 QString srtToSsa(const QString& text) {
+    if (!text.contains(u'<')) return text;
     QString out;
     QStringList colours;  // one per open <font>, empty for one without a colour
     qsizetype from = 0;
@@ -254,6 +255,10 @@ QString withoutTags(const QString& srt) {
 
 bool hasTags(const QString& srt) {
     return srt.contains(writtenTag());
+}
+
+const QString& styledText(const QString& text, const QString& styled) {
+    return !styled.isEmpty() && withoutTags(styled) == text ? styled : text;
 }
 
 }  // namespace Markup

@@ -24,4 +24,8 @@ QString withoutTags(const QString& srt);
 // Whether a text holds any of those tags.
 bool hasTags(const QString& srt);
 
+// What an SRT or SSA writer styles: styled while its tags taken off give text (nothing changed the
+// line since it was read), else text.
+const QString& styledText(const QString& text, const QString& styled);
+
 }  // namespace Markup

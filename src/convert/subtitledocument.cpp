@@ -194,6 +194,7 @@ bool convertChineseTexts(SubtitleDocument& doc) {
         texts << &l.text;
         if (!l.translation.isEmpty()) texts << &l.translation;
         if (!l.romanisation.isEmpty()) texts << &l.romanisation;
+        if (!l.styled.isEmpty()) texts << &l.styled;  // the tags are ASCII: they stay as they are
     }
     QString error;
     if (!Chinese::convertTexts(doc.options.chineseConversion, texts, &error)) return doc.failRead(error);

@@ -41,6 +41,10 @@ struct TimedLine {
     QString romanisation;
     // LYS's "[n]" before a line (singer side, background vocals); -1 when the source has none.
     int voice = -1;
+    // The text with its inline styles as SRT tags ("<i>斜体</i>"), kept for a line read from SSA
+    // whose override blocks the text drops; empty otherwise. Writers use it only while it still
+    // matches the text (Markup::styledText), so an edit of the text never brings back old words.
+    QString styled;
 
     bool hasSyllables() const { return !syllables.isEmpty(); }
 };

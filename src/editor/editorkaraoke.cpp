@@ -76,8 +76,10 @@ Step EditorSession::endLine(double seconds) {
     }
     l.endMs = std::max(ms, l.startMs);
     const int next = std::min(m_selected + 1, lineCount() - 1);
-    Step s = replaceLine(m_selected, l, QStringLiteral("第 %1 句结束").arg(m_selected + 1), next, 0);
-    return s;
+    // The last line stays selected with every syllable done: a tap after the song's end must not
+    // start it afresh and wipe what was just tapped (a tap there only ends the line again).
+    const int cursor = next == m_selected ? int(l.syllables.size()) : 0;
+    return replaceLine(m_selected, l, QStringLiteral("第 %1 句结束").arg(m_selected + 1), next, cursor);
 }
 
 Step EditorSession::mergeAtCursor() {

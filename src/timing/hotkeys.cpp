@@ -29,9 +29,13 @@ const ActionInfo& info(StampAction a) {
 
 // How a key reads in a status line: the names users know from the windows' captions.
 QString keyCaption(const QString& key) {
-    if (key == QLatin1String("Space")) return QStringLiteral("空格");
-    if (key == QLatin1String("Return")) return QStringLiteral("回车");
-    if (key == QLatin1String("Backspace")) return QStringLiteral("退格");
+    // The modifiers stay as written ("Ctrl+回车"); "Ctrl++" is Ctrl with the plus key.
+    const qsizetype plus = key.lastIndexOf(u'+', key.size() - 2);
+    const QString modifiers = plus < 0 ? QString() : key.left(plus + 1);
+    const QString base = key.mid(modifiers.size());
+    if (base == QLatin1String("Space")) return modifiers + QStringLiteral("空格");
+    if (base == QLatin1String("Return")) return modifiers + QStringLiteral("回车");
+    if (base == QLatin1String("Backspace")) return modifiers + QStringLiteral("退格");
     return key;
 }
 
@@ -95,14 +99,20 @@ bool HotKeys::setKeys(StampAction action, const QStringList& keys, QString* erro
 }
 
 QString HotKeys::legend(std::initializer_list<StampAction> actions) const {
+    QList<LegendEntry> entries;
+    for (const StampAction a : actions)
+        entries.append({{a}, stampActionCaption(a)});
+    return legend(entries);
+}
+
+QString HotKeys::legend(const QList<LegendEntry>& entries) const {
     QStringList parts;
-    for (const StampAction a : actions) {
-        const QStringList& k = keys(a);
-        if (k.isEmpty()) continue;
+    for (const LegendEntry& entry : entries) {
         QStringList names;
-        for (const QString& key : k)
-            names << keyCaption(key);
-        parts << names.join(u'/') + QStringLiteral("：") + stampActionCaption(a);
+        for (const StampAction a : entry.actions)
+            for (const QString& key : keys(a))
+                names << keyCaption(key);
+        if (!names.isEmpty()) parts << names.join(u'/') + QStringLiteral("：") + entry.caption;
     }
     return parts.join(QStringLiteral(" · "));
 }

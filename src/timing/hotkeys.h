@@ -39,6 +39,13 @@ class HotKeys {
 
     // The keys of actions, for a window's status line: "F9：本句开始 · F10：本句结束 · 退格：撤销".
     QString legend(std::initializer_list<StampAction> actions) const;
+    // The same in a window's own words: each entry puts the keys of its actions under its
+    // caption ("空格/回车/F9：下一句"); an entry whose actions have no key is left out.
+    struct LegendEntry {
+        QList<StampAction> actions;
+        QString caption;
+    };
+    QString legend(const QList<LegendEntry>& entries) const;
 
     // [HotKeys] in the settings store; missing or unreadable entries fall back to the defaults.
     static HotKeys load(const SettingsStore& store);

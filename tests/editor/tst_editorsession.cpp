@@ -42,6 +42,7 @@ class TstEditorSession : public QObject {
     void textEditKeepsTappedTimesWhenPiecesMatch();
     void tapsTimeEachCharacter();
     void gapAndEarlyLineEnd();
+    void tapsAfterTheLastLineKeepIt();
     void tappingAgainStartsAfresh();
     void mergeAndSplitAtCursor();
     void boundaryIsShared();
@@ -290,6 +291,24 @@ void TstEditorSession::tapsTimeEachCharacter() {
     QCOMPARE(s.selected(), 1);
     QCOMPARE(s.cursor(), 0);
     QCOMPARE(s.historyCaptions().size(), 4);
+}
+
+void TstEditorSession::tapsAfterTheLastLineKeepIt() {
+    EditorSession s;
+    s.mediaReady(600);
+    s.setLines({line(0, 9000, QStringLiteral("一二"))});
+    s.tapSyllable(1.0);
+    s.tapSyllable(2.0);
+    s.endLine(3.0);
+    QCOMPARE(s.selected(), 0);
+    s.tapSyllable(3.5);  // one tap too many after the song
+    QCOMPARE(syllablesText(s.lines()[0]), QStringLiteral("一 1000-2000, 二 2000-3000"));
+    QCOMPARE(s.lines()[0].endMs, 3500);
+    // Chosen again, the line can be tapped afresh.
+    s.select(0);
+    s.tapSyllable(1.2);
+    QCOMPARE(s.lines()[0].syllables[0].startMs, 1200);
+    QCOMPARE(s.lines()[0].syllables[1].startMs, -1);
 }
 
 void TstEditorSession::gapAndEarlyLineEnd() {

@@ -22,6 +22,19 @@ class TestHotKeys : public QObject {
         QCOMPARE(h.legend({StampAction::Next}), QStringLiteral("空格/回车：下一句"));
     }
 
+    // A window's own captions, keys of several actions under one, modifiers kept before the
+    // key's Chinese name, and entries without keys left out.
+    void legendInAWindowsWords() {
+        HotKeys h = HotKeys::defaults();
+        QVERIFY(h.setKeys(StampAction::Undo, {QStringLiteral("Ctrl+Backspace"), QStringLiteral("Ctrl++")}));
+        QVERIFY(h.setKeys(StampAction::Redo, {}));
+        QCOMPARE(h.legend(QList<HotKeys::LegendEntry>{
+                     {{StampAction::Next, StampAction::Start}, QStringLiteral("下一句")},
+                     {{StampAction::Redo}, QStringLiteral("重做")},
+                     {{StampAction::Undo}, QStringLiteral("撤销上一句")}}),
+                 QStringLiteral("空格/回车/F9：下一句 · Ctrl+退格/Ctrl++：撤销上一句"));
+    }
+
     void setKeys_data() {
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("keys");

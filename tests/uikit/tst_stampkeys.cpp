@@ -60,6 +60,7 @@ class TstStampKeys : public QObject {
     void textBoxKeepsItsKeys();
     void markButtonMarksAtItsPress();
     void undoKey();
+    void chosenKeys();
 };
 
 void TstStampKeys::pollerTakesOnlyPressesMadeWhilePolling() {
@@ -160,6 +161,26 @@ void TstStampKeys::undoKey() {
     QTest::keyClick(w.seek, Qt::Key_Backspace);
     QTest::keyClick(&w.window, Qt::Key_Backspace);
     QCOMPARE(w.undos, 2);
+}
+
+// Keys chosen in 选项设置 replace the old ones: Space is a button's key again, Backspace is
+// nothing, and Ctrl+Z undoes while a plain Z does not.
+void TstStampKeys::chosenKeys() {
+    Window w;
+    Timing::HotKeys chosen = Timing::HotKeys::defaults();
+    QVERIFY(chosen.setKeys(Timing::StampAction::Next, {QStringLiteral("N")}));
+    QVERIFY(chosen.setKeys(Timing::StampAction::Undo, {QStringLiteral("Ctrl+Z")}));
+    w.keys.setHotKeys(chosen);
+    pressKey(w.seek, Qt::Key_N, 2000);
+    QCOMPARE(w.stamps, QList<double>{2.0});
+    pressKey(w.seek, Qt::Key_Space, 3000);
+    QCOMPARE(w.seeks, 1);
+    QCOMPARE(w.stamps.size(), 1);
+    QTest::keyClick(w.seek, Qt::Key_Backspace);
+    QTest::keyClick(w.seek, Qt::Key_Z);
+    QCOMPARE(w.undos, 0);
+    QTest::keyClick(w.seek, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.undos, 1);
 }
 
 QTEST_MAIN(TstStampKeys)

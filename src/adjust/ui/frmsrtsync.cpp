@@ -18,6 +18,7 @@
 #include "timing/session.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -81,6 +82,7 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(240, 5640, 6495, 975));
     m_txtLyric->setFont(song(12));
     m_txtLyric->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, &FrmSrtSync::showOverlay);
     m_chkAuto = Kit::addToggle(this, "ChkAuto", kAutoOn, kAutoOff, twipsRect(240, 6645, 2295, 375));
     m_chkAuto->setToolTip(QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
     m_chkAuto->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
@@ -280,6 +282,7 @@ void FrmSrtSync::refresh() {
     m_cmdUndo->setEnabled(m_session.canUndo());
     showStatus();
     showOnWave();
+    showOverlay();
     if (!m_journalError.isEmpty() && !m_journalSaid) {
         m_journalSaid = true;
         m_services.dialogs.warn(
@@ -298,8 +301,12 @@ void FrmSrtSync::journal(const Adjust::LineTimes& times) {
 }
 
 void FrmSrtSync::showStatus() {
-    QString keys = canRecord() ? QStringLiteral("F9：记录起始 · F10：记录终止 · 退格：撤销")
-                               : QStringLiteral("退格：撤销");
+    using Timing::StampAction;
+    QString keys = m_services.keys.hotKeys().legend(
+        canRecord() ? QList<Timing::HotKeys::LegendEntry>{{{StampAction::Start}, QStringLiteral("记录起始")},
+                                                          {{StampAction::End}, QStringLiteral("记录终止")},
+                                                          {{StampAction::Undo}, QStringLiteral("撤销")}}
+                    : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
     if (m_mediaLoading) keys = Timing::keysWithNotice(keys, Timing::kLoadingMedia);
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
                                             clockText(m_clock->now()), clockText(m_player->duration()),
@@ -316,6 +323,27 @@ void FrmSrtSync::showOnWave() {
     };
     m_wave->showLines(stored(k - 1), {m_session.workStart(), m_session.workEnd(), m_txtLyric->toPlainText()},
                       stored(k + 1));
+}
+
+void FrmSrtSync::showOverlay() {
+    // Every line at its times as they stand, the shown one with its working times and its text
+    // as the box holds it: the picture shows what saving would write.
+    const int k = m_session.currentLine();
+    if (k < 1) return;
+    // Times are whole milliseconds; the session keeps them in single precision.
+    const auto ms = [](double seconds) { return std::round(seconds * 1000) / 1000; };
+    QList<OverlayCue> cues;
+    cues.reserve(m_session.lineCount());
+    for (int line = 1; line <= m_session.lineCount(); ++line) {
+        if (line == k) {
+            cues.append({ms(m_session.workStart()), ms(m_session.workEnd()), m_txtLyric->toPlainText()});
+            continue;
+        }
+        const auto [start, end] = m_session.storedSpan(line);
+        QString text = m_session.document().line(line).text;
+        cues.append({ms(start), ms(end), text.replace(QStringLiteral("\\n"), QStringLiteral("\n"))});
+    }
+    m_player->showSubtitle(cues);
 }
 
 void FrmSrtSync::undo() {

@@ -64,6 +64,7 @@ class FrmSrtSync : public QWidget {
     void refresh();
     // The shown line and its neighbours on the waveform, as the session has them now.
     void showOnWave();
+    void showOverlay();
     void showStatus();
     // F9/F10 and the record buttons: the session allows it and the video is not loading.
     bool canRecord() const;

@@ -14,7 +14,7 @@ EventFilterKeyState::~EventFilterKeyState() {
 }
 
 QList<double> EventFilterKeyState::pressesFrom(Key key, double from) {
-    return m_presses[key == Key::F9 ? 0 : 1].from(from);
+    return m_presses[int(key)].from(from);
 }
 
 double EventFilterKeyState::eventInstant(quint64 timestampMs) {
@@ -29,8 +29,10 @@ bool EventFilterKeyState::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = QApplication::focusWidget();
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool first = widget && (focus ? widget == focus : widget->isWindow());
-        if (!key->isAutoRepeat() && (key->key() == Qt::Key_F9 || key->key() == Qt::Key_F10) && first) {
-            m_presses[key->key() == Qt::Key_F9 ? 0 : 1].add(m_times.map(key->timestamp()));
+        if (!key->isAutoRepeat() && first) {
+            for (const Key k : {Key::F9, Key::F10})
+                if (isKeyOf(actionOf(k), key->key(), key->modifiers()))
+                    m_presses[int(k)].add(m_times.map(key->timestamp()));
         }
     }
     return QObject::eventFilter(watched, event);

@@ -4,7 +4,7 @@
 
 #include "uikit/services/keystate.h"
 
-// F9 / F10 as the program's own windows see them: an application-wide event filter. Used where
+// The start and end keys as the program's own windows see them: an application-wide event filter. Used where
 // the desktop offers no global key state (offscreen, Wayland): keys count only while one of our
 // windows has the focus.
 class EventFilterKeyState : public QObject, public KeyState {

@@ -7,11 +7,66 @@
 
 namespace {
 
-struct KeyTrack {
+// A key the poller listens for: its key code and the modifiers that must be held with it.
+struct Watched {
     unsigned keycode = 0;
-    bool down = false;  // a held key repeats no press
+    Qt::KeyboardModifiers modifiers;
+};
+
+struct KeyTrack {
+    QList<Watched> chords;
     KeyPresses presses;
 };
+
+// The keysym of a Qt key for the keys a hot key is sensibly made of; 0 for the rest.
+KeySym keysymOf(int key) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return XK_F1 + (key - Qt::Key_F1);
+    // Letters by their lower-case keysym, which is the one on the key's first level.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return XK_a + (key - Qt::Key_A);
+    switch (key) {
+        case Qt::Key_Space:
+            return XK_space;
+        case Qt::Key_Return:
+            return XK_Return;
+        case Qt::Key_Enter:
+            return XK_KP_Enter;
+        case Qt::Key_Backspace:
+            return XK_BackSpace;
+        case Qt::Key_Tab:
+            return XK_Tab;
+        case Qt::Key_Escape:
+            return XK_Escape;
+        case Qt::Key_Insert:
+            return XK_Insert;
+        case Qt::Key_Delete:
+            return XK_Delete;
+        case Qt::Key_Home:
+            return XK_Home;
+        case Qt::Key_End:
+            return XK_End;
+        case Qt::Key_PageUp:
+            return XK_Prior;
+        case Qt::Key_PageDown:
+            return XK_Next;
+        case Qt::Key_Left:
+            return XK_Left;
+        case Qt::Key_Right:
+            return XK_Right;
+        case Qt::Key_Up:
+            return XK_Up;
+        case Qt::Key_Down:
+            return XK_Down;
+        case Qt::Key_Pause:
+            return XK_Pause;
+        case Qt::Key_Print:
+            return XK_Print;
+        default:
+            break;
+    }
+    // Digits and punctuation: Latin-1 keysyms are the characters themselves.
+    if (key > 0x20 && key < 0x7f) return KeySym(key);
+    return 0;
+}
 
 }  // namespace
 
@@ -21,9 +76,19 @@ struct X11KeyState::Private {
         if (display) XCloseDisplay(display);
     }
 
+    // The modifiers held now, from the modifier keys seen going down and up.
+    Qt::KeyboardModifiers heldModifiers() const {
+        Qt::KeyboardModifiers held;
+        for (const auto& [code, modifier] : modifierKeys)
+            if (down.contains(code)) held |= modifier;
+        return held;
+    }
+
     Display* display = nullptr;
     int xiOpcode = 0;
     KeyTrack keys[2];
+    QList<std::pair<unsigned, Qt::KeyboardModifier>> modifierKeys;
+    QList<unsigned> down;  // a held key repeats no press
     // The server's event times and the program's own key events share one mapping.
     EventTimeMapper times;
 };
@@ -50,13 +115,33 @@ std::unique_ptr<X11KeyState> X11KeyState::open(const QByteArray& displayName, co
     eventMask.mask_len = sizeof mask;
     eventMask.mask = mask;
     XISelectEvents(d->display, DefaultRootWindow(d->display), &eventMask, 1);
-    d->keys[0].keycode = XKeysymToKeycode(d->display, XK_F9);
-    d->keys[1].keycode = XKeysymToKeycode(d->display, XK_F10);
+    const std::pair<KeySym, Qt::KeyboardModifier> modifiers[] = {
+        {XK_Shift_L, Qt::ShiftModifier},     {XK_Shift_R, Qt::ShiftModifier},
+        {XK_Control_L, Qt::ControlModifier}, {XK_Control_R, Qt::ControlModifier},
+        {XK_Alt_L, Qt::AltModifier},         {XK_Alt_R, Qt::AltModifier},
+        {XK_Super_L, Qt::MetaModifier},      {XK_Super_R, Qt::MetaModifier}};
+    for (const auto& [sym, modifier] : modifiers)
+        if (const unsigned code = XKeysymToKeycode(d->display, sym)) d->modifierKeys.append({code, modifier});
     XSync(d->display, False);
     return std::unique_ptr<X11KeyState>(new X11KeyState(std::move(d)));
 }
 
-X11KeyState::X11KeyState(std::unique_ptr<Private> p) : d(std::move(p)) {}
+X11KeyState::X11KeyState(std::unique_ptr<Private> p) : d(std::move(p)) {
+    hotKeysChanged();
+}
+
+void X11KeyState::hotKeysChanged() {
+    for (const Key key : {Key::F9, Key::F10}) {
+        KeyTrack& track = d->keys[int(key)];
+        track.chords.clear();
+        for (const KeyChord& chord : keyChords(hotKeys().keys(actionOf(key)))) {
+            const KeySym sym = keysymOf(chord.key);
+            const unsigned code = sym ? XKeysymToKeycode(d->display, sym) : 0;
+            // A key this keyboard lacks counts only while one of our windows has the focus.
+            if (code) track.chords.append({code, chord.modifiers});
+        }
+    }
+}
 
 X11KeyState::~X11KeyState() = default;
 
@@ -71,13 +156,22 @@ void X11KeyState::drain() {
             continue;
         if (cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) {
             const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-            for (KeyTrack& k : d->keys) {
-                if (k.keycode == 0 || unsigned(raw->detail) != k.keycode) continue;
-                const bool down = cookie->evtype == XI_RawKeyPress;
-                // The server repeats a held key as further presses: only the first counts.
-                if (down && !k.down) k.presses.add(d->times.map(quint64(raw->time)));
-                k.down = down;
+            const auto code = unsigned(raw->detail);
+            const bool down = cookie->evtype == XI_RawKeyPress;
+            // The server repeats a held key as further presses: only the first counts.
+            if (down && !d->down.contains(code)) {
+                const Qt::KeyboardModifiers held = d->heldModifiers();
+                for (KeyTrack& k : d->keys)
+                    for (const Watched& w : k.chords)
+                        if (w.keycode == code && w.modifiers == held) {
+                            k.presses.add(d->times.map(quint64(raw->time)));
+                            break;
+                        }
             }
+            if (down && !d->down.contains(code))
+                d->down.append(code);
+            else if (!down)
+                d->down.removeAll(code);
         }
         XFreeEventData(dpy, cookie);
     }
@@ -85,7 +179,7 @@ void X11KeyState::drain() {
 
 QList<double> X11KeyState::pressesFrom(Key key, double from) {
     drain();
-    return d->keys[key == Key::F9 ? 0 : 1].presses.from(from);
+    return d->keys[int(key)].presses.from(from);
 }
 
 double X11KeyState::eventInstant(quint64 timestampMs) {

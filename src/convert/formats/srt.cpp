@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
 #include "convert/formats/negativetime.h"
+#include "convert/markup.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -99,32 +100,34 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
     TextFile::EncodedText out(doc.options.outputEncoding, size);
     int skipped = 0;
     for (int i = 1; i <= doc.lineCount(); ++i) {
-        const TimedLine& l = doc.line(i);
+        const TimedLine& line = doc.line(i);
+        // A line read from SSA keeps its styles as tags.
+        const QString& text = Markup::styledText(line.text, line.styled);
         // An empty line inside a block (from "\N\N" or "<br><br>") ends the block early for
         // many readers: blank pieces of a broken text are left out.
         // Looking for the backslash alone first is several times faster than for the mark.
-        const bool broken = l.text.contains(u'\\') && l.text.contains(kBreak);
+        const bool broken = text.contains(u'\\') && text.contains(kBreak);
         QStringList pieces;
         if (broken) {
-            pieces = l.text.split(kBreak);
+            pieces = text.split(kBreak);
             pieces.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
         }
-        const bool empty = broken ? pieces.isEmpty() : l.text.isEmpty();
+        const bool empty = broken ? pieces.isEmpty() : text.isEmpty();
         if (!frames && empty) {
             ++skipped;
             continue;
         }
-        appendBlockHead(out, i - (frames ? 0 : skipped), l, frames, doc.options.frameRate);
+        appendBlockHead(out, i - (frames ? 0 : skipped), line, frames, doc.options.frameRate);
         // A frame-counted block without text keeps one empty text line.
         if (broken) {
             for (const QString& piece : pieces)
                 out.appendLine(piece);
             if (pieces.isEmpty()) out.appendLine({});
         } else {
-            out.appendLine(l.text);
+            out.appendLine(text);
         }
         // A translation is the caption's last row.
-        if (!l.translation.isEmpty()) out.appendLine(l.translation);
+        if (!line.translation.isEmpty()) out.appendLine(line.translation);
         out.appendLine({});
     }
     writeDocumentEncoded(doc, path, out, kFormat);

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
 #include "convert/formats/negativetime.h"
+#include "convert/markup.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -228,6 +229,8 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         l.start = start;
         l.end = end;
         l.text = eventText(e.text);
+        // Italics, bold, colours: kept beside the plain text for the subtitle writers.
+        if (QString styled = Markup::ssaToSrt(e.text); Markup::hasTags(styled)) l.styled = std::move(styled);
     }
     if (doc.lineCount() == 0)
         doc.failReadAt(0, QStringLiteral("文件中没有“Dialogue:”字幕行"), readFailureMessage(kFormat));
@@ -267,7 +270,8 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
     out.reserve(doc.lineCount() * (translated ? 2 : 1) + out.size());
     for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
-        QString text = l.text;
+        // SRT's tags ("<i>") as override blocks, which is what libass shows as styles.
+        QString text = Markup::srtToSsa(Markup::styledText(l.text, l.styled));
         text.replace(QStringLiteral("\\n"), QStringLiteral("\\N"));
         const QString times = formatSsaTime(l.start.min, l.start.sec, l.start.ms) + u',' +
                               formatSsaTime(l.end.min, l.end.sec, l.end.ms);

@@ -58,10 +58,24 @@ QString clock(qint64 ms) {
     return Numbers::formatSeconds(double(ms) / 1000, Numbers::Precision::Double);
 }
 
-// The target a source's own format is written by, so that saving keeps the format.
-int targetOfSource(const QString& path) {
+// The target a source's own format is written by, so that saving keeps the format. Word times
+// read from a file whose row writes lines only (an enhanced LRC read as .lrc) choose the target of
+// the same extension that keeps them.
+int targetOfSource(const QString& path, const SubtitleDocument& doc) {
     const Formats::FormatRow* row = Formats::forSource(path);
-    return row && row->isTarget() ? row->targetType : TargetTypes::fromCliName(QStringLiteral("srt"));
+    const int own =
+        row && row->isTarget() ? row->targetType : TargetTypes::fromCliName(QStringLiteral("srt"));
+    const bool words =
+        std::any_of(doc.lines.begin(), doc.lines.end(), [](const TimedLine& l) { return l.hasSyllables(); });
+    if (!words || (row && row->holds.testFlag(Formats::Holds::Syllables))) return own;
+    const QString extension = Formats::extensionOf(path).toLower();
+    for (int t = 0; t < Formats::targetCount(); ++t) {
+        const Formats::FormatRow* candidate = Formats::target(t);
+        if (candidate->holds.testFlag(Formats::Holds::Syllables) &&
+            candidate->outputExtensions.contains(extension))
+            return t;
+    }
+    return own;
 }
 
 QComboBox* frameRateBox(QWidget* parent, const char* name, QRect rect, const QString& initial) {
@@ -287,7 +301,7 @@ void FrmRetime::loadSource() {
     m_lblSource->setText(QStringLiteral("共 %1 行").arg(doc->lineCount()));
     if (offset != 0) m_lblOffset->setText(QStringLiteral("源文件偏移量 %1 毫秒，已计入时间").arg(offset));
     m_source = std::move(doc);
-    m_cboType->setCurrentIndex(targetOfSource(m_sourcePath));
+    m_cboType->setCurrentIndex(targetOfSource(m_sourcePath, *m_source));
     m_txtOut->clear();
     proposeOutput();
     showLines(nullptr);

@@ -46,7 +46,7 @@ const QString kMediaFilter = QStringLiteral(
     "*.mp3;*.wav;*.wma;*.ogg;*.flac;*.m4a;*.mp4;*.mkv;*.avi;*.wmv;*.rmvb;*.mid|所有文件 (*)|*");
 const QString kUnsavedQuestion =
     QStringLiteral("时间轴尚未保存。\n修改已记在恢复文件中，下次打开时间轴编辑可以继续。\n确定要退出吗？");
-const QString kKeysLine = QStringLiteral("F9：标记开始 · F10：标记结束并到下一句 · 退格：撤销");
+const QString kKeysLineRest = QStringLiteral(" · 退格：撤销");
 const QString kKeysKaraoke =
     QStringLiteral("空格：本字开始 · B：本字结束 · 回车：本句结束 · M：合并 · N：拆分 · 退格：撤销");
 
@@ -436,7 +436,12 @@ void FrmEditor::refresh() {
 }
 
 void FrmEditor::showStatus() {
-    QStringList parts{m_karaoke ? kKeysKaraoke : kKeysLine};
+    // F9 / F10 come from the hot-key poller and follow 选项设置; this window's other keys are its own.
+    QStringList parts{m_karaoke ? kKeysKaraoke
+                                : m_services.keys.hotKeys().legend(
+                                      {{{Timing::StampAction::Start}, QStringLiteral("标记开始")},
+                                       {{Timing::StampAction::End}, QStringLiteral("标记结束并到下一句")}}) +
+                                      kKeysLineRest};
     if (m_session.lineCount() > 0)
         parts << QStringLiteral("第 %1 / %2 句").arg(m_session.currentLine()).arg(m_session.lineCount());
     if (!m_mediaPath.isEmpty())

@@ -15,6 +15,7 @@
 #include "make/ui/playbuttons.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -177,8 +178,11 @@ void FrmLrc_2::apply(const Timing::Step& step) {
 }
 
 void FrmLrc_2::showStatus() {
-    const QString keys =
-        Timing::keysWithNotice(QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句"), m_session.notice());
+    const QString keys = Timing::keysWithNotice(
+        m_services.keys.hotKeys().legend(
+            {{{Timing::StampAction::Next, Timing::StampAction::Start}, QStringLiteral("下一句")},
+             {{Timing::StampAction::Undo}, QStringLiteral("撤销上一句")}}),
+        m_session.notice());
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
                                             lrcClockText(roundedToUnit(m_clock->now(), 100)),
                                             lrcClockText(roundedToUnit(m_player->duration(), 100)),

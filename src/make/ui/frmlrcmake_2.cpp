@@ -15,6 +15,7 @@
 #include "make/ui/makewave.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -173,8 +174,10 @@ void FrmLrcMake_2::timer1Tick() {
 void FrmLrcMake_2::showStatus() {
     // The lines are typed as the song goes: there is no count of them to show.
     m_lblStatus->setText(Timing::statusLine(
-        Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
-                               m_session.notice()),
+        Timing::keysWithNotice(
+            m_services.keys.hotKeys().legend(
+                {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
+            m_session.notice()),
         0, 0, lrcClockText(roundedToUnit(position(), 100)),
         lrcClockText(roundedToUnit(m_player->duration(), 100)), m_services.prefs.keyLatencyMs()));
 }

@@ -17,6 +17,7 @@
 #include "make/ui/makewave.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -170,6 +171,28 @@ void FrmSrt_2::refresh() {
         for (QPushButton* b : {m_cmdStart, m_cmdPause, m_cmdStop})
             b->setEnabled(false);
     showStatus();
+    showOverlay();
+}
+
+void FrmSrt_2::showOverlay() {
+    // The lines marked so far at their times, and the line whose end is awaited from its start
+    // on: going back in the video shows what the marks give, and a mark shows at once.
+    QList<OverlayCue> cues;
+    const auto seconds = [](const SrtStamp& t) { return double(t.totalMs()) / 1000; };
+    const auto text = [this](int place) {
+        QString t = m_session.table().text(place);
+        return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    };
+    const int finished = m_session.completed() ? m_session.lineTotal() : m_session.stampedCount();
+    for (int place = 1; place <= finished; ++place) {
+        const SrtMarks m = m_session.marks(place);
+        cues.append({seconds(m.start), seconds(m.end), text(place)});
+    }
+    if (m_session.awaitingEnd()) {
+        const int place = m_session.currentLine();
+        cues.append({seconds(m_session.marks(place).start), MediaPlayer::kOverlayForever, text(place)});
+    }
+    m_player->showSubtitle(cues);
 }
 
 void FrmSrt_2::apply(const Timing::Step& step) {
@@ -180,8 +203,10 @@ void FrmSrt_2::apply(const Timing::Step& step) {
 }
 
 void FrmSrt_2::showStatus() {
-    const QString keys = Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
-                                                m_session.notice());
+    const QString keys = Timing::keysWithNotice(
+        m_services.keys.hotKeys().legend(
+            {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
+        m_session.notice());
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
                                             formatSeconds(roundedToUnit(m_clock->now(), 1000)),
                                             formatSeconds(roundedToUnit(m_player->duration(), 1000)),

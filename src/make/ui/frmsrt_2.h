@@ -46,6 +46,7 @@ class FrmSrt_2 : public WizardWindow {
   private:
     // Shows the session: every caption, line and enabled state comes from it.
     void refresh();
+    void showOverlay();
     void apply(const Timing::Step& step);
     // The player's own buttons started playback: the window follows into playing.
     void followPlayer();

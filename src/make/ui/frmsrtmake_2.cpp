@@ -18,6 +18,7 @@
 #include "make/ui/makewave.h"
 #include "make/ui/makewizards.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
@@ -164,6 +165,7 @@ void FrmSrtMake_2::build() {
     m_txtLyric->setFont(QFont(QStringLiteral("宋体"), 12));
     m_txtLyric->setTabChangesFocus(true);
     m_txtLyric->installEventFilter(this);
+    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, &FrmSrtMake_2::showOverlay);
     QLabel* tip1 = label("LblTip1", QStringLiteral("提示：字幕中出现的逗号请使用全角逗号"),
                          twipsRect(6360, 5280, 4800, 300), 10.5);
     setTextColour(tip1, Qt::red);
@@ -249,8 +251,10 @@ void FrmSrtMake_2::timer1Tick() {
 void FrmSrtMake_2::showStatus() {
     // The subtitles are made as the media goes: there is no count of them to show.
     m_lblStatus->setText(Timing::statusLine(
-        Timing::keysWithNotice(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销"),
-                               m_session.notice()),
+        Timing::keysWithNotice(
+            m_services.keys.hotKeys().legend(
+                {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
+            m_session.notice()),
         0, 0, formatSeconds(roundedToUnit(position(), 1000)),
         formatSeconds(roundedToUnit(m_player->duration(), 1000)), m_services.prefs.keyLatencyMs()));
 }
@@ -266,6 +270,16 @@ void FrmSrtMake_2::refresh() {
     // The marked span repeats while its subtitle is typed.
     if (marked != m_timer2->isActive()) marked ? m_timer2->start() : m_timer2->stop();
     showStatus();
+    showOverlay();
+}
+
+void FrmSrtMake_2::showOverlay() {
+    // The span being made, with the subtitle as typed so far: it shows each time the span
+    // repeats, so the text can be checked against the picture.
+    QList<OverlayCue> cues;
+    if (m_session.phase() == Timing::Phase::Marked)
+        cues.append({m_session.span().start, m_session.span().end, m_txtLyric->toPlainText()});
+    m_player->showSubtitle(cues);
 }
 
 void FrmSrtMake_2::apply(const Timing::Step& step) {

@@ -72,6 +72,7 @@ class FrmSrtMake_2 : public WizardWindow {
     void showStatus();
     // Shows the session: the boxes, what is enabled, whether the span repeats.
     void refresh();
+    void showOverlay();
     void apply(const Timing::Step& step);
     void saveProgress();
     void goToStep3();

@@ -1,5 +1,6 @@
 #include "uikit/services/keystate.h"
 
+#include <QKeySequence>
 #include <algorithm>
 
 #include "uikit/services/clock.h"
@@ -48,5 +49,35 @@ QList<double> KeyPresses::from(double from) const {
     QList<double> out;
     for (double at : m_presses)
         if (at >= from) out.append(at);
+    return out;
+}
+
+void KeyState::setHotKeys(const Timing::HotKeys& keys) {
+    if (keys == m_hotKeys) return;
+    m_hotKeys = keys;
+    hotKeysChanged();
+}
+
+QString keyText(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (qtKey == Qt::Key_Enter) qtKey = Qt::Key_Return;
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    return QKeySequence(QKeyCombination(held, Qt::Key(qtKey))).toString(QKeySequence::PortableText);
+}
+
+bool KeyState::isKeyOf(Timing::StampAction action, int qtKey, Qt::KeyboardModifiers modifiers) const {
+    // A lone modifier is never a hot key, however the text of one would read.
+    if (qtKey == 0 || qtKey == Qt::Key_unknown || qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control ||
+        qtKey == Qt::Key_Alt || qtKey == Qt::Key_Meta || qtKey == Qt::Key_AltGr)
+        return false;
+    return m_hotKeys.keys(action).contains(keyText(qtKey, modifiers));
+}
+
+QList<KeyChord> keyChords(const QStringList& keys) {
+    QList<KeyChord> out;
+    for (const QString& text : keys) {
+        const QKeySequence seq = QKeySequence::fromString(text, QKeySequence::PortableText);
+        if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown) continue;
+        out.append({int(seq[0].key()), seq[0].keyboardModifiers()});
+    }
     return out;
 }

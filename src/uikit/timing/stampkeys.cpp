@@ -14,17 +14,7 @@
 
 namespace Timing {
 
-namespace {
-
-int slot(KeyState::Key key) {
-    return key == KeyState::Key::F9 ? 0 : 1;
-}
-
-bool isStampKey(int key) {
-    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void HotKeyPoller::start() {
     const double now = m_clock.monotonicSeconds();
@@ -36,7 +26,7 @@ QList<HotKeyPress> HotKeyPoller::poll() {
     if (!m_started) start();
     QList<HotKeyPress> presses;
     for (const KeyState::Key key : {KeyState::Key::F9, KeyState::Key::F10}) {
-        double& from = m_from[slot(key)];
+        double& from = m_from[int(key)];
         for (const double at : m_keys.pressesFrom(key, from)) {
             presses.append({key, at});
             // A microsecond on: the same press is not taken again.
@@ -96,9 +86,9 @@ bool StampKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    if (isTextBox(watched) || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (isTextBox(watched)) return false;
     const int code = key->key();
-    if (isStampKey(code)) {
+    if (m_keys.isKeyOf(StampAction::Next, code, key->modifiers())) {
         MarkButton* button = markButton(watched);
         const Mark& action = button ? button->action : m_stamp;
         // Buttons other than the marks never take a stamp key; without a stamp action the key
@@ -109,7 +99,7 @@ bool StampKeys::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (code == Qt::Key_Backspace && m_undo) {
+    if (m_undo && m_keys.isKeyOf(StampAction::Undo, code, key->modifiers())) {
         if (type == QEvent::KeyPress && !key->isAutoRepeat()) m_undo();
         return true;
     }

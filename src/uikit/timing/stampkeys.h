@@ -20,10 +20,10 @@ struct HotKeyPress {
     double at;
 };
 
-// F9 / F10 for one timing window, polled by its hot-key timer. Only presses made while the window
-// was polling count: a press made before start() (in the window the user came from, say) is
-// never taken for a mark. Every press is taken once, in the order it was made, also when the
-// window has no use for it at that moment.
+// The start and end keys (F9 / F10 unless the user chose others) for one timing window, polled by its hot-key
+// timer. Only presses made while the window was polling count: a press made before start() (in the window the
+// user came from, say) is never taken for a mark. Every press is taken once, in the order it was made, also
+// when the window has no use for it at that moment.
 class HotKeyPoller {
   public:
     HotKeyPoller(KeyState& keys, const Clock& clock) : m_keys(keys), m_clock(clock) {}
@@ -37,8 +37,8 @@ class HotKeyPoller {
     bool m_started = false;
 };
 
-// The keys of a timing window that do not follow the focus. The stamp keys (Space, Enter and
-// keypad Enter where a window has them) and the undo key (Backspace) act wherever the focus is,
+// The keys of a timing window that do not follow the focus. The stamp keys (the keys of “下一句”,
+// Space and Enter unless the user chose others) and the undo key (Backspace) act wherever the focus is,
 // except in a text box, where they keep their meaning; no button takes them. A mark button marks
 // at its press (mouse down, or Space/Enter while it has the focus), not at its release.
 class StampKeys : public QObject {

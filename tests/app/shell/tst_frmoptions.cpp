@@ -1,3 +1,4 @@
+#include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -6,6 +7,8 @@
 #include "app/frmmusic.h"
 #include "app/frmoptions.h"
 #include "shellfixture.h"
+#include "timing/hotkeys.h"
+#include "uikit/services/keystate.h"
 
 namespace {
 
@@ -18,6 +21,16 @@ T* child(QWidget& w, const char* name) {
 
 void click(QWidget& w, const char* name) {
     child<QPushButton>(w, name)->click();
+}
+
+// The box for one of an action's two keys.
+QKeySequenceEdit* keyBox(QWidget& w, Timing::StampAction action, int which) {
+    const QByteArray name = QStringLiteral("TxtHotKey%1_%2").arg(int(action)).arg(which).toUtf8();
+    return child<QKeySequenceEdit>(w, name.constData());
+}
+
+QString shown(QWidget& w, Timing::StampAction action, int which) {
+    return keyBox(w, action, which)->keySequence().toString(QKeySequence::PortableText);
 }
 
 }  // namespace
@@ -209,6 +222,116 @@ class TestFrmOptions : public QObject {
         click(shell->options(), "CmdOK");
         QVERIFY(!shell->music().isLoaded());
         QVERIFY(f.dialogs.prompts().isEmpty());
+    }
+    // The boxes show the keys the timing windows have always had, or what user.ini holds.
+    void hotKeysShown_data() {
+        QTest::addColumn<QStringList>("ini");  // key = value pairs in [HotKeys]
+        QTest::addColumn<QStringList>("start");
+        QTest::addColumn<QStringList>("next");
+        QTest::newRow("nothing stored")
+            << QStringList{} << QStringList{"F9", ""} << QStringList{"Space", "Return"};
+        QTest::newRow("two keys, none") << QStringList{"Start", "J,Ctrl+F7", "Next", "None"}
+                                        << QStringList{"J", "Ctrl+F7"} << QStringList{"", ""};
+        // One key for two actions is not half believed: every default holds.
+        QTest::newRow("clash by hand")
+            << QStringList{"Start", "F10"} << QStringList{"F9", ""} << QStringList{"Space", "Return"};
+    }
+    void hotKeysShown() {
+        QFETCH(QStringList, ini);
+        QFETCH(QStringList, start);
+        QFETCH(QStringList, next);
+        ShellFixture f;
+        for (qsizetype i = 0; i + 1 < ini.size(); i += 2)
+            QVERIFY(f.settings.writeIni(QStringLiteral("HotKeys"), ini[i], ini[i + 1]));
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        QCOMPARE(
+            QStringList({shown(o, Timing::StampAction::Start, 0), shown(o, Timing::StampAction::Start, 1)}),
+            start);
+        QCOMPARE(
+            QStringList({shown(o, Timing::StampAction::Next, 0), shown(o, Timing::StampAction::Next, 1)}),
+            next);
+        // The timing windows poll what the options show.
+        QCOMPARE(f.keys.hotKeys(), Timing::HotKeys::load(f.settings));
+    }
+
+    // A second key for an action, typed into its box: "确定" stores both and the windows use
+    // them at once; a key with a modifier is kept with it.
+    void secondKeyStoredAndApplied() {
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        o.showOptions();
+        QTest::keyClick(keyBox(o, Timing::StampAction::Start, 1), Qt::Key_F7);
+        // The second key of 下一句 replaced by one with modifiers.
+        QTest::keyClick(keyBox(o, Timing::StampAction::Next, 1), Qt::Key_Z,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        // No window acts on a redo key yet: its boxes are not offered.
+        QVERIFY(!keyBox(o, Timing::StampAction::Redo, 0)->isEnabled());
+        QCOMPARE(shown(o, Timing::StampAction::Start, 1), QStringLiteral("F7"));
+        // The box's clear button leaves undo without a key.
+        keyBox(o, Timing::StampAction::Undo, 0)->clear();
+        QVERIFY(f.keys.hotKeys().keys(Timing::StampAction::Start) == QStringList{"F9"});
+        click(o, "CmdOK");
+        QCOMPARE(f.settings.readIni(QStringLiteral("HotKeys"), QStringLiteral("Start")),
+                 QStringLiteral("F9,F7"));
+        QCOMPARE(f.settings.readIni(QStringLiteral("HotKeys"), QStringLiteral("Next")),
+                 QStringLiteral("Space,Ctrl+Shift+Z"));
+        QCOMPARE(f.settings.readIni(QStringLiteral("HotKeys"), QStringLiteral("Undo")),
+                 QStringLiteral("None"));
+        QCOMPARE(f.keys.hotKeys().keys(Timing::StampAction::Start), (QStringList{"F9", "F7"}));
+        QVERIFY(f.keys.hotKeys().keys(Timing::StampAction::Undo).isEmpty());
+        QVERIFY(f.keys.isKeyOf(Timing::StampAction::Start, Qt::Key_F7, Qt::NoModifier));
+        QVERIFY(f.dialogs.messages().isEmpty());
+        // Shown again from what was stored.
+        FrmOptions& again = shell->options();
+        QCOMPARE(shown(again, Timing::StampAction::Start, 1), QStringLiteral("F7"));
+    }
+
+    // A key that belongs to another action is refused with a message naming it; the box goes
+    // back to what it held and nothing of it is stored.
+    void takenKeyRefused_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("F10") << int(Qt::Key_F10) << QStringLiteral("无法设置按键：F10 已用于“本句结束”");
+        QTest::newRow("Space") << int(Qt::Key_Space) << QStringLiteral("无法设置按键：空格 已用于“下一句”");
+    }
+    void takenKeyRefused() {
+        QFETCH(int, key);
+        QFETCH(QString, message);
+        ShellFixture f;
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        o.showOptions();
+        f.dialogs.answerMessage();
+        QTest::keyClick(keyBox(o, Timing::StampAction::Start, 0), Qt::Key(key));
+        QCOMPARE(f.dialogs.messages(), QStringList{message});
+        QCOMPARE(shown(o, Timing::StampAction::Start, 0), QStringLiteral("F9"));
+        click(o, "CmdOK");
+        QCOMPARE(f.settings.readIni(QStringLiteral("HotKeys"), QStringLiteral("Start")),
+                 QStringLiteral("F9"));
+        QCOMPARE(f.keys.hotKeys(), Timing::HotKeys::defaults());
+    }
+
+    // "取消" keeps the keys in force; "恢复默认按键" brings back the keys the windows always had.
+    void cancelAndDefaults() {
+        ShellFixture f;
+        QVERIFY(f.settings.writeIni(QStringLiteral("HotKeys"), QStringLiteral("Start"), QStringLiteral("J")));
+        auto shell = f.makeShell();
+        FrmOptions& o = shell->options();
+        o.showOptions();
+        QTest::keyClick(keyBox(o, Timing::StampAction::End, 1), Qt::Key_K);
+        click(o, "CmdCancel");
+        QCOMPARE(f.keys.hotKeys().keys(Timing::StampAction::End), QStringList{"F10"});
+        QVERIFY(f.settings.readIni(QStringLiteral("HotKeys"), QStringLiteral("End")).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrmOptions& again = shell->options();
+        QCOMPARE(shown(again, Timing::StampAction::End, 1), QString());
+        click(again, "CmdHotKeysDefault");
+        QCOMPARE(shown(again, Timing::StampAction::Start, 0), QStringLiteral("F9"));
+        click(again, "CmdOK");
+        QCOMPARE(f.keys.hotKeys(), Timing::HotKeys::defaults());
+        QCOMPARE(Timing::HotKeys::load(f.settings), Timing::HotKeys::defaults());
     }
 };
 

@@ -3,12 +3,13 @@
 #include <QTest>
 #include <QThread>
 
+// Ours before Xlib's: its macros (None, KeyPress, ...) would rewrite our names.
+#include "app/services/x11keystate.h"
+#include "uikit/services/clock.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include "app/services/x11keystate.h"
-#include "uikit/services/clock.h"
 
 class TstX11KeyState : public QObject {
     Q_OBJECT
@@ -96,6 +97,35 @@ class TstX11KeyState : public QObject {
         settle();
         QCOMPARE(presses(KeyState::Key::F9).size(), 1);
         QCOMPARE(presses(KeyState::Key::F10).size(), 1);
+    }
+
+    // Keys the user chose in 选项设置: the old ones stop counting at once, a key with a modifier
+    // counts only with that modifier held, and a quick tap of the new key is not missed.
+    void chosenKeys() {
+        Timing::HotKeys chosen = Timing::HotKeys::defaults();
+        QVERIFY(chosen.setKeys(Timing::StampAction::Start, {QStringLiteral("J"), QStringLiteral("Ctrl+F7")}));
+        QVERIFY(chosen.setKeys(Timing::StampAction::End, {QStringLiteral("F9")}));
+        m_keys->setHotKeys(chosen);
+        send(XK_j, true);
+        send(XK_j, false);
+        send(XK_F7, true);  // without Ctrl: nothing
+        send(XK_F7, false);
+        send(XK_Control_L, true);
+        send(XK_F7, true);
+        send(XK_F7, false);
+        send(XK_j, true);  // with Ctrl: not the plain key
+        send(XK_j, false);
+        send(XK_Control_L, false);
+        send(XK_F10, true);
+        send(XK_F10, false);
+        send(XK_F9, true);
+        send(XK_F9, false);
+        settle();
+        const QList<double> starts = presses(KeyState::Key::F9);
+        const QList<double> ends = presses(KeyState::Key::F10);
+        m_keys->setHotKeys(Timing::HotKeys::defaults());
+        QCOMPARE(starts.size(), 2);
+        QCOMPARE(ends.size(), 1);
     }
 };
 

@@ -47,6 +47,7 @@ class TstFrmRetime : public QObject {
     void changesFrameRateIntoAnotherFormat();
     void neverSavesOverTheSourceUnasked();
     void bakesInTheOffset();
+    void keepsTheWordsOfAWordTimedSource();
     void saysWhatIsWrong_data();
     void saysWhatIsWrong();
     void enablesTheChosenOperationsBoxes();
@@ -216,6 +217,21 @@ void TstFrmRetime::bakesInTheOffset() {
     // The offset is in the times, whichever way it moves them, and no longer in the file.
     QVERIFY(!written.contains("offset"));
     QVERIFY2(written.contains("[00:09.50]a") || written.contains("[00:10.50]a"), written.constData());
+}
+
+void TstFrmRetime::keepsTheWordsOfAWordTimedSource() {
+    // An enhanced LRC: read by the .lrc row, saved by the target that keeps its word times.
+    open(f->write("song.lrc",
+                  "[00:01.23]<00:01.23>北<00:01.60>国<00:01.95>\r\n"
+                  "[00:03.10]<00:03.10>千<00:03.40>里<00:03.70>\r\n"));
+    QCOMPARE(child<QComboBox>(window(), "CboType")->currentText(), QStringLiteral("增强LRC（逐字）"));
+    QCOMPARE(edit(window(), "TxtOut")->text(), f->path("song-new.lrc"));
+    edit(window(), "TxtShift")->setText(QStringLiteral("1"));
+    saveAnswering({DialogService::Ok});
+    const QByteArray written = ConvertWindowFixture::read(f->path("song-new.lrc"));
+    QVERIFY2(
+        written.contains("<00:02.23>") && written.contains("<00:02.60>") && written.contains("<00:04.70>"),
+        written.constData());
 }
 
 void TstFrmRetime::saysWhatIsWrong_data() {

@@ -305,6 +305,15 @@ void TstFrmLrc_2::statusLine() {
     s.f.prefs.keyLatency = -20;
     s.win().timer1Tick();
     QVERIFY(text(s.win(), "LblStatus").endsWith(QStringLiteral(" · 按键延迟补偿：-20毫秒")));
+    // Keys chosen in 选项设置 show at the next refresh; an action left without keys is left out.
+    Timing::HotKeys chosen = Timing::HotKeys::defaults();
+    QVERIFY(chosen.setKeys(Timing::StampAction::Start, {QStringLiteral("J")}));
+    QVERIFY(chosen.setKeys(Timing::StampAction::Next, {QStringLiteral("N"), QStringLiteral("Ctrl+Return")}));
+    QVERIFY(chosen.setKeys(Timing::StampAction::Undo, {}));
+    s.f.keys.setHotKeys(chosen);
+    s.win().timer1Tick();
+    QVERIFY2(text(s.win(), "LblStatus").startsWith(QStringLiteral("N/Ctrl+回车/J：下一句 · 第 1 / 3 句 · ")),
+             qPrintable(text(s.win(), "LblStatus")));
 }
 
 void TstFrmLrc_2::pressOnTheEndMarkerCompletes() {

@@ -50,6 +50,7 @@ class TstFrmSrt_2 : public QObject {
     void endMarkGoesTwoSecondsBack();
     void rewindClearsLaterMarks();
     void undoTakesBackTheLastMark();
+    void videoShowsTheLinesAsMarked();
     void insertAndDeleteLines();
     void deleteRefused_data();
     void deleteRefused();
@@ -249,6 +250,43 @@ void TstFrmSrt_2::undoTakesBackTheLastMark() {
     QCOMPARE(s.w().session().marks(1).start, SrtStamp::fromSeconds(1.5));
     QVERIFY(s.label("LblStatus")
                 .startsWith(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销 · 第 1 / 3 句")));
+}
+
+void TstFrmSrt_2::videoShowsTheLinesAsMarked() {
+    SrtTimingFixture s("一\r\n二\r\n三\r\n");
+    QCOMPARE(s.player->subtitleAt(0), QString());  // nothing marked, nothing over the picture
+    s.at(1);
+    s.press(Key::F9);
+    // The line waiting for its end shows from its start on, however long it runs.
+    QCOMPARE(s.player->subtitleAt(0.999), QString());
+    QCOMPARE(s.player->subtitleAt(1), QStringLiteral("一"));
+    QCOMPARE(s.player->subtitleAt(3000), QStringLiteral("一"));
+    s.at(2.5);
+    s.press(Key::F10);
+    QCOMPARE(s.player->subtitleAt(2.4), QStringLiteral("一"));
+    QCOMPARE(s.player->subtitleAt(2.501), QString());
+    s.at(3);
+    s.press(Key::F9);
+    QCOMPARE(s.player->subtitleAt(1.5), QStringLiteral("一"));
+    QCOMPARE(s.player->subtitleAt(10), QStringLiteral("二"));
+    // Undo takes the start of line 2 away, then the end of line 1: it waits for its end again.
+    click(s.w(), "CmdUndo");
+    QCOMPARE(s.player->subtitleAt(10), QString());
+    click(s.w(), "CmdUndo");
+    QCOMPARE(s.player->subtitleAt(10), QStringLiteral("一"));
+    // A line inserted after the one to be marked next is what the start after it shows.
+    s.at(4);
+    s.press(Key::F10);
+    s.f.dialogs.answerInput(QStringLiteral("插入的"));
+    click(s.w(), "CmdSrtAdd");
+    s.at(5);
+    s.press(Key::F9);
+    s.at(6);
+    s.press(Key::F10);
+    s.at(7);
+    s.press(Key::F9);
+    QCOMPARE(s.player->subtitleAt(5.5), QStringLiteral("二"));
+    QCOMPARE(s.player->subtitleAt(8), QStringLiteral("插入的"));
 }
 
 void TstFrmSrt_2::insertAndDeleteLines() {

@@ -52,12 +52,16 @@ struct ListenFixture : TimingWindow<FrmSrtMake_2> {
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(lyric(), Qt::Key(k), mods);
     }
-    // One subtitle from start to end, typed and finished with Enter.
-    void subtitle(double start, double end, const QString& text) {
+    // A span marked with F9 at start and F10 at end.
+    void mark(double start, double end) {
         at(start);
         press(Key::F9);
         at(end);
         press(Key::F10);
+    }
+    // One subtitle from start to end, typed and finished with Enter.
+    void subtitle(double start, double end, const QString& text) {
+        mark(start, end);
         type(text);
         key(Qt::Key_Return);
     }
@@ -81,6 +85,7 @@ class TstFrmSrtMake : public QObject {
     void undoKeepsTheBlockWhenTheDiskRefuses();
     void backspaceUndoesOutsideTheSubtitleBox_data();
     void backspaceUndoesOutsideTheSubtitleBox();
+    void videoShowsTheSpanAsTyped();
     void nudges_data();
     void nudges();
     void speeds();
@@ -335,6 +340,27 @@ void TstFrmSrtMake::backspaceUndoesOutsideTheSubtitleBox() {
     QTest::keyClick(target, Qt::Key_Backspace);
     QTEST(s.w().session().blockNumber(), "blocks");
     QTEST(s.lyric()->toPlainText(), "subtitle");
+}
+
+void TstFrmSrtMake::videoShowsTheSpanAsTyped() {
+    ListenFixture s;
+    s.openNew();
+    s.mark(0.5, 10);
+    QCOMPARE(s.player->subtitleAt(5), QString());  // marked, nothing typed yet
+    s.type(QStringLiteral("第一句"));
+    QCOMPARE(s.player->subtitleAt(0.5), QStringLiteral("第一句"));
+    QCOMPARE(s.player->subtitleAt(10), QString());
+    s.key(Qt::Key_Return, Qt::ControlModifier);
+    s.type(QStringLiteral("第二行"));
+    QCOMPARE(s.player->subtitleAt(5), QStringLiteral("第一句\n第二行"));
+    // A nudge moves what the picture shows with the span.
+    click(s.w(), "CmdForward2");
+    QCOMPARE(s.player->subtitleAt(1), QString());
+    QCOMPARE(s.player->subtitleAt(1.5), QStringLiteral("第一句\n第二行"));
+    // Finished: the next span is not marked yet and shows nothing.
+    s.key(Qt::Key_Return);
+    QCOMPARE(s.player->subtitleAt(5), QString());
+    QCOMPARE(s.player->subtitleAt(12), QString());
 }
 
 void TstFrmSrtMake::nudges_data() {

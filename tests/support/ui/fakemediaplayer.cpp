@@ -118,7 +118,6 @@ void FakeMediaPlayer::setVolume(int volume) {
 }
 
 void FakeMediaPlayer::showSubtitle(const QList<OverlayCue>& cues) {
-    m_calls << QStringLiteral("subtitle ") + QString::number(cues.size());
     m_subtitle = cues;
 }
 

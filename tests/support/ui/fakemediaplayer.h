@@ -9,8 +9,8 @@
 #include "uikit/services/mediaplayer.h"
 
 // A media player for window tests: nothing plays, the test moves the position and the state and
-// reads back what the window asked for. Calls are logged as "setUrl <path>", "open <path>", "play", "pause",
-// "stop", "seek <seconds>", "rate <factor>", "volume <n>" and "subtitle <n cues>".
+// reads back what the window asked for. Calls are logged as "setUrl <path>", "open <path>",
+// "play", "pause", "stop", "seek <seconds>", "rate <factor>", "volume <n>".
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
   public:
@@ -37,7 +37,8 @@ class FakeMediaPlayer : public MediaPlayer {
     // As on a machine without a sound device.
     void setSilent(bool silent) { m_silent = silent; }
     QWidget* widget() override { return m_widget.data(); }
-    // Logged as "subtitle <n cues>"; what is shown reads back from subtitle().
+    // Not logged in calls(), the log of playback calls: windows send the subtitle after every
+    // change. What is shown reads back from subtitle() and subtitleAt().
     void showSubtitle(const QList<OverlayCue>& cues) override;
     const QList<OverlayCue>& subtitle() const { return m_subtitle; }
     // The text the picture shows at seconds, as the real player draws it ("" for none).
