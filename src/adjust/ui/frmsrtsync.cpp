@@ -15,6 +15,7 @@
 #include "adjust/adjusttime.h"
 #include "adjust/ui/frmsrtsync_load.h"
 #include "timing/journalsink.h"
+#include "timing/session.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
@@ -81,7 +82,11 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(240, 5640, 6495, 975));
     m_txtLyric->setFont(song(12));
     m_txtLyric->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, &FrmSrtSync::showOverlay);
+    // What is typed is the line's text, kept, journaled and undone as its times are.
+    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showingText) return;
+        if (m_session.setText(m_txtLyric->toPlainText())) refresh();
+    });
     m_chkAuto = Kit::addToggle(this, "ChkAuto", kAutoOn, kAutoOff, twipsRect(240, 6645, 2295, 375));
     m_chkAuto->setToolTip(QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
     m_chkAuto->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
@@ -169,7 +174,7 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
 
     m_lblStatus = Kit::addLabel(this, "LblStatus", QString(), twipsRect(240, 7140, 8415, 255), font());
     m_cmdUndo = Kit::addButton(this, "CmdUndo", QStringLiteral("撤销"), twipsRect(8760, 7080, 1455, 375));
-    m_cmdUndo->setToolTip(QStringLiteral("撤销本句的上一次改动（记录、微调、拖动或还原）"));
+    m_cmdUndo->setToolTip(QStringLiteral("撤销本句的上一次改动（记录、微调、拖动、输入文字或还原）"));
     connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrtSync::undo);
 
     m_txtSavefile = Kit::addControl<QLineEdit>(this, "TxtSavefile", QRect());
@@ -211,7 +216,18 @@ FrmSrtSync::~FrmSrtSync() = default;
 void FrmSrtSync::startUp() {
     // Each step goes on when one fails: without a playable video the text can still be worked on.
     m_player->setRate(1);
-    if (!m_player->setUrl(m_mediaPath)) m_services.dialogs.warn(this, kBadMedia);
+    // The window answers at once; records wait for the video, the rest of the work does not.
+    m_mediaLoading = true;
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this] {
+        m_mediaLoading = false;
+        refresh();
+    });
+    connect(m_player.get(), &MediaPlayer::loadFailed, this, [this] {
+        m_mediaLoading = false;
+        refresh();
+        m_services.dialogs.warn(this, kBadMedia);
+    });
+    m_player->open(m_mediaPath);
     m_player->stop();
     m_player->play();
     m_wave->open(m_mediaPath);
@@ -229,12 +245,24 @@ double FrmSrtSync::markAt(double pressAt) const {
     return std::round(t * 1000) / 1000;
 }
 
+bool FrmSrtSync::canRecord() const {
+    return m_session.recordEnabled() && !m_mediaLoading;
+}
+
 void FrmSrtSync::showLine(const Step& step) {
-    // A step without a line change (the first or last line) leaves the text as typed.
+    // A step without a line change (the first or last line) changes nothing.
     if (!step.seek && step.focus == Focus::None) return;
-    QString text = m_session.lyricText();
-    m_txtLyric->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     apply(step);
+}
+
+void FrmSrtSync::showText() {
+    // Set only when it differs: the cursor stays where the user types.
+    QString text = m_session.lyricText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (m_txtLyric->toPlainText() == text) return;
+    m_showingText = true;
+    m_txtLyric->setPlainText(text);
+    m_showingText = false;
 }
 
 void FrmSrtSync::apply(const Step& step) {
@@ -256,13 +284,14 @@ void FrmSrtSync::apply(const Step& step) {
 }
 
 void FrmSrtSync::refresh() {
+    showText();
     m_txtStart->setText(m_session.startBox());
     m_txtEnd->setText(m_session.endBox());
     m_lblNumber->setText(m_session.counterText());
     m_cmdUp->setEnabled(m_session.canGoUp());
     m_cmdDown->setEnabled(m_session.canGoDown());
-    m_cmdStart->setEnabled(m_session.recordEnabled());
-    m_cmdEnd->setEnabled(m_session.recordEnabled());
+    m_cmdStart->setEnabled(canRecord());
+    m_cmdEnd->setEnabled(canRecord());
     m_cmdUndo->setEnabled(m_session.canUndo());
     showStatus();
     showOnWave();
@@ -286,12 +315,12 @@ void FrmSrtSync::journal(const Adjust::LineTimes& times) {
 
 void FrmSrtSync::showStatus() {
     using Timing::StampAction;
-    const QString keys = m_services.keys.hotKeys().legend(
-        m_session.recordEnabled()
-            ? QList<Timing::HotKeys::LegendEntry>{{{StampAction::Start}, QStringLiteral("记录起始")},
-                                                  {{StampAction::End}, QStringLiteral("记录终止")},
-                                                  {{StampAction::Undo}, QStringLiteral("撤销")}}
-            : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
+    QString keys = m_services.keys.hotKeys().legend(
+        canRecord() ? QList<Timing::HotKeys::LegendEntry>{{{StampAction::Start}, QStringLiteral("记录起始")},
+                                                          {{StampAction::End}, QStringLiteral("记录终止")},
+                                                          {{StampAction::Undo}, QStringLiteral("撤销")}}
+                    : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
+    if (m_mediaLoading) keys = Timing::keysWithNotice(keys, Timing::kLoadingMedia);
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
                                             clockText(m_clock->now()), clockText(m_player->duration()),
                                             m_services.prefs.keyLatencyMs()));
@@ -348,7 +377,11 @@ void FrmSrtSync::timer2Tick() {
 
 void FrmSrtSync::timerHotkeyTick() {
     // Each press in the order made, at its own instant.
-    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+    const QList<Timing::HotKeyPress> presses = m_hotKeys->poll();
+    // A press while the video loads has no media time to take: it goes, like one on a disabled
+    // button.
+    if (m_mediaLoading) return;
+    for (const Timing::HotKeyPress& press : presses) {
         const bool f9 = press.key == KeyState::Key::F9;
         apply(m_session.hotkeyTick(f9, !f9, markAt(press.at)));
     }

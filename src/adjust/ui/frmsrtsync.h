@@ -65,7 +65,10 @@ class FrmSrtSync : public QWidget {
     // The shown line and its neighbours on the waveform, as the session has them now.
     void showOnWave();
     void showOverlay();
+    void showText();
     void showStatus();
+    // F9/F10 and the record buttons: the session allows it and the video is not loading.
+    bool canRecord() const;
     void undo();
     void journal(const Adjust::LineTimes& times);
     bool saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask);
@@ -78,8 +81,10 @@ class FrmSrtSync : public QWidget {
     // call, where a message box would let timer ticks in); journalSaid until a write succeeds.
     QString m_journalError;
     bool m_journalSaid = false;
+    bool m_showingText = false;  // TxtLyric set from the session, not typed
     int m_firstLine = 1;
     QString m_mediaPath;
+    bool m_mediaLoading = false;  // from open until the player says loaded or failed
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
