@@ -20,14 +20,14 @@ qsizetype wholeLines(const QStringList& lines) {
     return lines.size() < kHeadLines ? 0 : lines.size();
 }
 
-QString escapedPath(const QString& path) {
+QString escaped(const QString& path) {
     QString out = path;
     return out.replace(u'%', QStringLiteral("%25"))
         .replace(u'\r', QStringLiteral("%0D"))
         .replace(u'\n', QStringLiteral("%0A"));
 }
 
-QString pathOf(const QString& line) {
+QString unescaped(const QString& line) {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(line.toUtf8()));
 }
 
@@ -36,7 +36,9 @@ TimeCode timeOf(qint64 ms) {
 }
 
 QString changeLine(const LineTimes& t) {
-    return QStringLiteral("%1 %2 %3").arg(t.line).arg(t.start.totalMs()).arg(t.end.totalMs());
+    QString line = QStringLiteral("%1 %2 %3").arg(t.line).arg(t.start.totalMs()).arg(t.end.totalMs());
+    if (t.text) line += u' ' + escaped(*t.text);
+    return line;
 }
 
 // A whole number of at most 12 digits, nothing else.
@@ -48,13 +50,16 @@ bool number(QStringView text, qint64* value) {
     return true;
 }
 
+// "<line> <start> <end>", or with " <text>" after it for a line whose text was edited (the text
+// may hold spaces, and may be empty).
 bool parseChange(const QString& line, LineTimes* out) {
     const QList<QStringView> parts = QStringView(line).split(u' ');
     qint64 n = 0, start = 0, end = 0;
-    if (parts.size() != 3 || !number(parts[0], &n) || !number(parts[1], &start) || !number(parts[2], &end) ||
+    if (parts.size() < 3 || !number(parts[0], &n) || !number(parts[1], &start) || !number(parts[2], &end) ||
         n < 1 || n > AdjustDocument::kMaxLines)
         return false;
-    *out = {int(n), timeOf(start), timeOf(end)};
+    *out = {int(n), timeOf(start), timeOf(end), std::nullopt};
+    if (parts.size() > 3) out->text = unescaped(line.section(u' ', 3));
     return true;
 }
 
@@ -63,7 +68,7 @@ bool parseHead(const QStringList& lines, AdjustJournal::Head* head) {
     const QStringList print = lines[4].split(u' ');
     qint64 size = 0;
     if (print.size() != 2 || !number(print[0], &size) || print[1].size() != 64) return false;
-    *head = {pathOf(lines[1]), pathOf(lines[2]), pathOf(lines[3]), size, print[1].toLatin1()};
+    *head = {unescaped(lines[1]), unescaped(lines[2]), unescaped(lines[3]), size, print[1].toLatin1()};
     return true;
 }
 
@@ -168,7 +173,7 @@ void AdjustJournal::adopt(const Left& left) {
 }
 
 QStringList AdjustJournal::headLines() const {
-    return {kTag, escapedPath(m_head.media), escapedPath(m_head.subtitle), escapedPath(m_head.target),
+    return {kTag, escaped(m_head.media), escaped(m_head.subtitle), escaped(m_head.target),
             QString::number(m_head.size) + u' ' + QString::fromLatin1(m_head.sha256)};
 }
 

@@ -25,9 +25,10 @@ namespace Adjust {
 //   <target path>                  the file it is to be saved to,
 //   <size> <SHA-256 hex>           the subtitle's bytes, to tell whether it changed since;
 //   <line> <start ms> <end ms>     then one line per change of a line's times, appended and
-//   …                              synced as it happens; the last one of a line counts.
+//   …                              synced as it happens; the last one of a line counts. A line
+//                                  whose text was edited has " <text>" after its end.
 //
-// Paths keep "%", CR and LF as %25, %0D and %0A. Replaying the changes over the subtitle read
+// Paths and texts keep "%", CR and LF as %25, %0D and %0A. Replaying the changes over the subtitle read
 // afresh gives every line the times the window had. The journal is deleted only once the
 // adjusted subtitle is written and synced.
 class AdjustJournal {

@@ -17,6 +17,13 @@ float fromPosition(double position) {
     return position > 0 ? float(position) : 0.0f;
 }
 
+// A line's text keeps a break as the two characters "\n"; the box has real ones.
+QString storedText(QString typed) {
+    return typed.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(u'\n', QStringLiteral("\\n"));
+}
+
 }  // namespace
 
 bool AdjustSession::open(const QString& subtitlePath, QString* error) {
@@ -24,6 +31,7 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
     m_current = m_previous = 0;
     m_finished = false;
     m_told.clear();
+    m_readTexts.clear();
     QString message;
     if (!readSubtitle(m_doc, subtitlePath, &message) || m_doc.lineCount() == 0) {
         // Every line before 0:00: say so rather than call the file empty.
@@ -33,6 +41,9 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
         if (error) *error = message.isEmpty() ? Text::kEmptySubtitle : message;
         return false;
     }
+    m_readTexts.reserve(m_doc.lineCount());
+    for (int i = 1; i <= m_doc.lineCount(); ++i)
+        m_readTexts.append(m_doc.line(i).text);
     return true;
 }
 
@@ -47,8 +58,41 @@ Step AdjustSession::start(int line) {
 
 QString AdjustSession::lyricText() const {
     if (m_current < 1) return QString();
-    QString text = m_doc.line(m_current).text;
+    QString text = m_workText;
     return text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+}
+
+bool AdjustSession::setText(const QString& typed) {
+    const QString text = storedText(typed);
+    if (m_current < 1 || text == m_workText) return false;
+    if (!m_typing) {
+        remember();
+        m_typing = true;
+    }
+    m_workText = text;
+    tellWork();
+    return true;
+}
+
+LineTimes AdjustSession::timesOf(int line, const TimeCode& start, const TimeCode& end,
+                                 const QString& text) const {
+    LineTimes t{line, start, end, std::nullopt};
+    if (text != m_readTexts.value(line - 1)) t.text = text;
+    return t;
+}
+
+LineTimes AdjustSession::storedTimes(int line) const {
+    const TimedLine& l = m_doc.line(line);
+    return timesOf(line, l.start, l.end, l.text);
+}
+
+void AdjustSession::storeText(int line, const QString& text) {
+    TimedLine& l = m_doc.line(line);
+    if (l.text == text) return;
+    l.text = text;
+    // The pieces of a karaoke line no longer make up the text typed in their place: it is timed
+    // as a whole.
+    l.syllables.clear();
 }
 
 QString AdjustSession::counterText() const {
@@ -63,28 +107,31 @@ bool AdjustSession::replay(const LineTimes& times) {
     TimedLine& line = m_doc.line(times.line);
     line.start = times.start;
     line.end = times.end;
+    storeText(times.line, times.text.value_or(m_readTexts.value(times.line - 1)));
     return true;
 }
 
 void AdjustSession::tell(const LineTimes& now) {
     const auto told = m_told.constFind(now.line);
-    const TimedLine& stored = m_doc.line(now.line);
-    const LineTimes before = told != m_told.cend() ? *told : LineTimes{now.line, stored.start, stored.end};
+    const LineTimes before = told != m_told.cend() ? *told : storedTimes(now.line);
     if (before == now) return;
     m_told.insert(now.line, now);
     if (m_timesTold) m_timesTold(now);
 }
 
 void AdjustSession::tellWork() {
-    if (m_current >= 1) tell({m_current, storeSeconds(m_workStart), storeSeconds(m_workEnd)});
+    if (m_current >= 1)
+        tell(timesOf(m_current, storeSeconds(m_workStart), storeSeconds(m_workEnd), m_workText));
 }
 
 Step AdjustSession::showLine() {
     if (m_previous != 0) {
-        const LineTimes left{m_previous, storeSeconds(m_workStart), storeSeconds(m_workEnd)};
+        const LineTimes left =
+            timesOf(m_previous, storeSeconds(m_workStart), storeSeconds(m_workEnd), m_workText);
         tell(left);  // before storing: a line never told is compared with its stored times
         m_doc.line(m_previous).start = left.start;
         m_doc.line(m_previous).end = left.end;
+        storeText(m_previous, m_workText);
     }
     const TimedLine& shown = m_doc.line(m_current);
     m_lineStart = storedSeconds(shown.start);
@@ -95,7 +142,9 @@ Step AdjustSession::showLine() {
     m_endText = m_endBox = formatStored(shown.end);
     m_workStart = m_lineStart;
     m_workEnd = m_lineEnd;
+    m_workText = shown.text;
     m_undo.clear();
+    m_typing = false;
     if (m_autoRepeat) return {seekAt(m_workStart), Focus::None};
     return {seekAt(double(m_workStart) - 2), Focus::RecordStart};
 }
@@ -140,7 +189,8 @@ void AdjustSession::setWork(float& work, QString& box, const TimeCode& time) {
 }
 
 void AdjustSession::remember() {
-    m_undo.append({m_workStart, m_workEnd, m_startBox, m_endBox});
+    m_undo.append({m_workStart, m_workEnd, m_startBox, m_endBox, m_workText});
+    m_typing = false;
 }
 
 bool AdjustSession::undo() {
@@ -150,6 +200,8 @@ bool AdjustSession::undo() {
     m_workEnd = w.end;
     m_startBox = w.startBox;
     m_endBox = w.endBox;
+    m_workText = w.text;
+    m_typing = false;
     tellWork();
     return true;
 }
@@ -221,6 +273,7 @@ Step AdjustSession::restore() {
     m_endBox = m_endText;
     m_workStart = m_lineStart;
     m_workEnd = m_lineEnd;
+    m_workText = m_doc.line(m_current).text;
     tellWork();
     return {seekAt(m_lineStart), Focus::None};
 }
@@ -245,10 +298,10 @@ bool AdjustSession::save(const QString& target, TextFile::OutputEncoding encodin
     std::vector<LineTimes> before;
     before.reserve(m_doc.lineCount());
     for (int i = 1; i <= m_doc.lineCount(); ++i)
-        before.push_back({i, m_doc.line(i).start, m_doc.line(i).end});
+        before.push_back(storedTimes(i));
     resolveOverlaps(m_doc, ask, clamped);
     for (const LineTimes& was : before) {
-        const LineTimes now{was.line, m_doc.line(was.line).start, m_doc.line(was.line).end};
+        const LineTimes now = storedTimes(was.line);
         if (now == was) continue;
         m_told.insert(was.line, m_told.value(was.line, was));  // compared with the time before the pass
         tell(now);

@@ -25,10 +25,12 @@ struct Step {
 };
 
 // A line's times as they stand now: for the line shown its working times, for any other line
-// what is stored. Whole milliseconds.
+// what is stored. Whole milliseconds. text: the line's text when it is no longer the one read
+// (breaks inside it as the two characters "\n"); unset while it is.
 struct LineTimes {
     int line = 0;
     TimeCode start, end;
+    std::optional<QString> text = std::nullopt;
     bool operator==(const LineTimes&) const = default;
 };
 
@@ -57,8 +59,8 @@ class AdjustSession {
     // playing.
     Step start(int line = 1);
 
-    // Told each time a line's times change, whatever changed them (records, nudges, drags,
-    // 还原本句, undo, the times a line keeps when it is left, the overlap pass); a change that
+    // Told each time a line's times or text change, whatever changed them (records, nudges, drags,
+    // typing, 还原本句, undo, the times a line keeps when it is left, the overlap pass); a change that
     // brings a line back to what was last told is told too, one that changes nothing is not.
     // Setting these times on the freshly read subtitle (replay) gives back every line's times.
     using TimesTold = std::function<void(const LineTimes&)>;
@@ -69,8 +71,11 @@ class AdjustSession {
 
     int lineCount() const { return m_doc.lineCount(); }
     int currentLine() const { return m_current; }
-    // The shown line's text with CR LF between its lines (for TxtLyric).
+    // The shown line's working text with CR LF between its lines (for TxtLyric).
     QString lyricText() const;
+    // Text typed into TxtLyric (LF or CR LF between its lines): the shown line's working text,
+    // kept as its times are. A run of typing is one step for undo. False when nothing changed.
+    bool setText(const QString& typed);
     // "第 <current> 条 / 共 <count> 条"
     QString counterText() const;
     bool canGoUp() const { return m_current > 1; }
@@ -111,11 +116,11 @@ class AdjustSession {
     // millisecond, held at 0; it seeks as the nudges do.
     Step moveStart(double seconds);
     Step moveEnd(double seconds);
-    // 还原本句: the working times of the shown line back to what was stored.
+    // 还原本句: the working times and text of the shown line back to what was stored.
     Step restore();
-    // Takes back the last change of the shown line's working times (a record, a nudge, a drag,
-    // 还原本句); repeatable back to the times the line was shown with. Nothing plays elsewhere
-    // for it. False when there is nothing to take back; a line change forgets the changes.
+    // Takes back the last change of the shown line's working times or text (a record, a nudge, a
+    // drag, a run of typing, 还原本句); repeatable back to the times the line was shown with. Nothing plays
+    // elsewhere for it. False when there is nothing to take back; a line change forgets the changes.
     bool undo();
     bool canUndo() const { return !m_undo.isEmpty(); }
     // The stored times of line (1 … lineCount) in seconds: lines other than the shown one, as the
@@ -139,6 +144,7 @@ class AdjustSession {
     struct Work {
         float start, end;
         QString startBox, endBox;
+        QString text;
     };
     Step changeLine(int line);
     Step setStart(float seconds);
@@ -150,6 +156,10 @@ class AdjustSession {
     void tellWork();
     void tell(const LineTimes& now);
     static void setWork(float& work, QString& box, const TimeCode& time);
+    // What is told of line with these times and this text.
+    LineTimes timesOf(int line, const TimeCode& start, const TimeCode& end, const QString& text) const;
+    LineTimes storedTimes(int line) const;
+    void storeText(int line, const QString& text);
 
     AdjustDocument m_doc;
     int m_current = 0;
@@ -165,6 +175,10 @@ class AdjustSession {
     bool m_autoRepeat = true;
     bool m_recordEnabled = true;
     bool m_finished = false;
+    QString m_workText;
+    // The texts as read, to tell an edited line from one that was not (or was typed back).
+    QStringList m_readTexts;
+    bool m_typing = false;  // the last undo step is a run of typing still going on
     QList<Work> m_undo;
     TimesTold m_timesTold;
     QHash<int, LineTimes> m_told;

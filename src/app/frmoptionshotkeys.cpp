@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
@@ -20,6 +21,8 @@ class OneKeyEdit : public QKeySequenceEdit {
     OneKeyEdit(QWidget* parent, std::function<void()> chosen)
         : QKeySequenceEdit(parent), m_chosen(std::move(chosen)) {
         setClearButtonEnabled(true);
+        // Qt's own hint is English whatever the desktop's language.
+        if (auto* line = findChild<QLineEdit*>()) line->setPlaceholderText(QStringLiteral("（无）"));
         // The clear button, or a sequence set from outside.
         connect(this, &QKeySequenceEdit::keySequenceChanged, this, [this] {
             if (!m_pressing) m_chosen();

@@ -31,8 +31,20 @@ QStringList timesOf(const AdjustSession& s) {
     return out;
 }
 
+// The text of every line in the document's form (breaks as "\n"): the shown line as its box
+// holds it.
+QStringList textsOf(const AdjustSession& s) {
+    QStringList out;
+    for (int i = 1; i <= s.lineCount(); ++i) {
+        QString text = i == s.currentLine() ? s.lyricText() : s.document().line(i).text;
+        out << text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    }
+    return out;
+}
+
 // Runs one step of a little script on a session: "start 6.1", "end 7.25", "nudgeStart 0.5",
 // "nudgeEnd -0.1", "moveStart 4", "moveEnd 8.8", "down", "up", "goto 3", "restore", "undo",
+// "type <the box's whole text, | for a break>",
 // "saveFails Yes|No" (a save under a regular file, the overlap question answered).
 void run(AdjustSession& s, const QString& step, const QString& badTarget) {
     const QStringList words = step.split(u' ');
@@ -60,6 +72,8 @@ void run(AdjustSession& s, const QString& step, const QString& badTarget) {
         s.restore();
     else if (op == u"undo")
         s.undo();
+    else if (op == u"type")
+        s.setText(step.section(u' ', 1).replace(u'|', u'\n'));
     else if (op == u"saveFails") {
         const OverlapChoice choice =
             words[1] == u"Yes" ? OverlapChoice::DelayLater : OverlapChoice::EndEarlier;
@@ -79,6 +93,8 @@ class TstAdjustJournal : public QObject {
     void init();
     void replayGivesTheWindowsTimes_data();
     void replayGivesTheWindowsTimes();
+    void replayGivesTheTypedTexts_data();
+    void replayGivesTheTypedTexts();
     void tornLastRecordIsIgnored();
     void tornHeadLeavesNothing();
     void damagedJournalIsNamed_data();
@@ -188,6 +204,54 @@ void TstAdjustJournal::replayGivesTheWindowsTimes() {
     QCOMPARE(timesOf(resumed), times);
 }
 
+void TstAdjustJournal::replayGivesTheTypedTexts_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("texts");  // every line after the replay
+    const QStringList read{"你好\\nWorld", "Two", "Three"};
+    QTest::newRow("typed, then the next line")
+        << QStringList{"type 你好 世界", "down"} << QStringList{"你好 世界", "Two", "Three"};
+    QTest::newRow("typed on the line still shown")
+        << QStringList{"down", "type 第二|两行"} << QStringList{"你好\\nWorld", "第二\\n两行", "Three"};
+    QTest::newRow("escapes and spaces kept")
+        << QStringList{"type 100% 好 %0A  "} << QStringList{"100% 好 %0A  ", "Two", "Three"};
+    QTest::newRow("emptied") << QStringList{"type "} << QStringList{"", "Two", "Three"};
+    QTest::newRow("typed, then undone") << QStringList{"type X", "undo"} << read;
+    QTest::newRow("typed back to the text read") << QStringList{"type X", "type 你好|World"} << read;
+    QTest::newRow("restore brings the text read back") << QStringList{"type X", "restore"} << read;
+    QTest::newRow("typed on two lines")
+        << QStringList{"type A", "nudgeEnd 0.5", "goto 3", "type C", "up"} << QStringList{"A", "Two", "C"};
+}
+
+// An edited text is journaled as the times are: the replay over the subtitle read afresh gives
+// every line the text the window had, and an edit taken back gives the text read.
+void TstAdjustJournal::replayGivesTheTypedTexts() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, texts);
+    QStringList windowHad;
+    {
+        std::shared_ptr<AdjustJournal> journal = AdjustJournal::open(m_folder);
+        QVERIFY(journal);
+        AdjustSession s;
+        openSample(s, *journal);
+        for (const QString& step : steps)
+            run(s, step, QString());
+        windowHad = textsOf(s);
+    }
+    QCOMPARE(windowHad, texts);
+
+    std::shared_ptr<AdjustJournal> journal = AdjustJournal::open(m_folder);
+    QVERIFY(journal);
+    const AdjustJournal::Left left = journal->recover();
+    QVERIFY2(left.ok, qPrintable(left.error));
+    QVERIFY(left.any);
+    AdjustSession resumed;
+    int line = 0;
+    QString error;
+    QVERIFY2(AdjustJournal::resume(left, &resumed, &line, &error), qPrintable(error));
+    resumed.start(line);
+    QCOMPARE(textsOf(resumed), texts);
+}
+
 // A change cut short by the crash (any number of its bytes written, CR LF missing) is left out;
 // the ones before it come back, and the next change goes right behind them.
 void TstAdjustJournal::tornLastRecordIsIgnored() {
@@ -228,7 +292,7 @@ void TstAdjustJournal::damagedJournalIsNamed_data() {
     QTest::newRow("not UTF-8") << QByteArray(head).replace("/a.srt", "/\xd7\xd6\xc4\xbb.srt") + "1 1 2\r\n";
     QTest::newRow("a change that is not numbers") << head + "1 abc 2\r\n";
     QTest::newRow("a change of line 0") << head + "0 1000 2000\r\n";
-    QTest::newRow("a change with a fourth field") << head + "1 1000 2000 3\r\n";
+    QTest::newRow("a change without its end") << head + "1 1000\r\n";
     QTest::newRow("another program's file") << crlf({"[Script Info]", "a", "b", "c", "d", "1 2 3"});
 }
 

@@ -81,7 +81,11 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_txtLyric = Kit::addControl<QPlainTextEdit>(this, "TxtLyric", twipsRect(240, 5640, 6495, 975));
     m_txtLyric->setFont(song(12));
     m_txtLyric->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, &FrmSrtSync::showOverlay);
+    // What is typed is the line's text, kept, journaled and undone as its times are.
+    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showingText) return;
+        if (m_session.setText(m_txtLyric->toPlainText())) refresh();
+    });
     m_chkAuto = Kit::addToggle(this, "ChkAuto", kAutoOn, kAutoOff, twipsRect(240, 6645, 2295, 375));
     m_chkAuto->setToolTip(QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
     m_chkAuto->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
@@ -169,7 +173,7 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
 
     m_lblStatus = Kit::addLabel(this, "LblStatus", QString(), twipsRect(240, 7140, 8415, 255), font());
     m_cmdUndo = Kit::addButton(this, "CmdUndo", QStringLiteral("撤销"), twipsRect(8760, 7080, 1455, 375));
-    m_cmdUndo->setToolTip(QStringLiteral("撤销本句的上一次改动（记录、微调、拖动或还原）"));
+    m_cmdUndo->setToolTip(QStringLiteral("撤销本句的上一次改动（记录、微调、拖动、输入文字或还原）"));
     connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrtSync::undo);
 
     m_txtSavefile = Kit::addControl<QLineEdit>(this, "TxtSavefile", QRect());
@@ -230,11 +234,19 @@ double FrmSrtSync::markAt(double pressAt) const {
 }
 
 void FrmSrtSync::showLine(const Step& step) {
-    // A step without a line change (the first or last line) leaves the text as typed.
+    // A step without a line change (the first or last line) changes nothing.
     if (!step.seek && step.focus == Focus::None) return;
-    QString text = m_session.lyricText();
-    m_txtLyric->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     apply(step);
+}
+
+void FrmSrtSync::showText() {
+    // Set only when it differs: the cursor stays where the user types.
+    QString text = m_session.lyricText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (m_txtLyric->toPlainText() == text) return;
+    m_showingText = true;
+    m_txtLyric->setPlainText(text);
+    m_showingText = false;
 }
 
 void FrmSrtSync::apply(const Step& step) {
@@ -256,6 +268,7 @@ void FrmSrtSync::apply(const Step& step) {
 }
 
 void FrmSrtSync::refresh() {
+    showText();
     m_txtStart->setText(m_session.startBox());
     m_txtEnd->setText(m_session.endBox());
     m_lblNumber->setText(m_session.counterText());

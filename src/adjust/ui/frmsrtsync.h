@@ -65,6 +65,7 @@ class FrmSrtSync : public QWidget {
     // The shown line and its neighbours on the waveform, as the session has them now.
     void showOnWave();
     void showOverlay();
+    void showText();
     void showStatus();
     void undo();
     void journal(const Adjust::LineTimes& times);
@@ -78,6 +79,7 @@ class FrmSrtSync : public QWidget {
     // call, where a message box would let timer ticks in); journalSaid until a write succeeds.
     QString m_journalError;
     bool m_journalSaid = false;
+    bool m_showingText = false;  // TxtLyric set from the session, not typed
     int m_firstLine = 1;
     QString m_mediaPath;
     std::unique_ptr<MediaPlayer> m_player;

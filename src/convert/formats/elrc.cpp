@@ -62,8 +62,12 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
     return LrcTags::lrcFile(lyric, options, formatMinutesCs, 10, [](const Line& l) {
         QString body = u'[' + formatMinutesCs(l.startMs) + u']';
         if (l.pieces.isEmpty()) return body + lrcSafeText(l.text);
-        for (const StampToken& t : stampsFromPieces(l.pieces, formatMinutesCs))
-            body += u'<' + t.stamp + u'>' + lrcSafeText(t.text);
+        for (const StampToken& t : stampsFromPieces(l.pieces, formatMinutesCs)) {
+            body += u'<';
+            body += t.stamp;
+            body += u'>';
+            body += lrcSafeText(t.text);
+        }
         return body;
     });
 }

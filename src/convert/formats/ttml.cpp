@@ -155,6 +155,14 @@ struct Reader {
 };
 
 QString escaped(const QString& s) {
+    // Most pieces need no escaping; they go out shared, uncopied.
+    bool plain = true;
+    for (QChar c : s)
+        if (c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\\') {
+            plain = false;
+            break;
+        }
+    if (plain) return s;
     QString out = s.toHtmlEscaped();
     out.replace(QStringLiteral("\\n"), QStringLiteral(" "));
     return out;
@@ -164,9 +172,15 @@ QString timeText(qint64 ms) {
     return ms >= 3600000 ? formatHoursMs(ms) : formatMinutesMs(ms);
 }
 
-QString span(qint64 begin, qint64 end, const QString& text) {
-    return QStringLiteral("<span begin=\"") + timeText(begin) + QStringLiteral("\" end=\"") + timeText(end) +
-           QStringLiteral("\">") + text + QStringLiteral("</span>");
+// Appended in place: a line's spans are built piece by piece into one string.
+void appendSpan(QString& to, qint64 begin, qint64 end, const QString& text) {
+    to += QLatin1String("<span begin=\"");
+    to += timeText(begin);
+    to += QLatin1String("\" end=\"");
+    to += timeText(end);
+    to += QLatin1String("\">");
+    to += text;
+    to += QLatin1String("</span>");
 }
 
 }  // namespace
@@ -228,7 +242,9 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
             while (n > 0 && piece.text[n - 1] == u' ')
                 --n;
             if (n == 0) n = piece.text.size();  // a piece that is all space keeps its span
-            p += span(piece.startMs, piece.endMs(), escaped(piece.text.left(n))) + piece.text.mid(n);
+            appendSpan(p, piece.startMs, piece.endMs(),
+                       escaped(n == piece.text.size() ? piece.text : piece.text.left(n)));
+            p += QStringView(piece.text).mid(n);
         }
         if (!l.translation.isEmpty())
             p += QStringLiteral("<span ttm:role=\"x-translation\">") + escaped(l.translation) +

@@ -50,8 +50,12 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
     return LrcTags::lrcFile(lyric, options, formatMinutesMs, 1, [](const Line& l) {
         if (l.pieces.isEmpty()) return u'[' + formatMinutesMs(l.startMs) + u']' + lrcSafeText(l.text);
         QString body;
-        for (const StampToken& t : stampsFromPieces(l.pieces, formatMinutesMs))
-            body += u'[' + t.stamp + u']' + lrcSafeText(t.text);
+        for (const StampToken& t : stampsFromPieces(l.pieces, formatMinutesMs)) {
+            body += u'[';
+            body += t.stamp;
+            body += u']';
+            body += lrcSafeText(t.text);
+        }
         return body;
     });
 }

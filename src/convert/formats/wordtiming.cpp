@@ -183,13 +183,19 @@ QList<Piece> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 line
 
 QList<StampToken> stampsFromPieces(const QList<Piece>& pieces, TimeText format) {
     QList<StampToken> out;
+    out.reserve(pieces.size() + 1);
+    qint64 lastEndMs = -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
-        const QString start = format(p.startMs);
-        // A pause before this piece: the last stamp printed is the previous piece's end.
-        if (out.isEmpty() || out.last().stamp != start) out.append({start, QString()});
+        // A pause before this piece: the last stamp printed is the previous piece's end. Pieces
+        // that follow on without a gap (nearly all) need no second stamp printed to tell.
+        if (out.isEmpty() || p.startMs != lastEndMs) {
+            const QString start = format(p.startMs);
+            if (out.isEmpty() || out.last().stamp != start) out.append({start, QString()});
+        }
         out.last().text = p.text;
-        out.append({format(p.endMs()), QString()});
+        lastEndMs = p.endMs();
+        out.append({format(lastEndMs), QString()});
     }
     return out;
 }
@@ -260,6 +266,14 @@ void pairTranslations(QList<Line>& lines) {
 }
 
 QString lrcSafeText(const QString& text) {
+    // Most pieces hold none of these; they go out shared, uncopied.
+    bool plain = true;
+    for (QChar c : text)
+        if (c == u'[' || c == u']' || c == u'\\') {
+            plain = false;
+            break;
+        }
+    if (plain) return text;
     QString s = text;
     s.replace(u'[', u'(').replace(u']', u')').replace(QStringLiteral("\\n"), QStringLiteral(" "));
     return s;

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QtTest>
 
+#include "adjust/ui/adjustopening.h"
 #include "adjust/ui/frmsrtsync.h"
 #include "adjust/ui/frmsrtsync_load.h"
 #include "support/ui/windowfixture.h"
@@ -50,6 +51,23 @@ struct AdjustUiFixture : WindowFixture {
     }
 
     FakeMediaPlayer* player() const { return media.last(); }
+
+    // 字幕调校 from the main window: the load window, or the work an earlier run left.
+    QWidget* openFromMenu() {
+        return openAdjustment(
+            services,
+            [this](QWidget* w) {
+                next = w;
+                w->show();
+            },
+            nullptr);
+    }
+    // The crash journal's bytes, "(none)" when there is none.
+    QByteArray journalBytes() const {
+        const QString path = folder.filePath(QStringLiteral("srtsync.tmp"));
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
 };
 
 // The buttons and labels of a window whose caption is wider than the control.

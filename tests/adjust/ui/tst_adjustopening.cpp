@@ -37,18 +37,11 @@ QByteArray leaveJournal(AdjustUiFixture& f, const QStringList& changes, const QS
 }
 
 QByteArray journalBytes(AdjustUiFixture& f) {
-    const QString path = f.folder.filePath(kJournal);
-    return QFileInfo::exists(path) ? readBytes(path) : QByteArray("(none)");
+    return f.journalBytes();
 }
 
 QWidget* open(AdjustUiFixture& f) {
-    return openAdjustment(
-        f.services,
-        [&f](QWidget* w) {
-            f.next = w;
-            w->show();
-        },
-        nullptr);
+    return f.openFromMenu();
 }
 
 QString box(QWidget& w, const char* name) {

@@ -233,7 +233,10 @@ class TestFrmSrtSyncWave : public QObject {
         QTest::keyClick(lyric, Qt::Key_Backspace);
         QCOMPARE(lyric->toPlainText(), QStringLiteral("你好\nWorl"));
         QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:04.730"));
-        // The button takes back the nudge; then there is nothing left.
+        // The button takes back the typing, then the nudge; then there is nothing left.
+        click(*w, "CmdUndo");
+        QCOMPARE(lyric->toPlainText(), QStringLiteral("你好\nWorld"));
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:04.730"));
         click(*w, "CmdUndo");
         QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.230"));
         QVERIFY(!undo->isEnabled());
