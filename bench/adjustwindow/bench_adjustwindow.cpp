@@ -1,7 +1,8 @@
 // The adjustment window on a 5000-line SRT against a generated video, with the real player (mpv's
 // null audio output):
 //   start-up: from 下一步 in the load window until the adjustment window shows line 1 (painted),
-//     and until the player reports a position;
+//     until it takes F9 (the record buttons enabled: the video is loaded), and until the player
+//     reports a position;
 //   line change: one click of 下一条字幕, and with the window repainted (the picture waits for
 //     the frame at the new place);
 //   save: 全部调校完成 with the overlap pass (one overlap in every hundred lines) and the write.
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
 
     TimedDialogs dialogs;
     Services services{dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, f.keys};
-    Figures shown, playing, change, changePainted, save, close;
+    Figures shown, answering, playing, change, changePainted, save, close;
     for (int run = 0; run < runs; ++run) {
         QPointer<QWidget> next;
         QPointer<FrmSrtSync_load> load = new FrmSrtSync_load(services, [&next](QWidget* w) {
@@ -168,6 +169,9 @@ int main(int argc, char** argv) {
         }
         sync->repaint();
         shown.add(timer.nsecsElapsed() / 1e6);
+        auto* record = child<QPushButton>(*sync, "CmdStart");
+        answering.add(msUntil(
+            timer, [&] { return record->isEnabled(); }, 10000));
         // Line 1 starts at 2.5 s: playing once the position moves on from there.
         playing.add(msUntil(
             timer, [&] { return sync->mediaPlayer1()->currentPosition() > 2.6; }, 10000));
@@ -204,6 +208,7 @@ int main(int argc, char** argv) {
         delete load.data();
     }
     out << "start-up to line 1 shown: " << shown.summary(2, 5) << Qt::endl;
+    out << "start-up to taking F9 (video loaded): " << answering.summary(2, 5) << Qt::endl;
     out << "start-up to the player's first position: " << playing.summary(2, 5) << Qt::endl;
     out << "line change (the click): " << change.summary(2, 5) << Qt::endl;
     out << "line change and the window repainted: " << changePainted.summary(2, 5) << Qt::endl;

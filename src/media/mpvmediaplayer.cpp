@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -185,26 +186,55 @@ QString MpvMediaPlayer::mediaForPath(const QString& path, QString* error) {
 }
 
 bool MpvMediaPlayer::setUrl(const QString& path) {
+    QString error;
+    if (!startLoad(path, false, &error)) return fail(error);
+    return endLoad(waitForLoad(&error) && playable(&error), error);
+}
+
+void MpvMediaPlayer::open(const QString& path) {
+    QString error;
+    if (!startLoad(path, true, &error)) {
+        fail(error);
+        Q_EMIT loadFailed(error);
+        return;
+    }
+    // mpv gives up on some streams without a word; the load is given the same time as setUrl's.
+    const int serial = ++m_loadSerial;
+    QTimer::singleShot(m_options.loadTimeoutMs, this, [this, serial] {
+        if (m_asyncLoad && serial == m_loadSerial) {
+            m_loadDone = true;
+            m_loadError = QStringLiteral("打开文件超时：%1").arg(m_url);
+            finishOpen();
+        }
+    });
+}
+
+bool MpvMediaPlayer::startLoad(const QString& path, bool async, QString* error) {
     m_url = path;
     m_error.clear();
-    if (!m_mpv) return fail(m_initError);
-
-    QString previousMedia;
+    m_asyncLoad = false;
+    ++m_loadSerial;
+    if (!m_mpv) {
+        *error = m_initError;
+        return false;
+    }
+    m_previousMedia.clear();
     if (char* playing = mpv_get_property_string(m_mpv, "path")) {
-        previousMedia = QString::fromUtf8(playing);
+        m_previousMedia = QString::fromUtf8(playing);
         mpv_free(playing);
     }
     m_loaded = false;
     m_overlayTrack = -1;  // a new file drops the tracks added to the old one
     settleSeek();
+    m_pendingSeek.reset();
+    m_stateAtLoad = State::Playing;
     Q_EMIT seekStarted(0);
 
-    QString error;
-    const QString media = mediaForPath(path, &error);
+    const QString media = mediaForPath(path, error);
     if (media.isEmpty()) {
         mpv_command_string(m_mpv, "stop");
         setState(State::Stopped);
-        return fail(error);
+        return false;
     }
 
     // Auto-start: assigning a file starts playing it.
@@ -218,11 +248,21 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
     if (mpv_command(m_mpv, command) < 0) {
         m_loading = false;
         setState(State::Stopped);
-        return fail(QStringLiteral("无法打开文件：%1").arg(path));
+        *error = QStringLiteral("无法打开文件：%1").arg(path);
+        return false;
     }
-    const bool loaded = waitForLoad(&error);
+    if (async) {
+        m_asyncLoad = true;
+        // Nothing plays until the file is there: a media clock must not run meanwhile.
+        setState(State::Stopped);
+    }
+    return true;
+}
+
+bool MpvMediaPlayer::endLoad(bool loaded, const QString& error) {
     m_loading = false;
-    if (m_midiDir && previousMedia.startsWith(m_midiDir->path())) QFile::remove(previousMedia);
+    m_asyncLoad = false;
+    if (m_midiDir && m_previousMedia.startsWith(m_midiDir->path())) QFile::remove(m_previousMedia);
     if (!loaded) {
         mpv_command_string(m_mpv, "stop");
         setState(State::Stopped);
@@ -232,6 +272,25 @@ bool MpvMediaPlayer::setUrl(const QString& path) {
     loadOverlay();
     setState(State::Playing);
     return true;
+}
+
+void MpvMediaPlayer::finishOpen() {
+    QString error = m_loadError;
+    const bool loaded = error.isEmpty() && playable(&error);
+    const std::optional<double> seek = m_pendingSeek;
+    const State wanted = m_stateAtLoad;
+    m_pendingSeek.reset();
+    if (!endLoad(loaded, error)) {
+        Q_EMIT loadFailed(error);
+        return;
+    }
+    // What the window asked for while the file was on its way.
+    if (wanted == State::Stopped)
+        stop();
+    else if (wanted == State::Paused)
+        pause();
+    if (seek) setCurrentPosition(*seek);
+    Q_EMIT mediaLoaded(duration());
 }
 
 bool MpvMediaPlayer::isSilent() const {
@@ -294,6 +353,10 @@ bool MpvMediaPlayer::waitForLoad(QString* error) {
         *error = m_loadError;
         return false;
     }
+    return true;
+}
+
+bool MpvMediaPlayer::playable(QString* error) const {
     // mpv opens some files that hold nothing it can play (a picture with video off, for one).
     int64_t tracks = 0;
     mpv_get_property(m_mpv, "track-list/count", MPV_FORMAT_INT64, &tracks);
@@ -315,6 +378,7 @@ void MpvMediaPlayer::drainEvents() {
         const mpv_event* event = mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         handleEvent(*event);
+        if (m_asyncLoad && m_loadDone) finishOpen();
     }
 }
 
@@ -442,6 +506,10 @@ void MpvMediaPlayer::setState(State state) {
 }
 
 bool MpvMediaPlayer::play() {
+    if (m_asyncLoad) {
+        m_stateAtLoad = State::Playing;
+        return true;
+    }
     if (!m_mpv || !m_loaded) return fail(QStringLiteral("没有可播放的媒体文件。"));
     // After a seek while paused mpv sits a little before the target; start from the target.
     if (m_seekTarget) {
@@ -456,6 +524,10 @@ bool MpvMediaPlayer::play() {
 }
 
 bool MpvMediaPlayer::pause() {
+    if (m_asyncLoad) {
+        if (m_stateAtLoad == State::Playing) m_stateAtLoad = State::Paused;
+        return true;
+    }
     if (!m_mpv || !m_loaded) return fail(QStringLiteral("没有可播放的媒体文件。"));
     if (m_state == State::Playing) {
         setPaused(true);
@@ -465,6 +537,11 @@ bool MpvMediaPlayer::pause() {
 }
 
 void MpvMediaPlayer::stop() {
+    if (m_asyncLoad) {
+        m_stateAtLoad = State::Stopped;
+        m_pendingSeek.reset();
+        return;
+    }
     if (m_mpv && m_loaded) {
         setPaused(true);
         seekTo(0);
@@ -473,12 +550,18 @@ void MpvMediaPlayer::stop() {
 }
 
 double MpvMediaPlayer::currentPosition() const {
+    if (m_asyncLoad) return m_pendingSeek.value_or(0);
     if (!m_mpv || !m_loaded) return 0;
     const double position = mpvPosition();
     return targetHolds(position) ? *m_seekTarget : position;
 }
 
 void MpvMediaPlayer::setCurrentPosition(double seconds) {
+    if (m_asyncLoad) {
+        m_pendingSeek = std::max(seconds, 0.0);
+        Q_EMIT seekStarted(*m_pendingSeek);
+        return;
+    }
     if (!m_mpv || !m_loaded) return;
     // mpv counts a negative absolute seek from the end of the file; callers mean the start.
     const double length = duration();

@@ -24,6 +24,7 @@ class MpvMediaPlayer : public MediaPlayer {
     ~MpvMediaPlayer() override;
 
     bool setUrl(const QString& path) override;
+    void open(const QString& path) override;
     QString url() const override { return m_url; }
     bool play() override;
     bool pause() override;
@@ -50,6 +51,12 @@ class MpvMediaPlayer : public MediaPlayer {
     void drainEvents();
     void handleEvent(const mpv_event& event);
     bool waitForLoad(QString* error);
+    // The half of a load both forms share: the file handed to mpv. async: open's form.
+    bool startLoad(const QString& path, bool async, QString* error);
+    bool playable(QString* error) const;
+    // The load is over (loaded: playable); false with the message when it failed.
+    bool endLoad(bool loaded, const QString& error);
+    void finishOpen();
     void setPaused(bool paused);
     void seekTo(double seconds);
     void settleSeek();
@@ -94,6 +101,12 @@ class MpvMediaPlayer : public MediaPlayer {
     bool m_loadDone = false;
     QString m_loadError;
     bool m_seenStart = false;
+    // open's load is under way: play/pause/stop/seeks go into stateAtLoad and pendingSeek.
+    bool m_asyncLoad = false;
+    int m_loadSerial = 0;  // tells a stale load timeout from the current load's
+    State m_stateAtLoad = State::Playing;
+    std::optional<double> m_pendingSeek;
+    QString m_previousMedia;  // the file mpv held before this load (a rendered MIDI goes then)
     // When mpv last woke us (set on mpv's thread): the instant of the events it queued.
     std::atomic<double> m_lastWakeup{0};
 };

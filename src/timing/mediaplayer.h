@@ -35,8 +35,15 @@ class MediaPlayer : public QObject {
     using QObject::QObject;
     ~MediaPlayer() override = default;
 
-    // Loads a file and starts playing it. false: it cannot be loaded or played.
+    // Loads a file and starts playing it, waiting for the load. false: it cannot be loaded or
+    // played.
     virtual bool setUrl(const QString& path) = 0;
+    // Loads a file and starts playing it without waiting: the outcome comes as exactly one
+    // mediaLoaded or loadFailed, possibly before open returns. Until then play, pause, stop and
+    // seeks are remembered and take effect once the media is loaded; duration reads 0. This base
+    // form loads through setUrl (players that load at once); the real player answers from its
+    // own events.
+    virtual void open(const QString& path);
     // The path last assigned.
     virtual QString url() const = 0;
 
@@ -80,6 +87,11 @@ class MediaPlayer : public QObject {
     static constexpr double kOverlayForever = 360000;  // 100 hours
 
   Q_SIGNALS:
+    // The file given to open is loaded and playing (or paused or stopped, as asked meanwhile);
+    // its length is known.
+    void mediaLoaded(double duration);
+    // The file given to open cannot be loaded or played; message as errorString() then reads.
+    void loadFailed(const QString& message);
     // Playback started, paused, stopped, or reached the end.
     void stateChanged();
     // Playback failed after a successful load (a broken stream, for example).

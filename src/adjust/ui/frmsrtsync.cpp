@@ -15,6 +15,7 @@
 #include "adjust/adjusttime.h"
 #include "adjust/ui/frmsrtsync_load.h"
 #include "timing/journalsink.h"
+#include "timing/session.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
@@ -215,7 +216,18 @@ FrmSrtSync::~FrmSrtSync() = default;
 void FrmSrtSync::startUp() {
     // Each step goes on when one fails: without a playable video the text can still be worked on.
     m_player->setRate(1);
-    if (!m_player->setUrl(m_mediaPath)) m_services.dialogs.warn(this, kBadMedia);
+    // The window answers at once; records wait for the video, the rest of the work does not.
+    m_mediaLoading = true;
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this] {
+        m_mediaLoading = false;
+        refresh();
+    });
+    connect(m_player.get(), &MediaPlayer::loadFailed, this, [this] {
+        m_mediaLoading = false;
+        refresh();
+        m_services.dialogs.warn(this, kBadMedia);
+    });
+    m_player->open(m_mediaPath);
     m_player->stop();
     m_player->play();
     m_wave->open(m_mediaPath);
@@ -231,6 +243,10 @@ double FrmSrtSync::markAt(double pressAt) const {
     // shown and stored.
     const double t = m_wave->snapped(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
     return std::round(t * 1000) / 1000;
+}
+
+bool FrmSrtSync::canRecord() const {
+    return m_session.recordEnabled() && !m_mediaLoading;
 }
 
 void FrmSrtSync::showLine(const Step& step) {
@@ -274,8 +290,8 @@ void FrmSrtSync::refresh() {
     m_lblNumber->setText(m_session.counterText());
     m_cmdUp->setEnabled(m_session.canGoUp());
     m_cmdDown->setEnabled(m_session.canGoDown());
-    m_cmdStart->setEnabled(m_session.recordEnabled());
-    m_cmdEnd->setEnabled(m_session.recordEnabled());
+    m_cmdStart->setEnabled(canRecord());
+    m_cmdEnd->setEnabled(canRecord());
     m_cmdUndo->setEnabled(m_session.canUndo());
     showStatus();
     showOnWave();
@@ -299,12 +315,12 @@ void FrmSrtSync::journal(const Adjust::LineTimes& times) {
 
 void FrmSrtSync::showStatus() {
     using Timing::StampAction;
-    const QString keys = m_services.keys.hotKeys().legend(
-        m_session.recordEnabled()
-            ? QList<Timing::HotKeys::LegendEntry>{{{StampAction::Start}, QStringLiteral("记录起始")},
-                                                  {{StampAction::End}, QStringLiteral("记录终止")},
-                                                  {{StampAction::Undo}, QStringLiteral("撤销")}}
-            : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
+    QString keys = m_services.keys.hotKeys().legend(
+        canRecord() ? QList<Timing::HotKeys::LegendEntry>{{{StampAction::Start}, QStringLiteral("记录起始")},
+                                                          {{StampAction::End}, QStringLiteral("记录终止")},
+                                                          {{StampAction::Undo}, QStringLiteral("撤销")}}
+                    : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
+    if (m_mediaLoading) keys = Timing::keysWithNotice(keys, Timing::kLoadingMedia);
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
                                             clockText(m_clock->now()), clockText(m_player->duration()),
                                             m_services.prefs.keyLatencyMs()));
@@ -361,7 +377,11 @@ void FrmSrtSync::timer2Tick() {
 
 void FrmSrtSync::timerHotkeyTick() {
     // Each press in the order made, at its own instant.
-    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
+    const QList<Timing::HotKeyPress> presses = m_hotKeys->poll();
+    // A press while the video loads has no media time to take: it goes, like one on a disabled
+    // button.
+    if (m_mediaLoading) return;
+    for (const Timing::HotKeyPress& press : presses) {
         const bool f9 = press.key == KeyState::Key::F9;
         apply(m_session.hotkeyTick(f9, !f9, markAt(press.at)));
     }

@@ -67,6 +67,8 @@ class FrmSrtSync : public QWidget {
     void showOverlay();
     void showText();
     void showStatus();
+    // F9/F10 and the record buttons: the session allows it and the video is not loading.
+    bool canRecord() const;
     void undo();
     void journal(const Adjust::LineTimes& times);
     bool saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask);
@@ -82,6 +84,7 @@ class FrmSrtSync : public QWidget {
     bool m_showingText = false;  // TxtLyric set from the session, not typed
     int m_firstLine = 1;
     QString m_mediaPath;
+    bool m_mediaLoading = false;  // from open until the player says loaded or failed
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;

@@ -48,7 +48,7 @@ class TestFrmSrtSync : public QObject {
         QCOMPARE(player->mode(), MediaPlayer::Mode::Visible);
         QCOMPARE(player->widget()->objectName(), QStringLiteral("MediaPlayer1"));
         QCOMPARE(player->widget()->geometry(), twipsRect(240, 120, 6495, 5535));
-        QCOMPARE(player->calls().mid(0, 4), (QStringList{"rate 1", "setUrl " + f.video, "stop", "play"}));
+        QCOMPARE(player->calls().mid(0, 4), (QStringList{"rate 1", "open " + f.video, "stop", "play"}));
         QCOMPARE(float(player->currentPosition()), 5.23f);
         QCOMPARE(lyric(*w), QStringLiteral("你好\nWorld"));
         QCOMPARE(child<QLabel>(*w, "LblNumber")->text(), QStringLiteral("第 1 条 / 共 3 条"));
@@ -174,6 +174,54 @@ class TestFrmSrtSync : public QObject {
         QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.220"));
         QCOMPARE(box(*w, "TxtEnd"), QStringLiteral("00:00:08.500"));
         QCOMPARE(f.player()->currentPosition(), 30.0);
+    }
+
+    // The window works before the video is there; only the records wait for it. A player that
+    // cannot play it leaves the window as it was before: the text can still be worked on.
+    void recordsWaitForTheVideo_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("loads") << QString();
+        QTest::newRow("cannot be played") << QStringLiteral("no decoder");
+    }
+    void recordsWaitForTheVideo() {
+        QFETCH(QString, failure);
+        AdjustUiFixture f;
+        FrmSrtSync* sync = f.adjustWindow();
+        FakeMediaPlayer* player = f.player();
+        player->setHoldLoads(true);
+        player->setLoadFailure(failure);
+        Window w(sync);
+        const auto status = [&] { return child<QLabel>(*w, "LblStatus")->text(); };
+        QCOMPARE(lyric(*w), QStringLiteral("你好\nWorld"));
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.230"));
+        QVERIFY2(status().contains(QStringLiteral("正在载入…")), qPrintable(status()));
+        QVERIFY(!status().contains(QStringLiteral("F9")));
+        QVERIFY(!enabled(*w, "CmdStart") && !enabled(*w, "CmdEnd"));
+        QVERIFY(enabled(*w, "CmdDown") && enabled(*w, "CmdBack11"));
+        // A press meanwhile has no media time: it goes, it is not taken later at another time.
+        f.clock.advance(1);
+        f.keys.tap(Key::F9);
+        w->timerHotkeyTick();
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.230"));
+        // Line 1's start, asked for during the load, is where the media begins.
+        QCOMPARE(float(player->currentPosition()), 5.23f);
+        QVERIFY(f.dialogs.messages().isEmpty());
+
+        if (!failure.isEmpty()) f.dialogs.answerMessage();
+        player->deliverLoad();
+        QVERIFY2(!status().contains(QStringLiteral("正在载入…")), qPrintable(status()));
+        QVERIFY(enabled(*w, "CmdStart") && enabled(*w, "CmdEnd"));
+        QCOMPARE(f.dialogs.messages(),
+                 failure.isEmpty() ? QStringList() : QStringList{QStringLiteral("非法视频/音频文件!")});
+        QCOMPARE(player->state(),
+                 failure.isEmpty() ? MediaPlayer::State::Playing : MediaPlayer::State::Stopped);
+        if (!failure.isEmpty()) return;
+        QVERIFY(status().contains(QStringLiteral("F9")));
+        f.clock.advance(1);
+        f.keys.tap(Key::F9);
+        player->setPosition(6.5);
+        w->timerHotkeyTick();
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:06.500"));
     }
 
     void hotKeysFollowTheRecordButtons() {

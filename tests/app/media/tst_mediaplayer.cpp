@@ -69,6 +69,10 @@ class TestMediaPlayer : public QObject {
     void ratesChangeTheSpeed();
     void stopReadsZeroAndANegativeSeekIsTheStart();
     void endOfMediaReadsZero();
+    void openDoesNotWait_data();
+    void openDoesNotWait();
+    void openReportsWhatItCannotPlay_data();
+    void openReportsWhatItCannotPlay();
     void refusesWhatItCannotPlay_data();
     void refusesWhatItCannotPlay();
     void playsMidi();
@@ -387,6 +391,83 @@ void TestMediaPlayer::endOfMediaReadsZero() {
     QVERIFY(player->play());
     QVERIFY(advancesPast(*player, 0.1));
     QVERIFY(player->currentPosition() < 1.0);
+}
+
+// open hands the file over and returns; what is asked for meanwhile holds once it is loaded.
+void TestMediaPlayer::openDoesNotWait_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<MediaPlayer::State>("state");
+    QTest::addColumn<double>("position");
+    QTest::newRow("nothing: plays from the start") << QString() << MediaPlayer::State::Playing << 0.0;
+    QTest::newRow("seek then pause") << QStringLiteral("seek pause") << MediaPlayer::State::Paused << 1.5;
+    QTest::newRow("pause, seek, play")
+        << QStringLiteral("pause seek play") << MediaPlayer::State::Playing << 1.5;
+    QTest::newRow("seek then stop: the start")
+        << QStringLiteral("seek stop") << MediaPlayer::State::Stopped << 0.0;
+}
+
+void TestMediaPlayer::openDoesNotWait() {
+    QFETCH(QString, meanwhile);
+    QFETCH(MediaPlayer::State, state);
+    QFETCH(double, position);
+    auto player = newPlayer();
+    QSignalSpy loaded(player.get(), &MediaPlayer::mediaLoaded);
+    QSignalSpy failed(player.get(), &MediaPlayer::loadFailed);
+    player->open(m_media.wav());
+    // mpv's events reach us only through the event loop: nothing can be loaded yet.
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(player->url(), m_media.wav());
+    QCOMPARE(player->duration(), 0.0);
+    QCOMPARE(player->state(), MediaPlayer::State::Stopped);
+    for (const QString& call : meanwhile.split(u' ', Qt::SkipEmptyParts)) {
+        if (call == QLatin1String("seek")) player->setCurrentPosition(1.5);
+        if (call == QLatin1String("pause")) QVERIFY(player->pause());
+        if (call == QLatin1String("play")) QVERIFY(player->play());
+        if (call == QLatin1String("stop")) player->stop();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 5000);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(std::abs(loaded.first().first().toDouble() - GeneratedMedia::kToneSeconds) < 0.1);
+    QCOMPARE(player->state(), state);
+    if (state == MediaPlayer::State::Playing) {
+        QVERIFY(advancesPast(*player, position + 0.1));
+        QVERIFY(player->currentPosition() < position + 1);
+    } else {
+        QVERIFY(std::abs(player->currentPosition() - position) <= 0.05);
+        QVERIFY(mpvComesWithin(*player, position - 0.3, position + 0.05));
+    }
+}
+
+void TestMediaPlayer::openReportsWhatItCannotPlay_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("text file") << QStringLiteral("notes.txt");
+    QTest::newRow("missing file") << QStringLiteral("nowhere.mp3");
+    QTest::newRow("text named as MIDI") << QStringLiteral("notes.mid");
+}
+
+void TestMediaPlayer::openReportsWhatItCannotPlay() {
+    QFETCH(QString, file);
+    QFile::copy(m_media.text(), media(QStringLiteral("notes.mid")));
+    auto player = newPlayer();
+    QVERIFY(player->setUrl(m_media.wav()));
+    QSignalSpy loaded(player.get(), &MediaPlayer::mediaLoaded);
+    QSignalSpy failed(player.get(), &MediaPlayer::loadFailed);
+    player->open(media(file));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
+    QCOMPARE(failed.first().first().toString(), player->errorString());
+    QVERIFY(!player->errorString().isEmpty());
+    QCOMPARE(player->state(), MediaPlayer::State::Stopped);
+    QVERIFY(!player->play());
+    QCOMPARE(player->duration(), 0.0);
+    // One answer per load, also when mpv's events about the old file come late.
+    QTest::qWait(300);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(loaded.count(), 0);
+
+    // Still usable afterwards.
+    player->open(m_media.mp3());
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 5000);
+    QVERIFY(advancesPast(*player, 0.1));
 }
 
 void TestMediaPlayer::refusesWhatItCannotPlay_data() {

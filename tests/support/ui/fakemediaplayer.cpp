@@ -26,8 +26,37 @@ bool FakeMediaPlayer::setUrl(const QString& path) {
     return true;
 }
 
+void FakeMediaPlayer::open(const QString& path) {
+    m_calls << QStringLiteral("open ") + path;
+    m_url = path;
+    m_error.clear();
+    m_loading = true;
+    m_stateAtLoad = State::Playing;
+    m_position = 0;
+    Q_EMIT seekStarted(0);
+    setState(State::Stopped);  // nothing plays until the file is there
+    if (!m_holdLoads) deliverLoad();
+}
+
+void FakeMediaPlayer::deliverLoad() {
+    if (!m_loading) return;
+    m_loading = false;
+    if (!m_loadFailure.isEmpty()) {
+        m_error = m_loadFailure;
+        setState(State::Stopped);
+        Q_EMIT loadFailed(m_error);
+        return;
+    }
+    setState(m_stateAtLoad);
+    Q_EMIT mediaLoaded(m_duration);
+}
+
 bool FakeMediaPlayer::play() {
     m_calls << QStringLiteral("play");
+    if (m_loading) {
+        m_stateAtLoad = State::Playing;
+        return true;
+    }
     if (!m_playFailure.isEmpty()) {
         m_error = m_playFailure;
         return false;
@@ -39,6 +68,10 @@ bool FakeMediaPlayer::play() {
 
 bool FakeMediaPlayer::pause() {
     m_calls << QStringLiteral("pause");
+    if (m_loading) {
+        if (m_stateAtLoad == State::Playing) m_stateAtLoad = State::Paused;
+        return true;
+    }
     if (!m_playFailure.isEmpty()) {
         m_error = m_playFailure;
         return false;
@@ -51,6 +84,10 @@ void FakeMediaPlayer::stop() {
     m_calls << QStringLiteral("stop");
     m_position = 0;
     Q_EMIT seekStarted(0);
+    if (m_loading) {
+        m_stateAtLoad = State::Stopped;
+        return;
+    }
     setState(State::Stopped);
 }
 

@@ -9,8 +9,8 @@
 #include "uikit/services/mediaplayer.h"
 
 // A media player for window tests: nothing plays, the test moves the position and the state and
-// reads back what the window asked for. Calls are logged as "setUrl <path>", "play", "pause",
-// "stop", "seek <seconds>", "rate <factor>", "volume <n>".
+// reads back what the window asked for. Calls are logged as "setUrl <path>", "open <path>",
+// "play", "pause", "stop", "seek <seconds>", "rate <factor>", "volume <n>".
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
   public:
@@ -18,6 +18,8 @@ class FakeMediaPlayer : public MediaPlayer {
     ~FakeMediaPlayer() override;
 
     bool setUrl(const QString& path) override;
+    // Loads at once unless holdLoads is on; then the load waits for deliverLoad.
+    void open(const QString& path) override;
     QString url() const override { return m_url; }
     bool play() override;
     bool pause() override;
@@ -55,6 +57,12 @@ class FakeMediaPlayer : public MediaPlayer {
     void setDuration(double seconds) { m_duration = seconds; }
     // The next setUrl calls fail with this message (an empty one: they succeed again).
     void setLoadFailure(const QString& message) { m_loadFailure = message; }
+    // From now on open() only starts a load: the test ends it with deliverLoad(), as the real
+    // player's events would (loaded, or failed with the load failure set). Meanwhile play, pause,
+    // stop and seeks are logged and remembered for the load, as the real player does.
+    void setHoldLoads(bool hold) { m_holdLoads = hold; }
+    bool isLoading() const { return m_loading; }
+    void deliverLoad();
     // play() and pause() fail with this message while it is set.
     void setPlayFailure(const QString& message) { m_playFailure = message; }
     // Makes the player report a broken stream, as the real one does after a good load.
@@ -78,6 +86,9 @@ class FakeMediaPlayer : public MediaPlayer {
     QStringList m_calls;
     bool m_silent = false;
     QList<OverlayCue> m_subtitle;
+    bool m_holdLoads = false;
+    bool m_loading = false;
+    State m_stateAtLoad = State::Playing;
 };
 
 // Hands out FakeMediaPlayers and keeps track of them for the test.
