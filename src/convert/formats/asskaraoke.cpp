@@ -210,7 +210,11 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
             const qint64 from = std::max(p.startMs / 10, at);
             const qint64 to = std::max(p.endMs() / 10, from);
             if (from > at) text += u'{' + tag + QString::number(from - at) + u'}';
-            text += u'{' + tag + QString::number(to - from) + u'}' + eventText(p.text);
+            text += u'{';
+            text += tag;
+            text += QString::number(to - from);
+            text += u'}';
+            text += eventText(p.text);
             at = to;
         }
         if (l.pieces.isEmpty()) text = eventText(l.text);

@@ -166,8 +166,11 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
         const qint64 end = l.endMs >= l.startMs ? l.endMs : l.startMs;
         QString s = u'[' + QString::number(l.startMs) + u',' + QString::number(end - l.startMs) + u']';
         for (const Piece& p : l.pieces) {
-            s += u'<' + QString::number(p.startMs - l.startMs) + u',' + QString::number(p.durationMs) +
-                 QStringLiteral(",0>");
+            s += u'<';
+            s += QString::number(p.startMs - l.startMs);
+            s += u',';
+            s += QString::number(p.durationMs);
+            s += QLatin1String(",0>");
             s += p.text;
         }
         if (l.pieces.isEmpty() && !l.text.isEmpty())

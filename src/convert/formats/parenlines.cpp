@@ -91,10 +91,13 @@ QStringList write(const Lyric& lyric, Layout layout, const WriteOptions& options
         else
             s = u'[' + QString::number(l.startMs) + u',' + QString::number(end - l.startMs) + u']';
         for (const Piece& p : pieces) {
-            if (layout == Layout::Yrc)
-                s += parenTime(p, true) + p.text;
-            else
-                s += p.text + parenTime(p, false);
+            if (layout == Layout::Yrc) {
+                s += parenTime(p, true);
+                s += p.text;
+            } else {
+                s += p.text;
+                s += parenTime(p, false);
+            }
         }
         out.append(s);
     }
