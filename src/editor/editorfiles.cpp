@@ -10,7 +10,6 @@
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 #include "convert/targettypes.h"
-#include "editor/wordfiles.h"
 
 namespace Editor {
 
@@ -36,16 +35,8 @@ QString joinedMessages(SubtitleDocument& doc) {
 
 Opened openFile(const QString& path) {
     Opened result;
-    const QString ext = QFileInfo(path).suffix();
-    for (const WordFormat& f : wordFormats()) {
-        if (f.extension != ext.toLower()) continue;
-        const TextFile::ReadResult text = TextFile::read(path);
-        if (text.ok && readWordTimed(ext, text.lines, &result.lines)) {
-            result.ok = true;
-            return result;
-        }
-        break;
-    }
+    // The table's reader for the extension; those a word-timed format shares (.lrc, .krc, .ass)
+    // tell by the file's content.
     const ReaderFn reader = readerForSource(path);
     if (!reader) {
         result.error = QStringLiteral("不支持的源文件类型！");
@@ -83,19 +74,15 @@ QList<SaveFormat> saveFormats() {
     QList<SaveFormat> out;
     for (int t = 0; t < Formats::targetCount(); ++t)
         if (writerForTarget(t)) out.append({t, TargetTypes::caption(t), TargetTypes::extension(t)});
-    for (const WordFormat& f : wordFormats())
-        out.append({f.id, f.caption, f.extension});
     return out;
 }
 
 QString targetName(int target) {
-    if (const WordFormat* f = wordFormat(target)) return QString::fromLatin1(f->name);
     return TargetTypes::cliName(target);
 }
 
 int targetNamed(const QString& name) {
-    const int word = wordFormatNamed(name);
-    return word >= 0 ? word : TargetTypes::fromCliName(name);
+    return TargetTypes::fromCliName(name);
 }
 
 QString saveFilter(int firstTarget) {
@@ -109,20 +96,25 @@ QString saveFilter(int firstTarget) {
     return parts.join(u'|');
 }
 
+namespace {
+
+bool holdsSyllables(int target) {
+    const Formats::FormatRow* row = Formats::target(target);
+    return row && row->holds.testFlag(Formats::Holds::Syllables);
+}
+
+}  // namespace
+
 int targetForPath(const QString& path, int preferred, bool wordTimed) {
     const QString ext = QFileInfo(path).suffix().toLower();
     const QList<SaveFormat> formats = saveFormats();
-    const auto extensionOf = [&formats](int target) {
-        for (const SaveFormat& f : formats)
-            if (f.targetType == target) return f.extension;
-        return QString();
-    };
-    const bool preferredIsWords = wordFormat(preferred) != nullptr;
-    if (preferred >= 0 && extensionOf(preferred) == ext && (preferredIsWords || !wordTimed)) return preferred;
+    if (preferred >= 0 && TargetTypes::extension(preferred) == ext &&
+        (holdsSyllables(preferred) || !wordTimed))
+        return preferred;
     // Word-timed lines go to a format that keeps their syllables when the extension has one.
     if (wordTimed)
-        for (const WordFormat& f : wordFormats())
-            if (f.extension == ext) return f.id;
+        for (const SaveFormat& f : formats)
+            if (f.extension == ext && holdsSyllables(f.targetType)) return f.targetType;
     for (const SaveFormat& f : formats)
         if (f.extension == ext) return f.targetType;
     return preferred;
@@ -130,19 +122,11 @@ int targetForPath(const QString& path, int preferred, bool wordTimed) {
 
 QString withExtension(const QString& path, int targetType) {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
-    const WordFormat* word = wordFormat(targetType);
-    return path + u'.' + (word ? word->extension : TargetTypes::extension(targetType));
+    return path + u'.' + TargetTypes::extension(targetType);
 }
 
 bool saveFile(const QList<Line>& lines, const QString& path, int targetType,
               TextFile::OutputEncoding encoding, QString* error) {
-    if (wordFormat(targetType)) {
-        const TextFile::WriteResult written =
-            TextFile::write(path, writeWordTimed(targetType, lines), encoding);
-        if (!written.ok)
-            *error = QStringLiteral("写入%1文件时磁盘错误！").arg(wordFormat(targetType)->caption);
-        return written.ok;
-    }
     const WriterFn writer = writerForTarget(targetType);
     if (!writer) {
         *error = QStringLiteral("不支持的目标文件类型！");
@@ -157,6 +141,8 @@ bool saveFile(const QList<Line>& lines, const QString& path, int targetType,
     doc->options.targetType = targetType;
     doc->options.targetChosen = true;
     doc->options.outputEncoding = encoding;
+    // A line not tapped yet is saved as a line, not with made-up syllable times.
+    doc->options.words.shareLineTimes = false;
     doc->lines.resize(int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         TimedLine& t = doc->line(i + 1);

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "convert/formattable.h"
 #include "editor/editorfiles.h"
 #include "editor/editorjournal.h"
-#include "editor/wordfiles.h"
 #include "support/faultpaths.h"
 
 using namespace Editor;
@@ -206,7 +206,7 @@ void TstEditorJournal::filterNamesItsFormat() {
     QCOMPARE(parts[0], QStringLiteral("LRC歌词文件 (*.lrc)"));
     QCOMPARE(parts[1], QStringLiteral("*.lrc"));
     QCOMPARE(parts.count(QStringLiteral("LRC歌词文件 (*.lrc)")), 1);
-    QVERIFY(parts.contains(QStringLiteral("增强型LRC逐字歌词 (*.lrc)")));
+    QVERIFY(parts.contains(QStringLiteral("增强LRC（逐字） (*.lrc)")));
     QCOMPARE(targetForPath(QStringLiteral("/a/歌.LRC"), 2), 1);
     QCOMPARE(targetForPath(QStringLiteral("/a/歌.srt"), 11), 11);  // frame-counted SRT, as chosen last
     QCOMPARE(targetForPath(QStringLiteral("/a/歌.srt"), 1), 2);
@@ -217,8 +217,8 @@ void TstEditorJournal::filterNamesItsFormat() {
 
 void TstEditorJournal::wordTimedFormatsKeepSyllables_data() {
     QTest::addColumn<int>("target");
-    for (const WordFormat& f : wordFormats())
-        QTest::newRow(f.name) << f.id;
+    for (const char* id : {"elrc", "vlrc", "krc-words", "qrc", "yrc", "lys", "ttml", "ass-karaoke", "vtt"})
+        QTest::newRow(id) << Formats::targetTypeOf(QLatin1String(id));
 }
 
 void TstEditorJournal::wordTimedFormatsKeepSyllables() {
@@ -250,7 +250,9 @@ void TstEditorJournal::wordTimedFormatsKeepSyllables() {
         QCOMPARE(got.startMs, want.startMs);
     }
     QCOMPARE(back.lines[0].syllables[1].endMs, 1600);  // the gap before 吹 is kept
-    QCOMPARE(targetForPath(path, 1, true), target == kFirstWordTarget + 1 ? kFirstWordTarget : target);
+    QCOMPARE(targetForPath(path, 1, true), target == Formats::targetTypeOf(QStringLiteral("vlrc"))
+                                               ? Formats::targetTypeOf(QStringLiteral("elrc"))
+                                               : target);
 }
 
 void TstEditorJournal::saveRefusedKeepsTheOldFile() {

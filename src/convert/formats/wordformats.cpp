@@ -86,7 +86,7 @@ Lyric fromDocument(const SubtitleDocument& doc, int* sharedOut) {
         l.voice = t.voice;
         if (t.hasSyllables()) {
             l.pieces = t.syllables;
-        } else if (!t.text.isEmpty()) {
+        } else if (!t.text.isEmpty() && doc.options.words.shareLineTimes) {
             const QStringList parts = splitSyllables(t.text);
             const QList<qint64> lengths = equalShareDurations(l.endMs - l.startMs, int(parts.size()));
             qint64 at = l.startMs;
