@@ -16,6 +16,8 @@ StampRun wordTags(QStringView body) {
 
 bool looksLike(const QStringList& lines) {
     for (const QString& line : lines) {
+        // A word tag opens with '<': a plain lyric's lines are passed over without parsing them.
+        if (!line.contains(u'<')) continue;
         const LrcTags::Timed t = LrcTags::leadingTimes(line);
         if (t.times.isEmpty()) continue;
         if (!wordTags(QStringView(line).mid(t.bodyStart)).stamps.isEmpty()) return true;

@@ -16,6 +16,9 @@ StampRun stamps(QStringView line) {
 
 bool looksLike(const QStringList& lines) {
     for (const QString& line : lines) {
+        // A verbatim line has its own tag and at least one more after its text: a plain lyric's
+        // lines, with one tag or none, are passed over without parsing them.
+        if (line.count(u'[') < 2) continue;
         const LrcTags::Timed t = LrcTags::leadingTimes(line);
         if (t.times.isEmpty()) continue;
         const StampRun run = stamps(QStringView(line).mid(t.bodyStart));
