@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList lines = TextFile::splitLines(TextFile::decode(bytes).text);
     for (const LrcTags::Layouts layouts : {LrcTags::Layouts::All, LrcTags::Layouts::Two}) {
         const LrcTags::Table table = LrcTags::readTableFromLines(lines, layouts, 5000);
-        if (table.ok && (table.entries.isEmpty() || table.entries.size() > 5000)) __builtin_trap();
+        // A file without a time tag is an empty table, not a failure.
+        if (table.ok && table.entries.size() > 5000) __builtin_trap();
         for (qsizetype i = 0; table.ok && i < table.entries.size(); ++i) {
             const LrcTags::Entry& e = table.entries[i];
             // Refused before they get here: negative fields would be written as "0-2".

@@ -1,5 +1,6 @@
 // The format table against everything that lists formats: the numbers settings keep, the
 // lookups by name, and the lists outside the code (fuzz targets, shell completion, man page).
+#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -199,6 +200,11 @@ void TstFormatTable::fuzzTargetsCoverEveryReader() {
     listed.sort();
     expected.sort();
     QCOMPARE(listed, expected);
+    // A fuzzer starts from the files of its seed folder; libFuzzer refuses to run without one.
+    for (const QString& ext : expected) {
+        const QDir seeds(TestSupport::dataPath(QStringLiteral("../../fuzz/corpus/") + ext));
+        QVERIFY2(!seeds.entryList(QDir::Files).isEmpty(), qPrintable(seeds.path()));
+    }
 }
 
 void TstFormatTable::shellCompletionListsTheTable() {
