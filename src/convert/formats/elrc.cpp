@@ -48,9 +48,7 @@ bool read(const QStringList& lines, Lyric& out) {
                 const qint64 shift = start - timedFor;
                 for (qint64& s : moved.stamps)
                     s += shift;
-                l.pieces = piecesFromStamps(moved, start, -1);
-                l.text = joinedText(l.pieces);
-                if (run.pieces.last().isEmpty()) l.endMs = moved.stamps.last();
+                timeLineByStamps(l, moved);
             }
             out.lines.append(std::move(l));
         }

@@ -38,9 +38,7 @@ bool read(const QStringList& lines, Lyric& out) {
         if (run.stamps.size() == 1) {
             l.text = run.pieces.first();  // a line of its own time only: a translation, or plain text
         } else {
-            l.pieces = piecesFromStamps(run, l.startMs, -1);
-            l.text = joinedText(l.pieces);
-            if (run.pieces.last().isEmpty()) l.endMs = run.stamps.last();
+            timeLineByStamps(l, run);
         }
         out.lines.append(std::move(l));
     }

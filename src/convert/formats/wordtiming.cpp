@@ -181,6 +181,12 @@ QList<Piece> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 line
     return out;
 }
 
+void timeLineByStamps(Line& line, const StampRun& run) {
+    line.pieces = piecesFromStamps(run, line.startMs, -1);
+    line.text = joinedText(line.pieces);
+    if (run.pieces.last().isEmpty()) line.endMs = run.stamps.last();
+}
+
 QList<StampToken> stampsFromPieces(const QList<Piece>& pieces, TimeText format) {
     QList<StampToken> out;
     out.reserve(pieces.size() + 1);

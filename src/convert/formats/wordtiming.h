@@ -92,6 +92,9 @@ struct StampRun {
     QStringList pieces;    // pieces[i] follows stamps[i]; the last one is the trailing text
 };
 QList<Piece> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd);
+// An LRC-style line from its stamps: the pieces (the last one open), the text they make, and the
+// line's end when the run ends on a stamp with nothing after it.
+void timeLineByStamps(Line& line, const StampRun& run);
 
 // The stamps a writer puts around the pieces: the first piece's start, then after every piece
 // its end, and where the next piece starts later (as the format prints times: same) a stamp
