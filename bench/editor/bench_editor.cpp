@@ -1,6 +1,6 @@
 // The timing editor measured as a user meets it, with the real player (libmpv, null audio output)
 // on media made by ffmpeg and keys pressed through XTest:
-//   taps: 逐字打轴 of a 20-line Chinese lyric, one Space per character, at 1× and 0.5×:
+//   taps: 逐字打轴 of a 20-line Chinese lyric, one F9 per character (Space per line end), at 1× and 0.5×:
 //     |syllable start − media time at the press|, media ms (the truth is a line through mpv's own
 //     position reports, MediaTruth);
 //   re-marks: F9/F10 on the selected line: |mark − media time at the press|;

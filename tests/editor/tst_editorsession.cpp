@@ -305,21 +305,28 @@ void TstEditorSession::stampKeysFollowTheMode_data() {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<double>("lastSeek");  // -1: none
 
-    QTest::newRow("table: start key re-marks the line") << false << false << "S1.2" << " | 1200-3000 @0" << -1.0;
-    QTest::newRow("table: end key ends it, next line") << false << false << "E2.5" << " | 0-2500 @1" << -1.0;
-    QTest::newRow("table: next key is not used") << false << false << "N2.5" << " | 0-3000 @0" << -1.0;
-    QTest::newRow("karaoke: start key per syllable")
-        << true << false << "S1.0 S1.5" << "你 1000-1500, 好 1500--1 | 1000-3000 @0" << -1.0;
-    QTest::newRow("karaoke: end key leaves a gap")
-        << true << false << "S1.0 E1.3 S1.5" << "你 1000-1300, 好 1500--1 | 1000-3000 @0" << -1.0;
+    QTest::newRow("table: start key re-marks the line") << false << false << "S1.2"
+                                                        << " | 1200-3000 @0" << -1.0;
+    QTest::newRow("table: end key ends it, next line") << false << false << "E2.5"
+                                                       << " | 0-2500 @1" << -1.0;
+    QTest::newRow("table: next key is not used") << false << false << "N2.5"
+                                                 << " | 0-3000 @0" << -1.0;
+    QTest::newRow("karaoke: start key per syllable") << true << false << "S1.0 S1.5"
+                                                     << "你 1000-1500, 好 1500--1 | 1000-3000 @0" << -1.0;
+    QTest::newRow("karaoke: end key leaves a gap") << true << false << "S1.0 E1.3 S1.5"
+                                                   << "你 1000-1300, 好 1500--1 | 1000-3000 @0" << -1.0;
     QTest::newRow("karaoke: next key ends the line, the song plays on")
-        << true << false << "S1.0 S1.5 N2.0" << "你 1000-1500, 好 1500-2000 | 1000-2000 @1" << -1.0;
+        << true << false << "S1.0 S1.5 N2.0"
+        << "你 1000-1500, 好 1500-2000 | 1000-2000 @1" << -1.0;
     QTest::newRow("karaoke repeating: the next line from before it")
-        << true << true << "S1.0 S1.5 N2.0" << "你 1000-1500, 好 1500-2000 | 1000-2000 @1" << 4.0;
+        << true << true << "S1.0 S1.5 N2.0"
+        << "你 1000-1500, 好 1500-2000 | 1000-2000 @1" << 4.0;
     QTest::newRow("karaoke: a syllable tapped again moves the shared boundary")
-        << true << false << "S1.0 S1.5 < S1.6" << "你 1000-1600, 好 1600--1 | 1000-3000 @0" << -1.0;
+        << true << false << "S1.0 S1.5 < S1.6"
+        << "你 1000-1600, 好 1600--1 | 1000-3000 @0" << -1.0;
     QTest::newRow("karaoke: a gap stays when tapped again")
-        << true << false << "S1.0 E1.2 S1.5 < S1.6" << "你 1000-1200, 好 1600--1 | 1000-3000 @0" << -1.0;
+        << true << false << "S1.0 E1.2 S1.5 < S1.6"
+        << "你 1000-1200, 好 1600--1 | 1000-3000 @0" << -1.0;
 }
 
 void TstEditorSession::stampKeysFollowTheMode() {
@@ -347,8 +354,9 @@ void TstEditorSession::stampKeysFollowTheMode() {
         QCOMPARE(s.enabled().testFlag(a), !last.refused);
     }
     const Line& l = s.lines()[0];
-    QCOMPARE(QStringLiteral("%1 | %2-%3 @%4").arg(syllablesText(l)).arg(l.startMs).arg(l.endMs).arg(s.selected()),
-             expected);
+    QCOMPARE(
+        QStringLiteral("%1 | %2-%3 @%4").arg(syllablesText(l)).arg(l.startMs).arg(l.endMs).arg(s.selected()),
+        expected);
     QCOMPARE(last.seek.value_or(-1), lastSeek);
 }
 

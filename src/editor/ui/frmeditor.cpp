@@ -516,7 +516,8 @@ bool FrmEditor::eventFilter(QObject* watched, QEvent* event) {
     if (m_services.keys.isKeyOf(StampAction::Redo, code, mods)) return apply(m_session.redo(), false), true;
     const bool back = m_services.keys.isKeyOf(StampAction::SeekBack, code, mods);
     if (back || m_services.keys.isKeyOf(StampAction::SeekForward, code, mods)) {
-        if (!m_mediaPath.isEmpty()) m_player->setCurrentPosition(std::max(0.0, m_clock->now() + (back ? -5 : 5)));
+        if (!m_mediaPath.isEmpty())
+            m_player->setCurrentPosition(std::max(0.0, m_clock->now() + (back ? -5 : 5)));
         return true;
     }
     const bool slower = m_services.keys.isKeyOf(StampAction::SpeedDown, code, mods);

@@ -150,7 +150,8 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     QCOMPARE(l.endMs, 2500);
     QCOMPARE(x.w->session().currentLine(), 2);
     QCOMPARE(x.table()->model()->index(0, 4).data().toString(), QStringLiteral("夜|风|吹|过"));
-    QVERIFY(child<QLabel>(*x.w, "LblStatus")->text().startsWith(QStringLiteral("F9：本字开始 · F10：本字结束")));
+    QVERIFY(
+        child<QLabel>(*x.w, "LblStatus")->text().startsWith(QStringLiteral("F9：本字开始 · F10：本字结束")));
     // Backspace takes the line's end back, then the last tap.
     press(Qt::Key_Backspace, 0.1);
     QCOMPARE(x.w->session().lines()[0].endMs, 3000);
@@ -162,7 +163,8 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     QFile saved(lrc);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("<00:01.10>"));
-    QCOMPARE(x.f.settings.readIni(QStringLiteral("Editor"), QStringLiteral("SaveType")), QStringLiteral("elrc"));
+    QCOMPARE(x.f.settings.readIni(QStringLiteral("Editor"), QStringLiteral("SaveType")),
+             QStringLiteral("elrc"));
 }
 
 void TstFrmEditor::savesToTheChosenFormatNeverOverTheSourceUnasked() {
