@@ -93,7 +93,8 @@ bool looksLikeText(const QStringList& lines);
 // tags fail it, and so does a file without a single time tag that is no text (a binary file, a
 // renamed MP3); a text file without one gives an empty table. A time whose minutes have more
 // digits than the tag layouts hold ([99999:99.999] would come out as [99:99.99]) or whose
-// seconds or hundredths are negative fails it with a refusal naming the line. Then the table is sorted by sortEntries.
+// seconds or hundredths are negative fails it with a refusal naming the line. Then the table is sorted by
+// sortEntries.
 Table readTable(const QString& path, Layouts layouts, int maxEntries,
                 ChineseConversion chinese = ChineseConversion::None);
 // The same on lines already in memory.
