@@ -1,6 +1,6 @@
 // The timing editor measured as a user meets it, with the real player (libmpv, null audio output)
 // on media made by ffmpeg and keys pressed through XTest:
-//   taps: 逐字打轴 of a 20-line Chinese lyric, one Space per character, at 1× and 0.5×:
+//   taps: 逐字打轴 of a 20-line Chinese lyric, one F9 per character (Space per line end), at 1× and 0.5×:
 //     |syllable start − media time at the press|, media ms (the truth is a line through mpv's own
 //     position reports, MediaTruth);
 //   re-marks: F9/F10 on the selected line: |mark − media time at the press|;
@@ -76,8 +76,8 @@ QString line(const QString& what, const PressErrors& e) {
            (e.unplaced ? QStringLiteral(" (%1 unplaced)").arg(e.unplaced) : QString());
 }
 
-// One Space per syllable of every line, the song playing at speed; the mark of a tap is the
-// syllable start it set (the line's end for the tap past the last syllable).
+// One F9 per syllable of every line and Space at each line's end, the song playing at speed; the
+// mark of a tap is the syllable start it set (the line's end for the Space).
 PressErrors tapLyric(TimingBench& bench, const QString& lyric, const QString& song, double speed, int* taps) {
     auto* w = new FrmEditor(bench.services(), Editor::EditorJournal::open(bench.fixture().folder));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -98,7 +98,9 @@ PressErrors tapLyric(TimingBench& bench, const QString& lyric, const QString& so
         for (int k = 0; k <= pieces; ++k) {
             pump(120 + int(random->bounded(180)));
             const qsizetype before = s.historyDone();
-            const double sent = bench.keys().tap(StampBench::XKeys::Space, 40);
+            // The start key per syllable, the key of “下一句” at the line's end.
+            const double sent =
+                bench.keys().tap(k < pieces ? StampBench::XKeys::F9 : StampBench::XKeys::Space, 40);
             if (!pumpUntil([&] { return s.historyDone() != before; }, 800)) continue;
             const Editor::Line& l = s.lines()[row];
             const qint64 ms = k < pieces ? l.syllables[k].startMs : l.endMs;

@@ -47,7 +47,9 @@ Step EditorSession::tapSyllable(double seconds) {
         for (Syllable& s : syl)
             s.startMs = s.endMs = -1;
         l.startMs = ms;
-    } else if (open(syl[k - 1]) || syl[k - 1].endMs > ms) {
+    } else if (open(syl[k - 1]) || syl[k - 1].endMs > ms ||
+               (syl[k - 1].endMs >= 0 && syl[k - 1].endMs == syl[k].startMs)) {
+        // A syllable tapped again (the cursor moved back) takes the boundary it shared along.
         syl[k - 1].endMs = std::max(ms, syl[k - 1].startMs);
     }
     syl[k].startMs = ms;
@@ -80,6 +82,35 @@ Step EditorSession::endLine(double seconds) {
     // start it afresh and wipe what was just tapped (a tap there only ends the line again).
     const int cursor = next == m_selected ? int(l.syllables.size()) : 0;
     return replaceLine(m_selected, l, QStringLiteral("第 %1 句结束").arg(m_selected + 1), next, cursor);
+}
+
+Step EditorSession::stamp(Timing::Action action, double seconds) {
+    using A = Timing::Action;
+    if (!m_karaoke) {
+        if (action == A::MarkStart) return markStart(seconds);
+        if (action == A::MarkEnd) return markEnd(seconds);
+        return Step::refusal();
+    }
+    if (action == A::MarkStart) return tapSyllable(seconds);
+    if (action == A::MarkEnd) return endSyllable(seconds);
+    if (action != A::Next) return Step::refusal();
+    const int before = m_selected;
+    Step s = endLine(seconds);
+    // The song plays on into the next line; only a repeated line is heard again from before it.
+    if (!s.refused && m_repeat && m_selected != before)
+        s.seek = std::max(0.0, m_lines[m_selected].startMs / 1000.0 - kPrerollSeconds);
+    return s;
+}
+
+Step EditorSession::moveCursor(int delta) {
+    if (m_lines.isEmpty()) return Step::refusal();
+    const int to = std::clamp(m_cursor + delta, 0, int(syllablesOf(m_selected).size()));
+    if (to == m_cursor) return Step::refusal();
+    m_cursor = to;
+    Step s;
+    s.firstRow = m_selected;
+    s.rowCount = 1;
+    return s;
 }
 
 Step EditorSession::mergeAtCursor() {

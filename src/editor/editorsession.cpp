@@ -278,7 +278,8 @@ Timing::Actions EditorSession::enabled() const {
     if (m_lines.isEmpty()) return a;
     a |= A::NudgeStart | A::NudgeEnd | A::DragStart | A::DragEnd | A::EditText | A::DeleteNext | A::GoTo |
          A::Finish;
-    if (isMediaReady()) a |= A::MarkStart | A::MarkEnd | A::Next;
+    if (isMediaReady()) a |= A::MarkStart | A::MarkEnd;
+    if (isMediaReady() && m_karaoke) a |= A::Next;
     return a;
 }
 
@@ -289,14 +290,9 @@ Timing::Step EditorSession::handle(const Timing::Input& input) {
     const qint64 amount = std::llround(input.amount * 1000);
     switch (input.action) {
         case A::MarkStart:
-            s = markStart(input.seconds);
-            break;
         case A::MarkEnd:
-            s = markEnd(input.seconds);
-            break;
-        // The one stamp key: in a line cut into syllables it starts the next syllable.
         case A::Next:
-            s = tapSyllable(input.seconds);
+            s = stamp(input.action, input.seconds);
             break;
         case A::Undo:
             s = undo();

@@ -141,6 +141,18 @@ class EditorSession : public Timing::Session {
     // The selected line's syllables: its own, or the pieces its text is cut into (untimed).
     QList<Syllable> syllablesOf(int row) const;
 
+    // 逐字打轴: the stamp keys time the selected line's syllables instead of the whole line.
+    void setKaraoke(bool on) { m_karaoke = on; }
+    bool karaoke() const { return m_karaoke; }
+    // A stamp key at seconds. Line timing: MarkStart / MarkEnd re-mark the selected line's start
+    // / end (the end moves on to the next line), Next is not used. 逐字打轴: MarkStart = this
+    // syllable starts now, MarkEnd = the syllable being sung ends (a gap), Next = the line ends
+    // and the next one begins (played from before it when repeating).
+    Step stamp(Timing::Action action, double seconds);
+    // Moves the syllable cursor by delta syllables (held to 0 … syllable count): to tap a
+    // syllable again, or to merge or split another.
+    Step moveCursor(int delta);
+
     // Whether the frame timer sends playback back to the selected line's start (repeat).
     void setRepeat(bool on) { m_repeat = on; }
     bool repeat() const { return m_repeat; }
@@ -162,6 +174,7 @@ class EditorSession : public Timing::Session {
     int m_selected = 0;
     int m_cursor = 0;
     bool m_repeat = false;
+    bool m_karaoke = false;
     LatinSplit m_latin = LatinSplit::PerWord;
     Timing::History<Change> m_history;
     qsizetype m_savedAt = 0;

@@ -41,6 +41,8 @@ class TstEditorSession : public QObject {
     void marksMoveOn();
     void textEditKeepsTappedTimesWhenPiecesMatch();
     void tapsTimeEachCharacter();
+    void stampKeysFollowTheMode_data();
+    void stampKeysFollowTheMode();
     void gapAndEarlyLineEnd();
     void tapsAfterTheLastLineKeepIt();
     void tappingAgainStartsAfresh();
@@ -291,6 +293,71 @@ void TstEditorSession::tapsTimeEachCharacter() {
     QCOMPARE(s.selected(), 1);
     QCOMPARE(s.cursor(), 0);
     QCOMPARE(s.historyCaptions().size(), 4);
+}
+
+void TstEditorSession::stampKeysFollowTheMode_data() {
+    QTest::addColumn<bool>("karaoke");
+    QTest::addColumn<bool>("repeat");
+    // Presses in order: S / E / N = the start, end, next key at the seconds after it; < and >
+    // move the syllable cursor.
+    QTest::addColumn<QString>("presses");
+    // The first line's syllables, its start-end, and the line selected after.
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<double>("lastSeek");  // -1: none
+
+    QTest::newRow("table: start key re-marks the line") << false << false << "S1.2"
+                                                        << " | 1200-3000 @0" << -1.0;
+    QTest::newRow("table: end key ends it, next line") << false << false << "E2.5"
+                                                       << " | 0-2500 @1" << -1.0;
+    QTest::newRow("table: next key is not used") << false << false << "N2.5"
+                                                 << " | 0-3000 @0" << -1.0;
+    QTest::newRow("karaoke: start key per syllable") << true << false << "S1.0 S1.5"
+                                                     << "你 1000-1500, 好 1500--1 | 1000-3000 @0" << -1.0;
+    QTest::newRow("karaoke: end key leaves a gap") << true << false << "S1.0 E1.3 S1.5"
+                                                   << "你 1000-1300, 好 1500--1 | 1000-3000 @0" << -1.0;
+    QTest::newRow("karaoke: next key ends the line, the song plays on")
+        << true << false << "S1.0 S1.5 N2.0"
+        << "你 1000-1500, 好 1500-2000 | 1000-2000 @1" << -1.0;
+    QTest::newRow("karaoke repeating: the next line from before it")
+        << true << true << "S1.0 S1.5 N2.0"
+        << "你 1000-1500, 好 1500-2000 | 1000-2000 @1" << 4.0;
+    QTest::newRow("karaoke: a syllable tapped again moves the shared boundary")
+        << true << false << "S1.0 S1.5 < S1.6"
+        << "你 1000-1600, 好 1600--1 | 1000-3000 @0" << -1.0;
+    QTest::newRow("karaoke: a gap stays when tapped again")
+        << true << false << "S1.0 E1.2 S1.5 < S1.6"
+        << "你 1000-1200, 好 1600--1 | 1000-3000 @0" << -1.0;
+}
+
+void TstEditorSession::stampKeysFollowTheMode() {
+    QFETCH(bool, karaoke);
+    QFETCH(bool, repeat);
+    QFETCH(QString, presses);
+    QFETCH(QString, expected);
+    QFETCH(double, lastSeek);
+    EditorSession s;
+    s.mediaReady(600);
+    s.setLines({line(0, 3000, QStringLiteral("你好")), line(5000, 7000)});
+    s.setKaraoke(karaoke);
+    s.setRepeat(repeat);
+    Step last;
+    for (const QString& p : presses.split(u' ')) {
+        if (p == u"<" || p == u">") {
+            last = s.moveCursor(p == u"<" ? -1 : 1);
+            continue;
+        }
+        const Timing::Action a = p[0] == u'S'   ? Timing::Action::MarkStart
+                                 : p[0] == u'E' ? Timing::Action::MarkEnd
+                                                : Timing::Action::Next;
+        last = s.stamp(a, p.mid(1).toDouble());
+        // The protocol's input answers the same way.
+        QCOMPARE(s.enabled().testFlag(a), !last.refused);
+    }
+    const Line& l = s.lines()[0];
+    QCOMPARE(
+        QStringLiteral("%1 | %2-%3 @%4").arg(syllablesText(l)).arg(l.startMs).arg(l.endMs).arg(s.selected()),
+        expected);
+    QCOMPARE(last.seek.value_or(-1), lastSeek);
 }
 
 void TstEditorSession::tapsAfterTheLastLineKeepIt() {

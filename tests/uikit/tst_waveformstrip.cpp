@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -8,6 +9,7 @@
 #include "support/ui/fakemediaplayer.h"
 #include "support/ui/fakepeaks.h"
 #include "uikit/services/mediaclock.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/waveformstrip.h"
 
 using Status = PeaksProgress::Status;
@@ -348,22 +350,30 @@ void TstWaveformStrip::repaintsOnlyWhatMoved() {
     QCOMPARE(log.rects.first(), f.strip.rect());
 }
 
+// The playhead moves on the window's frames: no timer of the strip's own, nothing while paused,
+// one column repainted per frame that moved it.
 void TstWaveformStrip::framesOnlyWhilePlaying() {
     StripFixture f;
     f.strip.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.strip));
-    auto* frames = f.strip.findChild<QTimer*>();
-    QVERIFY(frames);
-    f.player.setState(MediaPlayer::State::Paused);
-    QVERIFY(!frames->isActive());
+    FrameTicker* ticker = FrameTicker::find(&f.strip);
+    QVERIFY(ticker);
+    QCOMPARE(f.strip.findChildren<QTimer*>(), ticker->findChildren<QTimer*>());
+    f.at(2.0);  // a seek while paused: one frame, then stillness
+    QTest::qWait(3 * ticker->intervalMs());
+    PaintLog log(&f.strip);
+    QTest::qWait(3 * ticker->intervalMs());
+    QVERIFY(!ticker->isRunning());
+    QVERIFY(log.rects.isEmpty());
+
     f.player.setState(MediaPlayer::State::Playing);
-    QVERIFY(frames->isActive());
-    f.strip.hide();
-    QVERIFY(!frames->isActive());
-    f.strip.show();
-    QVERIFY(frames->isActive());
+    QVERIFY(ticker->isRunning());
+    f.player.report(2.01, f.clock.now());  // one pixel on
+    QTRY_VERIFY(!log.rects.isEmpty());
+    QVERIFY(log.rects.first().width() <= 8);
+    QVERIFY(log.rects.first().contains(QPoint(201, 10)));
     f.player.setState(MediaPlayer::State::Stopped);
-    QVERIFY(!frames->isActive());
+    QVERIFY(!ticker->isRunning());
 }
 
 QTEST_MAIN(TstWaveformStrip)

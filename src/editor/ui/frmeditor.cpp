@@ -46,9 +46,8 @@ const QString kMediaFilter = QStringLiteral(
     "*.mp3;*.wav;*.wma;*.ogg;*.flac;*.m4a;*.mp4;*.mkv;*.avi;*.wmv;*.rmvb;*.mid|所有文件 (*)|*");
 const QString kUnsavedQuestion =
     QStringLiteral("时间轴尚未保存。\n修改已记在恢复文件中，下次打开时间轴编辑可以继续。\n确定要退出吗？");
-const QString kKeysLineRest = QStringLiteral(" · 退格：撤销");
-const QString kKeysKaraoke =
-    QStringLiteral("空格：本字开始 · B：本字结束 · 回车：本句结束 · M：合并 · N：拆分 · 退格：撤销");
+// The window's own keys of 逐字打轴, after the hot keys of 选项设置.
+const QString kKaraokeOwnKeys = QStringLiteral("←/→：移到前/后一字 · M：与后一字合并 · N：拆分本字");
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
     auto* b = new QPushButton(caption, parent);
@@ -235,9 +234,10 @@ void FrmEditor::buildControls() {
     // Marks at the instant of the press: the button's mouse-down, F9/F10 by their own time.
     m_clock = Timing::addClock(*m_player, m_services.clock, this);
     m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
-    auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
-    keys->addMarkButton(m_cmdMarkStart, [this](double at) { apply(m_session.markStart(markAt(at)), false); });
-    keys->addMarkButton(m_cmdMarkEnd, [this](double at) { apply(m_session.markEnd(markAt(at)), false); });
+    m_stampKeys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
+    m_stampKeys->addMarkButton(m_cmdMarkStart, [this](double at) { stamp(Timing::Action::MarkStart, at); });
+    m_stampKeys->addMarkButton(m_cmdMarkEnd, [this](double at) { stamp(Timing::Action::MarkEnd, at); });
+    m_stampKeys->setUndoKey([this] { apply(m_session.undo(), false); });
     m_timerFrame = Timing::addTimer(this, "TimerFrame", [this] { timerFrameTick(); });
     m_timerFrame->setInterval(40);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
@@ -375,8 +375,28 @@ bool FrmEditor::cellEdited(int row, int column, const QString& text) {
 
 void FrmEditor::setKaraoke(bool on) {
     m_karaoke = on;
+    m_session.setKaraoke(on);
+    // The keys of “下一句” end the line being tapped; in the table they keep their usual meaning.
+    m_stampKeys->setStampKeys(on ? Timing::StampKeys::Mark([this](double at) {
+        // A start or end key pressed just before is taken first: the poll may not have seen it yet.
+        timerHotkeyTick();
+        stamp(Timing::Action::Next, at);
+    })
+                                 : Timing::StampKeys::Mark());
     if (on) apply(m_session.beginLine());
     refresh();
+}
+
+void FrmEditor::stamp(Timing::Action action, double pressAt) {
+    apply(m_session.stamp(action, markAt(pressAt)));
+}
+
+void FrmEditor::stepSpeed(int direction) {
+    const double now = m_player->rate();
+    const auto begin = std::begin(Timing::kSpeeds), end = std::end(Timing::kSpeeds);
+    const double* at = direction > 0 ? std::upper_bound(begin, end, now + 1e-3)
+                                     : std::lower_bound(begin, end, now - 1e-3) - 1;
+    if (at >= begin && at < end) m_player->setRate(*at);
 }
 
 void FrmEditor::apply(const Step& step, bool play) {
@@ -410,6 +430,14 @@ void FrmEditor::refresh() {
     const Timing::Actions can = m_session.enabled();
     m_cmdMarkStart->setEnabled(can.testFlag(Timing::Action::MarkStart));
     m_cmdMarkEnd->setEnabled(can.testFlag(Timing::Action::MarkEnd));
+    // The mark buttons do what the start and end keys do in the mode, and name the first key.
+    const Timing::HotKeys& keys = m_services.keys.hotKeys();
+    const auto caption = [&](const char* what, Timing::StampAction action) {
+        const QString key = keys.keys(action).value(0);
+        return QString::fromUtf8(what) + (key.isEmpty() ? QString() : u' ' + key);
+    };
+    m_cmdMarkStart->setText(caption(m_karaoke ? "本字开始" : "标记开始", Timing::StampAction::Start));
+    m_cmdMarkEnd->setText(caption(m_karaoke ? "本字结束" : "标记结束", Timing::StampAction::End));
     m_cmdUndo->setEnabled(m_session.canUndo());
     m_cmdRedo->setEnabled(m_session.canRedo());
     showSelection();
@@ -436,12 +464,20 @@ void FrmEditor::refresh() {
 }
 
 void FrmEditor::showStatus() {
-    // F9 / F10 come from the hot-key poller and follow 选项设置; this window's other keys are its own.
-    QStringList parts{m_karaoke ? kKeysKaraoke
-                                : m_services.keys.hotKeys().legend(
-                                      {{{Timing::StampAction::Start}, QStringLiteral("标记开始")},
-                                       {{Timing::StampAction::End}, QStringLiteral("标记结束并到下一句")}}) +
-                                      kKeysLineRest};
+    // Every stamp key follows 选项设置 and holds at once; 逐字打轴 adds keys of its own.
+    using Timing::StampAction;
+    const Timing::HotKeys& keys = m_services.keys.hotKeys();
+    QStringList parts;
+    if (m_karaoke)
+        parts << keys.legend({{{StampAction::Start}, QStringLiteral("本字开始")},
+                              {{StampAction::End}, QStringLiteral("本字结束")},
+                              {{StampAction::Next}, QStringLiteral("本句结束")},
+                              {{StampAction::Undo}, QStringLiteral("撤销")}})
+              << kKaraokeOwnKeys;
+    else
+        parts << keys.legend({{{StampAction::Start}, QStringLiteral("标记开始")},
+                              {{StampAction::End}, QStringLiteral("标记结束并到下一句")},
+                              {{StampAction::Undo}, QStringLiteral("撤销")}});
     if (m_session.lineCount() > 0)
         parts << QStringLiteral("第 %1 / %2 句").arg(m_session.currentLine()).arg(m_session.lineCount());
     if (!m_mediaPath.isEmpty())
@@ -463,10 +499,8 @@ void FrmEditor::timerFrameTick() {
 }
 
 void FrmEditor::timerHotkeyTick() {
-    for (const Timing::HotKeyPress& press : m_hotKeys->poll()) {
-        const double at = markAt(press.at);
-        apply(press.key == KeyState::Key::F9 ? m_session.markStart(at) : m_session.markEnd(at), false);
-    }
+    for (const Timing::HotKeyPress& press : m_hotKeys->poll())
+        stamp(press.key == KeyState::Key::F9 ? Timing::Action::MarkStart : Timing::Action::MarkEnd, press.at);
 }
 
 bool FrmEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -475,32 +509,28 @@ bool FrmEditor::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != this || Timing::isTextBox(watched)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat()) return false;
-    const bool ctrl = key->modifiers() & Qt::ControlModifier;
-    if (ctrl && key->key() == Qt::Key_Z) return apply(m_session.undo(), false), true;
-    if (ctrl && key->key() == Qt::Key_Y) return apply(m_session.redo(), false), true;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (key->key() == Qt::Key_Backspace) return apply(m_session.undo(), false), true;
-    if (!m_karaoke) return false;
-    const double at = markAt(m_services.keys.eventInstant(key->timestamp()));
-    switch (key->key()) {
-        case Qt::Key_Space:
-            apply(m_session.tapSyllable(at), false);
+    const int code = key->key();
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    using Timing::StampAction;
+    if ((mods == Qt::ControlModifier && code == Qt::Key_Z)) return apply(m_session.undo(), false), true;
+    if (m_services.keys.isKeyOf(StampAction::Redo, code, mods)) return apply(m_session.redo(), false), true;
+    const bool back = m_services.keys.isKeyOf(StampAction::SeekBack, code, mods);
+    if (back || m_services.keys.isKeyOf(StampAction::SeekForward, code, mods)) {
+        if (!m_mediaPath.isEmpty())
+            m_player->setCurrentPosition(std::max(0.0, m_clock->now() + (back ? -5 : 5)));
+        return true;
+    }
+    const bool slower = m_services.keys.isKeyOf(StampAction::SpeedDown, code, mods);
+    if (slower || m_services.keys.isKeyOf(StampAction::SpeedUp, code, mods)) {
+        stepSpeed(slower ? -1 : 1);
+        return true;
+    }
+    if (!m_karaoke || mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (code) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            apply(m_session.moveCursor(code == Qt::Key_Left ? -1 : 1), false);
             return true;
-        case Qt::Key_B:
-            apply(m_session.endSyllable(at), false);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            const int before = m_session.selected();
-            apply(m_session.endLine(at), false);
-            // The next line begins while the song plays on; with repeat it plays from before it.
-            if (m_session.selected() != before) {
-                Step next = m_session.beginLine();
-                if (!m_session.repeat()) next.seek.reset();
-                apply(next);
-            }
-            return true;
-        }
         case Qt::Key_M:
             apply(m_session.mergeAtCursor(), false);
             return true;

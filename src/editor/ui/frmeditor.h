@@ -19,6 +19,7 @@ class SungLineView;
 struct Services;
 namespace Timing {
 class HotKeyPoller;
+class StampKeys;
 }
 
 // 时间轴编辑: every line of a lyric or subtitle in a table, re-marked with F9/F10 against the
@@ -64,6 +65,9 @@ class FrmEditor : public QWidget {
     void cmdOpenMediaClick();
     void cmdSaveClick();
     void setKaraoke(bool on);
+    // A stamp key or mark button pressed at pressAt (the program's clock).
+    void stamp(Timing::Action action, double pressAt);
+    void stepSpeed(int direction);
     qint64 nudgeStep() const;
 
     Services& m_services;
@@ -79,6 +83,7 @@ class FrmEditor : public QWidget {
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
+    Timing::StampKeys* m_stampKeys = nullptr;
     EditorTableModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     QListWidget* m_history = nullptr;

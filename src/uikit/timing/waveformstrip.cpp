@@ -2,14 +2,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QTimer>
 #include <QVarLengthArray>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "uikit/services/mediaclock.h"
+#include "uikit/timing/frameticker.h"
 
 namespace {
 
@@ -23,8 +22,6 @@ const QColor kNeighbourShade(255, 255, 255, 26);
 const QColor kPlayhead(255, 70, 60);
 const QColor kStatusText(230, 230, 230);
 
-// 60 frames a second while the strip is shown; a tick that changes nothing paints nothing.
-constexpr int kFrameMs = 16;
 // An edge is grabbed within this many pixels of it.
 constexpr int kGrab = 5;
 
@@ -37,13 +34,11 @@ QString minutesSeconds(double seconds) {
 
 }  // namespace
 
-WaveformStrip::WaveformStrip(QWidget* parent) : QWidget(parent), m_frames(new QTimer(this)) {
+WaveformStrip::WaveformStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("WaveformStrip"));
     setMinimumHeight(40);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_frames->setInterval(kFrameMs);
-    connect(m_frames, &QTimer::timeout, this, &WaveformStrip::tick);
     connect(&m_peaks, &WaveformPeaks::changed, this, [this] { update(); });
 }
 
@@ -68,29 +63,17 @@ void WaveformStrip::setTimeFormat(std::function<QString(double)> format) {
 }
 
 void WaveformStrip::setMedia(MediaPlayer* player, const MediaClock* clock) {
-    if (m_player) disconnect(m_player, nullptr, this, nullptr);
+    if (m_ticker) disconnect(m_ticker, nullptr, this, nullptr);
     m_player = player;
     m_clock = clock;
-    if (player) {
-        connect(player, &MediaPlayer::stateChanged, this, &WaveformStrip::followPlayback);
-        // A seek while paused moves the playhead too; the clock hears of it first (it was made
-        // before the strip), so one frame after it shows where the media now stands.
-        connect(player, &MediaPlayer::seekStarted, this,
-                [this] { QTimer::singleShot(0, this, &WaveformStrip::tick); });
+    m_ticker = player && clock ? FrameTicker::of(this, *player, *clock) : nullptr;
+    m_framed = false;
+    if (m_ticker) {
+        // A hidden strip draws nothing; it catches up when it is shown.
+        connect(m_ticker, &FrameTicker::frame, this, [this](double seconds) {
+            if (isVisible()) showFrame(seconds);
+        });
     }
-    followPlayback();
-}
-
-void WaveformStrip::followPlayback() {
-    // Frames are drawn while the media moves and the strip is seen, never while nothing plays.
-    const bool run = isVisible() && m_player && m_player->state() == MediaPlayer::State::Playing;
-    if (run && !m_frames->isActive()) {
-        // One frame per refresh of the screen the strip is on.
-        const QScreen* on = screen();
-        const double hz = on && on->refreshRate() > 1 ? on->refreshRate() : 1000.0 / kFrameMs;
-        m_frames->start(std::clamp(int(std::lround(1000 / hz)), 4, 50));
-    }
-    if (!run) m_frames->stop();
     tick();
 }
 
@@ -146,11 +129,17 @@ double WaveformStrip::timeForX(double x) const {
 }
 
 double WaveformStrip::position() const {
+    if (m_framed) return m_time;
     return m_clock ? m_clock->now() : -1;
 }
 
 void WaveformStrip::tick() {
-    const double pos = position();
+    showFrame(m_clock ? m_clock->now() : -1);
+}
+
+void WaveformStrip::showFrame(double pos) {
+    m_time = pos;
+    m_framed = true;
     const double viewBefore = m_viewStart;
     if (!m_overview && !m_dragging && pos >= 0) {
         // Turn the page when the playhead nears the right edge or is left of the view, so that
@@ -176,12 +165,7 @@ void WaveformStrip::tick() {
 
 void WaveformStrip::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    followPlayback();
-}
-
-void WaveformStrip::hideEvent(QHideEvent* event) {
-    m_frames->stop();
-    QWidget::hideEvent(event);
+    tick();
 }
 
 void WaveformStrip::resizeEvent(QResizeEvent* event) {

@@ -8,8 +8,8 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/timing/waveformpeaks.h"
 
+class FrameTicker;
 class MediaClock;
-class QTimer;
 
 // The sound of the song under a timing window: its peaks, a time ruler in the window's own time
 // format, the playhead, the current line as a shaded region with its text and the lines around
@@ -46,6 +46,8 @@ class WaveformStrip : public QWidget {
     void setTimeFormat(std::function<QString(double)> format);
     // The player a click seeks (it also gives the length before the peaks do) and the window's
     // clock over it, which places the playhead: the same media time every mark is taken from.
+    // The playhead moves on the frames of the window's FrameTicker (made here if the window has
+    // none yet), so the strip is drawn in step with everything else the window animates.
     void setMedia(MediaPlayer* player, const MediaClock* clock);
 
     void setCurrent(const Segment& current);
@@ -71,9 +73,10 @@ class WaveformStrip : public QWidget {
     double xForTime(double seconds) const;
     double timeForX(double x) const;
 
-    // Reads the position, keeps the playhead in view and repaints what changed (the columns the
-    // playhead crossed; the whole strip at a page turn). Run by the strip's own frame timer while
-    // it is shown and the media plays; tests call it directly.
+    // Shows the media at seconds: keeps the playhead in view and repaints what changed (the
+    // columns the playhead crossed; the whole strip at a page turn). Run on each of the window's
+    // frames while the strip is shown; tick() reads the clock itself (tests call it directly).
+    void showFrame(double seconds);
     void tick();
 
     // What the strip says over the peaks: "无音频", how far reading got, or nothing.
@@ -90,13 +93,11 @@ class WaveformStrip : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The media time the strip shows: that of the last frame, or the clock's before the first.
     double position() const;
-    // Runs the frame timer while the strip is shown and the media plays.
-    void followPlayback();
     double clampStart(double start) const;
     bool nearEdge(double x, Edge* edge) const;
     QString formatTime(double seconds) const;
@@ -106,7 +107,9 @@ class WaveformStrip : public QWidget {
 
     WaveformPeaks m_peaks;
     QPointer<WaveformPeaks> m_shown;
-    QTimer* m_frames;
+    QPointer<FrameTicker> m_ticker;
+    double m_time = 0;
+    bool m_framed = false;
     std::function<QString(double)> m_format;
     QPointer<MediaPlayer> m_player;
     QPointer<const MediaClock> m_clock;

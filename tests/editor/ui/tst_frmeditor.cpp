@@ -112,20 +112,35 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     QWidget* table = x.table();
     table->setFocus();
     // The player reports its position as it moves (every 40-50 ms in real life; here at each
-    // press, the media running from 1.0 s at clock 0).
-    const auto press = [&](int key, double after) {
+    // press, the media running from 1.0 s at clock 0). The start and end keys come through the
+    // hot-key poll, taken a little after the press; the keys of “下一句” as key events.
+    const auto report = [&](double after) {
         x.f.clock.advance(after);
         x.player()->report(1.0 + x.f.clock.now(), x.f.clock.now());
+    };
+    const auto hotKey = [&](KeyState::Key key, double after) {
+        report(after);
+        x.f.keys.tap(key);
+        report(0.03);
+        x.w->timerHotkeyTick();
+    };
+    const auto press = [&](int key, double after) {
+        report(after);
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString(), false, 1);
         e.setTimestamp(quint64(std::llround(x.f.clock.now() * 1000)));
         QApplication::sendEvent(table, &e);
     };
-    press(Qt::Key_Space, 0.1);   // 夜 at 1.1
-    press(Qt::Key_Space, 0.25);  // 风 at 1.35
-    press(Qt::Key_B, 0.2);       // 风 ends at 1.55: a breath
-    press(Qt::Key_Space, 0.2);   // 吹 at 1.75
-    press(Qt::Key_Space, 0.25);  // 过 at 2.0
-    press(Qt::Key_Return, 0.5);  // the line ends at 2.5
+    hotKey(KeyState::Key::F9, 0.1);    // 夜 at 1.1
+    hotKey(KeyState::Key::F9, 0.22);   // 风 at 1.35
+    hotKey(KeyState::Key::F10, 0.17);  // 风 ends at 1.55: a breath
+    hotKey(KeyState::Key::F9, 0.17);   // 吹 at 1.75
+    // The end key ended a syllable, never the line.
+    QCOMPARE(x.w->session().lines()[0].endMs, 3000);
+    // A start key pressed just before Return is not polled yet when Return arrives; it is still
+    // taken first.
+    report(0.22);
+    x.f.keys.tap(KeyState::Key::F9);  // 过 at 2.0
+    press(Qt::Key_Return, 0.5);       // the line ends at 2.5
     const Editor::Line& l = x.w->session().lines()[0];
     QCOMPARE(l.syllables.size(), 4);
     QCOMPARE(l.syllables[0].startMs, 1100);
@@ -135,6 +150,8 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     QCOMPARE(l.endMs, 2500);
     QCOMPARE(x.w->session().currentLine(), 2);
     QCOMPARE(x.table()->model()->index(0, 4).data().toString(), QStringLiteral("夜|风|吹|过"));
+    QVERIFY(
+        child<QLabel>(*x.w, "LblStatus")->text().startsWith(QStringLiteral("F9：本字开始 · F10：本字结束")));
     // Backspace takes the line's end back, then the last tap.
     press(Qt::Key_Backspace, 0.1);
     QCOMPARE(x.w->session().lines()[0].endMs, 3000);
@@ -146,7 +163,8 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     QFile saved(lrc);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("<00:01.10>"));
-    QCOMPARE(x.f.settings.readIni(QStringLiteral("Editor"), QStringLiteral("SaveType")), QStringLiteral("elrc"));
+    QCOMPARE(x.f.settings.readIni(QStringLiteral("Editor"), QStringLiteral("SaveType")),
+             QStringLiteral("elrc"));
 }
 
 void TstFrmEditor::savesToTheChosenFormatNeverOverTheSourceUnasked() {
