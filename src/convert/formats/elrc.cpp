@@ -1,6 +1,7 @@
 #include "convert/formats/elrc.h"
 
 #include "convert/formats/lrctags.h"
+#include "convert/subtitledocument.h"
 
 using namespace WordTiming;
 
@@ -25,9 +26,10 @@ bool looksLike(const QStringList& lines) {
     return false;
 }
 
-bool read(const QStringList& lines, Lyric& out) {
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    Lines out;
     for (const QString& line : lines) {
-        if (readHeaderTag(line, out)) continue;
+        if (readHeaderTag(line, doc)) continue;
         const LrcTags::Timed t = LrcTags::leadingTimes(line);
         if (t.times.isEmpty()) continue;
         const StampRun run = wordTags(QStringView(line).mid(t.bodyStart));
@@ -38,8 +40,7 @@ bool read(const QStringList& lines, Lyric& out) {
                 (start > timedFor || timedFor > run.stamps.first()))
                 timedFor = start;
         for (qint64 start : t.times) {
-            Line l;
-            l.startMs = start;
+            TimedLine l = lineAt(start);
             if (run.stamps.isEmpty()) {
                 l.text = run.lead;
             } else {
@@ -50,19 +51,17 @@ bool read(const QStringList& lines, Lyric& out) {
                     s += shift;
                 timeLineByStamps(l, moved);
             }
-            out.lines.append(std::move(l));
+            out.append(std::move(l));
         }
     }
-    sortLines(out.lines);
-    pairTranslations(out.lines);
-    return !out.lines.isEmpty();
+    return LrcTags::storeLrcLines(out, lines, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions& options) {
-    return LrcTags::lrcFile(lyric, options, formatMinutesCs, 10, [](const Line& l) {
-        QString body = u'[' + formatMinutesCs(l.startMs) + u']';
-        if (l.pieces.isEmpty()) return body + lrcSafeText(l.text);
-        for (const StampToken& t : stampsFromPieces(l.pieces, formatMinutesCs)) {
+QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
+    return LrcTags::lrcFile(doc, options, formatMinutesCs, 10, [](const TimedLine& l) {
+        QString body = u'[' + formatMinutesCs(startMs(l)) + u']';
+        if (l.syllables.isEmpty()) return body + lrcSafeText(l.text);
+        for (const StampToken& t : stampsFromPieces(l.syllables, formatMinutesCs)) {
             body += u'<';
             body += t.stamp;
             body += u'>';

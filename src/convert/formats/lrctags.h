@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include "convert/formats/wordtiming.h"
+#include "convert/subtitledocument.h"
 
 // The time tags that open a line of an LRC-style file ("[00:12.00][01:30.50]text").
 namespace LrcTags {
@@ -56,17 +57,28 @@ inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) 
     return run;
 }
 
+// The lines read from an LRC-style file into the document, sorted, each translation under its
+// line; the read fails when there is none.
+inline bool storeLrcLines(WordTiming::Lines& out, const QStringList& lines, SubtitleDocument& doc) {
+    WordTiming::sortLines(out);
+    WordTiming::pairTranslations(out);
+    if (out.isEmpty())
+        return WordTiming::failAt(doc, QStringLiteral("LRC"), lines, -1, WordTiming::noTimedLines());
+    return WordTiming::storeLines(out, doc);
+}
+
 // An LRC-style file: the header tags (when kept), then each line as body(line) prints it, with
 // its translation placed as the options say. tag prints a time as the file's tags do, unitMs
 // is the step they print.
 template <class Body>
-QStringList lrcFile(const WordTiming::Lyric& lyric, const WordTiming::WriteOptions& options,
+QStringList lrcFile(const SubtitleDocument& doc, const WordTiming::WriteOptions& options,
                     WordTiming::TimeText tag, qint64 unitMs, Body body) {
     QStringList out;
-    if (options.keepHeader) out = WordTiming::headerTags(lyric);
-    for (qsizetype i = 0; i < lyric.lines.size(); ++i) {
-        const qint64 next = i + 1 < lyric.lines.size() ? lyric.lines[i + 1].startMs : -1;
-        WordTiming::appendLrcLine(out, body(lyric.lines[i]), lyric.lines[i], next, tag, unitMs, options);
+    if (options.keepHeader) out = WordTiming::headerTags(doc);
+    const int count = doc.lineCount();
+    for (int n = 1; n <= count; ++n) {
+        const qint64 next = n < count ? WordTiming::startMs(doc.line(n + 1)) : -1;
+        WordTiming::appendLrcLine(out, body(doc.line(n)), doc.line(n), next, tag, unitMs, options);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "convert/formats/vtt.h"
 
+#include "convert/subtitledocument.h"
+
 using namespace WordTiming;
 
 namespace Vtt {
@@ -61,10 +63,14 @@ bool timing(QStringView line, qint64* start, qint64* end) {
     return *start >= 0 && *end >= 0;
 }
 
+const QString kFormat = QStringLiteral("WebVTT");
+
 }  // namespace
 
-bool read(const QStringList& lines, Lyric& out) {
-    if (lines.isEmpty() || !lines.first().trimmed().startsWith(QStringLiteral("WEBVTT"))) return false;
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    if (lines.isEmpty() || !lines.first().trimmed().startsWith(QStringLiteral("WEBVTT")))
+        return failAt(doc, kFormat, lines, lines.isEmpty() ? -1 : 0, QStringLiteral("文件不以“WEBVTT”开头"));
+    Lines out;
     qsizetype i = 1;
     while (i < lines.size()) {
         if (lines[i].trimmed().isEmpty()) {
@@ -86,35 +92,36 @@ bool read(const QStringList& lines, Lyric& out) {
             text += lines[i];
         }
         const StampRun run = cueText(text);
-        Line l;
-        l.startMs = start;
-        l.endMs = end;
+        TimedLine l = lineAt(start);
+        setEnd(l, end);
         if (run.stamps.isEmpty()) {
             l.text = run.lead.trimmed().isEmpty() ? QString() : run.lead;
         } else {
-            l.pieces = piecesFromStamps(run, start, end);
-            normalisePieces(l.pieces, start);
-            l.text = joinedText(l.pieces);
+            l.syllables = piecesFromStamps(run, start, end);
+            normalisePieces(l.syllables, start);
+            l.text = joinedText(l.syllables);
         }
-        out.lines.append(std::move(l));
+        out.append(std::move(l));
     }
-    sortLines(out.lines);
-    return !out.lines.isEmpty();
+    sortLines(out);
+    if (out.isEmpty()) return failAt(doc, kFormat, lines, -1, QStringLiteral("文件中没有带时间的字幕"));
+    return storeLines(out, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions&) {
+QStringList write(const SubtitleDocument& doc, const WriteOptions&) {
     QStringList out = {QStringLiteral("WEBVTT"), QString()};
-    for (const Line& l : lyric.lines) {
-        qint64 end = std::max(l.endMs, l.startMs);
-        if (!l.pieces.isEmpty()) end = std::max(end, l.pieces.last().endMs());
-        out.append(formatHoursMs(l.startMs) + QStringLiteral(" --> ") + formatHoursMs(end));
+    for (const TimedLine& l : doc.lines) {
+        const qint64 start = startMs(l);
+        qint64 end = endMs(l);
+        if (!l.syllables.isEmpty()) end = std::max(end, l.syllables.last().endMs());
+        out.append(formatHoursMs(start) + QStringLiteral(" --> ") + formatHoursMs(end));
         QString text;
-        if (l.pieces.isEmpty()) {
+        if (l.syllables.isEmpty()) {
             text = escape(l.text);
         } else {
-            const QList<StampToken> tokens = stampsFromPieces(l.pieces, formatHoursMs);
+            const QList<StampToken> tokens = stampsFromPieces(l.syllables, formatHoursMs);
             for (qsizetype k = 0; k < tokens.size(); ++k) {
-                const bool implied = (k == 0 && tokens[k].stamp == formatHoursMs(l.startMs)) ||
+                const bool implied = (k == 0 && tokens[k].stamp == formatHoursMs(start)) ||
                                      (k + 1 == tokens.size() && tokens[k].stamp == formatHoursMs(end));
                 if (!implied) text += u'<' + tokens[k].stamp + u'>';
                 text += escape(tokens[k].text);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "convert/formats/digits.h"
+#include "convert/subtitledocument.h"
 
 namespace WordTiming {
 
@@ -59,8 +60,8 @@ void scanParenTimes(QStringView body, OnTime onTime, OnText onText) {
 
 }  // namespace
 
-QList<Piece> piecesTimedAfter(QStringView body, bool* ok) {
-    QList<Piece> out;
+QList<Syllable> piecesTimedAfter(QStringView body, bool* ok) {
+    QList<Syllable> out;
     QString pending;
     scanParenTimes(
         body,
@@ -74,8 +75,8 @@ QList<Piece> piecesTimedAfter(QStringView body, bool* ok) {
     return out;
 }
 
-QList<Piece> piecesTimedBefore(QStringView body, bool* ok) {
-    QList<Piece> out;
+QList<Syllable> piecesTimedBefore(QStringView body, bool* ok) {
+    QList<Syllable> out;
     QString lead;
     scanParenTimes(
         body,
@@ -89,7 +90,7 @@ QList<Piece> piecesTimedBefore(QStringView body, bool* ok) {
     return out;
 }
 
-QString parenTime(const Piece& piece, bool withZero) {
+QString parenTime(const Syllable& piece, bool withZero) {
     return u'(' + QString::number(piece.startMs) + u',' + QString::number(piece.durationMs) +
            (withZero ? QStringLiteral(",0)") : QStringLiteral(")"));
 }
@@ -158,8 +159,8 @@ QString formatHoursMs(qint64 ms) {
     return clockText(ms, true, 3);
 }
 
-QList<Piece> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd) {
-    QList<Piece> out;
+QList<Syllable> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd) {
+    QList<Syllable> out;
     if (run.stamps.isEmpty()) {
         if (!run.lead.isEmpty())
             out.append({run.lead, lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
@@ -181,18 +182,18 @@ QList<Piece> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 line
     return out;
 }
 
-void timeLineByStamps(Line& line, const StampRun& run) {
-    line.pieces = piecesFromStamps(run, line.startMs, -1);
-    line.text = joinedText(line.pieces);
-    if (run.pieces.last().isEmpty()) line.endMs = run.stamps.last();
+void timeLineByStamps(TimedLine& line, const StampRun& run) {
+    line.syllables = piecesFromStamps(run, startMs(line), -1);
+    line.text = joinedText(line.syllables);
+    if (run.pieces.last().isEmpty()) setEnd(line, run.stamps.last());
 }
 
-QList<StampToken> stampsFromPieces(const QList<Piece>& pieces, TimeText format) {
+QList<StampToken> stampsFromPieces(const QList<Syllable>& pieces, TimeText format) {
     QList<StampToken> out;
     out.reserve(pieces.size() + 1);
     qint64 lastEndMs = -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
+        const Syllable& p = pieces[i];
         // A pause before this piece: the last stamp printed is the previous piece's end. Pieces
         // that follow on without a gap (nearly all) need no second stamp printed to tell.
         if (out.isEmpty() || p.startMs != lastEndMs) {
@@ -206,9 +207,9 @@ QList<StampToken> stampsFromPieces(const QList<Piece>& pieces, TimeText format) 
     return out;
 }
 
-void normalisePieces(QList<Piece>& pieces, qint64 lineStart) {
+void normalisePieces(QList<Syllable>& pieces, qint64 lineStart) {
     qint64 floor = lineStart;
-    for (Piece& p : pieces) {
+    for (Syllable& p : pieces) {
         if (p.durationMs < 0) p.durationMs = 0;
         if (p.startMs < floor) {
             const qint64 end = std::max(p.endMs(), floor);
@@ -219,14 +220,14 @@ void normalisePieces(QList<Piece>& pieces, qint64 lineStart) {
     }
 }
 
-QString joinedText(const QList<Piece>& pieces) {
+QString joinedText(const QList<Syllable>& pieces) {
     QString s;
-    for (const Piece& p : pieces)
+    for (const Syllable& p : pieces)
         s += p.text;
     return s;
 }
 
-QList<Piece> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
+QList<Syllable> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
     QStringList chars;
     for (qsizetype i = 0; i < text.size(); ++i) {
         qsizetype n = 1;
@@ -237,7 +238,7 @@ QList<Piece> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
         chars.append(text.mid(i, n));
         i += n - 1;
     }
-    QList<Piece> out;
+    QList<Syllable> out;
     if (chars.isEmpty()) return out;
     const qint64 length = std::max<qint64>(endMs - startMs, 0);
     const qint64 each = length / chars.size();
@@ -250,18 +251,18 @@ QList<Piece> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
     return out;
 }
 
-void sortLines(QList<Line>& lines) {
+void sortLines(Lines& lines) {
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return a.startMs < b.startMs; });
+                     [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); });
 }
 
-void pairTranslations(QList<Line>& lines) {
-    QList<Line> out;
+void pairTranslations(Lines& lines) {
+    Lines out;
     out.reserve(lines.size());
-    for (Line& l : lines) {
-        if (!out.isEmpty() && l.pieces.isEmpty() && !l.text.isEmpty()) {
-            Line& prev = out.last();
-            if (!prev.pieces.isEmpty() && prev.translation.isEmpty() && l.startMs >= prev.startMs) {
+    for (TimedLine& l : lines) {
+        if (!out.isEmpty() && l.syllables.isEmpty() && !l.text.isEmpty()) {
+            TimedLine& prev = out.last();
+            if (!prev.syllables.isEmpty() && prev.translation.isEmpty() && startMs(l) >= startMs(prev)) {
                 prev.translation = l.text;
                 continue;
             }
@@ -285,8 +286,8 @@ QString lrcSafeText(const QString& text) {
     return s;
 }
 
-void appendLrcLine(QStringList& out, const QString& body, const Line& line, qint64 nextStart, TimeText tag,
-                   qint64 unitMs, const WriteOptions& options) {
+void appendLrcLine(QStringList& out, const QString& body, const TimedLine& line, qint64 nextStart,
+                   TimeText tag, qint64 unitMs, const WriteOptions& options) {
     const QString translation = lrcSafeText(line.translation);
     if (translation.isEmpty()) {
         out.append(body);
@@ -295,12 +296,12 @@ void appendLrcLine(QStringList& out, const QString& body, const Line& line, qint
     switch (options.layout) {
         case TranslationLayout::SameTag:
             out.append(body);
-            out.append(u'[' + tag(line.startMs) + u']' + translation);
+            out.append(u'[' + tag(startMs(line)) + u']' + translation);
             break;
         case TranslationLayout::BeforeNext: {
             // Under the line until the next one starts; the last line's stays as long as it does.
-            qint64 at = nextStart >= 0 ? nextStart - unitMs : std::max(line.endMs, line.startMs);
-            if (at < line.startMs) at = line.startMs;
+            qint64 at = nextStart >= 0 ? nextStart - unitMs : endMs(line);
+            if (at < startMs(line)) at = startMs(line);
             out.append(body);
             out.append(u'[' + tag(at) + u']' + translation);
             break;
@@ -311,7 +312,7 @@ void appendLrcLine(QStringList& out, const QString& body, const Line& line, qint
     }
 }
 
-bool readHeaderTag(QStringView line, Lyric& lyric, bool* hasOtherTag) {
+bool readHeaderTag(QStringView line, SubtitleDocument& lyric, bool* hasOtherTag) {
     if (hasOtherTag) *hasOtherTag = false;
     line = line.trimmed();
     if (line.size() < 3 || line.front() != u'[' || line.back() != u']') return false;
@@ -339,7 +340,7 @@ bool readHeaderTag(QStringView line, Lyric& lyric, bool* hasOtherTag) {
     return true;
 }
 
-QStringList headerTags(const Lyric& lyric) {
+QStringList headerTags(const SubtitleDocument& lyric) {
     QStringList out;
     auto add = [&](const char* key, const QString& value) {
         if (!value.isEmpty()) out.append(u'[' + QLatin1String(key) + u':' + value + u']');
@@ -349,6 +350,40 @@ QStringList headerTags(const Lyric& lyric) {
     add("al", lyric.album);
     add("by", lyric.editor);
     return out;
+}
+
+bool storeLines(Lines& lines, SubtitleDocument& doc) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        TimedLine& l = lines[i];
+        const qint64 start = startMs(l);
+        qint64 end = l.end.totalMs();
+        if (end < start) {
+            // No end in the source: the next line's start, or the last-line length.
+            end = i + 1 < lines.size() ? startMs(lines[i + 1]) : start + doc.options.lastLineMs;
+            if (!l.syllables.isEmpty()) end = std::max(end, l.syllables.last().startMs);
+            end = std::max(end, start);
+            setEnd(l, end);
+        }
+        // A piece that the source left open (text after the last stamp) lasts to the line's end.
+        for (Syllable& p : l.syllables)
+            if (p.durationMs < 0) p.durationMs = std::max<qint64>(end - p.startMs, 0);
+        if (!l.syllables.isEmpty()) l.text = joinedText(l.syllables);
+        normaliseSyllables(l);
+        TimedLine* t = doc.appendLine();
+        if (!t) return false;
+        *t = std::move(l);
+    }
+    return true;
+}
+
+QString noTimedLines() {
+    return QStringLiteral("文件中没有带时间的歌词行");
+}
+
+bool failAt(SubtitleDocument& doc, const QString& formatName, const QStringList& lines, qsizetype index,
+            const QString& reason) {
+    doc.failReadAt(index < 0 ? 0 : sourceLineNumber(lines, index), reason, readFailureMessage(formatName));
+    return false;
 }
 
 }  // namespace WordTiming
