@@ -20,11 +20,17 @@ QString unescape(QStringView s) {
 }
 
 QString escape(const QString& s) {
+    // Most pieces hold nothing to escape; they go out shared, uncopied.
+    if (!s.contains(u'&') && !s.contains(u'<') && !s.contains(u'>')) return s;
     QString out = s;
     out.replace(u'&', QStringLiteral("&amp;"))
         .replace(u'<', QStringLiteral("&lt;"))
         .replace(u'>', QStringLiteral("&gt;"));
     return out;
+}
+
+void appendEscaped(QString& to, const QString& s) {
+    to += escape(s);
 }
 
 // A cue's text: timestamp tags become stamps, other tags (<c>, <i>, <v Name>, </b>...) are dropped.
@@ -114,18 +120,18 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions&) {
         const qint64 start = startMs(l);
         qint64 end = endMs(l);
         if (!l.syllables.isEmpty()) end = std::max(end, l.syllables.last().endMs());
-        out.append(formatHoursMs(start) + QStringLiteral(" --> ") + formatHoursMs(end));
+        QString timing;
+        timing.reserve(29);
+        appendClock(timing, start, true, 3);
+        timing += QLatin1String(" --> ");
+        appendClock(timing, end, true, 3);
+        out.append(timing);
         QString text;
         if (l.syllables.isEmpty()) {
             text = escape(l.text);
         } else {
-            const QList<StampToken> tokens = stampsFromPieces(l.syllables, formatHoursMs);
-            for (qsizetype k = 0; k < tokens.size(); ++k) {
-                const bool implied = (k == 0 && tokens[k].stamp == formatHoursMs(start)) ||
-                                     (k + 1 == tokens.size() && tokens[k].stamp == formatHoursMs(end));
-                if (!implied) text += u'<' + tokens[k].stamp + u'>';
-                text += escape(tokens[k].text);
-            }
+            text.reserve(l.text.size() + 14 * l.syllables.size());
+            appendStamped(text, l.syllables, {u'<', u'>', true, 3, appendEscaped, start, end});
         }
         // A cue's text may not hold an empty line (it would end the cue); "-->" cannot occur, ">" is escaped.
         for (const QString& row : text.split(QStringLiteral("\\n")))

@@ -90,9 +90,18 @@ QList<Syllable> piecesTimedBefore(QStringView body, bool* ok) {
     return out;
 }
 
-QString parenTime(const Syllable& piece, bool withZero) {
-    return u'(' + QString::number(piece.startMs) + u',' + QString::number(piece.durationMs) +
-           (withZero ? QStringLiteral(",0)") : QStringLiteral(")"));
+void appendParenTime(QString& to, const Syllable& piece, bool withZero) {
+    to += u'(';
+    appendNumber(to, piece.startMs);
+    to += u',';
+    appendNumber(to, piece.durationMs);
+    to += withZero ? QLatin1String(",0)") : QLatin1String(")");
+}
+
+void appendNumber(QString& to, qint64 value) {
+    Digits::Field f;
+    f.putZeroPadded(value, 1);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
 }
 
 qint64 parseClock(QStringView text) {
@@ -128,11 +137,8 @@ qint64 parseClock(QStringView text) {
 
 namespace {
 
-// [hh:]mm:ss.f with fractionDigits digits of the second (cut, not rounded); minutes grow past
-// two digits when there are no hours.
-QString clockText(qint64 ms, bool hours, int fractionDigits) {
+void putClock(Digits::Field& f, qint64 ms, bool hours, int fractionDigits) {
     ms = std::max<qint64>(ms, 0);
-    Digits::Field f;
     if (hours) {
         f.putZeroPadded(ms / 3600000, 2);
         f.put(u':');
@@ -142,10 +148,21 @@ QString clockText(qint64 ms, bool hours, int fractionDigits) {
     f.putZeroPadded(ms / 1000 % 60, 2);
     f.put(u'.');
     f.putZeroPadded(fractionDigits == 2 ? ms % 1000 / 10 : ms % 1000, fractionDigits);
+}
+
+QString clockText(qint64 ms, bool hours, int fractionDigits) {
+    Digits::Field f;
+    putClock(f, ms, hours, fractionDigits);
     return f.toString();
 }
 
 }  // namespace
+
+void appendClock(QString& to, qint64 ms, bool hours, int fractionDigits) {
+    Digits::Field f;
+    putClock(f, ms, hours, fractionDigits);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
+}
 
 QString formatMinutesCs(qint64 ms) {
     return clockText(ms, false, 2);
@@ -188,23 +205,30 @@ void timeLineByStamps(TimedLine& line, const StampRun& run) {
     if (run.pieces.last().isEmpty()) setEnd(line, run.stamps.last());
 }
 
-QList<StampToken> stampsFromPieces(const QList<Syllable>& pieces, TimeText format) {
-    QList<StampToken> out;
-    out.reserve(pieces.size() + 1);
-    qint64 lastEndMs = -1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const Syllable& p = pieces[i];
-        // A pause before this piece: the last stamp printed is the previous piece's end. Pieces
+void appendStamped(QString& to, const QList<Syllable>& pieces, const StampStyle& style) {
+    if (pieces.isEmpty()) return;
+    // Two times print alike when they fall in the same printed unit (times before 0 print as 0).
+    const qint64 unit = style.fractionDigits == 2 ? 10 : 1;
+    auto printed = [unit](qint64 ms) { return std::max<qint64>(ms, 0) / unit; };
+    auto stamp = [&](qint64 ms) {
+        to += style.open;
+        appendClock(to, ms, style.hours, style.fractionDigits);
+        to += style.close;
+    };
+    if (style.impliedFirst < 0 || printed(pieces.first().startMs) != printed(style.impliedFirst))
+        stamp(pieces.first().startMs);
+    style.text(to, pieces.first().text);
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const qint64 lastEnd = pieces[i - 1].endMs();
+        stamp(lastEnd);
+        // A pause before this piece: the stamp printed last is the previous piece's end. Pieces
         // that follow on without a gap (nearly all) need no second stamp printed to tell.
-        if (out.isEmpty() || p.startMs != lastEndMs) {
-            const QString start = format(p.startMs);
-            if (out.isEmpty() || out.last().stamp != start) out.append({start, QString()});
-        }
-        out.last().text = p.text;
-        lastEndMs = p.endMs();
-        out.append({format(lastEndMs), QString()});
+        if (pieces[i].startMs != lastEnd && printed(pieces[i].startMs) != printed(lastEnd))
+            stamp(pieces[i].startMs);
+        style.text(to, pieces[i].text);
     }
-    return out;
+    const qint64 end = pieces.last().endMs();
+    if (style.impliedLast < 0 || printed(end) != printed(style.impliedLast)) stamp(end);
 }
 
 void normalisePieces(QList<Syllable>& pieces, qint64 lineStart) {
@@ -284,6 +308,10 @@ QString lrcSafeText(const QString& text) {
     QString s = text;
     s.replace(u'[', u'(').replace(u']', u')').replace(QStringLiteral("\\n"), QStringLiteral(" "));
     return s;
+}
+
+void appendLrcSafe(QString& to, const QString& text) {
+    to += lrcSafeText(text);
 }
 
 void appendLrcLine(QStringList& out, const QString& body, const TimedLine& line, qint64 nextStart,
