@@ -42,7 +42,7 @@ bool read(const QStringList& lines, SubtitleDocument& doc) {
         for (qint64 start : t.times) {
             TimedLine l = lineAt(start);
             if (run.stamps.isEmpty()) {
-                l.text = run.lead;
+                l.text = run.lead.toString();
             } else {
                 // Word tags are absolute; a line tag repeated elsewhere repeats the words there.
                 StampRun moved = run;

@@ -37,7 +37,8 @@ bool read(const QStringList& lines, SubtitleDocument& doc) {
         const StampRun run = stamps(line);
         TimedLine l = lineAt(run.stamps.first());
         if (run.stamps.size() == 1) {
-            l.text = run.pieces.first();  // a line of its own time only: a translation, or plain text
+            l.text =
+                run.pieces.first().toString();  // a line of its own time only: a translation, or plain text
         } else {
             timeLineByStamps(l, run);
         }

@@ -29,13 +29,20 @@ qint64 digitsValue(QStringView s) {
 qsizetype parenTimeAt(QStringView body, qsizetype open, qint64* start, qint64* length) {
     const qsizetype close = tagCloseAt(body, open + 1, u')');
     if (close < 0) return -1;
-    const QList<QStringView> f = body.mid(open + 1, close - open - 1).split(u',');
-    if (f.size() != 2 && f.size() != 3) return -1;
-    const qint64 a = digitsValue(f[0]);
-    const qint64 b = digitsValue(f[1]);
-    if (a < 0 || b < 0 || (f.size() == 3 && digitsValue(f[2]) < 0)) return -1;
-    *start = a;
-    *length = b;
+    // Two or three fields of digits, read in place: a lyric holds tens of thousands of these.
+    qint64 f[3];
+    int n = 0;
+    qsizetype from = open + 1;
+    for (qsizetype i = from; i <= close; ++i) {
+        if (i < close && body[i] != u',') continue;
+        if (n == 3) return -1;
+        f[n] = digitsValue(body.mid(from, i - from));
+        if (f[n++] < 0) return -1;
+        from = i + 1;
+    }
+    if (n < 2) return -1;
+    *start = f[0];
+    *length = f[1];
     return close + 1;
 }
 
@@ -180,21 +187,22 @@ QList<Syllable> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 l
     QList<Syllable> out;
     if (run.stamps.isEmpty()) {
         if (!run.lead.isEmpty())
-            out.append({run.lead, lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
+            out.append({run.lead.toString(), lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
         return out;
     }
+    out.reserve(run.stamps.size() + 1);
     if (!run.lead.isEmpty())
-        out.append({run.lead, lineStart, std::max<qint64>(run.stamps.first() - lineStart, 0)});
+        out.append({run.lead.toString(), lineStart, std::max<qint64>(run.stamps.first() - lineStart, 0)});
     for (qsizetype i = 0; i < run.stamps.size(); ++i) {
-        const QString& text = i < run.pieces.size() ? run.pieces[i] : QString();
+        const QStringView text = i < run.pieces.size() ? run.pieces[i] : QStringView();
         if (text.isEmpty()) continue;  // a pause, or the line's end
         const qint64 start = run.stamps[i];
         if (i + 1 == run.stamps.size() && lineEnd < 0) {
-            out.append({text, start, -1});  // open: the line's end, once it is known, ends it
+            out.append({text.toString(), start, -1});  // open: the line's end, once it is known, ends it
             continue;
         }
         const qint64 end = i + 1 < run.stamps.size() ? run.stamps[i + 1] : std::max(lineEnd, start);
-        out.append({text, start, std::max<qint64>(end - start, 0)});
+        out.append({text.toString(), start, std::max<qint64>(end - start, 0)});
     }
     return out;
 }
@@ -245,7 +253,11 @@ void normalisePieces(QList<Syllable>& pieces, qint64 lineStart) {
 }
 
 QString joinedText(const QList<Syllable>& pieces) {
+    qsizetype size = 0;
+    for (const Syllable& p : pieces)
+        size += p.text.size();
     QString s;
+    s.reserve(size);
     for (const Syllable& p : pieces)
         s += p.text;
     return s;
@@ -395,7 +407,7 @@ bool storeLines(Lines& lines, SubtitleDocument& doc) {
         // A piece that the source left open (text after the last stamp) lasts to the line's end.
         for (Syllable& p : l.syllables)
             if (p.durationMs < 0) p.durationMs = std::max<qint64>(end - p.startMs, 0);
-        if (!l.syllables.isEmpty()) l.text = joinedText(l.syllables);
+        // Readers give a timed line the text its pieces make.
         normaliseSyllables(l);
         TimedLine* t = doc.appendLine();
         if (!t) return false;

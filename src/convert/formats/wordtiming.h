@@ -110,10 +110,11 @@ QString formatHoursMs(qint64 ms);
 // before it to the stamp after it; an empty stretch between two stamps is a pause. Text before
 // the first stamp starts at lineStart; text after the last stamp lasts to lineEnd (or 0 ms when
 // that is unknown, -1).
+// The texts are views into the line they were read from.
 struct StampRun {
-    QString lead;          // text before the first stamp
-    QList<qint64> stamps;  // in order of the text
-    QStringList pieces;    // pieces[i] follows stamps[i]; the last one is the trailing text
+    QStringView lead;           // text before the first stamp
+    QList<qint64> stamps;       // in order of the text
+    QList<QStringView> pieces;  // pieces[i] follows stamps[i]; the last one is the trailing text
 };
 QList<Syllable> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd);
 // An LRC-style line from its stamps: the pieces (the last one open), the text they make, and the
