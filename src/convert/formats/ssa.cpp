@@ -151,26 +151,11 @@ bool drawingAfter(QStringView block, bool drawing) {
 
 // "\N" and "\n" are line breaks; override blocks ("{\i1}") are dropped, and so are the shapes
 // drawn between "{\p1}" and "{\p0}" (vector commands, "m 0 0 l 100 0 ..."), which are no text.
-// Blocks do not nest: in "{a{b}c}" the text kept is "c}", and a "{" that is never closed drops
-// the rest.
 QString eventText(const QString& raw) {
-    QString broken = raw;
-    broken.replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
     QString out;
-    out.reserve(broken.size());
-    bool drawing = false;
-    qsizetype blockStart = -1;
-    for (qsizetype i = 0; i < broken.size(); ++i) {
-        const QChar c = broken[i];
-        if (c == u'{') {
-            blockStart = i;
-        } else if (c == u'}' && blockStart >= 0) {
-            drawing = drawingAfter(QStringView(broken).mid(blockStart, i - blockStart), drawing);
-            blockStart = -1;
-        } else if (blockStart < 0 && !drawing) {
-            out.append(c);
-        }
-    }
+    out.reserve(raw.size());
+    Markup::walkEventText(
+        raw, [&out](QChar c) { out.append(c); }, &drawingAfter);
     return out;
 }
 
