@@ -98,8 +98,7 @@ bool LrcListenSession::takeBack() {
 Timing::Step LrcListenSession::tick(double seconds) {
     Timing::Step s = answer(false);
     if (m_endMarked) {
-        const double target = m_span.repeatTarget(seconds);
-        if (target >= 0) s.seek = target;
+        s.seek = m_span.repeatTarget(seconds);
     }
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "common/textfile.h"
 #include "timing/session.h"
@@ -15,9 +16,11 @@ struct ListenSpan {
     double start = 0;  // 0 when Step 2 opens
     double end = 0;
 
-    // Repeat timer: where to seek, or −1 to leave the position alone (the position is not past
-    // the end of the span).
-    double repeatTarget(double position) const { return position > end ? start : -1; }
+    // Repeat timer: where to seek; nothing while the position is not past the end of the span.
+    std::optional<double> repeatTarget(double position) const {
+        if (position > end) return start;
+        return std::nullopt;
+    }
 };
 
 // The session of FrmLrcMake_2: the marked span, the start and end boxes, the finished LRC lines

@@ -97,8 +97,7 @@ LineView LrcTapSession::view() const {
 }
 
 QString LrcTapSession::clock(double position) {
-    if (position == -1) return QStringLiteral("00:00.00");
-    m_displayed = LrcStamp::fromSeconds(roundedToUnit(position, 100));
+    m_displayed = LrcStamp::fromSeconds(roundedToUnit(std::max(0.0, position), 100));
     return lrcClockText(m_displayed);
 }
 

@@ -84,8 +84,8 @@ class LrcTapSession : public Timing::Session {
     // Labels 1–3: lines currentLine − 1, currentLine, currentLine + 1.
     LineView view() const;
 
-    // LblNow's text for the media time (rounded to the centisecond); −1 (no position: the song
-    // stopped) shows "00:00.00" and keeps the displayed time.
+    // LblNow's text for the media time, rounded to the centisecond; a time before the start
+    // reads as the start.
     QString clock(double position);
     const LrcStamp& displayedTime() const { return m_displayed; }
 

@@ -102,8 +102,7 @@ Timing::Actions SrtListenSession::enabled() const {
 Timing::Step SrtListenSession::tick(double seconds) {
     Timing::Step s = answer(false);
     if (m_endMarked) {
-        const double target = m_span.repeatTarget(seconds);
-        if (target >= 0) s.seek = target;
+        s.seek = m_span.repeatTarget(seconds);
     }
     return s;
 }

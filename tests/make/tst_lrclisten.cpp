@@ -43,8 +43,8 @@ class TestLrcListen : public QObject {
         LrcListenSession s;
         s.markStart(15.2);
         s.markEnd(18.75);
-        QCOMPARE(s.span().repeatTarget(18.75), -1.0);
-        QCOMPARE(s.span().repeatTarget(18.8), 15.2);
+        QVERIFY(!s.span().repeatTarget(18.75));
+        QCOMPARE(s.span().repeatTarget(18.8), std::optional<double>(15.2));
         // The window shows TxtStart as the clock showed it; an edited box wins.
         QCOMPARE(s.finishLine(lrcClockText(15.2), QStringLiteral("第一句")), 18.75);
         s.restartAt(18.75);

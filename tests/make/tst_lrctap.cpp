@@ -41,11 +41,11 @@ class TestLrcTap : public QObject {
         QVERIFY(!QFile::exists(stampFile()));
     }
 
-    void tickKeepsTheDisplayedTimeWithoutAPosition() {
+    void clockRoundsToTheCentisecond() {
         LrcTapSession s(stampFile());
         QCOMPARE(s.clock(65.034), QStringLiteral("01:05.03"));
-        QCOMPARE(s.clock(-1), QStringLiteral("00:00.00"));
         QCOMPARE(s.displayedTime(), (LrcStamp{1, 5, 3}));
+        QCOMPARE(s.clock(-0.5), QStringLiteral("00:00.00"));  // before the start: the start
         // Rounded, not cut.
         QCOMPARE(s.clock(65.039), QStringLiteral("01:05.04"));
         QCOMPARE(s.clock(59.996), QStringLiteral("01:00.00"));

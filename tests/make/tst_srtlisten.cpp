@@ -28,7 +28,7 @@ class TestSrtListen : public QObject {
         SrtListenSession s;
         s.markStart(1.5);
         s.markEnd(3.25, 100);
-        QCOMPARE(s.span().repeatTarget(3.3), 1.5);
+        QCOMPARE(s.span().repeatTarget(3.3), std::optional<double>(1.5));
         QCOMPARE(s.finishBlock(QStringLiteral("上\n下")),
                  (QStringList{"1", "00:00:01,500 --> 00:00:03,250", "上", "下", ""}));
         s.restartAt(30);

@@ -7,6 +7,7 @@
 #include "editor/editorsession.h"
 
 class EditorTableModel;
+class FrameTicker;
 class MediaClock;
 class MediaPlayer;
 class QComboBox;
@@ -16,11 +17,12 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class SungLineView;
+class SyllableStrip;
 struct Services;
 namespace Timing {
 class HotKeyPoller;
 class StampKeys;
-}
+}  // namespace Timing
 
 // 时间轴编辑: every line of a lyric or subtitle in a table, re-marked with F9/F10 against the
 // song or video, nudged, edited, split and joined, every change undoable; and 逐字打轴, where
@@ -44,7 +46,8 @@ class FrmEditor : public QWidget {
     MediaPlayer* mediaPlayer1() const { return m_player.get(); }
 
   public Q_SLOTS:
-    void timerFrameTick();   // time, repeat, the sung colour
+    // A frame of the media at seconds: the time, repeat, the sung colour, a clicked syllable's end.
+    void showFrame(double seconds);
     void timerHotkeyTick();  // F9 / F10
 
   protected:
@@ -68,6 +71,12 @@ class FrmEditor : public QWidget {
     // A stamp key or mark button pressed at pressAt (the program's clock).
     void stamp(Timing::Action action, double pressAt);
     void stepSpeed(int direction);
+    // The selected line (and in 逐字打轴 its syllables) on the strip.
+    void showOnStrip();
+    // The lines as they stand, drawn over the picture.
+    void showOverlay();
+    void boundaryDragged(int syllable, double seconds);
+    void playSyllable(int syllable);
     qint64 nudgeStep() const;
 
     Services& m_services;
@@ -88,6 +97,8 @@ class FrmEditor : public QWidget {
     QTableView* m_table = nullptr;
     QListWidget* m_history = nullptr;
     SungLineView* m_sung = nullptr;
+    SyllableStrip* m_strip = nullptr;
+    double m_playUntil = -1;  // a syllable clicked on the strip plays to here, then pauses
     QLabel* m_lblStatus = nullptr;
     QLabel* m_lblTime = nullptr;
     QComboBox* m_nudge = nullptr;
@@ -99,6 +110,6 @@ class FrmEditor : public QWidget {
     QPushButton* m_chkKaraoke = nullptr;
     QPushButton* m_chkRepeat = nullptr;
     QList<QPushButton*> m_lineButtons;  // enabled only with lines
-    QTimer* m_timerFrame = nullptr;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timerHotkey = nullptr;
 };

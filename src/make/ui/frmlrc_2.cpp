@@ -12,6 +12,7 @@
 #include "make/ui/frmlrc_3.h"
 #include "make/ui/lineediting.h"
 #include "make/ui/makewave.h"
+#include "make/ui/medialoading.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
@@ -101,6 +102,13 @@ FrmLrc_2::FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     connect(m_cmdNext, &QPushButton::clicked, this, &FrmLrc_2::cmdNextClick);
 
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Lrc);
+    m_load = new MediaLoading(*m_player, m_session, *m_journal, *m_wave, this);
+    m_load->onLoading = [this](const Timing::Step& step) { apply(step); };
+    m_load->onLoaded = [this](const Timing::Step&) {
+        m_play->resetCaption();
+        showSongButtons(true);
+    };
+    m_load->onFailed = [this](const Timing::Step&) { songFailed(); };
     m_session.load(step1Lines);
     refresh();
     m_hotKeys->start();
@@ -118,19 +126,27 @@ FrmLrc_2* FrmLrc_2::resumed(Services& services, std::shared_ptr<MakeJournal> jou
     // The lines came back from the stamps alone: the line journal holds them again.
     if (lines.isEmpty() && !w->m_journal->lines().replace(w->m_session.table().lines()))
         services.dialogs.warn(w, kDiskWriteError);
-    if (!media.isEmpty() && w->loadSong(media)) w->showSongButtons(true);
+    // A song that no longer plays is not mentioned: 打开音频文件 is there to choose another.
+    if (!media.isEmpty()) w->loadSong(media, 0);
     w->refresh();
     return w;
 }
 
-bool FrmLrc_2::loadSong(const QString& path) {
-    if (!m_player->setUrl(path)) return false;
+void FrmLrc_2::loadSong(const QString& path, int shown) {
+    m_songShown = shown;
+    for (QPushButton* b : {m_cmdStart, m_cmdStop})
+        b->setEnabled(false);
+    m_load->start(path);
     m_player->stop();  // assigning a file starts it
-    m_mediaPath = path;
-    m_wave->open(path);
-    m_journal->setMedia(path);
-    m_session.mediaReady(m_player->duration());
-    return true;
+}
+
+void FrmLrc_2::songFailed() {
+    // From the open dialog: it comes once more; after a resume the song is simply not there.
+    if (m_songShown > 0) {
+        m_services.dialogs.warn(this, kBadSong);
+        if (chooseSong(m_songShown)) return;
+    }
+    showSongButtons(false);
 }
 
 FrmLrc_2::~FrmLrc_2() = default;
@@ -197,34 +213,32 @@ void FrmLrc_2::showSongButtons(bool loaded) {
     refresh();
 }
 
-bool FrmLrc_2::chooseSong() {
+bool FrmLrc_2::chooseSong(int shown) {
     // Shown at most twice in a row: a second cancel or failure leaves the window without a song,
     // and 打开音频文件 can be pressed again.
-    for (int shown = 0; shown < 2; ++shown) {
+    for (; shown < 2; ++shown) {
         const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
                                  .openFile(QStringLiteral("打开"), kMediaFilter);
         if (path.isEmpty()) continue;
-        if (loadSong(path)) return true;
-        m_services.dialogs.warn(this, kBadSong);
+        loadSong(path, shown + 1);
+        return true;
     }
     return false;
 }
 
 void FrmLrc_2::cmdOpenMediaClick() {
-    if (chooseSong()) showSongButtons(true);
+    chooseSong(0);
 }
 
 void FrmLrc_2::playFailed() {
     m_services.dialogs.warn(this, kBadSong);
     m_play->showStart();
-    const bool loaded = chooseSong();
-    showSongButtons(loaded);
-    if (loaded) m_play->resetCaption();
+    if (!chooseSong(0)) showSongButtons(false);
 }
 
 void FrmLrc_2::cmdStartClick() {
     m_timer1->stop();
-    if (!m_play->start(m_mediaPath)) return playFailed();
+    if (!m_play->start()) return playFailed();
     m_timer1->start();
     m_cmdAdd->setFocus();  // Space or Enter stamps
 }

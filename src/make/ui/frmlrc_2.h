@@ -7,6 +7,7 @@
 #include "make/ui/wizardwindow.h"
 
 class MediaClock;
+class MediaLoading;
 class MediaPlayer;
 class PlayButtons;
 class QTimer;
@@ -63,9 +64,12 @@ class FrmLrc_2 : public WizardWindow {
   private:
     // The open dialog, shown once more after a cancel or a file that cannot be played; false
     // when no song was loaded.
-    bool chooseSong();
-    // Loads path into the player; true (and the path kept in the media journal) when it plays.
-    bool loadSong(const QString& path);
+    // true when a song is loading (shown: how often the dialog was shown already).
+    bool chooseSong(int shown);
+    // Starts loading path; the window waits for the player's answer ("正在载入…"). shown: the
+    // dialog's count when the path came from it, 0 when it came from the media journal.
+    void loadSong(const QString& path, int shown);
+    void songFailed();
     void showSongButtons(bool loaded);
     void playFailed();
     void editLines(LineEdit edit);
@@ -83,7 +87,8 @@ class FrmLrc_2 : public WizardWindow {
     WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     Timing::StampKeys* m_stampKeys;
-    QString m_mediaPath;
+    MediaLoading* m_load = nullptr;
+    int m_songShown = 0;
     QTimer* m_timer1;
     QTimer* m_timerHotkey;
     QLabel* m_lblNow;

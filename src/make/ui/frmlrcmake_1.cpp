@@ -75,6 +75,8 @@ FrmLrcMake_1::FrmLrcMake_1(Services& services, MakeKind kind, StepOpener opener,
     connect(cmdBrowse, &QPushButton::clicked, this, &FrmLrcMake_1::cmdBrowseClick);
     connect(cmdNext, &QPushButton::clicked, this, &FrmLrcMake_1::cmdNextClick);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, &FrmLrcMake_1::mediaLoaded);
+    connect(m_player.get(), &MediaPlayer::loadFailed, this, &FrmLrcMake_1::mediaFailed);
     cmdBrowse->setFocus();
     if (!m_journal) leaveSoon(refusal);
 }
@@ -88,7 +90,14 @@ void FrmLrcMake_1::cmdBrowseClick() {
     if (path.isEmpty()) return;
     m_txtFile->setText(path);
     m_txtFile->setCursorPosition(qMax(0, int(path.size()) - 1));  // the end of the path in view
-    if (!m_player->setUrl(path)) m_services.dialogs.warn(this, kBadMediaFile);
+    m_goOn = false;
+    load(path);  // it plays as soon as it is there
+}
+
+void FrmLrcMake_1::load(const QString& path) {
+    m_loadingPath = path;
+    m_loadedPath.clear();
+    m_player->open(path);
 }
 
 void FrmLrcMake_1::cmdNextClick() {
@@ -97,14 +106,27 @@ void FrmLrcMake_1::cmdNextClick() {
         m_services.dialogs.warn(this, step1Texts(m_kind).noFile);
         return;
     }
-    // Marks against a file that does not play would all read 0: say so here, where another
-    // file can be chosen.
-    if (!m_player->setUrl(path)) {
-        m_services.dialogs.warn(this, kBadMediaFile);
-        return;
-    }
+    // Marks against a file that does not play would all read 0: Step 2 opens only once the
+    // file plays, and a file that does not is said so here, where another can be chosen.
+    if (path == m_loadedPath) return goOn();
+    m_goOn = true;
+    load(path);
+}
+
+void FrmLrcMake_1::mediaLoaded() {
+    m_loadedPath = m_loadingPath;
+    if (m_goOn) goOn();
+}
+
+void FrmLrcMake_1::mediaFailed() {
+    m_goOn = false;
+    m_services.dialogs.warn(this, kBadMediaFile);
+}
+
+void FrmLrcMake_1::goOn() {
+    m_goOn = false;
     m_player->stop();
-    if (QWidget* next = createStep2(path)) openStep(m_opener, next);
+    if (QWidget* next = createStep2(m_loadedPath)) openStep(m_opener, next);
     closeQuietly();
 }
 

@@ -35,8 +35,16 @@ class FrmLrcMake_1 : public WizardWindow {
   private:
     // The Step 2 window of this variant for mediaPath; nullptr while the variant has none.
     QWidget* createStep2(const QString& mediaPath);
+    // The player loads without waiting; Next goes on once the file plays.
+    void load(const QString& path);
+    void mediaLoaded();
+    void mediaFailed();
+    void goOn();
 
     MakeKind m_kind;
     std::unique_ptr<MediaPlayer> m_player;
     QLineEdit* m_txtFile;
+    QString m_loadingPath;
+    QString m_loadedPath;  // the file that plays in the preview
+    bool m_goOn = false;   // Next waits for the load
 };

@@ -13,6 +13,7 @@
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/frmlrcmake_3.h"
 #include "make/ui/makewave.h"
+#include "make/ui/medialoading.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
@@ -95,8 +96,16 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     connect(cmdNext, &QPushButton::clicked, this, &FrmLrcMake_2::cmdNextClick);
 
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Lrc);
-    // Step 1 made sure the file plays.
-    loadMedia(mediaPath);
+    m_load = new MediaLoading(*m_player, m_session, *m_journal, *m_wave, this);
+    m_load->onLoading = m_load->onLoaded = [this](const Timing::Step& step) { apply(step); };
+    m_load->onFailed = [this](const Timing::Step& step) {
+        apply(step);
+        // A song that moved since: the user may point at its new place.
+        const QString other = askForOtherMedia(m_mediaOwner, QStringLiteral("音频文件 (*.*)|*.*"));
+        if (!other.isEmpty()) loadMedia(other);
+    };
+    // Step 1 made sure the file plays; a resumed Step 2 loads its own.
+    if (!mediaPath.isEmpty()) loadMedia(mediaPath);
     m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
@@ -107,35 +116,24 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
 FrmLrcMake_2* FrmLrcMake_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
                                     const QStringList& output, const QString& media, QWidget* owner,
                                     StepOpener opener) {
-    auto* w = new FrmLrcMake_2(services, std::move(journal), media, std::move(opener));
-    // A song that moved since: the user may point at its new place.
-    while (!w->m_session.isMediaReady()) {
-        services.dialogs.warn(owner, kBadMediaFile);
-        const QString path = Kit::FileDialogs(services, owner, SettingsKeys::FolderMedia)
-                                 .openFile(QStringLiteral("打开"), QStringLiteral("音频文件 (*.*)|*.*"));
-        if (path.isEmpty()) {
-            delete w;
-            return nullptr;
-        }
-        w->loadMedia(path);
-    }
+    auto* w = new FrmLrcMake_2(services, std::move(journal), {}, std::move(opener));
+    w->m_mediaOwner = owner;
     w->m_session.restore(output);
-    // The song waits where the work stopped.
-    w->m_player->setCurrentPosition(w->m_session.span().start);
+    // The song waits where the work stopped (a seek during the load is kept for it).
+    w->loadMedia(media);
+    // A player that answered at once: the user gave up looking for the song.
+    if (w->givenUpMedia()) {
+        delete w;
+        return nullptr;
+    }
     w->refresh();
     return w;
 }
 
 void FrmLrcMake_2::loadMedia(const QString& path) {
-    const bool loaded = !path.isEmpty() && m_player->setUrl(path);
-    if (loaded) {
-        m_journal->setMedia(path);
-        m_wave->open(path);
-        m_session.mediaReady(m_player->duration());
-    } else {
-        m_session.mediaFailed({});
-    }
+    m_load->start(path);
     m_player->stop();
+    if (m_session.span().start > 0) m_player->setCurrentPosition(m_session.span().start);
 }
 
 void FrmLrcMake_2::refresh() {

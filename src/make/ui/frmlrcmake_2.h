@@ -9,6 +9,7 @@
 #include "make/ui/wizardwindow.h"
 
 class MediaClock;
+class MediaLoading;
 class MediaPlayer;
 class QTimer;
 class WaveformPanel;
@@ -66,7 +67,7 @@ class FrmLrcMake_2 : public WizardWindow {
     void apply(const Timing::Step& step);
     // The status line under the buttons, and whether 撤销 has anything to take back.
     void showStatus();
-    // Loads the media; only a file that plays goes into the media journal.
+    // Starts loading the media; marks wait for the player's answer ("正在载入…").
     void loadMedia(const QString& path);
 
     LrcListenSession m_session;
@@ -87,4 +88,7 @@ class FrmLrcMake_2 : public WizardWindow {
     QPushButton* m_cmdUndo;
     QLabel* m_lblStatus;
     QPointer<FrmLrcMake_2_Lyric> m_picker;
+    MediaLoading* m_load = nullptr;
+    // Over which the dialogs about a media file that does not play come until the window is up.
+    QPointer<QWidget> m_mediaOwner;
 };

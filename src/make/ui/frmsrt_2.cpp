@@ -15,6 +15,7 @@
 #include "make/maketime.h"
 #include "make/ui/lineediting.h"
 #include "make/ui/makewave.h"
+#include "make/ui/medialoading.h"
 #include "make/ui/playbuttons.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
@@ -94,7 +95,7 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     connect(cmdFont, &QPushButton::clicked, this, &FrmSrt_2::chooseFont);
     connect(cmdSrtAdd, &QPushButton::clicked, this, [this] { editLines(LineEdit::InsertAfterCurrent); });
     connect(cmdSrtDel, &QPushButton::clicked, this, [this] { editLines(LineEdit::DeleteNext); });
-    connect(m_cmdOpenMedia, &QPushButton::clicked, this, &FrmSrt_2::openMedia);
+    connect(m_cmdOpenMedia, &QPushButton::clicked, this, [this] { openMedia(0); });
     connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrt_2::undo);
     connect(m_cmdStart, &QPushButton::clicked, this, &FrmSrt_2::startOrContinue);
     connect(m_cmdPause, &QPushButton::clicked, this, &FrmSrt_2::pause);
@@ -109,6 +110,16 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
 
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
+    m_load = new MediaLoading(*m_player, m_session, *m_journal, *m_wave, this);
+    m_load->onLoading = [this](const Timing::Step& step) { apply(step); };
+    m_load->onLoaded = [this](const Timing::Step&) { showMediaLoaded(); };
+    m_load->onFailed = [this](const Timing::Step& step) {
+        apply(step);
+        // Chosen in the open dialog: it comes again until a file plays or it is cancelled twice.
+        if (!m_dialogCancels) return;
+        m_services.dialogs.warn(this, kBadMedia);
+        openMedia(*m_dialogCancels);
+    };
     m_session.load(step1Lines);
     refresh();
     m_hotKeys->start();
@@ -127,19 +138,18 @@ FrmSrt_2* FrmSrt_2::resumed(Services& services, std::shared_ptr<MakeJournal> jou
     // The lines came back from the trace alone: the line journal holds them again.
     if (lines.isEmpty() && !w->m_journal->lines().replace(w->m_session.table().lines()))
         services.dialogs.warn(w, kDiskWriteError);
-    if (!media.isEmpty() && w->loadMedia(media)) w->showMediaLoaded();
+    // Media that no longer plays is not mentioned: 打开视频文件 is there to choose another.
+    if (!media.isEmpty()) w->loadMedia(media, std::nullopt);
     w->refresh();
     return w;
 }
 
-bool FrmSrt_2::loadMedia(const QString& path) {
-    if (!m_player->setUrl(path)) return false;
+void FrmSrt_2::loadMedia(const QString& path, std::optional<int> cancels) {
+    m_dialogCancels = cancels;
+    for (QPushButton* b : {m_cmdStart, m_cmdStop})
+        b->setEnabled(false);
+    m_load->start(path);
     m_player->stop();
-    m_mediaPath = path;
-    m_wave->open(path);
-    m_journal->setMedia(path);
-    m_session.mediaReady(m_player->duration());
-    return true;
 }
 
 void FrmSrt_2::showMediaLoaded() {
@@ -213,33 +223,27 @@ void FrmSrt_2::showStatus() {
                                             m_services.prefs.keyLatencyMs()));
 }
 
-void FrmSrt_2::openMedia() {
+void FrmSrt_2::openMedia(int cancels) {
     // A first cancel shows the dialog once more; a second one leaves the window waiting for
     // another click.
-    int cancels = 0;
-    while (true) {
+    while (cancels < 2) {
         const QString path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderMedia)
                                  .openFile(QStringLiteral("打开"), QStringLiteral("所有文件|*.*"));
-        if (path.isEmpty()) {
-            if (++cancels == 2) return;
-            continue;
-        }
-        if (loadMedia(path)) break;
-        m_services.dialogs.warn(this, kBadMedia);
+        if (!path.isEmpty()) return loadMedia(path, cancels);
+        ++cancels;
     }
-    showMediaLoaded();
 }
 
 void FrmSrt_2::playFailed() {
     m_services.dialogs.warn(this, kBadMedia);
     m_play->showStart();
-    openMedia();
+    openMedia(0);
 }
 
 void FrmSrt_2::startOrContinue() {
     m_timer1->start();
     m_starting = true;
-    const bool started = m_play->start(m_mediaPath);
+    const bool started = m_play->start();
     m_starting = false;
     if (!started) playFailed();
 }
@@ -332,7 +336,7 @@ void FrmSrt_2::finish() {
     while (true) {
         path = Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
                    .saveFile(QStringLiteral("另存为"), QStringLiteral("SRT字幕文件 (*.srt)|*.srt"), QString(),
-                             Kit::nameFromSource(m_mediaPath, QStringLiteral("srt")));
+                             Kit::nameFromSource(m_load->loaded(), QStringLiteral("srt")));
         if (path.isEmpty()) return;  // nothing written, the window stays
         if (!QFileInfo::exists(path) ||
             m_services.dialogs.messageBox(this, QStringLiteral("文件已存在，是否覆盖？"),

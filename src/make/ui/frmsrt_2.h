@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "make/srttiming.h"
 #include "make/ui/lineediting.h"
 #include "make/ui/wizardwindow.h"
 
 class MediaClock;
+class MediaLoading;
 class MediaPlayer;
 class PlayButtons;
 class QLabel;
@@ -50,8 +52,11 @@ class FrmSrt_2 : public WizardWindow {
     void apply(const Timing::Step& step);
     // The player's own buttons started playback: the window follows into playing.
     void followPlayer();
-    void openMedia();
-    bool loadMedia(const QString& path);
+    // The open dialog; cancels: how often it was cancelled in a row already.
+    void openMedia(int cancels);
+    // Starts loading path; marks wait for the player's answer ("正在载入…"). cancels: the
+    // dialog's count when the path came from it, nothing when it came from the media journal.
+    void loadMedia(const QString& path, std::optional<int> cancels);
     void showMediaLoaded();
     void startOrContinue();
     void pause();
@@ -73,7 +78,8 @@ class FrmSrt_2 : public WizardWindow {
     MediaClock* m_clock = nullptr;
     WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
-    QString m_mediaPath;
+    MediaLoading* m_load = nullptr;
+    std::optional<int> m_dialogCancels;
     bool m_starting = false;
 
     QLabel* m_lines[3] = {};

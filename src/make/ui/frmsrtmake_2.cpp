@@ -17,6 +17,7 @@
 #include "make/ui/frmsrtmake_3.h"
 #include "make/ui/makewave.h"
 #include "make/ui/makewizards.h"
+#include "make/ui/medialoading.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
@@ -63,46 +64,42 @@ FrmSrtMake_2::FrmSrtMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     : FrmSrtMake_2(services, Resuming{}, std::move(journal), std::move(opener)) {
     if (parent) setParent(parent, windowFlags());
     // Step 1 made sure the file plays.
-    if (loadMedia(mediaPath)) m_player->stop();
+    loadMedia(mediaPath);
     if (!m_work.create().ok) m_services.dialogs.warn(this, kDiskWriteError);
 }
 
-bool FrmSrtMake_2::loadMedia(const QString& path) {
-    if (path.isEmpty() || !m_player->setUrl(path)) return false;
-    m_mediaPath = path;
-    m_wave->open(path);
-    m_journal->setMedia(path);
-    m_session.mediaReady(m_player->duration());
-    return true;
-}
-
-bool FrmSrtMake_2::findMedia(QString media, QWidget* owner) {
-    // A media file that moved since: the user may point at its new place.
-    while (!loadMedia(media)) {
-        m_services.dialogs.warn(owner, kBadMedia);
-        media = Kit::FileDialogs(m_services, owner, SettingsKeys::FolderMedia)
-                    .openFile(QStringLiteral("打开"), QStringLiteral("所有文件|*.*"), media);
-        if (media.isEmpty()) return false;
+void FrmSrtMake_2::loadMedia(const QString& path) {
+    m_load->start(path);
+    // New work waits at the start, resumed work paused where it stopped.
+    if (m_resumeAt) {
+        m_player->pause();
+        m_player->setCurrentPosition(*m_resumeAt);
+    } else {
+        m_player->stop();
     }
-    return true;
 }
 
 FrmSrtMake_2* FrmSrtMake_2::resumed(Services& services, std::shared_ptr<MakeJournal> journal,
                                     const QStringList& blocks, const QString& media, QWidget* owner,
                                     StepOpener opener) {
     auto* step2 = new FrmSrtMake_2(services, Resuming{}, std::move(journal), std::move(opener));
-    if (!step2->findMedia(media, owner)) {
+    // The work goes on where the last block ends.
+    const double end = lastBlockEnd(blocks);
+    step2->m_session.resume(blocks, srtBlockCount(blocks), end);
+    if (!step2->resumeMedia(media, end, owner)) {
         delete step2;
         return nullptr;
     }
-    // The work goes on where the last block ends.
-    const double end = lastBlockEnd(blocks);
-    step2->m_player->pause();
-    step2->m_player->setCurrentPosition(end);
-    step2->m_session.resume(blocks, srtBlockCount(blocks), end);
-    step2->m_player->pause();
     step2->refresh();
     return step2;
+}
+
+bool FrmSrtMake_2::resumeMedia(const QString& media, double at, QWidget* owner) {
+    m_mediaOwner = owner;
+    m_resumeAt = at;
+    loadMedia(media);
+    // A player that answered at once: the user gave up looking for the media.
+    return !givenUpMedia();
 }
 
 FrmSrtMake_2::~FrmSrtMake_2() = default;
@@ -195,6 +192,14 @@ void FrmSrtMake_2::build() {
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
+    m_load = new MediaLoading(*m_player, m_session, *m_journal, *m_wave, this);
+    m_load->onLoading = m_load->onLoaded = [this](const Timing::Step& step) { apply(step); };
+    m_load->onFailed = [this](const Timing::Step& step) {
+        apply(step);
+        // A media file that moved since: the user may point at its new place.
+        const QString other = askForOtherMedia(m_mediaOwner, QStringLiteral("所有文件|*.*"), m_load->asked());
+        if (!other.isEmpty()) loadMedia(other);
+    };
     m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
@@ -219,12 +224,10 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
         return resumed(services, journal, left.lines, left.media, owner, std::move(opener));
     }
     auto* step2 = new FrmSrtMake_2(services, Resuming{}, std::move(journal), std::move(opener));
-    if (!step2->findMedia(read.progress.mediaPath, owner)) {
+    if (!step2->resumeMedia(read.progress.mediaPath, read.progress.position, owner)) {
         delete step2;
         return nullptr;
     }
-    step2->m_player->pause();
-    step2->m_player->setCurrentPosition(read.progress.position);
     // The work file is replaced only now, when the work can go on.
     if (!step2->m_work.create(read.progress.workLines).ok) {
         services.dialogs.warn(owner, kDiskWriteError);
@@ -232,7 +235,6 @@ FrmSrtMake_2* FrmSrtMake_2::resume(Services& services, const QString& progressPa
         return nullptr;
     }
     step2->m_session.resume(read.progress.workLines, read.progress.blockNumber, read.progress.position);
-    step2->m_player->pause();
     step2->refresh();
     if (message) *message = progressLoadedMessage(read);
     return step2;
@@ -346,7 +348,7 @@ void FrmSrtMake_2::saveProgress() {
                                        Kit::nameFromSource(m_player->url(), QStringLiteral("hb")));
     if (path.isEmpty()) return;
     // Only a media file that loaded is stored: one that did not could never be resumed.
-    const SrtProgress progress{2, m_mediaPath, m_session.blockNumber(), m_player->currentPosition(),
+    const SrtProgress progress{2, m_load->loaded(), m_session.blockNumber(), m_player->currentPosition(),
                                m_session.blocks()};
     if (!writeProgressFile(path, progress, m_services.prefs.outputEncoding()).ok) {
         m_services.dialogs.warn(this, kDiskWriteError);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "make/srtlisten.h"
 #include "make/ui/wizardwindow.h"
 
 class WaveformPanel;
 class MediaClock;
+class MediaLoading;
 class MediaPlayer;
 class QPlainTextEdit;
 namespace Timing {
@@ -51,10 +54,11 @@ class FrmSrtMake_2 : public WizardWindow {
   private:
     struct Resuming {};
     FrmSrtMake_2(Services& services, Resuming, std::shared_ptr<MakeJournal> journal, StepOpener opener);
-    // Loads the media; only a file that plays is kept (and goes into the media journal).
-    bool loadMedia(const QString& path);
-    // loadMedia, asking for another file while it fails; false when the user gives up.
-    bool findMedia(QString media, QWidget* owner);
+    // Starts loading the media; marks wait for the player's answer ("正在载入…").
+    void loadMedia(const QString& path);
+    // Resumed work: the media paused at at, another file asked for over owner while it does not
+    // play; false when the user gave up at once.
+    bool resumeMedia(const QString& media, double at, QWidget* owner);
     void build();
 
     // The media clock's time now.
@@ -83,7 +87,9 @@ class FrmSrtMake_2 : public WizardWindow {
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
     SrtListenSession m_session;
     SrtWorkFile m_work;
-    QString m_mediaPath;  // the media file that loaded
+    MediaLoading* m_load = nullptr;
+    std::optional<double> m_resumeAt;
+    QPointer<QWidget> m_mediaOwner;
 
     QLabel* m_lblTime = nullptr;
     QLineEdit* m_txtStart = nullptr;

@@ -15,9 +15,10 @@ const QString kResumeCaption = QStringLiteral("继续");
 PlayButtons::PlayButtons(QPushButton* start, QPushButton* pause, QPushButton* stop, MediaPlayer& player)
     : m_start(start), m_pause(pause), m_stop(stop), m_player(player) {}
 
-bool PlayButtons::start(const QString& path) {
-    // The caption is the state: 开始 loads the media again, 继续 goes on where the pause was.
-    if (m_start->text() == kStartCaption && !m_player.setUrl(path)) return false;
+bool PlayButtons::start() {
+    // 开始 plays from the top (停止 went back there), 继续 goes on where the pause was; the media
+    // stays loaded either way.
+    if (m_start->text() == kStartCaption) m_player.setCurrentPosition(0);
     if (!m_player.play()) return false;
     m_start->hide();
     m_pause->show();

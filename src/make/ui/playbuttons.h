@@ -13,9 +13,9 @@ class PlayButtons {
   public:
     PlayButtons(QPushButton* start, QPushButton* pause, QPushButton* stop, MediaPlayer& player);
 
-    // Plays from the top (the media loaded again from path) after 停止 or at first, otherwise on
-    // from the pause. false when the player refused; the buttons are left as they were.
-    bool start(const QString& path);
+    // Plays from the top after 停止 or at first, otherwise on from the pause. false when the
+    // player refused; the buttons are left as they were.
+    bool start();
     // false when the player refused.
     bool pause();
     // Back to the top: 开始 again, 停止 disabled.

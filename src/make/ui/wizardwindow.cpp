@@ -19,6 +19,7 @@
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/captionwidth.h"
 #include "uikit/widgets/controls.h"
+#include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/placement.h"
 
 namespace {
@@ -121,6 +122,18 @@ QLineEdit* WizardWindow::lineEdit(const char* name, QRect rect) {
 void WizardWindow::closeQuietly() {
     m_quiet = true;
     close();
+}
+
+QString WizardWindow::askForOtherMedia(QWidget* owner, const QString& filter, const QString& preset) {
+    QWidget* over = isVisible() || !owner ? this : owner;
+    m_services.dialogs.warn(over, kBadMediaFile);
+    const QString path = Kit::FileDialogs(m_services, over, SettingsKeys::FolderMedia)
+                             .openFile(QStringLiteral("打开"), filter, preset);
+    if (path.isEmpty()) {
+        m_mediaGivenUp = true;
+        leaveSoon();
+    }
+    return path;
 }
 
 void WizardWindow::leaveSoon(const QString& message) {

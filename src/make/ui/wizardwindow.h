@@ -87,6 +87,12 @@ class WizardWindow : public QWidget {
     // up, shows message (when there is one) and closes it quietly.
     void leaveSoon(const QString& message = {});
 
+    // A media file that did not play: the warning and the open dialog (filter, at preset) over
+    // owner, or over the window once it is up. Empty when the user gives up; the window then
+    // closes quietly, its journal keeping the work, and givenUpMedia() says so.
+    QString askForOtherMedia(QWidget* owner, const QString& filter, const QString& preset = {});
+    bool givenUpMedia() const { return m_mediaGivenUp; }
+
     Services& m_services;
     StepOpener m_opener;
     // The wizard's journals and lock, handed from step to step; the lock is free again once the
@@ -98,6 +104,7 @@ class WizardWindow : public QWidget {
     int m_dialogDepth = 0;
     bool m_closeWhenIdle = false;
     bool m_placed = false;
+    bool m_mediaGivenUp = false;
     Sizing m_sizing;
 };
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <utility>
 
 #include "uikit/services/clock.h"
 
@@ -99,9 +100,12 @@ bool StampKeys::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (m_undo && m_keys.isKeyOf(StampAction::Undo, code, key->modifiers())) {
-        if (type == QEvent::KeyPress && !key->isAutoRepeat()) m_undo();
-        return true;
+    for (const auto& [action, run] :
+         {std::pair{StampAction::Undo, &m_undo}, std::pair{StampAction::Redo, &m_redo}}) {
+        if (*run && m_keys.isKeyOf(action, code, key->modifiers())) {
+            if (type == QEvent::KeyPress && !key->isAutoRepeat()) (*run)();
+            return true;
+        }
     }
     return false;
 }

@@ -50,6 +50,8 @@ class StampKeys : public QObject {
 
     void setStampKeys(Mark action) { m_stamp = std::move(action); }
     void setUndoKey(std::function<void()> action) { m_undo = std::move(action); }
+    // The redo keys (Ctrl+Y unless the user chose others), as the undo key.
+    void setRedoKey(std::function<void()> action) { m_redo = std::move(action); }
     void addMarkButton(QAbstractButton* button, Mark action);
 
   protected:
@@ -67,6 +69,7 @@ class StampKeys : public QObject {
     const Clock& m_clock;
     Mark m_stamp;
     std::function<void()> m_undo;
+    std::function<void()> m_redo;
     QList<MarkButton> m_buttons;
     std::optional<double> m_mouseAt;  // the instant of the mouse press being handled
 };

@@ -53,6 +53,8 @@ class TstFrmLrc_2 : public QObject {
     void loadingFoldsBlankLines();
     void openSong_data();
     void openSong();
+    void songLoadsWithoutWaiting_data();
+    void songLoadsWithoutWaiting();
     void playPauseStop();
     void playFailureOffersTheDialogAgain();
     void stampsThePressInstantAndRewritesTheFile();
@@ -143,12 +145,52 @@ void TstFrmLrc_2::openSong() {
     }
 }
 
+void TstFrmLrc_2::songLoadsWithoutWaiting_data() {
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("plays") << true;
+    QTest::newRow("cannot be played") << false;
+}
+
+void TstFrmLrc_2::songLoadsWithoutWaiting() {
+    QFETCH(bool, plays);
+    Step2 s({"a", "b"});
+    s.player()->setHoldLoads(true);
+    s.openSong();
+    // The window answers while the player loads, but nothing can be stamped yet.
+    QVERIFY(text(s.win(), "LblStatus").contains(QStringLiteral("正在载入…")));
+    for (const char* name : {"CmdAdd", "CmdStart", "CmdStop"})
+        QVERIFY2(!s.cmd(name)->isEnabled(), name);
+    s.player()->setPosition(2);
+    s.win().cmdAddClick();
+    QCOMPARE(s.win().session().stampedCount(), 0);
+    QCOMPARE(s.player()->calls(), (QStringList{"open " + s.song, "stop"}));
+
+    if (!plays) {
+        s.player()->setLoadFailure(QStringLiteral("unknown format"));
+        s.f.dialogs.answerMessage();     // 非法音频文件!
+        s.f.dialogs.answerOpenFile({});  // the dialog once more, cancelled
+    }
+    s.player()->deliverLoad();
+    QVERIFY(s.f.dialogs.allAnswered());
+    QCOMPARE(s.f.dialogs.messages(), plays ? QStringList() : QStringList{QStringLiteral("非法音频文件!")});
+    QVERIFY(!text(s.win(), "LblStatus").contains(QStringLiteral("正在载入…")));
+    QCOMPARE(s.cmd("CmdAdd")->isVisible(), plays);
+    QCOMPARE(s.cmd("CmdOpenMedia")->isVisible(), !plays);
+    QCOMPARE(s.cmd("CmdStart")->isEnabled(), plays);
+    // Only a song that plays goes into the media journal.
+    QCOMPARE(readBytes(s.f.folder.filePath("makelrc.media")).isEmpty(), !plays);
+    if (plays) {
+        s.stampAt(3.5);
+        QCOMPARE(s.win().session().stampedCount(), 1);
+    }
+}
+
 void TstFrmLrc_2::playPauseStop() {
     Step2 s({"a", "b", "c"});
     s.openSong();
     s.player()->clearCalls();
     click(s.win(), "CmdStart");
-    QCOMPARE(s.player()->calls(), (QStringList{"setUrl " + s.song, "play"}));
+    QCOMPARE(s.player()->calls(), (QStringList{"seek 0", "play"}));
     QVERIFY(s.win().findChild<QTimer*>("Timer1")->isActive());
     QVERIFY(s.cmd("CmdStart")->isHidden());
     QVERIFY(s.cmd("CmdPause")->isVisible());
@@ -170,7 +212,7 @@ void TstFrmLrc_2::playPauseStop() {
     // 开始 again replays from the top while stamping goes on with the next line.
     s.player()->clearCalls();
     click(s.win(), "CmdStart");
-    QCOMPARE(s.player()->calls(), (QStringList{"setUrl " + s.song, "play"}));
+    QCOMPARE(s.player()->calls(), (QStringList{"seek 0", "play"}));
     s.stampAt(1.25);
     QCOMPARE(s.win().session().stampedCount(), 2);
     QCOMPARE(s.stampFile(), crlf({"0", "3", "50", "a", "0", "1", "25", "b"}));

@@ -49,6 +49,7 @@ class TstFrmLrcMake : public QObject {
     void step1Variants();
     void step1BrowsePreviews();
     void step1NextNeedsAFile();
+    void step1NextWaitsForTheLoad();
     void step2Loading();
     void musicLine_data();
     void musicLine();
@@ -120,13 +121,40 @@ void TstFrmLrcMake::step1BrowsePreviews() {
     click(*w, "CmdBrowse");
     QCOMPARE(edit(*w, "TxtFile")->text(), song);
     QCOMPARE(edit(*w, "TxtFile")->cursorPosition(), song.size() - 1);
-    QCOMPARE(f.media.last()->calls(), (QStringList{"stop", "setUrl " + song}));
+    QCOMPARE(f.media.last()->calls(), (QStringList{"stop", "open " + song}));
     QCOMPARE(f.media.last()->state(), MediaPlayer::State::Playing);
     // A cancel changes nothing.
     f.dialogs.answerOpenFile({});
     click(*w, "CmdBrowse");
     QCOMPARE(edit(*w, "TxtFile")->text(), song);
     click(*w, "CmdExit");
+    QVERIFY(w.closed());
+}
+
+void TstFrmLrcMake::step1NextWaitsForTheLoad() {
+    WindowFixture f;
+    QList<QWidget*> opened;
+    Window<FrmLrcMake_1> w(
+        new FrmLrcMake_1(f.services, MakeKind::Lrc, [&opened](QWidget* s) { opened << s; }));
+    FakeMediaPlayer* player = f.media.last();
+    player->setHoldLoads(true);
+    edit(*w, "TxtFile")->setText(QStringLiteral("/坏/文件.mp3"));
+    click(*w, "CmdNext");
+    QVERIFY(!w.closed());
+    player->setLoadFailure(QStringLiteral("no"));
+    f.dialogs.answerMessage();
+    player->deliverLoad();
+    QCOMPARE(f.dialogs.messages(), QStringList{kBadMediaFile});
+    QVERIFY(opened.isEmpty());
+    QVERIFY(!w.closed());
+    // Another file: Step 2 opens once it plays.
+    player->setLoadFailure({});
+    edit(*w, "TxtFile")->setText(QStringLiteral("/好/歌.mp3"));
+    click(*w, "CmdNext");
+    QVERIFY(opened.isEmpty());
+    player->deliverLoad();
+    QCOMPARE(opened.size(), 1);
+    std::unique_ptr<QWidget> step2(opened.first());
     QVERIFY(w.closed());
 }
 
@@ -147,7 +175,7 @@ void TstFrmLrcMake::step1NextNeedsAFile() {
 void TstFrmLrcMake::step2Loading() {
     Step2 s;
     QCOMPARE(s.win().windowTitle(), QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "));
-    QCOMPARE(s.player()->calls(), (QStringList{"setUrl " + s.song, "stop"}));
+    QCOMPARE(s.player()->calls(), (QStringList{"open " + s.song, "stop"}));
     QCOMPARE(s.player()->mode(), MediaPlayer::Mode::Visible);
     QVERIFY(s.win().findChild<QTimer*>("Timer1")->isActive());
     QVERIFY(!s.win().findChild<QTimer*>("Timer2")->isActive());

@@ -412,7 +412,8 @@ void TstFrmSrt_2::followsPlayerButtons() {
     s.player->setState(MediaPlayer::State::Playing);
     QVERIFY(child<QPushButton>(s.w(), "CmdPause")->isVisible());
     QVERIFY(timer(s.w(), "Timer1")->isActive());
-    QCOMPARE(s.player->calls().first(), QStringLiteral("setUrl /视频/片子.mkv"));
+    // 开始 plays the loaded media from the top; nothing waits for a load again.
+    QCOMPARE(s.player->calls(), QStringList({QStringLiteral("seek 0"), QStringLiteral("play")}));
 }
 
 QTEST_MAIN(TstFrmSrt_2)

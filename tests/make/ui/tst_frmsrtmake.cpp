@@ -26,6 +26,15 @@ struct NothingLoads : FakeMediaPlayerFactory {
     }
 };
 
+// Players whose loads wait until the test delivers them.
+struct HeldLoads : FakeMediaPlayerFactory {
+    std::unique_ptr<MediaPlayer> create(MediaPlayer::Mode mode, QWidget* parent) override {
+        auto player = FakeMediaPlayerFactory::create(mode, parent);
+        static_cast<FakeMediaPlayer*>(player.get())->setHoldLoads(true);
+        return player;
+    }
+};
+
 struct ListenFixture : TimingWindow<FrmSrtMake_2> {
     QPointer<QWidget> step3;
 
@@ -74,6 +83,8 @@ class TstFrmSrtMake : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void loadsMediaAndEmptyWorkFile();
+    void mediaLoadsWithoutWaiting_data();
+    void mediaLoadsWithoutWaiting();
     void wholePathWritesSrt();
     void finishGoesOnFromEndAndRepeats();
     void endAtMediaEndTakesDuration();
@@ -105,7 +116,7 @@ void TstFrmSrtMake::loadsMediaAndEmptyWorkFile() {
     QCOMPARE(s.w().windowTitle(), QStringLiteral("SRT边听边做 - Step 2 - Tonvelle"));
     QCOMPARE(s.player->mode(), MediaPlayer::Mode::Visible);
     QCOMPARE(s.player->calls(),
-             QStringList({QStringLiteral("setUrl /影片/第一集.mkv"), QStringLiteral("stop")}));
+             QStringList({QStringLiteral("open /影片/第一集.mkv"), QStringLiteral("stop")}));
     QVERIFY(QFile::exists(s.f.folder.filePath(MakeFiles::kSrtWork)));
     QCOMPARE(s.work(), QString());
     QVERIFY(timer(s.w(), "Timer1")->isActive());
@@ -114,6 +125,48 @@ void TstFrmSrtMake::loadsMediaAndEmptyWorkFile() {
     QVERIFY(!child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
     QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:00.000"));
     QCOMPARE(text(s.w(), "LblTime"), QStringLiteral("00:00:00.000"));
+}
+
+void TstFrmSrtMake::mediaLoadsWithoutWaiting_data() {
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("plays") << true;
+    QTest::newRow("cannot be played, no other chosen") << false;
+}
+
+void TstFrmSrtMake::mediaLoadsWithoutWaiting() {
+    QFETCH(bool, plays);
+    WindowFixtureOf<HeldLoads> f;
+    const QString media = QStringLiteral("/影片/第一集.mkv");
+    Window<FrmSrtMake_2> w(
+        new FrmSrtMake_2(f.services, MakeUi::journal(f.folder, MakeWizard::SrtListen), media));
+    FakeMediaPlayer* player = f.media.last();
+    // Up at once; the marks wait for the video.
+    QVERIFY(text(*w, "LblStatus").contains(QStringLiteral("正在载入…")));
+    QVERIFY(!child<QPushButton>(*w, "CmdStart")->isEnabled());
+    player->setPosition(4);
+    f.clock.advance(0.001);
+    f.keys.tap(Key::F9);
+    w->timerHotkeyTick();
+    QCOMPARE(edit(*w, "TxtStart")->text(), QStringLiteral("00:00:00.000"));
+
+    if (!plays) {
+        player->setLoadFailure(QStringLiteral("cannot open"));
+        f.dialogs.answerMessage();     // 非法视频/音频文件!
+        f.dialogs.answerOpenFile({});  // where is it now? cancelled
+    }
+    player->deliverLoad();
+    QVERIFY(f.dialogs.allAnswered());
+    if (plays) {
+        QVERIFY(!text(*w, "LblStatus").contains(QStringLiteral("正在载入…")));
+        QVERIFY(child<QPushButton>(*w, "CmdStart")->isEnabled());
+        QCOMPARE(readBytes(f.folder.filePath(QStringLiteral("srtmake.media"))), MakeUi::crlf({media}));
+        return;
+    }
+    // Given up: the window goes without a question, and the (empty) work file stays.
+    QCOMPARE(f.dialogs.messages(), QStringList{kBadMediaFile});
+    QTRY_VERIFY(w.closed());
+    QVERIFY(QFile::exists(f.folder.filePath(MakeFiles::kSrtWork)));
+    QVERIFY(!QFile::exists(f.folder.filePath(QStringLiteral("srtmake.media"))));
 }
 
 void TstFrmSrtMake::wholePathWritesSrt() {
@@ -458,8 +511,7 @@ void TstFrmSrtMake::resumeContinuesNumbering() {
     r.open(step2);
     QCOMPARE(message, QStringLiteral("进度读取完成！\n读入的最后一行字幕是：二"));
     QCOMPARE(r.player->url(), QStringLiteral("/片, 逗号/a.mkv"));
-    QCOMPARE(r.player->calls().mid(1),
-             QStringList({QStringLiteral("pause"), QStringLiteral("seek 6.5"), QStringLiteral("pause")}));
+    QCOMPARE(r.player->calls().mid(1), QStringList({QStringLiteral("pause"), QStringLiteral("seek 6.5")}));
     QCOMPARE(r.box("TxtStart"), QStringLiteral("00:00:06.500"));
     QCOMPARE(r.w().session().span().start, 6.5);
     r.subtitle(9, 10, QStringLiteral("四"));
@@ -562,7 +614,8 @@ void TstFrmSrtMake::step3Refusals() {
     f.dialogs.answerMessage();
     click(*w, "CmdFinish");
     QCOMPARE(f.dialogs.messages().last(), QStringLiteral("保存成功！"));
-    QCOMPARE(QString::fromUtf8(readBytes(out)), QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"));
+    QCOMPARE(QString::fromUtf8(readBytes(out)),
+             QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n一\r\n\r\n"));
     QVERIFY(w.closed());
     QVERIFY(f.dialogs.allAnswered());
 }
