@@ -2,6 +2,8 @@
 
 #include "convert/subtitledocument.h"
 
+#include "convert/formats/digits.h"
+
 using namespace WordTiming;
 
 namespace AssKaraoke {
@@ -81,10 +83,26 @@ QString eventText(const QString& text) {
     return s;
 }
 
-QString assTime(qint64 cs) {
-    return QString::number(cs / 360000) + u':' + QString::number(cs / 6000 % 60).rightJustified(2, u'0') +
-           u':' + QString::number(cs / 100 % 60).rightJustified(2, u'0') + u'.' +
-           QString::number(cs % 100).rightJustified(2, u'0');
+// h:mm:ss.cc
+void appendAssTime(QString& to, qint64 cs) {
+    Digits::Field f;
+    f.putZeroPadded(cs / 360000, 1);
+    f.put(u':');
+    f.putZeroPadded(cs / 6000 % 60, 2);
+    f.put(u':');
+    f.putZeroPadded(cs / 100 % 60, 2);
+    f.put(u'.');
+    f.putZeroPadded(cs % 100, 2);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
+}
+
+// Event text: braces would open an override block; a stored line break is ASS's "\N".
+void appendEventText(QString& to, const QString& text) {
+    if (!text.contains(u'{') && !text.contains(u'}') && !text.contains(u'\\')) {
+        to += text;
+        return;
+    }
+    to += eventText(text);
 }
 
 }  // namespace
@@ -215,21 +233,35 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
         const qint64 startCs = startMs(l) / 10;
         const qint64 endCs = endMs(l) / 10;
         QString text;
+        text.reserve(l.text.size() + 10 * l.syllables.size());
         qint64 at = startCs;
+        auto karaoke = [&](qint64 cs) {
+            text += u'{';
+            text += tag;
+            appendNumber(text, cs);
+            text += u'}';
+        };
         for (const Syllable& p : l.syllables) {
             const qint64 from = std::max(p.startMs / 10, at);
             const qint64 to = std::max(p.endMs() / 10, from);
-            if (from > at) text += u'{' + tag + QString::number(from - at) + u'}';
-            text += u'{';
-            text += tag;
-            text += QString::number(to - from);
-            text += u'}';
-            text += eventText(p.text);
+            if (from > at) karaoke(from - at);
+            karaoke(to - from);
+            appendEventText(text, p.text);
             at = to;
         }
         if (l.syllables.isEmpty()) text = eventText(l.text);
-        const QString times = assTime(startCs) + u',' + assTime(std::max(endCs, at));
-        out.append(QStringLiteral("Dialogue: 0,") + times + QStringLiteral(",Default,,0,0,0,,") + text);
+        QString times;
+        times.reserve(24);
+        appendAssTime(times, startCs);
+        times += u',';
+        appendAssTime(times, std::max(endCs, at));
+        QString event;
+        event.reserve(40 + text.size());
+        event += QLatin1String("Dialogue: 0,");
+        event += times;
+        event += QLatin1String(",Default,,0,0,0,,");
+        event += text;
+        out.append(std::move(event));
         if (!l.translation.isEmpty())
             out.append(QStringLiteral("Dialogue: 0,") + times + u',' + kTranslationStyle +
                        QStringLiteral(",,0,0,0,,") + eventText(l.translation));

@@ -42,7 +42,7 @@ bool read(const QStringList& lines, SubtitleDocument& doc) {
         for (qint64 start : t.times) {
             TimedLine l = lineAt(start);
             if (run.stamps.isEmpty()) {
-                l.text = run.lead;
+                l.text = run.lead.toString();
             } else {
                 // Word tags are absolute; a line tag repeated elsewhere repeats the words there.
                 StampRun moved = run;
@@ -59,14 +59,13 @@ bool read(const QStringList& lines, SubtitleDocument& doc) {
 
 QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     return LrcTags::lrcFile(doc, options, formatMinutesCs, 10, [](const TimedLine& l) {
-        QString body = u'[' + formatMinutesCs(startMs(l)) + u']';
+        QString body;
+        body.reserve(16 + l.text.size() + 11 * l.syllables.size());
+        body += u'[';
+        appendClock(body, startMs(l), false, 2);
+        body += u']';
         if (l.syllables.isEmpty()) return body + lrcSafeText(l.text);
-        for (const StampToken& t : stampsFromPieces(l.syllables, formatMinutesCs)) {
-            body += u'<';
-            body += t.stamp;
-            body += u'>';
-            body += lrcSafeText(t.text);
-        }
+        appendStamped(body, l.syllables, {u'<', u'>', false, 2, appendLrcSafe});
         return body;
     });
 }

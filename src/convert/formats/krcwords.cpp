@@ -173,12 +173,18 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     for (const TimedLine& l : doc.lines) {
         const qint64 start = startMs(l);
         const qint64 end = endMs(l);
-        QString s = u'[' + QString::number(start) + u',' + QString::number(end - start) + u']';
+        QString s;
+        s.reserve(24 + l.text.size() + 16 * l.syllables.size());
+        s += u'[';
+        appendNumber(s, start);
+        s += u',';
+        appendNumber(s, end - start);
+        s += u']';
         for (const Syllable& p : l.syllables) {
             s += u'<';
-            s += QString::number(p.startMs - start);
+            appendNumber(s, p.startMs - start);
             s += u',';
-            s += QString::number(p.durationMs);
+            appendNumber(s, p.durationMs);
             s += QLatin1String(",0>");
             s += p.text;
         }

@@ -36,24 +36,30 @@ inline Timed leadingTimes(QStringView line) {
 // "[00:01.000]" for verbatim LRC) and the text between them. A bracket that opens no time is text.
 inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) {
     WordTiming::StampRun run;
-    QString* into = &run.lead;
+    // A bracket that opens no time stays in the text, so each piece is one stretch of the line:
+    // from just after its stamp to the next stamp.
+    qsizetype from = 0;  // where the text after the last stamp begins
     qsizetype i = 0;
+    auto endText = [&](qsizetype to) {
+        if (run.stamps.isEmpty())
+            run.lead = text.mid(from, to - from);
+        else
+            run.pieces.append(text.mid(from, to - from));
+    };
     while (i < text.size()) {
         const qsizetype o = text.indexOf(open, i);
-        const qsizetype c = o < 0 ? -1 : WordTiming::tagCloseAt(text, o + 1, close);
+        if (o < 0) break;
+        const qsizetype c = WordTiming::tagCloseAt(text, o + 1, close);
         const qint64 at = c < 0 ? -1 : WordTiming::parseClock(text.mid(o + 1, c - o - 1));
         if (at < 0) {
-            const qsizetype stop = o < 0 ? text.size() : o + 1;
-            *into += text.mid(i, stop - i);
-            i = stop;
+            i = o + 1;
             continue;
         }
-        *into += text.mid(i, o - i);
+        endText(o);
         run.stamps.append(at);
-        run.pieces.append(QString());
-        into = &run.pieces.last();
-        i = c + 1;
+        from = i = c + 1;
     }
+    endText(text.size());
     return run;
 }
 

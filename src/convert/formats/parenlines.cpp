@@ -115,17 +115,23 @@ QStringList write(const SubtitleDocument& doc, Layout layout, const WriteOptions
         // A line without words is one word as long as the line.
         if (pieces.isEmpty() && !l.text.isEmpty()) pieces.append({l.text, start, end - start});
         QString s;
-        if (layout == Layout::Lys)
-            s = u'[' + QString::number(l.voice >= 0 ? l.voice : 0) + u']';
-        else
-            s = u'[' + QString::number(start) + u',' + QString::number(end - start) + u']';
+        s.reserve(24 + l.text.size() + 24 * pieces.size());
+        s += u'[';
+        if (layout == Layout::Lys) {
+            appendNumber(s, l.voice >= 0 ? l.voice : 0);
+        } else {
+            appendNumber(s, start);
+            s += u',';
+            appendNumber(s, end - start);
+        }
+        s += u']';
         for (const Syllable& p : pieces) {
             if (layout == Layout::Yrc) {
-                s += parenTime(p, true);
+                appendParenTime(s, p, true);
                 s += p.text;
             } else {
                 s += p.text;
-                s += parenTime(p, false);
+                appendParenTime(s, p, false);
             }
         }
         out.append(s);

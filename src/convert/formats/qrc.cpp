@@ -1,5 +1,7 @@
 #include "convert/formats/qrc.h"
 
+#include <algorithm>
+
 #include "convert/formats/parenlines.h"
 
 using namespace WordTiming;
@@ -15,7 +17,11 @@ QString unescapeXml(QStringView s) {
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] != u'&') {
-            out += s[i];
+            // The text up to the next entity in one go.
+            qsizetype amp = s.indexOf(u'&', i);
+            if (amp < 0) amp = s.size();
+            out += s.mid(i, amp - i);
+            i = amp - 1;
             continue;
         }
         const qsizetype semi = s.indexOf(u';', i + 1);
@@ -49,6 +55,10 @@ QString unescapeXml(QStringView s) {
 }
 
 QString escapeXml(const QString& s) {
+    // Most lines hold nothing to escape; they go out shared, uncopied.
+    if (std::none_of(s.begin(), s.end(),
+                     [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; }))
+        return s;
     QString out;
     out.reserve(s.size());
     for (QChar c : s) {

@@ -167,30 +167,36 @@ struct Reader {
     }
 };
 
+bool needsEscape(QStringView s) {
+    for (QChar c : s)
+        if (c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\\') return true;
+    return false;
+}
+
 QString escaped(const QString& s) {
     // Most pieces need no escaping; they go out shared, uncopied.
-    bool plain = true;
-    for (QChar c : s)
-        if (c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\\') {
-            plain = false;
-            break;
-        }
-    if (plain) return s;
+    if (!needsEscape(s)) return s;
     QString out = s.toHtmlEscaped();
     out.replace(QStringLiteral("\\n"), QStringLiteral(" "));
     return out;
 }
 
+void appendTime(QString& to, qint64 ms) {
+    appendClock(to, ms, ms >= 3600000, 3);
+}
+
 QString timeText(qint64 ms) {
-    return ms >= 3600000 ? formatHoursMs(ms) : formatMinutesMs(ms);
+    QString s;
+    appendTime(s, ms);
+    return s;
 }
 
 // Appended in place: a line's spans are built piece by piece into one string.
-void appendSpan(QString& to, qint64 begin, qint64 end, const QString& text) {
+void appendSpan(QString& to, qint64 begin, qint64 end, QStringView text) {
     to += QLatin1String("<span begin=\"");
-    to += timeText(begin);
+    appendTime(to, begin);
     to += QLatin1String("\" end=\"");
-    to += timeText(end);
+    appendTime(to, end);
     to += QLatin1String("\">");
     to += text;
     to += QLatin1String("</span>");
@@ -247,9 +253,15 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     int key = 0;
     for (const TimedLine& l : doc.lines) {
         const qint64 end = endMs(l);
-        QString p = QStringLiteral("<p begin=\"") + timeText(startMs(l)) + QStringLiteral("\" end=\"") +
-                    timeText(end) + QStringLiteral("\" ttm:agent=\"v1\" itunes:key=\"L") +
-                    QString::number(++key) + QStringLiteral("\">");
+        QString p;
+        p.reserve(80 + 2 * l.text.size() + 50 * l.syllables.size());
+        p += QLatin1String("<p begin=\"");
+        appendTime(p, startMs(l));
+        p += QLatin1String("\" end=\"");
+        appendTime(p, end);
+        p += QLatin1String("\" ttm:agent=\"v1\" itunes:key=\"L");
+        appendNumber(p, ++key);
+        p += QLatin1String("\">");
         if (l.syllables.isEmpty()) p += escaped(l.text);
         for (const Syllable& piece : l.syllables) {
             // Spaces after a word stand between the spans, where Apple and AMLL put them.
@@ -257,8 +269,10 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
             while (n > 0 && piece.text[n - 1] == u' ')
                 --n;
             if (n == 0) n = piece.text.size();  // a piece that is all space keeps its span
-            appendSpan(p, piece.startMs, piece.endMs(),
-                       escaped(n == piece.text.size() ? piece.text : piece.text.left(n)));
+            if (needsEscape(piece.text))
+                appendSpan(p, piece.startMs, piece.endMs(), escaped(piece.text.left(n)));
+            else
+                appendSpan(p, piece.startMs, piece.endMs(), QStringView(piece.text).left(n));
             p += QStringView(piece.text).mid(n);
         }
         if (!l.translation.isEmpty())
@@ -267,7 +281,8 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
         if (!l.romanisation.isEmpty())
             p += QStringLiteral("<span ttm:role=\"x-roman\">") + escaped(l.romanisation) +
                  QStringLiteral("</span>");
-        out.append(p + QStringLiteral("</p>"));
+        p += QLatin1String("</p>");
+        out.append(std::move(p));
     }
     out.append(QStringLiteral("</div></body></tt>"));
     return out;

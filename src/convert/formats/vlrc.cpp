@@ -37,7 +37,8 @@ bool read(const QStringList& lines, SubtitleDocument& doc) {
         const StampRun run = stamps(line);
         TimedLine l = lineAt(run.stamps.first());
         if (run.stamps.size() == 1) {
-            l.text = run.pieces.first();  // a line of its own time only: a translation, or plain text
+            l.text =
+                run.pieces.first().toString();  // a line of its own time only: a translation, or plain text
         } else {
             timeLineByStamps(l, run);
         }
@@ -50,12 +51,8 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     return LrcTags::lrcFile(doc, options, formatMinutesMs, 1, [](const TimedLine& l) {
         if (l.syllables.isEmpty()) return u'[' + formatMinutesMs(startMs(l)) + u']' + lrcSafeText(l.text);
         QString body;
-        for (const StampToken& t : stampsFromPieces(l.syllables, formatMinutesMs)) {
-            body += u'[';
-            body += t.stamp;
-            body += u']';
-            body += lrcSafeText(t.text);
-        }
+        body.reserve(l.text.size() + 12 * (l.syllables.size() + 1));
+        appendStamped(body, l.syllables, {u'[', u']', false, 3, appendLrcSafe});
         return body;
     });
 }

@@ -29,13 +29,20 @@ qint64 digitsValue(QStringView s) {
 qsizetype parenTimeAt(QStringView body, qsizetype open, qint64* start, qint64* length) {
     const qsizetype close = tagCloseAt(body, open + 1, u')');
     if (close < 0) return -1;
-    const QList<QStringView> f = body.mid(open + 1, close - open - 1).split(u',');
-    if (f.size() != 2 && f.size() != 3) return -1;
-    const qint64 a = digitsValue(f[0]);
-    const qint64 b = digitsValue(f[1]);
-    if (a < 0 || b < 0 || (f.size() == 3 && digitsValue(f[2]) < 0)) return -1;
-    *start = a;
-    *length = b;
+    // Two or three fields of digits, read in place: a lyric holds tens of thousands of these.
+    qint64 f[3];
+    int n = 0;
+    qsizetype from = open + 1;
+    for (qsizetype i = from; i <= close; ++i) {
+        if (i < close && body[i] != u',') continue;
+        if (n == 3) return -1;
+        f[n] = digitsValue(body.mid(from, i - from));
+        if (f[n++] < 0) return -1;
+        from = i + 1;
+    }
+    if (n < 2) return -1;
+    *start = f[0];
+    *length = f[1];
     return close + 1;
 }
 
@@ -90,9 +97,18 @@ QList<Syllable> piecesTimedBefore(QStringView body, bool* ok) {
     return out;
 }
 
-QString parenTime(const Syllable& piece, bool withZero) {
-    return u'(' + QString::number(piece.startMs) + u',' + QString::number(piece.durationMs) +
-           (withZero ? QStringLiteral(",0)") : QStringLiteral(")"));
+void appendParenTime(QString& to, const Syllable& piece, bool withZero) {
+    to += u'(';
+    appendNumber(to, piece.startMs);
+    to += u',';
+    appendNumber(to, piece.durationMs);
+    to += withZero ? QLatin1String(",0)") : QLatin1String(")");
+}
+
+void appendNumber(QString& to, qint64 value) {
+    Digits::Field f;
+    f.putZeroPadded(value, 1);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
 }
 
 qint64 parseClock(QStringView text) {
@@ -128,11 +144,8 @@ qint64 parseClock(QStringView text) {
 
 namespace {
 
-// [hh:]mm:ss.f with fractionDigits digits of the second (cut, not rounded); minutes grow past
-// two digits when there are no hours.
-QString clockText(qint64 ms, bool hours, int fractionDigits) {
+void putClock(Digits::Field& f, qint64 ms, bool hours, int fractionDigits) {
     ms = std::max<qint64>(ms, 0);
-    Digits::Field f;
     if (hours) {
         f.putZeroPadded(ms / 3600000, 2);
         f.put(u':');
@@ -142,10 +155,21 @@ QString clockText(qint64 ms, bool hours, int fractionDigits) {
     f.putZeroPadded(ms / 1000 % 60, 2);
     f.put(u'.');
     f.putZeroPadded(fractionDigits == 2 ? ms % 1000 / 10 : ms % 1000, fractionDigits);
+}
+
+QString clockText(qint64 ms, bool hours, int fractionDigits) {
+    Digits::Field f;
+    putClock(f, ms, hours, fractionDigits);
     return f.toString();
 }
 
 }  // namespace
+
+void appendClock(QString& to, qint64 ms, bool hours, int fractionDigits) {
+    Digits::Field f;
+    putClock(f, ms, hours, fractionDigits);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
+}
 
 QString formatMinutesCs(qint64 ms) {
     return clockText(ms, false, 2);
@@ -163,21 +187,22 @@ QList<Syllable> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 l
     QList<Syllable> out;
     if (run.stamps.isEmpty()) {
         if (!run.lead.isEmpty())
-            out.append({run.lead, lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
+            out.append({run.lead.toString(), lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
         return out;
     }
+    out.reserve(run.stamps.size() + 1);
     if (!run.lead.isEmpty())
-        out.append({run.lead, lineStart, std::max<qint64>(run.stamps.first() - lineStart, 0)});
+        out.append({run.lead.toString(), lineStart, std::max<qint64>(run.stamps.first() - lineStart, 0)});
     for (qsizetype i = 0; i < run.stamps.size(); ++i) {
-        const QString& text = i < run.pieces.size() ? run.pieces[i] : QString();
+        const QStringView text = i < run.pieces.size() ? run.pieces[i] : QStringView();
         if (text.isEmpty()) continue;  // a pause, or the line's end
         const qint64 start = run.stamps[i];
         if (i + 1 == run.stamps.size() && lineEnd < 0) {
-            out.append({text, start, -1});  // open: the line's end, once it is known, ends it
+            out.append({text.toString(), start, -1});  // open: the line's end, once it is known, ends it
             continue;
         }
         const qint64 end = i + 1 < run.stamps.size() ? run.stamps[i + 1] : std::max(lineEnd, start);
-        out.append({text, start, std::max<qint64>(end - start, 0)});
+        out.append({text.toString(), start, std::max<qint64>(end - start, 0)});
     }
     return out;
 }
@@ -188,23 +213,30 @@ void timeLineByStamps(TimedLine& line, const StampRun& run) {
     if (run.pieces.last().isEmpty()) setEnd(line, run.stamps.last());
 }
 
-QList<StampToken> stampsFromPieces(const QList<Syllable>& pieces, TimeText format) {
-    QList<StampToken> out;
-    out.reserve(pieces.size() + 1);
-    qint64 lastEndMs = -1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const Syllable& p = pieces[i];
-        // A pause before this piece: the last stamp printed is the previous piece's end. Pieces
+void appendStamped(QString& to, const QList<Syllable>& pieces, const StampStyle& style) {
+    if (pieces.isEmpty()) return;
+    // Two times print alike when they fall in the same printed unit (times before 0 print as 0).
+    const qint64 unit = style.fractionDigits == 2 ? 10 : 1;
+    auto printed = [unit](qint64 ms) { return std::max<qint64>(ms, 0) / unit; };
+    auto stamp = [&](qint64 ms) {
+        to += style.open;
+        appendClock(to, ms, style.hours, style.fractionDigits);
+        to += style.close;
+    };
+    if (style.impliedFirst < 0 || printed(pieces.first().startMs) != printed(style.impliedFirst))
+        stamp(pieces.first().startMs);
+    style.text(to, pieces.first().text);
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const qint64 lastEnd = pieces[i - 1].endMs();
+        stamp(lastEnd);
+        // A pause before this piece: the stamp printed last is the previous piece's end. Pieces
         // that follow on without a gap (nearly all) need no second stamp printed to tell.
-        if (out.isEmpty() || p.startMs != lastEndMs) {
-            const QString start = format(p.startMs);
-            if (out.isEmpty() || out.last().stamp != start) out.append({start, QString()});
-        }
-        out.last().text = p.text;
-        lastEndMs = p.endMs();
-        out.append({format(lastEndMs), QString()});
+        if (pieces[i].startMs != lastEnd && printed(pieces[i].startMs) != printed(lastEnd))
+            stamp(pieces[i].startMs);
+        style.text(to, pieces[i].text);
     }
-    return out;
+    const qint64 end = pieces.last().endMs();
+    if (style.impliedLast < 0 || printed(end) != printed(style.impliedLast)) stamp(end);
 }
 
 void normalisePieces(QList<Syllable>& pieces, qint64 lineStart) {
@@ -221,7 +253,11 @@ void normalisePieces(QList<Syllable>& pieces, qint64 lineStart) {
 }
 
 QString joinedText(const QList<Syllable>& pieces) {
+    qsizetype size = 0;
+    for (const Syllable& p : pieces)
+        size += p.text.size();
     QString s;
+    s.reserve(size);
     for (const Syllable& p : pieces)
         s += p.text;
     return s;
@@ -284,6 +320,10 @@ QString lrcSafeText(const QString& text) {
     QString s = text;
     s.replace(u'[', u'(').replace(u']', u')').replace(QStringLiteral("\\n"), QStringLiteral(" "));
     return s;
+}
+
+void appendLrcSafe(QString& to, const QString& text) {
+    to += lrcSafeText(text);
 }
 
 void appendLrcLine(QStringList& out, const QString& body, const TimedLine& line, qint64 nextStart,
@@ -367,7 +407,7 @@ bool storeLines(Lines& lines, SubtitleDocument& doc) {
         // A piece that the source left open (text after the last stamp) lasts to the line's end.
         for (Syllable& p : l.syllables)
             if (p.durationMs < 0) p.durationMs = std::max<qint64>(end - p.startMs, 0);
-        if (!l.syllables.isEmpty()) l.text = joinedText(l.syllables);
+        // Readers give a timed line the text its pieces make.
         normaliseSyllables(l);
         TimedLine* t = doc.appendLine();
         if (!t) return false;

@@ -85,6 +85,7 @@ void appendLrcLine(QStringList& out, const QString& body, const TimedLine& line,
 // Text as an LRC line may hold it: brackets would start a tag, so they become parentheses; a
 // stored line break (the two characters "\n") becomes a space.
 QString lrcSafeText(const QString& text);
+void appendLrcSafe(QString& to, const QString& text);
 
 // Where c closes a time tag opened just before from: within the few characters a time can take,
 // else -1. Looking no further keeps a line of a million unclosed brackets from costing a million
@@ -109,24 +110,37 @@ QString formatHoursMs(qint64 ms);
 // before it to the stamp after it; an empty stretch between two stamps is a pause. Text before
 // the first stamp starts at lineStart; text after the last stamp lasts to lineEnd (or 0 ms when
 // that is unknown, -1).
+// The texts are views into the line they were read from.
 struct StampRun {
-    QString lead;          // text before the first stamp
-    QList<qint64> stamps;  // in order of the text
-    QStringList pieces;    // pieces[i] follows stamps[i]; the last one is the trailing text
+    QStringView lead;           // text before the first stamp
+    QList<qint64> stamps;       // in order of the text
+    QList<QStringView> pieces;  // pieces[i] follows stamps[i]; the last one is the trailing text
 };
 QList<Syllable> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd);
 // An LRC-style line from its stamps: the pieces (the last one open), the text they make, and the
 // line's end when the run ends on a stamp with nothing after it.
 void timeLineByStamps(TimedLine& line, const StampRun& run);
 
-// The stamps a writer puts around the pieces: the first piece's start, then after every piece
-// its end, and where the next piece starts later (as the format prints times: same) a stamp
-// for that start with nothing before it. format prints a time as the format does.
-struct StampToken {
-    QString stamp;  // printed time
-    QString text;   // the piece after it (empty for a pause or the end)
+// Printing in place: a writer builds each line into one string, and a 5000-line lyric has tens
+// of thousands of times to print, so no time or number gets a string of its own.
+void appendNumber(QString& to, qint64 value);
+// [hh:]mm:ss.f with fractionDigits (2 or 3) digits of the second, cut, not rounded; minutes grow
+// past two digits when there are no hours. Negative times print as 0.
+void appendClock(QString& to, qint64 ms, bool hours, int fractionDigits);
+
+// How a writer prints its stamps around the pieces: the first piece's start, then after every
+// piece its end, and where the next piece starts later (as the format prints times: same) a
+// stamp for that start with nothing before it.
+struct StampStyle {
+    QChar open, close;   // around each printed time
+    bool hours = false;  // appendClock's fields
+    int fractionDigits = 2;
+    void (*text)(QString& to, const QString& piece);  // a piece's text as the format holds it
+    // A first stamp that prints as this time, and a last one that prints as that, are left out
+    // (WebVTT: the cue's own start and end). -1: never.
+    qint64 impliedFirst = -1, impliedLast = -1;
 };
-QList<StampToken> stampsFromPieces(const QList<Syllable>& pieces, TimeText format);
+void appendStamped(QString& to, const QList<Syllable>& pieces, const StampStyle& style);
 
 // Pieces sorted into their line: no piece before the line's start or overlapping the one before
 // it, no negative length. Kept in text order; only the times move.
@@ -148,7 +162,7 @@ QList<Syllable> equalShares(const QString& text, qint64 startMs, qint64 endMs);
 QList<Syllable> piecesTimedAfter(QStringView body, bool* ok);
 QList<Syllable> piecesTimedBefore(QStringView body, bool* ok);
 // "(start,length)", or "(start,length,0)", as those formats print a piece's time.
-QString parenTime(const Syllable& piece, bool withZero);
+void appendParenTime(QString& to, const Syllable& piece, bool withZero);
 
 // A lyric's header tags as KuGou, QQ Music and Lyricify write them before the lines: "[ti:...]",
 // "[ar:...]", "[al:...]", "[by:...]", "[offset:...]". Returns whether the line was one of them;
