@@ -65,6 +65,52 @@ WindowRun runWindow(TimingBench& bench, TimingWindowDriver& window, const QStrin
     return run;
 }
 
+LossRun lossRun(TimingBench& bench, TimingWindowDriver& window, const QString& media, double speed,
+                int presses) {
+    LossRun run;
+    if (!window.open(bench, media, &run.note)) return run;
+    MediaPlayer* player = bench.lastPlayer();
+    MediaTruth truth(*player);
+    player->setRate(speed);
+    if (!pumpUntil([&] { return truth.runLength() >= 15; }, 5000)) {
+        run.note = QStringLiteral("the player reported no positions");
+        window.close();
+        return run;
+    }
+    KeyState& keys = bench.services().keys;
+    auto* random = QRandomGenerator::global();
+    for (int i = 0; i < presses; ++i) {
+        pump(100 + int(random->bounded(150)));
+        // After a seek (SRT Step 2 goes 2 s back after every end mark) the media must run again.
+        pumpUntil([&] { return truth.runLength() >= 3; }, 3000);
+        const StampBench::XKeys::Sym sym = window.keyFor(i);
+        const auto action =
+            sym == StampBench::XKeys::F10 ? Timing::StampAction::End : Timing::StampAction::Start;
+        const int seenBefore = keys.pressCount(action);
+        const QString before = window.markState();
+        const QString state = window.describe();
+        const double sent = bench.keys().tap(sym);
+        ++run.sent;
+        if (pumpUntil([&] { return window.markState() != before; }, 800)) {
+            ++run.marked;
+            continue;
+        }
+        const bool seen = keys.pressCount(action) > seenBefore;
+        if (!seen) ++run.unseen;
+        run.lost << QStringLiteral("press %1 (%2) at %3 s, media %4: %5; before: %6; after: %7")
+                        .arg(i + 1)
+                        .arg(sym == StampBench::XKeys::F10 ? "F10" : "F9")
+                        .arg(sent, 0, 'f', 3)
+                        .arg(truth.mediaAt(sent), 0, 'f', 3)
+                        .arg(seen ? QStringLiteral("the key state saw it, the window took no mark")
+                                  : QStringLiteral("the key state never saw it"))
+                        .arg(state, window.describe());
+    }
+    window.close();
+    pump(200);
+    return run;
+}
+
 namespace {
 
 QStringList numberedLines(int count) {
@@ -97,12 +143,15 @@ void clickIn(QWidget* w, const char* name) {
 
 // A timing step opened as a user opens it: Step 1's lines handed over, the media chosen, 开始.
 template <typename W>
-bool openStep2(TimingBench& bench, Held<W>& w, MakeWizard wizard, const QString& media) {
-    w.set(new W(bench.services(), MakeJournal::open(wizard, bench.fixture().folder), numberedLines(400)));
+bool openStep2(TimingBench& bench, Held<W>& w, MakeWizard wizard, const QString& media, int lines) {
+    w.set(new W(bench.services(), MakeJournal::open(wizard, bench.fixture().folder), numberedLines(lines)));
     w->show();
     bench.fixture().dialogs.answerOpenFile(media);
     clickIn(w.get(), "CmdOpenMedia");
-    clickIn(w.get(), "CmdStart");
+    // The media loads through the player's events: 开始 is there once it has loaded.
+    auto* start = w->template findChild<QAbstractButton*>(QStringLiteral("CmdStart"));
+    if (!start || !pumpUntil([&] { return start->isEnabled(); }, 5000)) return false;
+    start->click();
     return true;
 }
 
@@ -111,7 +160,7 @@ class LrcTapDriver : public TimingWindowDriver {
   public:
     const char* name() const override { return "FrmLrc_2"; }
     bool open(TimingBench& bench, const QString& media, QString*) override {
-        return openStep2(bench, m_w, MakeWizard::LrcTyping, media);
+        return openStep2(bench, m_w, MakeWizard::LrcTyping, media, m_lines);
     }
     double lastMark() const override {
         const auto& stamps = m_w->session().stamps();
@@ -129,11 +178,28 @@ class SrtTimingDriver : public TimingWindowDriver {
     const char* name() const override { return "FrmSrt_2"; }
     bool wantsVideo() const override { return true; }
     bool open(TimingBench& bench, const QString& media, QString*) override {
-        return openStep2(bench, m_w, MakeWizard::SrtTyping, media);
+        return openStep2(bench, m_w, MakeWizard::SrtTyping, media, m_lines);
     }
     double lastMark() const override {
         const auto& s = m_w->session();
         return s.awaitingEnd() ? s.marks(s.currentLine()).start.totalMs() / 1000.0 : m_lastStart;
+    }
+    StampBench::XKeys::Sym keyFor(int i) const override {
+        return i % 2 ? StampBench::XKeys::F10 : StampBench::XKeys::F9;
+    }
+    QString markState() const override {
+        const auto& s = m_w->session();
+        return QStringLiteral("%1/%2").arg(s.stampedCount()).arg(s.awaitingEnd());
+    }
+    QString describe() const override {
+        const auto& s = m_w->session();
+        const int k = s.currentLine();
+        return QStringLiteral("line %1, %2, start %3, end %4, phase %5")
+            .arg(k)
+            .arg(s.awaitingEnd() ? "awaiting its end" : "awaiting its start")
+            .arg(s.marks(k).start.totalMs() / 1000.0, 0, 'f', 3)
+            .arg(s.marks(k).end.totalMs() / 1000.0, 0, 'f', 3)
+            .arg(int(s.phase()));
     }
     void afterMark(TimingBench& bench) override {
         m_lastStart = lastMark();
@@ -179,7 +245,7 @@ class AdjustDriver : public TimingWindowDriver {
     bool wantsVideo() const override { return true; }
     bool open(TimingBench& bench, const QString& media, QString* note) override {
         const QString srt = bench.fixture().write(QStringLiteral("adjust.srt"),
-                                                  "1\r\n00:00:00,000 --> 00:02:30,000\r\nline\r\n\r\n");
+                                                  "1\r\n00:00:00,000 --> 00:15:00,000\r\nline\r\n\r\n");
         Adjust::AdjustSession session;
         QString error;
         if (!session.open(srt, &error)) {
