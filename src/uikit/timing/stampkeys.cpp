@@ -99,11 +99,21 @@ bool StampKeys::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (m_undo && m_keys.isKeyOf(StampAction::Undo, code, key->modifiers())) {
-        if (type == QEvent::KeyPress && !key->isAutoRepeat()) m_undo();
+    for (const auto& [action, run] : m_actions) {
+        if (!m_keys.isKeyOf(action, code, key->modifiers())) continue;
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) run();
         return true;
     }
     return false;
+}
+
+void StampKeys::setActionKey(StampAction action, std::function<void()> run) {
+    for (auto& entry : m_actions)
+        if (entry.first == action) {
+            entry.second = std::move(run);
+            return;
+        }
+    m_actions.append({action, std::move(run)});
 }
 
 }  // namespace Timing
