@@ -54,14 +54,14 @@ void BM_AdjustLineChange(benchmark::State& state) {
 BENCHMARK(BM_AdjustLineChange)->Unit(benchmark::kMicrosecond);
 
 void BM_AdjustSave5000(benchmark::State& state) {
-    Adjust::AdjustSession loaded;
     QString error;
-    if (!loaded.open(srt5000(), &error)) state.SkipWithError("read failed");
-    loaded.start();
     const QString out = BenchData::scratchDir() + QStringLiteral("/adjust5000-out.srt");
     for (auto _ : state) {
         state.PauseTiming();
-        Adjust::AdjustSession s = loaded;  // the overlaps again for every pass
+        // The overlaps again for every pass (a session keeps change records, not copies).
+        Adjust::AdjustSession s;
+        if (!s.open(srt5000(), &error)) state.SkipWithError("read failed");
+        s.start();
         state.ResumeTiming();
         int asked = 0;
         const bool ok = s.save(

@@ -191,7 +191,7 @@ def main():
 
     def table(name, ranks):
         rows = sorted(ranks.items(), key=lambda item: ord(item[0]))
-        lines = [f"const Entry {name}[] = {{"]
+        lines = [f"constexpr Entry {name}[] = {{"]
         for i in range(0, len(rows), 6):
             lines.append("    " + " ".join(f"{{0x{ord(c):04X}, {r}}}," for c, r in rows[i:i + 6]))
         lines.append("};")
@@ -201,7 +201,8 @@ def main():
 #include "common/charfrequency.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstddef>
 
 namespace CharFrequency {{
 namespace {{
@@ -219,22 +220,50 @@ struct Entry {{
 
 {table("kHangul", hangul)}
 
+// Where the entries of each block of 256 code points begin in a table, worked out by the
+// compiler: a lookup searches one block (a few dozen entries) instead of the whole table.
+// Detection weighs every character of a file's first kilobytes, so this is what it spends most on.
 template <std::size_t N>
-int lookup(const Entry (&table)[N], char32_t c) {{
+struct Blocks {{
+    const Entry (&table)[N];
+    std::array<unsigned short, 257> begin{{}};
+}};
+
+template <std::size_t N>
+constexpr Blocks<N> blocksOf(const Entry (&table)[N]) {{
+    static_assert(N < 0xFFFF);
+    Blocks<N> blocks{{table}};
+    std::size_t i = 0;
+    for (std::size_t b = 0; b <= 256; ++b) {{
+        while (i < N && std::size_t(table[i].ch >> 8) < b)
+            ++i;
+        blocks.begin[b] = static_cast<unsigned short>(i);
+    }}
+    return blocks;
+}}
+
+constexpr auto kSimplifiedBlocks = blocksOf(kSimplified);
+constexpr auto kTraditionalBlocks = blocksOf(kTraditional);
+constexpr auto kHangulBlocks = blocksOf(kHangul);
+
+template <std::size_t N>
+int lookup(const Blocks<N>& blocks, char32_t c) {{
     if (c > 0xFFFF) return -1;
-    const auto* it = std::lower_bound(std::begin(table), std::end(table), c,
-                                      [](const Entry& e, char32_t v) {{ return e.ch < v; }});
-    return it != std::end(table) && it->ch == c ? it->rank : -1;
+    const Entry* first = blocks.table + blocks.begin[c >> 8];
+    const Entry* last = blocks.table + blocks.begin[(c >> 8) + 1];
+    const Entry* it =
+        std::lower_bound(first, last, c, [](const Entry& e, char32_t v) {{ return e.ch < v; }});
+    return it != last && it->ch == c ? it->rank : -1;
 }}
 
 }}  // namespace
 
 int simplifiedRank(char32_t c) {{
-    return lookup(kSimplified, c);
+    return lookup(kSimplifiedBlocks, c);
 }}
 
 int traditionalRank(char32_t c) {{
-    return lookup(kTraditional, c);
+    return lookup(kTraditionalBlocks, c);
 }}
 
 int hanRank(char32_t c) {{
@@ -243,7 +272,7 @@ int hanRank(char32_t c) {{
 }}
 
 int hangulRank(char32_t c) {{
-    return lookup(kHangul, c);
+    return lookup(kHangulBlocks, c);
 }}
 
 }}  // namespace CharFrequency

@@ -184,16 +184,17 @@ bool AdjustJournal::begin(const Head& head, QString* error) {
     return !m_stale;
 }
 
-bool AdjustJournal::record(const LineTimes& times, QString* error) {
+bool AdjustJournal::record(const LineTimes& times, Timing::JournalSink& sink, QString* error) {
     m_latest.insert(times.line, times);
     if (!m_stale) {
-        m_stale = !m_journal.append({changeLine(times)}, error);
+        m_stale = !sink.append({changeLine(times)}, 1, error);
         return !m_stale;
     }
     QStringList all = headLines();
     for (const LineTimes& t : std::as_const(m_latest))
         all.append(changeLine(t));
-    m_stale = !m_journal.replace(all, error);
+    // The marks waiting are those of every line changed: all of them are in this write.
+    m_stale = !sink.replace(all, int(m_latest.size()), error);
     return !m_stale;
 }
 

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/journallock.h"
 #include "common/programfolder.h"
+#include "timing/journalsink.h"
 
 namespace Adjust {
 
@@ -72,10 +73,13 @@ class AdjustJournal {
 
     // New work: the journal holds the head alone.
     bool begin(const Head& head, QString* error = nullptr);
-    // One change, synced. After a failed append the next change writes the whole journal
-    // again (head and the latest times of every line changed), so that nothing missed stays
-    // missing. false (with error) when the disk refused.
-    bool record(const LineTimes& times, QString* error = nullptr);
+    // One change, synced, through the session's sink (made over file()). After a failed write
+    // the next change writes the whole journal again (head and the latest times of every line
+    // changed), so that nothing missed stays missing, even when the file itself was lost. false
+    // (with error) when the disk refused.
+    bool record(const LineTimes& times, Timing::JournalSink& sink, QString* error = nullptr);
+    // The record file itself, for the session's JournalSink (after begin() or adopt()).
+    Journal* file() { return &m_journal; }
     // The adjusted subtitle is on the disk, or the user gave the work up twice.
     void discard();
 

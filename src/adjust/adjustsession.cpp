@@ -3,9 +3,14 @@
 #include <QLocale>
 #include <cmath>
 
+#include "adjust/adjustjournal.h"
 #include "adjust/adjustmessages.h"
 
 namespace Adjust {
+
+using Timing::Action;
+using Timing::Focus;
+using Timing::Step;
 
 namespace {
 
@@ -24,6 +29,10 @@ QString storedText(QString typed) {
         .replace(u'\n', QStringLiteral("\\n"));
 }
 
+QString caption(const char* what, int line) {
+    return QString::fromUtf8(what).arg(line);
+}
+
 }  // namespace
 
 bool AdjustSession::open(const QString& subtitlePath, QString* error) {
@@ -32,6 +41,8 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
     m_finished = false;
     m_told.clear();
     m_readTexts.clear();
+    m_history.clear();
+    m_typing = false;
     QString message;
     if (!readSubtitle(m_doc, subtitlePath, &message) || m_doc.lineCount() == 0) {
         // Every line before 0:00: say so rather than call the file empty.
@@ -48,12 +59,85 @@ bool AdjustSession::open(const QString& subtitlePath, QString* error) {
 }
 
 Step AdjustSession::start(int line) {
-    if (m_doc.lineCount() == 0) return {};
+    if (m_doc.lineCount() == 0) return refuse();
     m_current = line >= 1 && line <= m_doc.lineCount() ? line : 1;
     m_previous = 0;
     Step step = showLine();
     step.seek = seekAt(m_workStart);
     return step;
+}
+
+void AdjustSession::setJournal(std::shared_ptr<AdjustJournal> journal) {
+    m_journal = std::move(journal);
+    if (!m_journal) {
+        sink() = Timing::JournalSink();
+        return;
+    }
+    AdjustJournal* j = m_journal.get();
+    sink() = Timing::JournalSink(j->file(), [j] { j->discard(); });
+    sink().adopt();  // the head is there already: changes go behind it
+}
+
+Timing::Phase AdjustSession::phase() const {
+    if (m_current < 1) return Timing::Phase::Empty;
+    if (m_finished) return Timing::Phase::Saved;
+    if (isMediaLoading()) return Timing::Phase::Loading;
+    return Timing::Phase::Ready;
+}
+
+Timing::Actions AdjustSession::enabled() const {
+    if (m_current < 1) return {};
+    Timing::Actions a = Action::NudgeStart | Action::NudgeEnd | Action::DragStart | Action::DragEnd |
+                        Action::EditText | Action::Restore | Action::Finish;
+    // A press while the video loads has no media time to take; after a failed load the text
+    // can still be worked on, and records are taken as the player reports.
+    if (m_recordEnabled && !isMediaLoading()) a |= Action::MarkStart | Action::MarkEnd;
+    if (m_doc.lineCount() > 1) a |= Action::GoTo;
+    if (m_history.canUndo()) a |= Action::Undo;
+    if (m_history.canRedo()) a |= Action::Redo;
+    return a;
+}
+
+Step AdjustSession::handle(const Timing::Input& in) {
+    if (in.action == Action::None || !enabled().testFlag(in.action)) return refuse();
+    switch (in.action) {
+        case Action::MarkStart:
+            return recordStart(in.seconds);
+        case Action::MarkEnd:
+            return recordEnd(in.seconds);
+        case Action::NudgeStart:
+            return nudgeStart(in.amount);
+        case Action::NudgeEnd:
+            return nudgeEnd(in.amount);
+        case Action::DragStart:
+            return moveStart(in.seconds);
+        case Action::DragEnd:
+            return moveEnd(in.seconds);
+        case Action::EditText:
+            return setText(in.text);
+        case Action::GoTo:
+            return goTo(in.line);
+        case Action::Restore:
+            return restore();
+        case Action::Undo:
+            return undo();
+        case Action::Redo:
+            return redo();
+        default:
+            return refuse();
+    }
+}
+
+Step AdjustSession::tick(double seconds) {
+    if (!m_autoRepeat || m_current < 1 || !(float(seconds) > m_workEnd)) return answer(false);
+    return stepped(false, seekAt(m_workStart));
+}
+
+Step AdjustSession::stepped(bool changed, std::optional<double> seek, Focus focus) const {
+    Step s = answer(changed);
+    s.seek = seek;
+    s.focus = focus;
+    return s;
 }
 
 QString AdjustSession::lyricText() const {
@@ -62,16 +146,10 @@ QString AdjustSession::lyricText() const {
     return text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
 }
 
-bool AdjustSession::setText(const QString& typed) {
-    const QString text = storedText(typed);
-    if (m_current < 1 || text == m_workText) return false;
-    if (!m_typing) {
-        remember();
-        m_typing = true;
-    }
-    m_workText = text;
-    tellWork();
-    return true;
+QString AdjustSession::shownText(int line) const {
+    if (line < 1 || line > m_doc.lineCount()) return {};
+    QString text = line == m_current ? m_workText : m_doc.line(line).text;
+    return text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
 LineTimes AdjustSession::timesOf(int line, const TimeCode& start, const TimeCode& end,
@@ -116,7 +194,9 @@ void AdjustSession::tell(const LineTimes& now) {
     const LineTimes before = told != m_told.cend() ? *told : storedTimes(now.line);
     if (before == now) return;
     m_told.insert(now.line, now);
-    if (m_timesTold) m_timesTold(now);
+    // A record the disk refused stays with the journal, which writes it ahead of the next one;
+    // notice() says how many wait.
+    if (m_journal) m_journal->record(now, sink());
 }
 
 void AdjustSession::tellWork() {
@@ -143,25 +223,20 @@ Step AdjustSession::showLine() {
     m_workStart = m_lineStart;
     m_workEnd = m_lineEnd;
     m_workText = shown.text;
-    m_undo.clear();
     m_typing = false;
-    if (m_autoRepeat) return {seekAt(m_workStart), Focus::None};
-    return {seekAt(double(m_workStart) - 2), Focus::RecordStart};
+    return playLine();
+}
+
+Step AdjustSession::playLine() const {
+    if (m_autoRepeat) return stepped(true, seekAt(m_workStart));
+    return stepped(true, seekAt(double(m_workStart) - 2), Focus::Start);
 }
 
 Step AdjustSession::changeLine(int line) {
-    if (line < 1 || line > m_doc.lineCount() || line == m_current) return {};
+    if (line < 1 || line > m_doc.lineCount() || line == m_current) return refuse();
     m_previous = m_current;
     m_current = line;
     return showLine();
-}
-
-Step AdjustSession::goUp() {
-    return changeLine(m_current - 1);
-}
-
-Step AdjustSession::goDown() {
-    return changeLine(m_current + 1);
 }
 
 Step AdjustSession::goTo(int line) {
@@ -188,22 +263,63 @@ void AdjustSession::setWork(float& work, QString& box, const TimeCode& time) {
     box = formatStored(time);
 }
 
-void AdjustSession::remember() {
-    m_undo.append({m_workStart, m_workEnd, m_startBox, m_endBox, m_workText});
-    m_typing = false;
+AdjustSession::Work AdjustSession::work() const {
+    return {m_workStart, m_workEnd, m_startBox, m_endBox, m_workText};
 }
 
-bool AdjustSession::undo() {
-    if (m_undo.isEmpty()) return false;
-    const Work w = m_undo.takeLast();
+void AdjustSession::setWorkState(const Work& w) {
     m_workStart = w.start;
     m_workEnd = w.end;
     m_startBox = w.startBox;
     m_endBox = w.endBox;
     m_workText = w.text;
-    m_typing = false;
+}
+
+bool AdjustSession::change(const QString& caption, const std::function<void()>& make, bool typing) {
+    if (m_current < 1) return false;
+    const Work before = work();
+    make();
+    const Work after = work();
+    if (after == before) return false;
+    // A run of typing on one line is one step: each keystroke moves its end.
+    Change* last = m_history.lastDone();
+    if (typing && m_typing && last && last->line == m_current) {
+        m_history.keepDone(m_history.done());
+        last = m_history.lastDone();
+        last->after = after;
+    } else {
+        m_history.push(caption, {m_current, before, after});
+    }
+    m_typing = typing;
     tellWork();
     return true;
+}
+
+Step AdjustSession::travel(bool back) {
+    const std::optional<Change> c = back ? m_history.takeUndo() : m_history.takeRedo();
+    if (!c) return refuse();
+    m_typing = false;
+    // A change of another line is made where it can be seen, and heard as it now stands.
+    const bool elsewhere = c->line != m_current;
+    if (elsewhere) changeLine(c->line);
+    setWorkState(back ? c->before : c->after);
+    tellWork();
+    return elsewhere ? playLine() : answer(true);
+}
+
+Step AdjustSession::undo() {
+    return travel(true);
+}
+
+Step AdjustSession::redo() {
+    return travel(false);
+}
+
+Step AdjustSession::setText(const QString& typed) {
+    const QString text = storedText(typed);
+    const bool changed = change(
+        caption("修改第 %1 条文字", m_current), [this, &text] { m_workText = text; }, true);
+    return stepped(changed);
 }
 
 std::pair<double, double> AdjustSession::storedSpan(int line) const {
@@ -212,80 +328,66 @@ std::pair<double, double> AdjustSession::storedSpan(int line) const {
 }
 
 Step AdjustSession::recordStart(double position) {
-    remember();
-    setWork(m_workStart, m_startBox, storeSeconds(fromPosition(position)));
-    tellWork();
-    return {std::nullopt, Focus::RecordEnd};
+    const float at = fromPosition(double(mark(position)) / 1000);
+    const bool changed = change(caption("记录第 %1 条起始", m_current),
+                                [this, at] { setWork(m_workStart, m_startBox, storeSeconds(at)); });
+    return stepped(changed, std::nullopt, Focus::End);
 }
 
 Step AdjustSession::recordEnd(double position) {
-    remember();
-    setWork(m_workEnd, m_endBox, storeSeconds(fromPosition(position)));
-    tellWork();
-    return {std::nullopt, canGoDown() ? Focus::NextLine : Focus::None};
-}
-
-Step AdjustSession::hotkeyTick(bool f9Down, bool f10Down, double position) {
-    Step step;
-    if (!m_recordEnabled || m_current < 1) return step;
-    if (f9Down) step = recordStart(position);
-    if (f10Down) step = recordEnd(position);
-    return step;
+    const float at = fromPosition(double(mark(position)) / 1000);
+    const bool changed = change(caption("记录第 %1 条终止", m_current),
+                                [this, at] { setWork(m_workEnd, m_endBox, storeSeconds(at)); });
+    return stepped(changed, std::nullopt, canGoDown() ? Focus::NextLine : Focus::None);
 }
 
 // A nudge and a drag move a time alike: with auto-repeat on, the player goes to hear the moved
 // start, or the last two seconds before the moved end.
-Step AdjustSession::setStart(float seconds) {
-    remember();
-    setWork(m_workStart, m_startBox, storeSeconds(seconds));
-    tellWork();
-    if (!m_autoRepeat) return {};
-    return {seekAt(m_workStart), Focus::None};
+Step AdjustSession::setStart(float seconds, const QString& caption) {
+    const bool changed =
+        change(caption, [this, seconds] { setWork(m_workStart, m_startBox, storeSeconds(seconds)); });
+    if (!m_autoRepeat) return stepped(changed);
+    return stepped(changed, seekAt(m_workStart));
 }
 
-Step AdjustSession::setEnd(float seconds) {
-    remember();
-    setWork(m_workEnd, m_endBox, storeSeconds(seconds));
-    tellWork();
-    if (!m_autoRepeat || !(m_workEnd - m_workStart > 2)) return {};
-    return {seekAt(double(m_workEnd) - 2), Focus::None};
+Step AdjustSession::setEnd(float seconds, const QString& caption) {
+    const bool changed =
+        change(caption, [this, seconds] { setWork(m_workEnd, m_endBox, storeSeconds(seconds)); });
+    if (!m_autoRepeat || !(m_workEnd - m_workStart > 2)) return stepped(changed);
+    return stepped(changed, seekAt(double(m_workEnd) - 2));
 }
 
 Step AdjustSession::nudgeStart(double step) {
-    return setStart(nudged(m_workStart, step));
+    return setStart(nudged(m_workStart, step), caption("微调第 %1 条起始", m_current));
 }
 
 Step AdjustSession::nudgeEnd(double step) {
-    return setEnd(nudged(m_workEnd, step));
+    return setEnd(nudged(m_workEnd, step), caption("微调第 %1 条终止", m_current));
 }
 
 Step AdjustSession::moveStart(double seconds) {
-    return setStart(fromPosition(seconds));
+    return setStart(fromPosition(seconds), caption("拖动第 %1 条起始", m_current));
 }
 
 Step AdjustSession::moveEnd(double seconds) {
-    return setEnd(fromPosition(seconds));
+    return setEnd(fromPosition(seconds), caption("拖动第 %1 条终止", m_current));
 }
 
 Step AdjustSession::restore() {
-    remember();
-    m_startBox = m_startText;
-    m_endBox = m_endText;
-    m_workStart = m_lineStart;
-    m_workEnd = m_lineEnd;
-    m_workText = m_doc.line(m_current).text;
-    tellWork();
-    return {seekAt(m_lineStart), Focus::None};
+    const bool changed = change(caption("还原第 %1 条", m_current), [this] {
+        m_startBox = m_startText;
+        m_endBox = m_endText;
+        m_workStart = m_lineStart;
+        m_workEnd = m_lineEnd;
+        m_workText = m_doc.line(m_current).text;
+    });
+    return stepped(changed, seekAt(m_lineStart));
 }
 
-void AdjustSession::setAutoRepeat(bool on) {
+Step AdjustSession::setAutoRepeat(bool on) {
     m_autoRepeat = on;
     m_recordEnabled = !on;
-}
-
-Step AdjustSession::autoRepeatTick(double position) const {
-    if (!m_autoRepeat || m_current < 1 || !(float(position) > m_workEnd)) return {};
-    return {seekAt(m_workStart), Focus::None};
+    return answer(true);
 }
 
 bool AdjustSession::save(const QString& target, TextFile::OutputEncoding encoding,
@@ -306,7 +408,8 @@ bool AdjustSession::save(const QString& target, TextFile::OutputEncoding encodin
         m_told.insert(was.line, m_told.value(was.line, was));  // compared with the time before the pass
         tell(now);
     }
-    if (writeSubtitle(m_doc, target, encoding, error)) {
+    if (sink().saveThenDiscard([&](QString* why) { return writeSubtitle(m_doc, target, encoding, why); },
+                               error)) {
         m_finished = true;
         return true;
     }

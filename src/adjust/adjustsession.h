@@ -5,24 +5,19 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "adjust/adjustfiles.h"
 #include "adjust/adjusttime.h"
 #include "common/textfile.h"
+#include "timing/history.h"
+#include "timing/session.h"
 
 namespace Adjust {
 
-// Where the window moves the keyboard focus after a step.
-enum class Focus { None, RecordStart, RecordEnd, NextLine };
-
-// What the window does after a session call: seek the player (seconds, never below 0) and
-// move the focus. Everything else it shows is read back from the session.
-struct Step {
-    std::optional<double> seek;
-    Focus focus = Focus::None;
-};
+class AdjustJournal;
 
 // A line's times as they stand now: for the line shown its working times, for any other line
 // what is stored. Whole milliseconds. text: the line's text when it is no longer the one read
@@ -41,13 +36,23 @@ struct JumpRequest {
 };
 
 // The adjustment of one subtitle, without a window: the document, the line shown, its working
-// and stored times, the texts of the start and end boxes, auto-repeat and the save pass.
-class AdjustSession {
+// and stored times, the texts of the start and end boxes, auto-repeat, undo and redo, the crash
+// journal and the save pass.
+//
+// Inputs (handle()): MarkStart / MarkEnd (seconds: the mark, already where the window snapped
+// it), NudgeStart / NudgeEnd (amount: signed seconds), DragStart / DragEnd (seconds: where the
+// edge was dropped), EditText (text: the box's text, LF or CR LF between its lines), GoTo (line),
+// Restore (还原本句), Undo, Redo. tick() is the auto-repeat. Every change of a line is one step
+// of the history, whichever line it was made on; undoing or redoing one on another line shows
+// that line first.
+class AdjustSession : public Timing::Session {
   public:
     // The six playback rates (0.5x … 4x) and the four nudge steps in seconds: a "-" button
     // passes -step, a "+" button +step.
     static constexpr std::array<double, 6> kRates = {0.5, 0.6, 0.8, 1, 2, 4};
     static constexpr std::array<double, 4> kNudgeSteps = {0.01, 0.05, 0.1, 0.5};
+
+    AdjustSession() : Timing::Session(Timing::Precision::Millisecond) {}
 
     // Reads the subtitle (SSA by its last three letters, else SRT). False with the reader's
     // message, or Text::kEmptySubtitle for a subtitle without a line; the session is then empty.
@@ -57,25 +62,30 @@ class AdjustSession {
     QString settledNotice() const { return negativeTimesNotice(m_doc.movedToZero, m_doc.droppedBeforeZero); }
     // Shows line (1 … lineCount; line 1 when out of range) and returns where to seek before
     // playing.
-    Step start(int line = 1);
+    Timing::Step start(int line = 1);
 
-    // Told each time a line's times or text change, whatever changed them (records, nudges, drags,
-    // typing, 还原本句, undo, the times a line keeps when it is left, the overlap pass); a change that
-    // brings a line back to what was last told is told too, one that changes nothing is not.
-    // Setting these times on the freshly read subtitle (replay) gives back every line's times.
-    using TimesTold = std::function<void(const LineTimes&)>;
-    void setTimesTold(TimesTold told) { m_timesTold = std::move(told); }
-    // Before start(): stores times told by an earlier session. False, with nothing changed, for
-    // a line the subtitle does not have or a time that is not one.
+    // Where every change of a line's times or text goes as it is made (records, nudges, drags,
+    // typing, 还原本句, undo and redo, the times a line keeps when it is left, the overlap pass): one
+    // record per change, synced; a change that brings a line back to what was last written is
+    // written too, one that changes nothing is not. The journal must hold its head already
+    // (begin() or adopt()); it is deleted only once save() has written the subtitle.
+    void setJournal(std::shared_ptr<AdjustJournal> journal);
+    // Before start(): stores times written by an earlier session. False, with nothing changed,
+    // for a line the subtitle does not have or a time that is not one.
     bool replay(const LineTimes& times);
 
-    int lineCount() const { return m_doc.lineCount(); }
-    int currentLine() const { return m_current; }
+    Timing::Step handle(const Timing::Input& input) override;
+    // The auto-repeat: past the working end, back to the working start.
+    Timing::Step tick(double seconds) override;
+    Timing::Phase phase() const override;
+    Timing::Actions enabled() const override;
+    int lineCount() const override { return m_doc.lineCount(); }
+    int currentLine() const override { return m_current; }
+    QStringList historyCaptions() const override { return m_history.captions(); }
+    qsizetype historyDone() const override { return m_history.done(); }
+
     // The shown line's working text with CR LF between its lines (for TxtLyric).
     QString lyricText() const;
-    // Text typed into TxtLyric (LF or CR LF between its lines): the shown line's working text,
-    // kept as its times are. A run of typing is one step for undo. False when nothing changed.
-    bool setText(const QString& typed);
     // "第 <current> 条 / 共 <count> 条"
     QString counterText() const;
     bool canGoUp() const { return m_current > 1; }
@@ -88,16 +98,19 @@ class AdjustSession {
     float lineStart() const { return m_lineStart; }
     float lineEnd() const { return m_lineEnd; }
     bool autoRepeat() const { return m_autoRepeat; }
-    // CmdStart / CmdEnd (and F9 / F10) enabled.
+    // CmdStart / CmdEnd (and F9 / F10) allowed by auto-repeat (the media may still hold them).
     bool recordEnabled() const { return m_recordEnabled; }
     // Saved: closing asks nothing.
     bool finished() const { return m_finished; }
     const AdjustDocument& document() const { return m_doc; }
+    // The text of line (1 … lineCount) as the picture shows it: the shown line's working text,
+    // any other line's stored one, with real line breaks.
+    QString shownText(int line) const;
 
     // Line changes store the working times of the line left, then show the new line.
-    Step goUp();
-    Step goDown();
-    Step goTo(int line);
+    Timing::Step goUp() { return goTo(m_current - 1); }
+    Timing::Step goDown() { return goTo(m_current + 1); }
+    Timing::Step goTo(int line);
     // Empty (or cancelled): Stay; a number whose whole part is a line other than the one
     // shown: Go; the line shown: Stay; anything else: AskAgain.
     JumpRequest parseJump(const QString& answer) const;
@@ -105,54 +118,71 @@ class AdjustSession {
     // position: the player's position in seconds (below 0 records 0), rounded to the millisecond
     // as storing rounds. Working times stay at whole milliseconds: the boxes show exactly what
     // leaving the line stores.
-    Step recordStart(double position);
-    Step recordEnd(double position);
-    // Timer_Hotkey: F9 then F10, each only while the record buttons are enabled.
-    Step hotkeyTick(bool f9Down, bool f10Down, double position);
+    Timing::Step recordStart(double position);
+    Timing::Step recordEnd(double position);
     // step in seconds, signed, rounded to the millisecond. Results below 0 are held at 0.
-    Step nudgeStart(double step);
-    Step nudgeEnd(double step);
+    Timing::Step nudgeStart(double step);
+    Timing::Step nudgeEnd(double step);
     // A dragged edge on the waveform: the working start (end) set to seconds, rounded to the
     // millisecond, held at 0; it seeks as the nudges do.
-    Step moveStart(double seconds);
-    Step moveEnd(double seconds);
+    Timing::Step moveStart(double seconds);
+    Timing::Step moveEnd(double seconds);
+    // Text typed into TxtLyric (LF or CR LF between its lines): the shown line's working text,
+    // kept as its times are. A run of typing is one step for undo.
+    Timing::Step setText(const QString& typed);
     // 还原本句: the working times and text of the shown line back to what was stored.
-    Step restore();
-    // Takes back the last change of the shown line's working times or text (a record, a nudge, a
-    // drag, a run of typing, 还原本句); repeatable back to the times the line was shown with. Nothing plays
-    // elsewhere for it. False when there is nothing to take back; a line change forgets the changes.
-    bool undo();
-    bool canUndo() const { return !m_undo.isEmpty(); }
+    Timing::Step restore();
+    // Takes back the last change done, or does the last one undone again. The media stays where
+    // it is for a change of the shown line; one of another line shows that line first (and seeks
+    // as a line change does).
+    Timing::Step undo();
+    Timing::Step redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
     // The stored times of line (1 … lineCount) in seconds: lines other than the shown one, as the
     // waveform shades them.
     std::pair<double, double> storedSpan(int line) const;
 
     // ChkAuto: turning it on disables recording, off enables it (both are enabled at start).
-    void setAutoRepeat(bool on);
-    // Timer2: past the working end, back to the working start.
-    Step autoRepeatTick(double position) const;
+    Timing::Step setAutoRepeat(bool on);
 
     // 全部调校完成: stores the shown line, resolves overlaps (ask is called at most once, with
-    // Text::kOverlapQuestion), writes target in the given encoding. On failure returns false
-    // with the writer's message and keeps every adjustment; the shown line is refreshed from
-    // what was stored. clamped: the lines the overlap pass had to end at their start.
+    // Text::kOverlapQuestion), writes target in the given encoding and syncs it; only then is the
+    // journal deleted. On failure returns false with the writer's message and keeps every
+    // adjustment and the journal; the shown line is refreshed from what was stored. clamped: the
+    // lines the overlap pass had to end at their start.
     bool save(const QString& target, TextFile::OutputEncoding encoding,
               const std::function<OverlapChoice()>& ask, QString* error, QList<int>* clamped = nullptr);
 
   private:
-    // The working times and their boxes, as undo brings them back.
+    // The working times, their boxes and the text of the shown line: what a change alters and
+    // undo brings back.
     struct Work {
-        float start, end;
+        float start = 0, end = 0;
         QString startBox, endBox;
         QString text;
+        bool operator==(const Work&) const = default;
     };
-    Step changeLine(int line);
-    Step setStart(float seconds);
-    Step setEnd(float seconds);
-    void remember();
-    Step showLine();
-    // Tells the working times of the line shown, or now, when they differ from what was told
-    // last (or, for a line never told, from what is stored).
+    struct Change {
+        int line = 0;
+        Work before, after;
+    };
+    Work work() const;
+    void setWorkState(const Work& w);
+    // Makes change on the shown line as one step of the history (or, for typing, part of the
+    // run of typing going on); false when it changed nothing.
+    bool change(const QString& caption, const std::function<void()>& make, bool typing = false);
+    Timing::Step changeLine(int line);
+    Timing::Step travel(bool back);
+    Timing::Step setStart(float seconds, const QString& caption);
+    Timing::Step setEnd(float seconds, const QString& caption);
+    Timing::Step showLine();
+    // Where a line shown is played from: its start with auto-repeat, else two seconds before.
+    Timing::Step playLine() const;
+    Timing::Step stepped(bool changed, std::optional<double> seek = std::nullopt,
+                         Timing::Focus focus = Timing::Focus::None) const;
+    // Writes the working times of the line shown when they differ from what was written last
+    // (or, for a line never written, from what is stored).
     void tellWork();
     void tell(const LineTimes& now);
     static void setWork(float& work, QString& box, const TimeCode& time);
@@ -178,9 +208,9 @@ class AdjustSession {
     QString m_workText;
     // The texts as read, to tell an edited line from one that was not (or was typed back).
     QStringList m_readTexts;
-    bool m_typing = false;  // the last undo step is a run of typing still going on
-    QList<Work> m_undo;
-    TimesTold m_timesTold;
+    Timing::History<Change> m_history;
+    bool m_typing = false;  // the last step done is a run of typing the next keystroke extends
+    std::shared_ptr<AdjustJournal> m_journal;
     QHash<int, LineTimes> m_told;
 };
 

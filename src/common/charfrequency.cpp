@@ -2,7 +2,8 @@
 #include "common/charfrequency.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstddef>
 
 namespace CharFrequency {
 namespace {
@@ -13,7 +14,7 @@ struct Entry {
 };
 
 // Characters of Simplified text by how often they occur in it: 5029 entries.
-const Entry kSimplified[] = {
+constexpr Entry kSimplified[] = {
     {0x4E00, 0}, {0x4E01, 1085}, {0x4E03, 529}, {0x4E07, 198}, {0x4E08, 1316}, {0x4E09, 116},
     {0x4E0A, 13}, {0x4E0B, 37}, {0x4E0D, 3}, {0x4E0E, 107}, {0x4E10, 2276}, {0x4E11, 2137},
     {0x4E13, 362}, {0x4E14, 295}, {0x4E15, 3500}, {0x4E16, 180}, {0x4E18, 1524}, {0x4E19, 2729},
@@ -856,7 +857,7 @@ const Entry kSimplified[] = {
 };
 
 // Characters of Traditional text by how often they occur in it: 5015 entries.
-const Entry kTraditional[] = {
+constexpr Entry kTraditional[] = {
     {0x4E00, 1}, {0x4E01, 978}, {0x4E03, 529}, {0x4E07, 4731}, {0x4E08, 1886}, {0x4E09, 93},
     {0x4E0A, 11}, {0x4E0B, 16}, {0x4E0D, 1}, {0x4E10, 4330}, {0x4E11, 2559}, {0x4E14, 295},
     {0x4E15, 4675}, {0x4E16, 180}, {0x4E18, 1689}, {0x4E19, 2149}, {0x4E1E, 4096}, {0x4E1F, 1746},
@@ -1695,7 +1696,7 @@ const Entry kTraditional[] = {
     {0x9F8D, 338}, {0x9F90, 2589}, {0x9F94, 4534}, {0x9F95, 4544}, {0x9F9C, 2022},
 };
 
-const Entry kHangul[] = {
+constexpr Entry kHangul[] = {
     {0xAC00, 5}, {0xAC01, 151}, {0xAC04, 89}, {0xAC08, 262}, {0xAC10, 59}, {0xAC11, 492},
     {0xAC12, 547}, {0xAC13, 762}, {0xAC15, 130}, {0xAC16, 996}, {0xAC19, 97}, {0xAC1C, 63},
     {0xAC1D, 486}, {0xAC2F, 763}, {0xAC31, 631}, {0xAC38, 550}, {0xAC70, 11}, {0xAC71, 523},
@@ -1866,22 +1867,50 @@ const Entry kHangul[] = {
     {0xD76C, 282}, {0xD788, 106}, {0xD78C, 537}, {0xD790, 366}, {0xD798, 596},
 };
 
+// Where the entries of each block of 256 code points begin in a table, worked out by the
+// compiler: a lookup searches one block (a few dozen entries) instead of the whole table.
+// Detection weighs every character of a file's first kilobytes, so this is what it spends most on.
 template <std::size_t N>
-int lookup(const Entry (&table)[N], char32_t c) {
+struct Blocks {
+    const Entry (&table)[N];
+    std::array<unsigned short, 257> begin{};
+};
+
+template <std::size_t N>
+constexpr Blocks<N> blocksOf(const Entry (&table)[N]) {
+    static_assert(N < 0xFFFF);
+    Blocks<N> blocks{table};
+    std::size_t i = 0;
+    for (std::size_t b = 0; b <= 256; ++b) {
+        while (i < N && std::size_t(table[i].ch >> 8) < b)
+            ++i;
+        blocks.begin[b] = static_cast<unsigned short>(i);
+    }
+    return blocks;
+}
+
+constexpr auto kSimplifiedBlocks = blocksOf(kSimplified);
+constexpr auto kTraditionalBlocks = blocksOf(kTraditional);
+constexpr auto kHangulBlocks = blocksOf(kHangul);
+
+template <std::size_t N>
+int lookup(const Blocks<N>& blocks, char32_t c) {
     if (c > 0xFFFF) return -1;
-    const auto* it = std::lower_bound(std::begin(table), std::end(table), c,
-                                      [](const Entry& e, char32_t v) { return e.ch < v; });
-    return it != std::end(table) && it->ch == c ? it->rank : -1;
+    const Entry* first = blocks.table + blocks.begin[c >> 8];
+    const Entry* last = blocks.table + blocks.begin[(c >> 8) + 1];
+    const Entry* it =
+        std::lower_bound(first, last, c, [](const Entry& e, char32_t v) { return e.ch < v; });
+    return it != last && it->ch == c ? it->rank : -1;
 }
 
 }  // namespace
 
 int simplifiedRank(char32_t c) {
-    return lookup(kSimplified, c);
+    return lookup(kSimplifiedBlocks, c);
 }
 
 int traditionalRank(char32_t c) {
-    return lookup(kTraditional, c);
+    return lookup(kTraditionalBlocks, c);
 }
 
 int hanRank(char32_t c) {
@@ -1890,7 +1919,7 @@ int hanRank(char32_t c) {
 }
 
 int hangulRank(char32_t c) {
-    return lookup(kHangul, c);
+    return lookup(kHangulBlocks, c);
 }
 
 }  // namespace CharFrequency

@@ -53,8 +53,9 @@ constexpr double kOtherMinimum = 2.0;
 constexpr double kOtherMargin = 1.0;
 // Against a clean Chinese reading, a few double-byte or Cyrillic characters prove nothing (two
 // bytes read as "Бў" fit Windows-1251 as well as they fit GBK); Latin letters and quotes beside
-// plain letters do ("Don’t"). Against a reading of rare characters only (mean below 0), one
-// two-letter word is enough ("ул" is GBK's rare 箅).
+// plain letters do ("Don’t"). Against a reading of rare characters (mean below 0), or one without
+// a single character common in its own script, one two-letter word is enough ("ул" is GBK's rare
+// 箅, "мы" its 禧, common only in Traditional text).
 constexpr qsizetype kOtherEvidence = 3;
 constexpr qsizetype kOtherEvidenceAgainstRare = 2;
 // Korean syllables without a space between words that make a sentence, not a coincidence.
@@ -118,9 +119,32 @@ bool hasSpacedHangul(const QString& text) {
     return false;
 }
 
+// CP949 takes a byte from 0x81 to 0xFE and the byte after it as one character; each syllable
+// of the common list is in KS X 1001's Hangul rows (lead 0xB0-0xC8, trail 0xA1-0xFE). Korean
+// stands against good Chinese only with four in five of its characters common (beatsGoodChinese),
+// so fewer than four in five pairs in those rows rule it out before it is decoded. The count
+// stops where the scoring does.
+bool mayHoldCommonHangul(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype pairs = 0, inHangulRows = 0;
+    for (qsizetype i = 0; i + 1 < n && pairs < EncodingFit::kScoredChars;) {
+        if (p[i] < 0x81 || p[i] == 0xFF) {
+            ++i;
+            continue;
+        }
+        ++pairs;
+        inHangulRows += p[i] >= 0xB0 && p[i] <= 0xC8 && p[i + 1] >= 0xA1 && p[i + 1] <= 0xFE;
+        i += 2;
+    }
+    return inHangulRows * 5 >= pairs * 4;
+}
+
 // A quick look at the bytes before decoding them as CP949 (each Hangul syllable two high
-// bytes): enough of them for a sentence, or two runs of them apart by spaces.
+// bytes): enough of them for a sentence, or two runs of them apart by spaces; and common
+// syllables enough.
 bool mayHoldKoreanSentence(const QByteArray& bytes) {
+    if (!mayHoldCommonHangul(bytes)) return false;
     qsizetype high = 0;
     bool afterRun = false, gap = false;
     for (char ch : bytes) {
@@ -171,7 +195,8 @@ Guess chooseLegacy(const QByteArray& bytes) {
             if (!goodChinese && !enough) {
                 // Against a lossy Chinese reading any strict one fits better; against a clean one
                 // the text must fit clearly.
-                const qsizetype evidence = chinese < 0 ? kOtherEvidenceAgainstRare : kOtherEvidence;
+                const bool rare = chinese < 0 || (best && best->fit.common == 0);
+                const qsizetype evidence = rare ? kOtherEvidenceAgainstRare : kOtherEvidence;
                 enough = !best || ((!o.needsEvidence || fit.count >= evidence) &&
                                    fit.mean() >= kOtherMinimum && fit.mean() >= chinese + kOtherMargin);
             }

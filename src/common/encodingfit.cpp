@@ -13,9 +13,6 @@
 namespace EncodingFit {
 namespace {
 
-// Scoring looks at this many non-ASCII characters at most: enough to decide, cheap on a big file.
-constexpr qsizetype kScoredChars = 20000;
-
 bool isHan(char32_t c) {
     return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x20000 && c <= 0x3134F) ||
            (c >= 0xF900 && c <= 0xFAFF);
@@ -98,9 +95,9 @@ double hanWeight(char32_t c, double outside) {
 double scriptHanWeight(char32_t c, Script script) {
     const int own =
         script == Script::Simplified ? CharFrequency::simplifiedRank(c) : CharFrequency::traditionalRank(c);
+    if (own >= 0 && own < kCommonRank) return rankWeight(own);
     const int other =
         script == Script::Simplified ? CharFrequency::traditionalRank(c) : CharFrequency::simplifiedRank(c);
-    if (own >= 0 && own < kCommonRank) return rankWeight(own);
     if (other >= 0 && other < kCommonRank) return 0;
     return own >= 0 ? rankWeight(own) : -1;
 }
@@ -198,10 +195,17 @@ struct LatinLetters {
     std::u32string_view wordEnd;  // common at the end of a word, rare inside one
     std::u32string_view fair;     // used, less often
     std::span<const Pairs> pairs;
+    std::u32string_view oneLetterWords;  // accented letters that are words by themselves
 };
 
-const LatinLetters kWestern{kWesternCommon, kWesternWordEnd, U"õû", kWesternPairs};
-const LatinLetters kCentral{kCentralCommon, U"", U"ăâî", kCentralPairs};
+// French and Portuguese "à", Italian "è" are the same bytes as the Russian words "а" and "и".
+// A file whose only letter outside ASCII is such a word is far likelier an English or French
+// lyric with one "à" in it than a Russian one (a Russian line holds Cyrillic in every word), so
+// the word weighs a little more than a Cyrillic one-letter word does.
+constexpr double kOneLetterWord = 3.5;
+
+const LatinLetters kWestern{kWesternCommon, kWesternWordEnd, U"õû", kWesternPairs, U"àè"};
+const LatinLetters kCentral{kCentralCommon, U"", U"ăâî", kCentralPairs, U""};
 
 // 1 when the letter at k forms one of its family's typical pairs with a plain letter beside it in
 // the word from..end: enough to settle a tie between two letters weighed alike, never to make a
@@ -253,7 +257,8 @@ void weighLatinWord(const QList<uint>& cps, qsizetype from, qsizetype end, const
         ++f.count;
         if (ascii == 0) {
             // Words of accented letters alone: French "à", "où", Spanish "él"... rarely more.
-            f.sum += end - from <= 2 ? 1 : -1;
+            const bool word = end - from == 1 && in(QChar::toLower(c), letters.oneLetterWords);
+            f.sum += word ? kOneLetterWord : end - from <= 2 ? 1 : -1;
             continue;
         }
         // "żD": a small letter before a capital is no word (Spanish "¿D" read as Windows-1250).

@@ -7,6 +7,9 @@
 // characters, letters glued to the wrong neighbours, or symbols no text of that kind uses.
 namespace EncodingFit {
 
+// Scoring looks at this many non-ASCII characters at most: enough to decide, cheap on a big file.
+constexpr qsizetype kScoredChars = 20000;
+
 // The sum of the weights of a text's non-ASCII characters, and how many there were.
 struct Fit {
     double sum = 0;
@@ -25,7 +28,8 @@ enum class Script { Simplified, Traditional };
 // and Big5 tables that Chinese texts use (①, ⑴, ⒈, Ⅰ, ★, ※, →, pinyin, full-width forms).
 // Common means a Han character among the commonest of its script, or Chinese punctuation.
 Fit chinese(const QString& text, Script script);
-// Korean (CP949): common Hangul syllables (the listed ones count as common).
+// Korean (CP949): common Hangul syllables (the listed ones count as common; every one of them
+// is in KS X 1001's Hangul rows, which the detection relies on before decoding).
 Fit korean(const QString& text);
 // Japanese (Shift-JIS): kana, common kanji; half-width katakana (what Chinese bytes turn into)
 // counts against.

@@ -226,23 +226,11 @@ QString srtToSsa(const QString& text) {
 }
 
 QString ssaToSrt(const QString& raw) {
-    QString broken = raw;
-    broken.replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
     SrtWriter w;
-    w.out.reserve(broken.size());
-    bool drawing = false;
-    qsizetype blockStart = -1;
-    for (qsizetype i = 0; i < broken.size(); ++i) {
-        const QChar c = broken[i];
-        if (c == u'{') {
-            blockStart = i;
-        } else if (c == u'}' && blockStart >= 0) {
-            drawing = applyBlock(QStringView(broken).mid(blockStart + 1, i - blockStart - 1), drawing, w);
-            blockStart = -1;
-        } else if (blockStart < 0 && !drawing) {
-            w.out.append(c);
-        }
-    }
+    w.out.reserve(raw.size());
+    walkEventText(
+        raw, [&w](QChar c) { w.out.append(c); },
+        [&w](QStringView block, bool drawing) { return applyBlock(block, drawing, w); });
     w.closeAll();
     return w.out;
 }

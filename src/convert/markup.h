@@ -18,6 +18,30 @@ QString srtToSsa(const QString& text);
 // is "c}", and a "{" that is never closed drops the rest.
 QString ssaToSrt(const QString& raw);
 
+// Walks an SSA event's text as players read it: "\N" and "\n" are the document's break "\n";
+// the inside of each override block goes to block(inside, drawing), which returns whether drawing
+// mode ("{\p1}") is on after it; every other character goes to text(c), unless it is part of a
+// drawing. Blocks do not nest: in "{a{b}c}" the text kept is "c}", and a "{" that is never closed
+// drops the rest.
+template <typename Text, typename Block>
+void walkEventText(const QString& raw, Text&& text, Block&& block) {
+    QString broken = raw;
+    broken.replace(QStringLiteral("\\N"), QStringLiteral("\\n"));
+    bool drawing = false;
+    qsizetype blockStart = -1;
+    for (qsizetype i = 0; i < broken.size(); ++i) {
+        const QChar c = broken[i];
+        if (c == u'{') {
+            blockStart = i;
+        } else if (c == u'}' && blockStart >= 0) {
+            drawing = block(QStringView(broken).mid(blockStart + 1, i - blockStart - 1), drawing);
+            blockStart = -1;
+        } else if (blockStart < 0 && !drawing) {
+            text(c);
+        }
+    }
+}
+
 // The text of an SRT-form line without the style tags ssaToSrt() writes.
 QString withoutTags(const QString& srt);
 

@@ -26,17 +26,6 @@ int leadingHex(QStringView piece) {
     return value;
 }
 
-struct State {
-    SettingsReader reader;
-    SmiSettings settings;
-    bool loaded = false;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
 }  // namespace
 
 QString singleText(double value) {

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "convert/formats/elrc.h"
+#include "convert/subtitledocument.h"
 
 namespace {
 
@@ -106,14 +107,14 @@ bool DisplayLyrics::load(const QStringList& fileLines) {
 void DisplayLyrics::readWords(DisplayEntry& e, double offset) {
     // The word tags carry times of their own; the line's tag in front only lets the reader take
     // the line as one.
-    WordTiming::Lyric words;
-    if (!Elrc::read({QStringLiteral("[00:00.00]") + e.text}, words) || words.lines.size() != 1) return;
-    const WordTiming::Line& line = words.lines.front();
-    if (line.pieces.isEmpty()) return;
+    SubtitleDocument words;
+    if (!Elrc::read({QStringLiteral("[00:00.00]") + e.text}, words) || words.lineCount() != 1) return;
+    const TimedLine& line = words.line(1);
+    if (line.syllables.isEmpty()) return;
     e.text = line.text;
-    e.pieces = line.pieces;
+    e.pieces = line.syllables;
     // offset was turned round above: a positive [offset:] moves the words earlier, as the lines.
-    for (WordTiming::Piece& p : e.pieces)
+    for (Syllable& p : e.pieces)
         p.startMs = std::max<qint64>(0, p.startMs + qint64(offset));
 }
 

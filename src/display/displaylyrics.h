@@ -17,7 +17,7 @@ struct DisplayEntry {
     QString text;
     // An enhanced LRC line's words ("<mm:ss.xx>" before each), in media ms with the offset
     // applied; the text is then the words without their tags. Empty for a line timed as a whole.
-    QList<WordTiming::Piece> pieces;
+    QList<Syllable> pieces;
 };
 
 class DisplayLyrics {

@@ -76,8 +76,9 @@ MergeFile readMergeFile(const QString& path, bool wantHeader, ChineseConversion 
                                  Numbers::leadingNumber(tag.hundredths), scanned.text});
         }
     }
-    // Not a lyric file at all (a binary file, a renamed MP3): nothing of it is merged.
-    if (file.entries.isEmpty()) return MergeFile{};
+    // A text without a time tag merges as a lyric without lines; bytes that are no text (a renamed
+    // MP3) are no lyric file, and nothing of them is merged.
+    if (file.entries.isEmpty() && !LrcTags::looksLikeText(read.lines)) return MergeFile{};
     // Keys in thousandths keep the order of fields such as ".5" that are not whole numbers.
     auto key = [](double v) { return qint64(std::llround(v * 1000)); };
     LrcTags::exchangeSort(file.entries, [&](const MergeEntry& e) {

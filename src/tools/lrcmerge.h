@@ -36,7 +36,7 @@ class LrcMerge {
     int progressPercent() const { return m_sources.isEmpty() ? 0 : int(100 * m_next / m_sources.size()); }
 
     // Merges the next file. Returns empty, or the message for a file that could not be merged
-    // (unreadable, no time tag at all, too many tags): "第" k "个文件合并时出错！" CR LF
+    // (unreadable, no text, too many tags; a text without a time tag is merged with no lyric lines): "第" k "个文件合并时出错！" CR LF
     // "（文件路径：" path "）", with the reason on a line between them for a file refused unread.
     // The run goes on either way.
     QString mergeNext();

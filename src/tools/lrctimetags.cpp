@@ -123,8 +123,6 @@ bool wholeNumber(QStringView field, int* value) {
     return true;
 }
 
-namespace {
-
 // Text holds no control character but tab and form feed (line ends are gone already), nothing
 // the decoding could not read and no unassigned code point; binary files hold such within a few
 // bytes (NULs above all, and random pairs read as UTF-16).
@@ -138,8 +136,6 @@ bool looksLikeText(const QStringList& lines) {
     }
     return true;
 }
-
-}  // namespace
 
 Table readTableFromLines(const QStringList& lines, Layouts layouts, int maxEntries) {
     Table table;

@@ -84,12 +84,17 @@ struct SourceLines {
 };
 SourceLines readSourceLines(const QString& path, ChineseConversion chinese);
 
+// False for lines decoded from bytes that are no text (a binary file, a renamed MP3): a file
+// without a single time tag is an empty lyric only when it is text.
+bool looksLikeText(const QStringList& lines);
+
 // Reads a whole LRC file the way the divide, join and split tools do: every LF removed, tags
 // scanned, seconds and hundredths that are not whole numbers fail the read, more than maxEntries
-// tags fail it, and so does a file without a single time tag (a binary file, a renamed MP3):
-// there is nothing to write. A time whose minutes have more digits than the tag layouts hold
-// ([99999:99.999] would come out as [99:99.99]) or whose seconds or hundredths are negative
-// fails it with a refusal naming the line. Then the table is sorted by sortEntries.
+// tags fail it, and so does a file without a single time tag that is no text (a binary file, a
+// renamed MP3); a text file without one gives an empty table. A time whose minutes have more
+// digits than the tag layouts hold ([99999:99.999] would come out as [99:99.99]) or whose
+// seconds or hundredths are negative fails it with a refusal naming the line. Then the table is sorted by
+// sortEntries.
 Table readTable(const QString& path, Layouts layouts, int maxEntries,
                 ChineseConversion chinese = ChineseConversion::None);
 // The same on lines already in memory.

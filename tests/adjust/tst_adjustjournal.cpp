@@ -43,7 +43,7 @@ QStringList textsOf(const AdjustSession& s) {
 }
 
 // Runs one step of a little script on a session: "start 6.1", "end 7.25", "nudgeStart 0.5",
-// "nudgeEnd -0.1", "moveStart 4", "moveEnd 8.8", "down", "up", "goto 3", "restore", "undo",
+// "nudgeEnd -0.1", "moveStart 4", "moveEnd 8.8", "down", "up", "goto 3", "restore", "undo", "redo",
 // "type <the box's whole text, | for a break>",
 // "saveFails Yes|No" (a save under a regular file, the overlap question answered).
 void run(AdjustSession& s, const QString& step, const QString& badTarget) {
@@ -72,6 +72,8 @@ void run(AdjustSession& s, const QString& step, const QString& badTarget) {
         s.restore();
     else if (op == u"undo")
         s.undo();
+    else if (op == u"redo")
+        s.redo();
     else if (op == u"type")
         s.setText(step.section(u' ', 1).replace(u'|', u'\n'));
     else if (op == u"saveFails") {
@@ -107,7 +109,7 @@ class TstAdjustJournal : public QObject {
 
   private:
     // A session over the sample, line 1 shown, each change told to journal.
-    void openSample(AdjustSession& s, AdjustJournal& journal);
+    void openSample(AdjustSession& s, const std::shared_ptr<AdjustJournal>& journal);
     QTemporaryDir m_dir;
     ProgramFolder m_folder;
     QString m_sample, m_media, m_target;
@@ -126,11 +128,11 @@ void TstAdjustJournal::init() {
     m_target = m_dir.filePath(QStringLiteral("调校后.srt"));
 }
 
-void TstAdjustJournal::openSample(AdjustSession& s, AdjustJournal& journal) {
+void TstAdjustJournal::openSample(AdjustSession& s, const std::shared_ptr<AdjustJournal>& journal) {
     QString error;
     QVERIFY2(s.open(m_sample, &error), qPrintable(error));
-    QVERIFY(journal.begin(AdjustJournal::describe(m_media, m_sample, m_target)));
-    s.setTimesTold([&journal](const LineTimes& t) { QVERIFY(journal.record(t)); });
+    QVERIFY(journal->begin(AdjustJournal::describe(m_media, m_sample, m_target)));
+    s.setJournal(journal);
     s.start();
 }
 
@@ -151,6 +153,9 @@ void TstAdjustJournal::replayGivesTheWindowsTimes_data() {
                                     << QStringList{"1 4000 8800"} + lines2and3 << 1 << 1;
     QTest::newRow("undo back to the times read")
         << QStringList{"start 6", "undo"} << QStringList{"1 5230 8000"} + lines2and3 << 1 << 1;
+    QTest::newRow("undone across a line change, then redone")
+        << QStringList{"start 6", "down", "nudgeStart 0.5", "undo", "undo", "redo"}
+        << QStringList{"1 6000 8000"} + lines2and3 << 2 << 1;
     QTest::newRow("restore after nudges") << QStringList{"nudgeEnd 0.5", "nudgeEnd 0.5", "restore"}
                                           << QStringList{"1 5230 8000"} + lines2and3 << 1 << 1;
     QTest::newRow("a line left keeps its second-long end")
@@ -180,7 +185,7 @@ void TstAdjustJournal::replayGivesTheWindowsTimes() {
         std::shared_ptr<AdjustJournal> journal = AdjustJournal::open(m_folder);
         QVERIFY(journal);
         AdjustSession s;
-        openSample(s, *journal);
+        openSample(s, journal);
         for (const QString& step : steps)
             run(s, step, badTarget);
         windowHad = timesOf(s);
@@ -232,7 +237,7 @@ void TstAdjustJournal::replayGivesTheTypedTexts() {
         std::shared_ptr<AdjustJournal> journal = AdjustJournal::open(m_folder);
         QVERIFY(journal);
         AdjustSession s;
-        openSample(s, *journal);
+        openSample(s, journal);
         for (const QString& step : steps)
             run(s, step, QString());
         windowHad = textsOf(s);
@@ -270,7 +275,9 @@ void TstAdjustJournal::tornLastRecordIsIgnored() {
         QCOMPARE(left.changes.size(), 2);
         QCOMPARE(left.changes.last(), (LineTimes{2, {0, 9, 0}, {0, 11, 500}}));
         journal->adopt(left);
-        QVERIFY(journal->record({3, {0, 13, 1}, {0, 14, 0}}));
+        Timing::JournalSink sink(journal->file());
+        sink.adopt();
+        QVERIFY(journal->record({3, {0, 13, 1}, {0, 14, 0}}, sink));
         QCOMPARE(readBytes(m_folder.filePath(kJournal)), whole + "3 13001 14000\r\n");
     }
 }
@@ -314,14 +321,14 @@ void TstAdjustJournal::lockRefusesASecondHolder() {
     std::shared_ptr<AdjustJournal> first = AdjustJournal::open(m_folder);
     QVERIFY(first);
     AdjustSession s;
-    openSample(s, *first);
+    openSample(s, first);
     s.recordStart(6);
     const QByteArray bytes = readBytes(m_folder.filePath(kJournal));
     QString refusal;
     QVERIFY(!AdjustJournal::open(m_folder, &refusal));
     QCOMPARE(refusal, QStringLiteral("另一个Tonvelle正在使用此功能"));
     QCOMPARE(readBytes(m_folder.filePath(kJournal)), bytes);
-    s.setTimesTold({});
+    s.setJournal({});
     first.reset();
     std::shared_ptr<AdjustJournal> second = AdjustJournal::open(m_folder);
     QVERIFY(second);
@@ -333,16 +340,20 @@ void TstAdjustJournal::lockRefusesASecondHolder() {
 void TstAdjustJournal::failedAppendIsMadeGoodByTheNextChange() {
     std::shared_ptr<AdjustJournal> journal = AdjustJournal::open(m_folder);
     QVERIFY(journal->begin(AdjustJournal::describe(m_media, m_sample, m_target)));
-    QVERIFY(journal->record({1, {0, 6, 0}, {0, 8, 0}}));
+    Timing::JournalSink sink(journal->file());
+    sink.adopt();
+    QVERIFY(journal->record({1, {0, 6, 0}, {0, 8, 0}}, sink));
     // A folder where the journal was: no append reaches it, not even as root.
     const QString path = m_folder.filePath(kJournal);
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkdir(path));
     QString error;
-    QVERIFY(!journal->record({2, {0, 9, 500}, {0, 12, 0}}, &error));
+    QVERIFY(!journal->record({2, {0, 9, 500}, {0, 12, 0}}, sink, &error));
     QVERIFY(!error.isEmpty());
+    QCOMPARE(sink.pendingText(), QStringLiteral("1 个标记尚未写入磁盘"));
     QVERIFY(QDir().rmdir(path));
-    QVERIFY(journal->record({1, {0, 6, 250}, {0, 8, 0}}));
+    QVERIFY(journal->record({1, {0, 6, 250}, {0, 8, 0}}, sink));
+    QCOMPARE(sink.pending(), 0);
     const AdjustJournal::Left left = journal->recover();
     QVERIFY(left.ok);
     QCOMPARE(left.head.subtitle, m_sample);
@@ -367,7 +378,7 @@ void TstAdjustJournal::resumeRefusesWhatChanged() {
     {
         std::shared_ptr<AdjustJournal> journal = AdjustJournal::open(m_folder);
         AdjustSession s;
-        openSample(s, *journal);
+        openSample(s, journal);
         s.recordEnd(7);
     }
     if (what == u"edit") {
@@ -395,7 +406,9 @@ void TstAdjustJournal::pathsWithLineBreaksComeBack() {
     const QString media = m_dir.filePath(QStringLiteral("a\nb%0A\r.mp4"));
     std::shared_ptr<AdjustJournal> journal = AdjustJournal::open(m_folder);
     QVERIFY(journal->begin(AdjustJournal::describe(media, m_sample, m_target)));
-    QVERIFY(journal->record({2, {1, 2, 3}, {61, 0, 999}}));
+    Timing::JournalSink sink(journal->file());
+    sink.adopt();
+    QVERIFY(journal->record({2, {1, 2, 3}, {61, 0, 999}}, sink));
     const AdjustJournal::Left left = journal->recover();
     QVERIFY2(left.ok, qPrintable(left.error));
     QCOMPARE(left.head.media, media);

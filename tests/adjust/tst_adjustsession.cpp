@@ -9,6 +9,9 @@ using namespace Adjust;
 using AdjustTest::entry;
 using AdjustTest::scratch;
 using TestSupport::readBytes;
+using Timing::Action;
+using Timing::Focus;
+using Timing::Step;
 Q_DECLARE_METATYPE(TimeCode)
 
 class TstAdjustSession : public QObject {
@@ -21,7 +24,7 @@ class TstAdjustSession : public QObject {
     void leavingUnchangedStoresSameTimes();
     void endBeforeStartWorksWithOneSecond();
     void recordsAndMovesFocus();
-    void hotKeysFollowRecordButtons();
+    void recordsFollowAutoRepeatAndTheMedia();
     void nudgesSeekOnlyWithAutoRepeat();
     void boxesShowWhatIsStored_data();
     void boxesShowWhatIsStored();
@@ -29,6 +32,7 @@ class TstAdjustSession : public QObject {
     void dragsMoveLikeNudges_data();
     void dragsMoveLikeNudges();
     void undoTakesBackTheLastChange();
+    void undoAndRedoCrossLines();
     void autoRepeatLoopsTheLine();
     void autoRepeatOffSeeksTwoSecondsEarly();
     void jumpAnswers_data();
@@ -78,7 +82,8 @@ void TstAdjustSession::refusesUnusableSubtitles() {
     QCOMPARE(error, message);
     QCOMPARE(s.lineCount(), 0);
     QVERIFY(!s.start().seek);
-    QVERIFY(!s.hotkeyTick(true, true, 3).seek);
+    QVERIFY(s.handle({Action::MarkStart, 3}).refused);
+    QCOMPARE(s.phase(), Timing::Phase::Empty);
     QCOMPARE(s.currentLine(), 0);
 }
 
@@ -136,7 +141,7 @@ void TstAdjustSession::recordsAndMovesFocus() {
     AdjustSession s;
     openSample(s);
     Step step = s.recordStart(6.1234);
-    QCOMPARE(step.focus, Focus::RecordEnd);
+    QCOMPARE(step.focus, Focus::End);
     QVERIFY(!step.seek);
     QCOMPARE(s.startBox(), QStringLiteral("00:00:06.123"));
     step = s.recordEnd(-0.2);
@@ -150,23 +155,40 @@ void TstAdjustSession::recordsAndMovesFocus() {
     QCOMPARE(s.recordEnd(15).focus, Focus::None);
 }
 
-void TstAdjustSession::hotKeysFollowRecordButtons() {
+void TstAdjustSession::recordsFollowAutoRepeatAndTheMedia() {
     AdjustSession s;
     openSample(s);
     // Accepted at start-up although auto-repeat is on.
-    s.hotkeyTick(true, false, 6.5);
+    QVERIFY(s.handle({Action::MarkStart, 6.5}).changed);
     QCOMPARE(s.workStart(), 6.5f);
     s.setAutoRepeat(false);
-    s.setAutoRepeat(true);
-    QVERIFY(!s.recordEnabled());
-    s.hotkeyTick(true, true, 7.5);
+    const Step on = s.setAutoRepeat(true);
+    QVERIFY(!on.enabled.testFlag(Action::MarkStart));
+    QVERIFY(on.enabled.testFlag(Action::NudgeStart));
+    QVERIFY(s.handle({Action::MarkStart, 7.5}).refused);
+    QVERIFY(s.handle({Action::MarkEnd, 7.5}).refused);
     QCOMPARE(s.workStart(), 6.5f);
     QCOMPARE(s.workEnd(), 8.0f);
     s.setAutoRepeat(false);
-    const Step step = s.hotkeyTick(true, true, 7.5);
+    // While the video loads a press has no media time: refused, and nothing else is.
+    const Step loading = s.mediaLoading();
+    QCOMPARE(s.phase(), Timing::Phase::Loading);
+    QCOMPARE(s.notice(), Timing::kLoadingMedia);
+    QVERIFY(!loading.enabled.testFlag(Action::MarkEnd));
+    QVERIFY(s.handle({Action::MarkEnd, 7.5}).refused);
+    QVERIFY(s.handle({Action::NudgeEnd, 0, 0.01}).changed);
+    QCOMPARE(s.endBox(), QStringLiteral("00:00:08.010"));
+    s.mediaReady(60);
+    QCOMPARE(s.phase(), Timing::Phase::Ready);
+    s.handle({Action::MarkStart, 7.5});
+    const Step step = s.handle({Action::MarkEnd, 7.5});
     QCOMPARE(s.workStart(), 7.5f);
     QCOMPARE(s.workEnd(), 7.5f);
     QCOMPARE(step.focus, Focus::NextLine);
+    // A media that could not be loaded holds nothing up: the records go as the player reports.
+    s.mediaLoading();
+    s.mediaFailed({});
+    QVERIFY(s.handle({Action::MarkStart, 2}).changed);
 }
 
 void TstAdjustSession::nudgesSeekOnlyWithAutoRepeat() {
@@ -296,7 +318,7 @@ void TstAdjustSession::undoTakesBackTheLastChange() {
     AdjustSession s;
     openSample(s);
     QVERIFY(!s.canUndo());
-    QVERIFY(!s.undo());
+    QVERIFY(s.undo().refused);
     s.setAutoRepeat(false);
     s.recordStart(6.5);
     s.nudgeEnd(0.5);
@@ -309,29 +331,75 @@ void TstAdjustSession::undoTakesBackTheLastChange() {
         {"00:00:05.230", "00:00:08.000"},  // before the record: as shown
     };
     for (const auto& [startBox, endBox] : back) {
-        QVERIFY(s.undo());
+        const Step step = s.undo();
+        QVERIFY(step.changed);
+        QVERIFY(!step.seek);  // the media stays where it is
         QCOMPARE(s.startBox(), startBox);
         QCOMPARE(s.endBox(), endBox);
     }
     QCOMPARE(s.workStart(), 5.23f);
     QCOMPARE(s.workEnd(), 8.0f);
-    QVERIFY(!s.undo());
-    // What a line change stored is not taken back from the next line.
+    QVERIFY(s.undo().refused);
+    // Redo goes forward through the same steps, and all four are listed.
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(s.redo().changed);
+    QVERIFY(s.redo().refused);
+    QCOMPARE(s.startBox(), QStringLiteral("00:00:05.230"));
+    QCOMPARE(s.endBox(), QStringLiteral("00:00:08.000"));
+    QCOMPARE(s.historyCaptions(),
+             (QStringList{"记录第 1 条起始", "微调第 1 条终止", "拖动第 1 条起始", "还原第 1 条"}));
+    QCOMPARE(s.historyDone(), 4);
+    // A new change drops what could have been redone.
+    s.undo();
+    s.recordEnd(7.0);
+    QCOMPARE(s.historyDone(), 4);
+    QVERIFY(!s.canRedo());
+}
+
+// Undo reaches back across line changes: a change of another line shows that line, seeking as a
+// line change does, and its stored times go back with it.
+void TstAdjustSession::undoAndRedoCrossLines() {
+    AdjustSession s;
+    openSample(s);
+    s.setAutoRepeat(false);
     s.recordEnd(7.0);
     s.goDown();
-    QVERIFY(!s.canUndo());
-    QVERIFY(!s.undo());
+    s.nudgeStart(0.5);
+    s.goDown();
+    QCOMPARE(s.currentLine(), 3);
+    Step step = s.undo();  // line 2's nudge
+    QCOMPARE(s.currentLine(), 2);
     QCOMPARE(s.startBox(), QStringLiteral("00:00:09.000"));
+    QCOMPARE(step.focus, Focus::Start);
+    QVERIFY(qAbs(step.seek.value() - 7.0) < 1e-6);
+    step = s.undo();  // line 1's end
+    QCOMPARE(s.currentLine(), 1);
+    QCOMPARE(s.endBox(), QStringLiteral("00:00:08.000"));
+    QCOMPARE(s.document().line(2).start, (TimeCode{0, 9, 0}));
+    QVERIFY(s.undo().refused);
+    s.redo();
+    s.redo();
+    QCOMPARE(s.currentLine(), 2);
+    QCOMPARE(s.startBox(), QStringLiteral("00:00:09.500"));
     QCOMPARE(s.document().line(1).end, (TimeCode{0, 7, 0}));
+    // A record that repeats what is there is no step; a run of typing is one.
+    QVERIFY(!s.recordStart(9.5).changed);
+    s.setText(QStringLiteral("T"));
+    s.setText(QStringLiteral("Tw"));
+    s.setText(QStringLiteral("Two!"));
+    QCOMPARE(s.historyCaptions().constLast(), QStringLiteral("修改第 2 条文字"));
+    QCOMPARE(s.historyDone(), 3);
+    s.undo();
+    QCOMPARE(s.lyricText(), QStringLiteral("Two"));
 }
 
 void TstAdjustSession::autoRepeatLoopsTheLine() {
     AdjustSession s;
     openSample(s);
-    QVERIFY(!s.autoRepeatTick(7.9).seek);
-    QCOMPARE(s.autoRepeatTick(8.05).seek.value(), double(5.23f));
+    QVERIFY(!s.tick(7.9).seek);
+    QCOMPARE(s.tick(8.05).seek.value(), double(5.23f));
     s.setAutoRepeat(false);
-    QVERIFY(!s.autoRepeatTick(8.05).seek);
+    QVERIFY(!s.tick(8.05).seek);
 }
 
 void TstAdjustSession::autoRepeatOffSeeksTwoSecondsEarly() {
@@ -340,7 +408,7 @@ void TstAdjustSession::autoRepeatOffSeeksTwoSecondsEarly() {
     s.setAutoRepeat(false);
     Step step = s.goDown();
     QCOMPARE(step.seek.value(), 7.0);
-    QCOMPARE(step.focus, Focus::RecordStart);
+    QCOMPARE(step.focus, Focus::Start);
     // Never before the start of the media.
     QVERIFY(s.open(scratch(m_dir, "early.srt",
                            entry("1", "00:00:01,000 --> 00:00:02,000", {"a"}) +

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/charfrequency.h"
 #include "common/textfile.h"
 #include "lyriccorpus.h"
 #include "support/testsupport.h"
@@ -26,6 +27,7 @@ class TstEncodingDetection : public QObject {
     void tellsUtf8FromLegacyBytes();
     void settlesAmbiguousTexts_data();
     void settlesAmbiguousTexts();
+    void commonHangulInKsRows();
     void readsUtf16WithoutBom_data();
     void readsUtf16WithoutBom();
 };
@@ -158,6 +160,9 @@ void TstEncodingDetection::chineseNeverLosesToOtherEncodings_data() {
     QTest::newRow("big5 latin between")
         << QStringLiteral("[00:01.00]Baby 我愛你 oh yeah") << QByteArray("Big5");
     QTest::newRow("big5 one character") << QStringLiteral("[00:01.00]愛") << QByteArray("Big5");
+    // The bytes of Russian "он": a common character alone stays Chinese.
+    QTest::newRow("common character that is also a russian word")
+        << QStringLiteral("[00:01.00]铐") << QByteArray("GB18030");
     QTest::newRow("fullwidth punctuation")
         << QStringLiteral("[00:01.00]「你好」，再见！") << QByteArray("GB18030");
 }
@@ -286,6 +291,16 @@ void TstEncodingDetection::settlesAmbiguousTexts_data() {
     // Two letters whose only Chinese reading is one rare character (ул as 箅, こん as 倀).
     QTest::newRow("1251 two letters")
         << QStringLiteral("[00:01.00]ул") << QByteArray("windows-1251") << QByteArray("Windows-1251");
+    // "мы" is GBK's 禧, common in Traditional text only: no character of the reading is common in
+    // its own script, and the Russian word wins.
+    QTest::newRow("1251 two letters against a traditional-only character")
+        << QStringLiteral("[00:01.00]мы") << QByteArray("windows-1251") << QByteArray("Windows-1251");
+    QTest::newRow("1251 one-letter word stays")
+        << QStringLiteral("[00:01.00]я") << QByteArray("windows-1251") << QByteArray("Windows-1251");
+    // French "à" is Russian "а" byte for byte: alone or among plain words, it is the French one.
+    QTest::newRow("1252 à alone") << QStringLiteral("[00:01.00]à") << w1252 << QByteArray("Windows-1252");
+    QTest::newRow("1252 à among plain words")
+        << QStringLiteral("[00:01.00]Just à la carte") << w1252 << QByteArray("Windows-1252");
     QTest::newRow("shift-jis two kana")
         << QStringLiteral("[00:01.00]こん") << QByteArray("Shift_JIS") << QByteArray("Shift-JIS");
     // Currency signs and ordinals stand by a number; elsewhere they are another code page's letter.
@@ -307,6 +322,23 @@ void TstEncodingDetection::settlesAmbiguousTexts() {
     QCOMPARE(d.encoding, encoding);
     QVERIFY(!d.lossy);
     QCOMPARE(TextFile::splitLines(d.text), QStringList{text});
+}
+
+// The detection skips decoding CP949 when too few byte pairs lie in KS X 1001's Hangul rows,
+// which holds only while every listed common syllable is there.
+void TstEncodingDetection::commonHangulInKsRows() {
+    int listed = 0;
+    for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
+        if (CharFrequency::hangulRank(c) < 0) continue;
+        ++listed;
+        QStringEncoder encoder("windows-949");
+        const QByteArray b = encoder.encode(QString::fromUcs4(&c, 1));
+        QVERIFY(!encoder.hasError());
+        const auto lead = static_cast<unsigned char>(b.at(0)), trail = static_cast<unsigned char>(b.at(1));
+        QVERIFY2(b.size() == 2 && lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1 && trail <= 0xFE,
+                 qPrintable(QString::fromUcs4(&c, 1) + u' ' + QString::fromLatin1(b.toHex())));
+    }
+    QVERIFY(listed >= 1000);
 }
 
 void TstEncodingDetection::readsUtf16WithoutBom_data() {

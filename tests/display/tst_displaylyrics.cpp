@@ -252,7 +252,7 @@ void TstDisplayLyrics::wordTimedLines() {
         {"[offset:200]", "[00:01.00]<00:01.00>夜<00:01.50>风 <00:02.00>", "[00:03.00]plain <b>"}));
     QCOMPARE(lyrics.entryCount(), 2);
     QCOMPARE(lyrics.text(1), QStringLiteral("夜风 "));
-    const QList<WordTiming::Piece>& p = lyrics.entry(1).pieces;
+    const QList<Syllable>& p = lyrics.entry(1).pieces;
     QCOMPARE(p.size(), 2);
     QCOMPARE(p[0].text, QStringLiteral("夜"));
     QCOMPARE(p[0].startMs, 800);

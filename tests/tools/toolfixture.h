@@ -32,10 +32,8 @@ inline QString writeBytes(const QTemporaryDir& dir, const QString& name, const Q
     return path;
 }
 
-// Rows of sources without a single time tag, as users pick them by mistake: every tool must fail
-// on them and write nothing.
-// Sources without a single time tag. For divide, join and split a text file gives empty output
-// and bytes that are no text fail the tool; merge refuses all of them (fails is not read).
+// Sources without a single time tag. A text file gives empty output (merge: a file with no
+// lyric lines); bytes that are no text fail the tool and write nothing.
 inline void noTimedLineRows() {
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<bool>("fails");

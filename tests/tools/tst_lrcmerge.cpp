@@ -98,18 +98,27 @@ class TestLrcMerge : public QObject {
         QCOMPARE(ToolFixture::readLines(out), (QStringList{"歌名：歌", "[00:01.00]A", "[00:03.00]B", ""}));
     }
 
-    void noTimedLineFails_data() { ToolFixture::noTimedLineRows(); }
-    void noTimedLineFails() {
+    void noTimedLine_data() { ToolFixture::noTimedLineRows(); }
+    void noTimedLine() {
         QFETCH(QByteArray, source);
+        QFETCH(bool, fails);
         QTemporaryDir dir;
         const QString bad = ToolFixture::writeBytes(dir, "bad.lrc", source);
         const QString good = ToolFixture::writeLines(dir, "good.lrc", {"[00:01.00]A"});
         const QString out = ToolFixture::writeLines(dir, "o.txt", {"old"});
-        // Alone, nothing is merged: the old output stays.
         QStringList messages;
         LrcToolOutcome outcome =
-            runLrcMerge(out, {bad}, options(true, true, true, true), TextFile::OutputEncoding::Utf8,
+            runLrcMerge(out, {bad}, options(false, false, true, false), TextFile::OutputEncoding::Utf8,
                         [&](const QString& m) { messages << m; });
+        if (!fails) {
+            // A lyric without lines: its path, the empty group's line and the separator.
+            QCOMPARE(messages, QStringList{});
+            QVERIFY(outcome.succeeded());
+            QCOMPARE(outcome.message, QStringLiteral("1个文件全部合并成功"));
+            QCOMPARE(ToolFixture::readLines(out), (QStringList{bad, "", ""}));
+            return;
+        }
+        // Alone, nothing is merged: the old output stays.
         QCOMPARE(messages, QStringList{QStringLiteral("第1个文件合并时出错！\r\n（文件路径：") + bad + "）"});
         QCOMPARE(outcome.result, LrcToolOutcome::Result::Failed);
         QCOMPARE(outcome.message, QStringLiteral("所有文件合并时均出错，未写入TXT文件！"));

@@ -8,8 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "adjust/adjustmessages.h"
 #include "adjust/adjusttime.h"
@@ -34,9 +36,10 @@
 #include "uikit/widgets/replacereadonly.h"
 
 using Adjust::AdjustSession;
-using Adjust::Focus;
 using Adjust::formatSeconds;
-using Adjust::Step;
+using Timing::Action;
+using Timing::Focus;
+using Timing::Step;
 
 namespace {
 
@@ -56,6 +59,19 @@ QString clockText(double seconds) {
     return formatSeconds(float(std::round(seconds * 1000) / 1000));
 }
 
+// The steps of the history under the undo and redo buttons' captions, the last done marked.
+QString historyTip(const QStringList& steps, qsizetype done) {
+    QString tip = QStringLiteral("\n\n历史：");
+    // The newest steps only: a long session would make a tooltip taller than the screen.
+    constexpr qsizetype kShown = 12;
+    const qsizetype from = std::max<qsizetype>(0, steps.size() - kShown);
+    if (from > 0) tip += QStringLiteral("\n…");
+    for (qsizetype i = from; i < steps.size(); ++i)
+        tip += (i == done - 1 ? QStringLiteral("\n▶ ") : QStringLiteral("\n   ")) + steps.at(i) +
+               (i >= done ? QStringLiteral("（已撤销）") : QString());
+    return tip;
+}
+
 // "-0.01s" / "+0.5s"
 QString nudgeCaption(double step) {
     return (step < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(step)) + u's';
@@ -65,11 +81,9 @@ QString nudgeCaption(double step) {
 
 FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QString& targetPath,
                        AdjustSession session, std::shared_ptr<Adjust::AdjustJournal> journal, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      m_services(services),
-      m_session(std::move(session)),
-      m_journal(std::move(journal)) {
-    if (m_journal) m_session.setTimesTold([this](const Adjust::LineTimes& times) { this->journal(times); });
+    : QWidget(parent, Qt::Window), m_services(services), m_session(std::move(session)) {
+    if (journal) m_journalName = journal->path().section(u'/', -1);
+    m_session.setJournal(std::move(journal));
     setObjectName(QStringLiteral("FrmSrtSync"));
     setWindowTitle(QStringLiteral("SRT字幕调校 - Step 2 - Tonvelle"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,7 +99,9 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     // What is typed is the line's text, kept, journaled and undone as its times are.
     connect(m_txtLyric, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showingText) return;
-        if (m_session.setText(m_txtLyric->toPlainText())) refresh();
+        Timing::Input in{Action::EditText};
+        in.text = m_txtLyric->toPlainText();
+        send(in);
     });
     m_chkAuto = Kit::addToggle(this, "ChkAuto", kAutoOn, kAutoOff, twipsRect(240, 6645, 2295, 375));
     m_chkAuto->setToolTip(QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
@@ -126,7 +142,9 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
                 small.setPointSizeF(8);
                 b->setFont(small);
                 connect(b, &QPushButton::clicked, this, [this, which, step] {
-                    apply(which == 1 ? m_session.nudgeStart(step) : m_session.nudgeEnd(step));
+                    Timing::Input in{which == 1 ? Action::NudgeStart : Action::NudgeEnd};
+                    in.amount = step;
+                    send(in);
                 });
             }
         }
@@ -151,9 +169,10 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_clock = Timing::addClock(*m_player, m_services.clock, this);
     m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
     auto* keys = new Timing::StampKeys(this, m_services.keys, m_services.clock);
-    keys->addMarkButton(m_cmdStart, [this](double at) { apply(m_session.recordStart(markAt(at))); });
-    keys->addMarkButton(m_cmdEnd, [this](double at) { apply(m_session.recordEnd(markAt(at))); });
-    keys->setUndoKey([this] { undo(); });
+    keys->addMarkButton(m_cmdStart, [this](double at) { send({Action::MarkStart, markAt(at)}); });
+    keys->addMarkButton(m_cmdEnd, [this](double at) { send({Action::MarkEnd, markAt(at)}); });
+    keys->setUndoKey([this] { send({Action::Undo}); });
+    keys->setRedoKey([this] { send({Action::Redo}); });
 
     auto* lblBack = Kit::addLabel(this, "LblBack", QString(), twipsRect(7080, 4560, 3135, 495), song(10.5));
     lblBack->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -173,26 +192,29 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     auto* cmdFinish = wide("CmdFinish", QStringLiteral("全部调校完成 保存退出"), 7080, 6480, 3135);
 
     m_lblStatus = Kit::addLabel(this, "LblStatus", QString(), twipsRect(240, 7140, 8415, 255), font());
-    m_cmdUndo = Kit::addButton(this, "CmdUndo", QStringLiteral("撤销"), twipsRect(8760, 7080, 1455, 375));
-    m_cmdUndo->setToolTip(QStringLiteral("撤销本句的上一次改动（记录、微调、拖动、输入文字或还原）"));
-    connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrtSync::undo);
+    m_cmdUndo = Kit::addButton(this, "CmdUndo", QStringLiteral("撤销"), twipsRect(8760, 7080, 705, 375));
+    m_cmdRedo = Kit::addButton(this, "CmdRedo", QStringLiteral("重做"), twipsRect(9510, 7080, 705, 375));
+    connect(m_cmdUndo, &QPushButton::clicked, this, [this] { send({Action::Undo}); });
+    connect(m_cmdRedo, &QPushButton::clicked, this, [this] { send({Action::Redo}); });
 
     m_txtSavefile = Kit::addControl<QLineEdit>(this, "TxtSavefile", QRect());
     m_txtSavefile->setText(targetPath);
     m_txtSavefile->hide();
 
-    connect(m_cmdDown, &QPushButton::clicked, this, [this] { showLine(m_session.goDown()); });
-    connect(m_cmdUp, &QPushButton::clicked, this, [this] { showLine(m_session.goUp()); });
+    const auto goTo = [this](int line) {
+        Timing::Input in{Action::GoTo};
+        in.line = line;
+        send(in);
+    };
+    connect(m_cmdDown, &QPushButton::clicked, this, [this, goTo] { goTo(m_session.currentLine() + 1); });
+    connect(m_cmdUp, &QPushButton::clicked, this, [this, goTo] { goTo(m_session.currentLine() - 1); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        apply(m_session.restore());
+        send({Action::Restore});
         timer1Tick();
     });
     connect(cmdJump, &QPushButton::clicked, this, &FrmSrtSync::cmdJumpClick);
     connect(cmdFinish, &QPushButton::clicked, this, &FrmSrtSync::cmdFinishClick);
-    connect(m_chkAuto, &QPushButton::toggled, this, [this](bool on) {
-        m_session.setAutoRepeat(on);
-        refresh();
-    });
+    connect(m_chkAuto, &QPushButton::toggled, this, [this](bool on) { apply(m_session.setAutoRepeat(on)); });
 
     m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
     m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
@@ -205,8 +227,7 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     m_wave->addSnapSwitch();
     if (WaveformStrip* strip = m_wave->strip()) {
         connect(strip, &WaveformStrip::edgeDragged, this, [this](WaveformStrip::Edge edge, double seconds) {
-            apply(edge == WaveformStrip::Edge::Start ? m_session.moveStart(seconds)
-                                                     : m_session.moveEnd(seconds));
+            send({edge == WaveformStrip::Edge::Start ? Action::DragStart : Action::DragEnd, seconds});
         });
     }
 }
@@ -217,21 +238,16 @@ void FrmSrtSync::startUp() {
     // Each step goes on when one fails: without a playable video the text can still be worked on.
     m_player->setRate(1);
     // The window answers at once; records wait for the video, the rest of the work does not.
-    m_mediaLoading = true;
-    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this] {
-        m_mediaLoading = false;
-        refresh();
-    });
-    connect(m_player.get(), &MediaPlayer::loadFailed, this, [this] {
-        m_mediaLoading = false;
-        refresh();
-        m_services.dialogs.warn(this, kBadMedia);
-    });
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this,
+            [this](double duration) { apply(m_session.mediaReady(duration)); });
+    connect(m_player.get(), &MediaPlayer::loadFailed, this,
+            [this] { apply(m_session.mediaFailed(kBadMedia)); });
+    m_session.mediaLoading();
     m_player->open(m_mediaPath);
     m_player->stop();
     m_player->play();
     m_wave->open(m_mediaPath);
-    showLine(m_session.start(m_firstLine));
+    apply(m_session.start(m_firstLine));
     m_timer1->start();
     m_timer2->start();
     m_hotKeys->start();
@@ -241,18 +257,12 @@ void FrmSrtSync::startUp() {
 double FrmSrtSync::markAt(double pressAt) const {
     // Onto a silence edge close by when snapping is on; to the nearest millisecond, as it is
     // shown and stored.
-    const double t = m_wave->snapped(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
-    return std::round(t * 1000) / 1000;
+    return m_wave->snapped(Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs()));
 }
 
-bool FrmSrtSync::canRecord() const {
-    return m_session.recordEnabled() && !m_mediaLoading;
-}
-
-void FrmSrtSync::showLine(const Step& step) {
-    // A step without a line change (the first or last line) changes nothing.
-    if (!step.seek && step.focus == Focus::None) return;
-    apply(step);
+void FrmSrtSync::send(Timing::Input input) {
+    input.position = m_clock->now();
+    apply(m_session.handle(input));
 }
 
 void FrmSrtSync::showText() {
@@ -266,21 +276,29 @@ void FrmSrtSync::showText() {
 }
 
 void FrmSrtSync::apply(const Step& step) {
-    if (step.seek) m_player->setCurrentPosition(*step.seek);
-    refresh();
+    // A refused input (a record while the video loads, the line before the first) changes
+    // nothing and says nothing.
+    if (step.refused && step.message.isEmpty()) return;
+    // The seek first: the position shown is where the line plays from. A message comes up over
+    // the window as it now stands.
+    Step then = step;
+    if (then.seek) m_player->setCurrentPosition(*std::exchange(then.seek, std::nullopt));
+    if (step.changed) refresh();
+    Timing::applyStep(then, *m_player, m_services.dialogs, this);
     switch (step.focus) {
-        case Focus::RecordStart:
+        case Focus::Start:
             m_cmdStart->setFocus();
             break;
-        case Focus::RecordEnd:
+        case Focus::End:
             m_cmdEnd->setFocus();
             break;
         case Focus::NextLine:
             m_cmdDown->setFocus();
             break;
-        case Focus::None:
+        default:
             break;
     }
+    sayJournalError();
 }
 
 void FrmSrtSync::refresh() {
@@ -290,27 +308,39 @@ void FrmSrtSync::refresh() {
     m_lblNumber->setText(m_session.counterText());
     m_cmdUp->setEnabled(m_session.canGoUp());
     m_cmdDown->setEnabled(m_session.canGoDown());
-    m_cmdStart->setEnabled(canRecord());
-    m_cmdEnd->setEnabled(canRecord());
-    m_cmdUndo->setEnabled(m_session.canUndo());
+    const Timing::Actions can = m_session.enabled();
+    m_cmdStart->setEnabled(can.testFlag(Action::MarkStart));
+    m_cmdEnd->setEnabled(can.testFlag(Action::MarkEnd));
+    m_cmdUndo->setEnabled(can.testFlag(Action::Undo));
+    m_cmdRedo->setEnabled(can.testFlag(Action::Redo));
+    // The history: what each button takes back or does again, and every step before it.
+    const QStringList steps = m_session.historyCaptions();
+    const qsizetype done = m_session.historyDone();
+    // The status line has no room for the redo key: each button's tip names its keys.
+    const Timing::HotKeys& keys = m_services.keys.hotKeys();
+    const QString undoKeys = keys.legend({{{Timing::StampAction::Undo}, QStringLiteral("撤销")}});
+    const QString redoKeys = keys.legend({{{Timing::StampAction::Redo}, QStringLiteral("重做")}});
+    m_cmdUndo->setToolTip((done > 0 ? QStringLiteral("撤销：") + steps.at(done - 1) + historyTip(steps, done)
+                                    : QStringLiteral("撤销上一次改动（记录、微调、拖动、输入文字或还原）")) +
+                          u'\n' + undoKeys);
+    m_cmdRedo->setToolTip((done < steps.size()
+                               ? QStringLiteral("重做：") + steps.at(done) + historyTip(steps, done)
+                               : QStringLiteral("重做撤销的改动")) +
+                          u'\n' + redoKeys);
     showStatus();
     showOnWave();
     showOverlay();
-    if (!m_journalError.isEmpty() && !m_journalSaid) {
-        m_journalSaid = true;
-        m_services.dialogs.warn(
-            this, Adjust::Text::journalNotWritten(m_journal->path().section(u'/', -1), m_journalError));
-    }
 }
 
-void FrmSrtSync::journal(const Adjust::LineTimes& times) {
-    QString error;
-    if (m_journal->record(times, &error)) {
-        m_journalError.clear();
+void FrmSrtSync::sayJournalError() {
+    const QString& error = m_session.journal().lastError();
+    if (error.isEmpty()) {
         m_journalSaid = false;
-    } else {
-        m_journalError = error;
+        return;
     }
+    if (m_journalSaid) return;
+    m_journalSaid = true;
+    m_services.dialogs.warn(this, Adjust::Text::journalNotWritten(m_journalName, error));
 }
 
 void FrmSrtSync::showStatus() {
@@ -320,7 +350,7 @@ void FrmSrtSync::showStatus() {
                                                           {{StampAction::End}, QStringLiteral("记录终止")},
                                                           {{StampAction::Undo}, QStringLiteral("撤销")}}
                     : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
-    if (m_mediaLoading) keys = Timing::keysWithNotice(keys, Timing::kLoadingMedia);
+    keys = Timing::keysWithNotice(keys, m_session.notice());
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
                                             clockText(m_clock->now()), clockText(m_player->duration()),
                                             m_services.prefs.keyLatencyMs()));
@@ -334,7 +364,7 @@ void FrmSrtSync::showOnWave() {
         const auto [start, end] = m_session.storedSpan(line);
         return {start, end, {}};
     };
-    m_wave->showLines(stored(k - 1), {m_session.workStart(), m_session.workEnd(), m_txtLyric->toPlainText()},
+    m_wave->showLines(stored(k - 1), {m_session.workStart(), m_session.workEnd(), m_session.shownText(k)},
                       stored(k + 1));
 }
 
@@ -349,20 +379,13 @@ void FrmSrtSync::showOverlay() {
     cues.reserve(m_session.lineCount());
     for (int line = 1; line <= m_session.lineCount(); ++line) {
         if (line == k) {
-            cues.append({ms(m_session.workStart()), ms(m_session.workEnd()), m_txtLyric->toPlainText()});
+            cues.append({ms(m_session.workStart()), ms(m_session.workEnd()), m_session.shownText(k)});
             continue;
         }
         const auto [start, end] = m_session.storedSpan(line);
-        QString text = m_session.document().line(line).text;
-        cues.append({ms(start), ms(end), text.replace(QStringLiteral("\\n"), QStringLiteral("\n"))});
+        cues.append({ms(start), ms(end), m_session.shownText(line)});
     }
     m_player->showSubtitle(cues);
-}
-
-void FrmSrtSync::undo() {
-    if (!m_session.undo()) return;
-    // The line's times go back; the player stays where it is.
-    refresh();
 }
 
 void FrmSrtSync::timer1Tick() {
@@ -371,20 +394,17 @@ void FrmSrtSync::timer1Tick() {
 }
 
 void FrmSrtSync::timer2Tick() {
-    const Step step = m_session.autoRepeatTick(m_clock->now());
+    const Step step = m_session.tick(m_clock->now());
     if (step.seek) m_player->setCurrentPosition(*step.seek);
 }
 
 void FrmSrtSync::timerHotkeyTick() {
     // Each press in the order made, at its own instant.
     const QList<Timing::HotKeyPress> presses = m_hotKeys->poll();
-    // A press while the video loads has no media time to take: it goes, like one on a disabled
-    // button.
-    if (m_mediaLoading) return;
-    for (const Timing::HotKeyPress& press : presses) {
-        const bool f9 = press.key == KeyState::Key::F9;
-        apply(m_session.hotkeyTick(f9, !f9, markAt(press.at)));
-    }
+    // A press while the video loads has no media time to take: the session refuses it, like
+    // one on a disabled button.
+    for (const Timing::HotKeyPress& press : presses)
+        send({press.key == KeyState::Key::F9 ? Action::MarkStart : Action::MarkEnd, markAt(press.at)});
 }
 
 void FrmSrtSync::cmdJumpClick() {
@@ -393,7 +413,11 @@ void FrmSrtSync::cmdJumpClick() {
             this, Adjust::Text::jumpPrompt(m_session.lineCount()), Adjust::Text::kJumpTitle);
         const Adjust::JumpRequest request = m_session.parseJump(answer);
         if (request.kind == Adjust::JumpRequest::Stay) return;
-        if (request.kind == Adjust::JumpRequest::Go) return showLine(m_session.goTo(request.line));
+        if (request.kind == Adjust::JumpRequest::Go) {
+            Timing::Input in{Action::GoTo};
+            in.line = request.line;
+            return send(in);
+        }
     }
 }
 
@@ -429,14 +453,7 @@ bool FrmSrtSync::saveTo(const QString& target, const std::function<Adjust::Overl
     if (!Kit::mayReplaceReadOnly(m_services.dialogs, this, target)) return false;
     QString error;
     QList<int> clamped;
-    const bool saved = Timing::saveThenDiscard(
-        [&](QString* why) {
-            return m_session.save(target, m_services.prefs.outputEncoding(), ask, why, &clamped);
-        },
-        [this] {
-            if (m_journal) m_journal->discard();
-        },
-        &error);
+    const bool saved = m_session.save(target, m_services.prefs.outputEncoding(), ask, &error, &clamped);
     refresh();
     if (!saved) {
         m_services.dialogs.warn(this, error, Adjust::Text::kErrorTitle);

@@ -6,6 +6,7 @@
 
 #include "adjust/adjustjournal.h"
 #include "adjust/adjustsession.h"
+#include "timing/step.h"
 
 class MediaClock;
 class MediaPlayer;
@@ -58,37 +59,34 @@ class FrmSrtSync : public QWidget {
 
   private:
     void startUp();
-    void apply(const Adjust::Step& step);
-    // The line's text and counter after a line change; then what apply() shows.
-    void showLine(const Adjust::Step& step);
+    // Every input goes to the session; the window does what the answer says and refreshes.
+    void send(Timing::Input input);
+    void apply(const Timing::Step& step);
     void refresh();
     // The shown line and its neighbours on the waveform, as the session has them now.
     void showOnWave();
     void showOverlay();
     void showText();
     void showStatus();
-    // F9/F10 and the record buttons: the session allows it and the video is not loading.
-    bool canRecord() const;
-    void undo();
-    void journal(const Adjust::LineTimes& times);
+    bool canRecord() const { return m_session.enabled().testFlag(Timing::Action::MarkStart); }
+    // A journal write the disk refused, said once (not inside the session's call, where a
+    // message box would let timer ticks in); said again only after a write succeeded.
+    void sayJournalError();
     bool saveTo(const QString& target, const std::function<Adjust::OverlapChoice()>& ask);
 
     Services& m_services;
     bool m_placed = false;
     Adjust::AdjustSession m_session;
-    std::shared_ptr<Adjust::AdjustJournal> m_journal;
-    // A journal write the disk refused, said once at the next refresh (not inside the session's
-    // call, where a message box would let timer ticks in); journalSaid until a write succeeds.
-    QString m_journalError;
+    QString m_journalName;
     bool m_journalSaid = false;
     bool m_showingText = false;  // TxtLyric set from the session, not typed
     int m_firstLine = 1;
     QString m_mediaPath;
-    bool m_mediaLoading = false;  // from open until the player says loaded or failed
     std::unique_ptr<MediaPlayer> m_player;
     MediaClock* m_clock = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
-    // A record at the instant of the press (button, F9, F10): the media time then, compensated.
+    // A record at the instant of the press (button, F9, F10): the media time then, compensated
+    // and snapped; the session rounds it.
     double markAt(double pressAt) const;
 
     QPlainTextEdit* m_txtLyric = nullptr;
@@ -96,6 +94,7 @@ class FrmSrtSync : public QWidget {
     QLabel* m_lblNumber = nullptr;
     QLabel* m_lblStatus = nullptr;
     QPushButton* m_cmdUndo = nullptr;
+    QPushButton* m_cmdRedo = nullptr;
     WaveformPanel* m_wave = nullptr;
     QLineEdit* m_txtStart = nullptr;
     QLineEdit* m_txtEnd = nullptr;

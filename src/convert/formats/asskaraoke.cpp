@@ -1,11 +1,16 @@
 #include "convert/formats/asskaraoke.h"
 
+#include "convert/subtitledocument.h"
+
+#include "convert/formats/digits.h"
+
 using namespace WordTiming;
 
 namespace AssKaraoke {
 
 namespace {
 
+const QString kFormat = QStringLiteral("ASS");
 const QString kTranslationStyle = QStringLiteral("Translation");
 
 struct Columns {
@@ -33,23 +38,27 @@ struct Event {
     QStringView text;
 };
 
-bool readEvent(QStringView line, const Columns& c, Event* e) {
+// Why an event line cannot be read; empty when it was.
+QString readEvent(QStringView line, const Columns& c, Event* e) {
     const QStringView body = line.mid(line.indexOf(u':') + 1);
     // Text is the last column and may hold commas.
     QList<QStringView> f;
     qsizetype at = 0;
     for (int i = 0; i < c.text; ++i) {
         const qsizetype comma = body.indexOf(u',', at);
-        if (comma < 0) return false;
+        if (comma < 0) return QStringLiteral("事件行的栏目不足 %1 个").arg(c.text + 1);
         f.append(body.mid(at, comma - at));
         at = comma + 1;
     }
     e->text = body.mid(at);
-    if (c.start >= f.size() || c.end >= f.size()) return false;
+    if (c.start >= f.size() || c.end >= f.size()) return QStringLiteral("事件行没有开始或结束时间");
     e->start = parseClock(f[c.start]);
     e->end = parseClock(f[c.end]);
     e->style = c.style < f.size() ? f[c.style].trimmed().toString() : QString();
-    return e->start >= 0 && e->end >= 0;
+    if (e->start < 0)
+        return QStringLiteral("开始时间") + quotedSource(f[c.start]) + QStringLiteral("无法识别");
+    if (e->end < 0) return QStringLiteral("结束时间") + quotedSource(f[c.end]) + QStringLiteral("无法识别");
+    return QString();
 }
 
 // "\k12", "\K12", "\kf12", "\ko12" at i inside an override block: the length in centiseconds and
@@ -74,15 +83,31 @@ QString eventText(const QString& text) {
     return s;
 }
 
-QString assTime(qint64 cs) {
-    return QString::number(cs / 360000) + u':' + QString::number(cs / 6000 % 60).rightJustified(2, u'0') +
-           u':' + QString::number(cs / 100 % 60).rightJustified(2, u'0') + u'.' +
-           QString::number(cs % 100).rightJustified(2, u'0');
+// h:mm:ss.cc
+void appendAssTime(QString& to, qint64 cs) {
+    Digits::Field f;
+    f.putZeroPadded(cs / 360000, 1);
+    f.put(u':');
+    f.putZeroPadded(cs / 6000 % 60, 2);
+    f.put(u':');
+    f.putZeroPadded(cs / 100 % 60, 2);
+    f.put(u'.');
+    f.putZeroPadded(cs % 100, 2);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
+}
+
+// Event text: braces would open an override block; a stored line break is ASS's "\N".
+void appendEventText(QString& to, const QString& text) {
+    if (!text.contains(u'{') && !text.contains(u'}') && !text.contains(u'\\')) {
+        to += text;
+        return;
+    }
+    to += eventText(text);
 }
 
 }  // namespace
 
-bool readKaraokeText(QStringView text, qint64 lineStart, QList<Piece>* pieces, QString* plain) {
+bool readKaraokeText(QStringView text, qint64 lineStart, QList<Syllable>* pieces, QString* plain) {
     pieces->clear();
     plain->clear();
     QString lead;
@@ -120,7 +145,7 @@ bool readKaraokeText(QStringView text, qint64 lineStart, QList<Piece>* pieces, Q
     if (!timed) return false;
     if (!lead.isEmpty()) pieces->first().text.prepend(lead);
     // A tag with no text after it times a pause.
-    pieces->removeIf([](const Piece& p) { return p.text.isEmpty(); });
+    pieces->removeIf([](const Syllable& p) { return p.text.isEmpty(); });
     return true;
 }
 
@@ -140,49 +165,52 @@ bool looksLike(const QStringList& lines) {
     return false;
 }
 
-bool read(const QStringList& lines, Lyric& out) {
+bool read(const QStringList& lines, SubtitleDocument& doc) {
     Columns columns;
-    for (const QString& line : lines) {
-        if (line.startsWith(QStringLiteral("Title:")) && out.title.isEmpty())
-            out.title = line.mid(6).trimmed();
+    Lines out;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString& line = lines[index];
+        if (line.startsWith(QStringLiteral("Title:")) && doc.title.isEmpty())
+            doc.title = line.mid(6).trimmed();
         if (line.startsWith(QStringLiteral("Format:"), Qt::CaseInsensitive)) {
             readFormat(line, &columns);
             continue;
         }
         if (!line.startsWith(QStringLiteral("Dialogue:"))) continue;
         Event e;
-        if (!readEvent(line, columns, &e)) return false;
-        Line l;
-        l.startMs = e.start;
-        l.endMs = e.end;
+        if (const QString why = readEvent(line, columns, &e); !why.isEmpty())
+            return failAt(doc, kFormat, lines, index, why);
+        TimedLine l = lineAt(e.start);
+        setEnd(l, e.end);
         QString plain;
-        if (readKaraokeText(e.text, e.start, &l.pieces, &plain)) {
-            normalisePieces(l.pieces, e.start);
-            l.text = joinedText(l.pieces);
+        if (readKaraokeText(e.text, e.start, &l.syllables, &plain)) {
+            normalisePieces(l.syllables, e.start);
+            l.text = joinedText(l.syllables);
         } else {
             l.text = plain;
             // The translation of the karaoke line before it: same times, a style of its own.
-            if (!out.lines.isEmpty()) {
-                Line& prev = out.lines.last();
-                if (!prev.pieces.isEmpty() && prev.translation.isEmpty() && prev.startMs == e.start &&
-                    prev.endMs == e.end && e.style == kTranslationStyle) {
+            if (!out.isEmpty()) {
+                TimedLine& prev = out.last();
+                if (!prev.syllables.isEmpty() && prev.translation.isEmpty() && startMs(prev) == e.start &&
+                    prev.end.totalMs() == e.end && e.style == kTranslationStyle) {
                     prev.translation = plain;
                     continue;
                 }
             }
         }
-        out.lines.append(std::move(l));
+        out.append(std::move(l));
     }
-    sortLines(out.lines);
-    return !out.lines.isEmpty();
+    sortLines(out);
+    if (out.isEmpty()) return failAt(doc, kFormat, lines, -1, QStringLiteral("文件中没有“Dialogue:”事件行"));
+    return storeLines(out, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions& options) {
+QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     const QString tag = options.karaokeTag == KaraokeTag::KF   ? QStringLiteral("\\kf")
                         : options.karaokeTag == KaraokeTag::KO ? QStringLiteral("\\ko")
                                                                : QStringLiteral("\\k");
     QStringList out = {QStringLiteral("[Script Info]"), QStringLiteral("ScriptType: v4.00+")};
-    if (options.keepHeader && !lyric.title.isEmpty()) out.append(QStringLiteral("Title: ") + lyric.title);
+    if (options.keepHeader && !doc.title.isEmpty()) out.append(QStringLiteral("Title: ") + doc.title);
     out << QStringLiteral("WrapStyle: 0") << QString() << QStringLiteral("[V4+ Styles]")
         << QStringLiteral(
                "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
@@ -199,27 +227,41 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
                    "30,10,134")
         << QString() << QStringLiteral("[Events]")
         << QStringLiteral("Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text");
-    for (const Line& l : lyric.lines) {
+    for (const TimedLine& l : doc.lines) {
         // Centiseconds, cut off as the plain SSA writer cuts them; each piece's bounds are cut
         // the same way, so no bound moves by a whole unit.
-        const qint64 startCs = l.startMs / 10;
-        const qint64 endCs = std::max(l.endMs, l.startMs) / 10;
+        const qint64 startCs = startMs(l) / 10;
+        const qint64 endCs = endMs(l) / 10;
         QString text;
+        text.reserve(l.text.size() + 10 * l.syllables.size());
         qint64 at = startCs;
-        for (const Piece& p : l.pieces) {
-            const qint64 from = std::max(p.startMs / 10, at);
-            const qint64 to = std::max(p.endMs() / 10, from);
-            if (from > at) text += u'{' + tag + QString::number(from - at) + u'}';
+        auto karaoke = [&](qint64 cs) {
             text += u'{';
             text += tag;
-            text += QString::number(to - from);
+            appendNumber(text, cs);
             text += u'}';
-            text += eventText(p.text);
+        };
+        for (const Syllable& p : l.syllables) {
+            const qint64 from = std::max(p.startMs / 10, at);
+            const qint64 to = std::max(p.endMs() / 10, from);
+            if (from > at) karaoke(from - at);
+            karaoke(to - from);
+            appendEventText(text, p.text);
             at = to;
         }
-        if (l.pieces.isEmpty()) text = eventText(l.text);
-        const QString times = assTime(startCs) + u',' + assTime(std::max(endCs, at));
-        out.append(QStringLiteral("Dialogue: 0,") + times + QStringLiteral(",Default,,0,0,0,,") + text);
+        if (l.syllables.isEmpty()) text = eventText(l.text);
+        QString times;
+        times.reserve(24);
+        appendAssTime(times, startCs);
+        times += u',';
+        appendAssTime(times, std::max(endCs, at));
+        QString event;
+        event.reserve(40 + text.size());
+        event += QLatin1String("Dialogue: 0,");
+        event += times;
+        event += QLatin1String(",Default,,0,0,0,,");
+        event += text;
+        out.append(std::move(event));
         if (!l.translation.isEmpty())
             out.append(QStringLiteral("Dialogue: 0,") + times + u',' + kTranslationStyle +
                        QStringLiteral(",,0,0,0,,") + eventText(l.translation));

@@ -1,6 +1,7 @@
 #include "convert/formats/elrc.h"
 
 #include "convert/formats/lrctags.h"
+#include "convert/subtitledocument.h"
 
 using namespace WordTiming;
 
@@ -25,9 +26,10 @@ bool looksLike(const QStringList& lines) {
     return false;
 }
 
-bool read(const QStringList& lines, Lyric& out) {
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    Lines out;
     for (const QString& line : lines) {
-        if (readHeaderTag(line, out)) continue;
+        if (readHeaderTag(line, doc)) continue;
         const LrcTags::Timed t = LrcTags::leadingTimes(line);
         if (t.times.isEmpty()) continue;
         const StampRun run = wordTags(QStringView(line).mid(t.bodyStart));
@@ -38,10 +40,9 @@ bool read(const QStringList& lines, Lyric& out) {
                 (start > timedFor || timedFor > run.stamps.first()))
                 timedFor = start;
         for (qint64 start : t.times) {
-            Line l;
-            l.startMs = start;
+            TimedLine l = lineAt(start);
             if (run.stamps.isEmpty()) {
-                l.text = run.lead;
+                l.text = run.lead.toString();
             } else {
                 // Word tags are absolute; a line tag repeated elsewhere repeats the words there.
                 StampRun moved = run;
@@ -50,24 +51,21 @@ bool read(const QStringList& lines, Lyric& out) {
                     s += shift;
                 timeLineByStamps(l, moved);
             }
-            out.lines.append(std::move(l));
+            out.append(std::move(l));
         }
     }
-    sortLines(out.lines);
-    pairTranslations(out.lines);
-    return !out.lines.isEmpty();
+    return LrcTags::storeLrcLines(out, lines, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions& options) {
-    return LrcTags::lrcFile(lyric, options, formatMinutesCs, 10, [](const Line& l) {
-        QString body = u'[' + formatMinutesCs(l.startMs) + u']';
-        if (l.pieces.isEmpty()) return body + lrcSafeText(l.text);
-        for (const StampToken& t : stampsFromPieces(l.pieces, formatMinutesCs)) {
-            body += u'<';
-            body += t.stamp;
-            body += u'>';
-            body += lrcSafeText(t.text);
-        }
+QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
+    return LrcTags::lrcFile(doc, options, formatMinutesCs, 10, [](const TimedLine& l) {
+        QString body;
+        body.reserve(16 + l.text.size() + 11 * l.syllables.size());
+        body += u'[';
+        appendClock(body, startMs(l), false, 2);
+        body += u']';
+        if (l.syllables.isEmpty()) return body + lrcSafeText(l.text);
+        appendStamped(body, l.syllables, {u'<', u'>', false, 2, appendLrcSafe});
         return body;
     });
 }

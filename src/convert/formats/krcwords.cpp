@@ -4,12 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "convert/subtitledocument.h"
+
 using namespace WordTiming;
 
 namespace KrcWords {
 
 namespace {
 
+const QString kFormat = QStringLiteral("KRC");
 const QString kLanguage = QStringLiteral("[language:");
 
 // "[a,b]" at the start of the line: its two numbers and where the text after it begins.
@@ -27,8 +30,8 @@ bool lineTimes(QStringView line, qint64* start, qint64* length, qsizetype* bodyS
 }
 
 // "<offset,length,x>" word tags and the text after each.
-QList<Piece> words(QStringView body, qint64 lineStart, bool* ok) {
-    QList<Piece> out;
+QList<Syllable> words(QStringView body, qint64 lineStart, bool* ok) {
+    QList<Syllable> out;
     *ok = true;
     qsizetype i = 0;
     QString lead;
@@ -85,24 +88,24 @@ void readLanguage(QStringView base64, QStringList* translations, QStringList* ro
     }
 }
 
-QString languageTag(const Lyric& lyric) {
+QString languageTag(const SubtitleDocument& doc) {
     bool anyTranslation = false, anyRomanisation = false;
-    for (const Line& l : lyric.lines) {
+    for (const TimedLine& l : doc.lines) {
         anyTranslation |= !l.translation.isEmpty();
         anyRomanisation |= !l.romanisation.isEmpty();
     }
     if (!anyTranslation && !anyRomanisation) return QString();
     QJsonArray content;
-    auto block = [&](int type, QString Line::*field) {
+    auto block = [&](int type, QString TimedLine::*field) {
         QJsonArray entries;
-        for (const Line& l : lyric.lines)
+        for (const TimedLine& l : doc.lines)
             entries.append(QJsonArray{l.*field});
         content.append(QJsonObject{{QStringLiteral("language"), 0},
                                    {QStringLiteral("lyricContent"), entries},
                                    {QStringLiteral("type"), type}});
     };
-    if (anyRomanisation) block(0, &Line::romanisation);
-    if (anyTranslation) block(1, &Line::translation);
+    if (anyRomanisation) block(0, &TimedLine::romanisation);
+    if (anyTranslation) block(1, &TimedLine::translation);
     const QJsonObject root{{QStringLiteral("content"), content}, {QStringLiteral("version"), 1}};
     return kLanguage + QString::fromLatin1(QJsonDocument(root).toJson(QJsonDocument::Compact).toBase64()) +
            u']';
@@ -123,9 +126,11 @@ bool looksLike(const QStringList& lines) {
     return false;
 }
 
-bool read(const QStringList& lines, Lyric& out) {
+bool read(const QStringList& lines, SubtitleDocument& doc) {
     QStringList translations, romanisations;
-    for (const QString& line : lines) {
+    Lines out;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString& line = lines[index];
         if (line.startsWith(kLanguage)) {
             const qsizetype close = line.lastIndexOf(u']');
             if (close > kLanguage.size())
@@ -133,48 +138,58 @@ bool read(const QStringList& lines, Lyric& out) {
                              &romanisations);
             continue;
         }
-        if (readHeaderTag(line, out)) continue;
+        if (readHeaderTag(line, doc)) continue;
         qint64 start, length;
         qsizetype body;
         if (!lineTimes(line, &start, &length, &body)) continue;
         bool ok;
-        Line l;
-        l.startMs = start;
-        l.endMs = start + length;
-        l.pieces = words(QStringView(line).mid(body), start, &ok);
-        if (!ok) return false;
-        l.text = joinedText(l.pieces);
-        out.lines.append(std::move(l));
+        TimedLine l = lineAt(start);
+        setEnd(l, start + length);
+        l.syllables = words(QStringView(line).mid(body), start, &ok);
+        if (!ok)
+            return failAt(doc, kFormat, lines, index,
+                          quotedSource(QStringView(line).mid(body)) +
+                              QStringLiteral("的文字前面没有“<开始,时长,0>”时间"));
+        l.text = joinedText(l.syllables);
+        out.append(std::move(l));
     }
     // The language blocks count the lines in the order of the file.
-    for (qsizetype i = 0; i < out.lines.size(); ++i) {
+    for (qsizetype i = 0; i < out.size(); ++i) {
         // KuGou fills the entries of lines it has nothing for with blanks.
         if (i < translations.size() && !translations[i].trimmed().isEmpty())
-            out.lines[i].translation = translations[i];
+            out[i].translation = translations[i];
         if (i < romanisations.size() && !romanisations[i].trimmed().isEmpty())
-            out.lines[i].romanisation = romanisations[i];
+            out[i].romanisation = romanisations[i];
     }
-    sortLines(out.lines);
-    return !out.lines.isEmpty();
+    sortLines(out);
+    if (out.isEmpty()) return failAt(doc, kFormat, lines, -1, noTimedLines());
+    return storeLines(out, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions& options) {
+QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     QStringList out;
-    if (options.keepHeader) out = headerTags(lyric);
-    if (const QString tag = languageTag(lyric); !tag.isEmpty()) out.append(tag);
-    for (const Line& l : lyric.lines) {
-        const qint64 end = l.endMs >= l.startMs ? l.endMs : l.startMs;
-        QString s = u'[' + QString::number(l.startMs) + u',' + QString::number(end - l.startMs) + u']';
-        for (const Piece& p : l.pieces) {
+    if (options.keepHeader) out = headerTags(doc);
+    if (const QString tag = languageTag(doc); !tag.isEmpty()) out.append(tag);
+    for (const TimedLine& l : doc.lines) {
+        const qint64 start = startMs(l);
+        const qint64 end = endMs(l);
+        QString s;
+        s.reserve(24 + l.text.size() + 16 * l.syllables.size());
+        s += u'[';
+        appendNumber(s, start);
+        s += u',';
+        appendNumber(s, end - start);
+        s += u']';
+        for (const Syllable& p : l.syllables) {
             s += u'<';
-            s += QString::number(p.startMs - l.startMs);
+            appendNumber(s, p.startMs - start);
             s += u',';
-            s += QString::number(p.durationMs);
+            appendNumber(s, p.durationMs);
             s += QLatin1String(",0>");
             s += p.text;
         }
-        if (l.pieces.isEmpty() && !l.text.isEmpty())
-            s += QStringLiteral("<0,") + QString::number(end - l.startMs) + QStringLiteral(",0>") + l.text;
+        if (l.syllables.isEmpty() && !l.text.isEmpty())
+            s += QStringLiteral("<0,") + QString::number(end - start) + QStringLiteral(",0>") + l.text;
         out.append(s);
     }
     return out;

@@ -156,7 +156,6 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
         doc.failRead(readFailureMessage(kFormat));
         return;
     }
-    auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
     int number = 0, next = 1;  // of the source line, as an editor counts them
     auto failAt = [&](const QString& reason) { doc.failReadAt(number, reason, readFailureMessage(kFormat)); };
     for (const QString& line : source.lines()) {
@@ -290,12 +289,8 @@ void writeLRC(SubtitleDocument& doc, const QString& path) {
             continue;
         }
         // A translation read from a word-timed lyric, placed as the user chose.
-        WordTiming::Line times;
-        times.startMs = l.start.totalMs();
-        times.endMs = l.end.totalMs();
-        times.translation = l.translation;
         const qint64 next = i < doc.lineCount() ? doc.line(i + 1).start.totalMs() : -1;
-        WordTiming::appendLrcLine(out, line, times, next, WordTiming::formatMinutesCs, 10, layout);
+        WordTiming::appendLrcLine(out, line, l, next, WordTiming::formatMinutesCs, 10, layout);
     }
     writeDocumentLines(doc, path, out, kFormat);
 }

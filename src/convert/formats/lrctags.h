@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include "convert/formats/wordtiming.h"
+#include "convert/subtitledocument.h"
 
 // The time tags that open a line of an LRC-style file ("[00:12.00][01:30.50]text").
 namespace LrcTags {
@@ -35,38 +36,55 @@ inline Timed leadingTimes(QStringView line) {
 // "[00:01.000]" for verbatim LRC) and the text between them. A bracket that opens no time is text.
 inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) {
     WordTiming::StampRun run;
-    QString* into = &run.lead;
+    // A bracket that opens no time stays in the text, so each piece is one stretch of the line:
+    // from just after its stamp to the next stamp.
+    qsizetype from = 0;  // where the text after the last stamp begins
     qsizetype i = 0;
+    auto endText = [&](qsizetype to) {
+        if (run.stamps.isEmpty())
+            run.lead = text.mid(from, to - from);
+        else
+            run.pieces.append(text.mid(from, to - from));
+    };
     while (i < text.size()) {
         const qsizetype o = text.indexOf(open, i);
-        const qsizetype c = o < 0 ? -1 : WordTiming::tagCloseAt(text, o + 1, close);
+        if (o < 0) break;
+        const qsizetype c = WordTiming::tagCloseAt(text, o + 1, close);
         const qint64 at = c < 0 ? -1 : WordTiming::parseClock(text.mid(o + 1, c - o - 1));
         if (at < 0) {
-            const qsizetype stop = o < 0 ? text.size() : o + 1;
-            *into += text.mid(i, stop - i);
-            i = stop;
+            i = o + 1;
             continue;
         }
-        *into += text.mid(i, o - i);
+        endText(o);
         run.stamps.append(at);
-        run.pieces.append(QString());
-        into = &run.pieces.last();
-        i = c + 1;
+        from = i = c + 1;
     }
+    endText(text.size());
     return run;
+}
+
+// The lines read from an LRC-style file into the document, sorted, each translation under its
+// line; the read fails when there is none.
+inline bool storeLrcLines(WordTiming::Lines& out, const QStringList& lines, SubtitleDocument& doc) {
+    WordTiming::sortLines(out);
+    WordTiming::pairTranslations(out);
+    if (out.isEmpty())
+        return WordTiming::failAt(doc, QStringLiteral("LRC"), lines, -1, WordTiming::noTimedLines());
+    return WordTiming::storeLines(out, doc);
 }
 
 // An LRC-style file: the header tags (when kept), then each line as body(line) prints it, with
 // its translation placed as the options say. tag prints a time as the file's tags do, unitMs
 // is the step they print.
 template <class Body>
-QStringList lrcFile(const WordTiming::Lyric& lyric, const WordTiming::WriteOptions& options,
+QStringList lrcFile(const SubtitleDocument& doc, const WordTiming::WriteOptions& options,
                     WordTiming::TimeText tag, qint64 unitMs, Body body) {
     QStringList out;
-    if (options.keepHeader) out = WordTiming::headerTags(lyric);
-    for (qsizetype i = 0; i < lyric.lines.size(); ++i) {
-        const qint64 next = i + 1 < lyric.lines.size() ? lyric.lines[i + 1].startMs : -1;
-        WordTiming::appendLrcLine(out, body(lyric.lines[i]), lyric.lines[i], next, tag, unitMs, options);
+    if (options.keepHeader) out = WordTiming::headerTags(doc);
+    const int count = doc.lineCount();
+    for (int n = 1; n <= count; ++n) {
+        const qint64 next = n < count ? WordTiming::startMs(doc.line(n + 1)) : -1;
+        WordTiming::appendLrcLine(out, body(doc.line(n)), doc.line(n), next, tag, unitMs, options);
     }
     return out;
 }

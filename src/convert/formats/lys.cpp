@@ -4,12 +4,12 @@
 
 namespace Lys {
 
-bool read(const QStringList& lines, WordTiming::Lyric& out) {
-    return ParenLines::read(lines, ParenLines::Layout::Lys, out);
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    return ParenLines::read(lines, ParenLines::Layout::Lys, doc);
 }
 
-QStringList write(const WordTiming::Lyric& lyric, const WordTiming::WriteOptions& options) {
-    return ParenLines::write(lyric, ParenLines::Layout::Lys, options);
+QStringList write(const SubtitleDocument& doc, const WordTiming::WriteOptions& options) {
+    return ParenLines::write(doc, ParenLines::Layout::Lys, options);
 }
 
 }  // namespace Lys

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "convert/subtitledocument.h"
+
 using namespace WordTiming;
 
 namespace ParenLines {
@@ -17,86 +19,119 @@ bool number(QStringView s, qint64* v) {
 }
 
 // NetEase puts credits before the YRC lines as JSON: {"t":0,"c":[{"tx":"作词: "},{"tx":"..."}]}.
-bool yrcCredit(const QString& line, Line* l) {
+bool yrcCredit(const QString& line, TimedLine* l) {
     const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
     if (!o.contains(QStringLiteral("t"))) return false;
-    l->startMs = qint64(o.value(QStringLiteral("t")).toDouble());
+    *l = lineAt(qint64(o.value(QStringLiteral("t")).toDouble()));
     for (const QJsonValue& c : o.value(QStringLiteral("c")).toArray())
         l->text += c.toObject().value(QStringLiteral("tx")).toString();
     return true;
 }
 
+QString formatName(Layout layout) {
+    switch (layout) {
+        case Layout::Qrc:
+            return QStringLiteral("QRC");
+        case Layout::Yrc:
+            return QStringLiteral("YRC");
+        case Layout::Lys:
+            break;
+    }
+    return QStringLiteral("LYS");
+}
+
 }  // namespace
 
-bool read(const QStringList& lines, Layout layout, Lyric& out) {
-    for (const QString& raw : lines) {
+bool read(const QStringList& lines, Layout layout, SubtitleDocument& doc, int firstLine) {
+    Lines out;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString& raw = lines[index];
         // Only the front is trimmed: a YRC line ends in its last word, spaces and all.
         QStringView line = QStringView(raw);
         while (!line.isEmpty() && line.front().isSpace())
             line = line.mid(1);
         if (layout == Layout::Yrc && line.startsWith(u'{')) {
-            Line l;
-            if (yrcCredit(raw, &l)) out.lines.append(std::move(l));
+            TimedLine l;
+            if (yrcCredit(raw, &l)) out.append(std::move(l));
             continue;
         }
         if (!line.startsWith(u'[')) continue;
         const qsizetype close = line.indexOf(u']');
         if (close < 0) continue;
         const QStringView head = line.mid(1, close - 1);
-        Line l;
+        TimedLine l = lineAt(0);
         if (layout == Layout::Lys) {
             qint64 voice;
             if (!number(head, &voice)) {
-                readHeaderTag(line, out);
+                readHeaderTag(line, doc);
                 continue;
             }
             l.voice = int(std::min<qint64>(voice, 1000));
         } else {
             const QList<QStringView> f = head.split(u',');
-            qint64 length;
-            if (f.size() != 2 || !number(f[0], &l.startMs) || !number(f[1], &length)) {
-                readHeaderTag(line, out);
+            qint64 start, length;
+            if (f.size() != 2 || !number(f[0], &start) || !number(f[1], &length)) {
+                readHeaderTag(line, doc);
                 continue;
             }
-            l.endMs = l.startMs + length;
+            setStart(l, start);
+            setEnd(l, start + length);
         }
         bool ok;
         const QStringView body = line.mid(close + 1);
-        l.pieces = layout == Layout::Yrc ? piecesTimedBefore(body, &ok) : piecesTimedAfter(body, &ok);
-        if (!ok) return false;
-        l.text = joinedText(l.pieces);
-        if (layout == Layout::Lys) {
-            if (l.pieces.isEmpty()) continue;  // a line's time comes from its words alone
-            l.startMs = l.pieces.first().startMs;
-            for (const Piece& p : l.pieces)
-                l.endMs = std::max(l.endMs, p.endMs());
+        l.syllables = layout == Layout::Yrc ? piecesTimedBefore(body, &ok) : piecesTimedAfter(body, &ok);
+        if (!ok) {
+            const QString reason =
+                quotedSource(body) + (layout == Layout::Yrc
+                                          ? QStringLiteral("的文字前面没有“(开始,时长,0)”时间")
+                                          : QStringLiteral("的文字后面没有“(开始,时长)”时间"));
+            doc.failReadAt(firstLine - 1 + sourceLineNumber(lines, index), reason,
+                           readFailureMessage(formatName(layout)));
+            return false;
         }
-        out.lines.append(std::move(l));
+        l.text = joinedText(l.syllables);
+        if (layout == Layout::Lys) {
+            if (l.syllables.isEmpty()) continue;  // a line's time comes from its words alone
+            qint64 end = -1;
+            for (const Syllable& p : l.syllables)
+                end = std::max(end, p.endMs());
+            setStart(l, l.syllables.first().startMs);
+            setEnd(l, end);
+        }
+        out.append(std::move(l));
     }
-    sortLines(out.lines);
-    return !out.lines.isEmpty();
+    sortLines(out);
+    if (out.isEmpty()) return failAt(doc, formatName(layout), lines, -1, noTimedLines());
+    return storeLines(out, doc);
 }
 
-QStringList write(const Lyric& lyric, Layout layout, const WriteOptions& options) {
+QStringList write(const SubtitleDocument& doc, Layout layout, const WriteOptions& options) {
     QStringList out;
-    if (options.keepHeader) out = headerTags(lyric);
-    for (const Line& l : lyric.lines) {
-        QList<Piece> pieces = l.pieces;
-        const qint64 end = std::max(l.endMs, l.startMs);
+    if (options.keepHeader) out = headerTags(doc);
+    for (const TimedLine& l : doc.lines) {
+        QList<Syllable> pieces = l.syllables;
+        const qint64 start = startMs(l);
+        const qint64 end = endMs(l);
         // A line without words is one word as long as the line.
-        if (pieces.isEmpty() && !l.text.isEmpty()) pieces.append({l.text, l.startMs, end - l.startMs});
+        if (pieces.isEmpty() && !l.text.isEmpty()) pieces.append({l.text, start, end - start});
         QString s;
-        if (layout == Layout::Lys)
-            s = u'[' + QString::number(l.voice >= 0 ? l.voice : 0) + u']';
-        else
-            s = u'[' + QString::number(l.startMs) + u',' + QString::number(end - l.startMs) + u']';
-        for (const Piece& p : pieces) {
+        s.reserve(24 + l.text.size() + 24 * pieces.size());
+        s += u'[';
+        if (layout == Layout::Lys) {
+            appendNumber(s, l.voice >= 0 ? l.voice : 0);
+        } else {
+            appendNumber(s, start);
+            s += u',';
+            appendNumber(s, end - start);
+        }
+        s += u']';
+        for (const Syllable& p : pieces) {
             if (layout == Layout::Yrc) {
-                s += parenTime(p, true);
+                appendParenTime(s, p, true);
                 s += p.text;
             } else {
                 s += p.text;
-                s += parenTime(p, false);
+                appendParenTime(s, p, false);
             }
         }
         out.append(s);

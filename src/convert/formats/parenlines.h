@@ -4,6 +4,8 @@
 
 #include "convert/formats/wordtiming.h"
 
+class SubtitleDocument;
+
 // The line layouts of QRC, YRC and LYS, which differ only in what opens a line and on which
 // side of a word its "(start,length)" stands.
 namespace ParenLines {
@@ -14,7 +16,8 @@ enum class Layout {
     Lys,  // "[n]word(start,length)", n the singer side / background-vocal mark, kept
 };
 
-bool read(const QStringList& lines, Layout layout, WordTiming::Lyric& out);
-QStringList write(const WordTiming::Lyric& lyric, Layout layout, const WordTiming::WriteOptions& options);
+// firstLine: the source line number of lines[0] (QRC's lines sit inside an XML attribute).
+bool read(const QStringList& lines, Layout layout, SubtitleDocument& doc, int firstLine = 1);
+QStringList write(const SubtitleDocument& doc, Layout layout, const WordTiming::WriteOptions& options);
 
 }  // namespace ParenLines

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
 #include "convert/formats/negativetime.h"
+#include "convert/formats/timethentext.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -57,13 +58,8 @@ void readQLY(SubtitleDocument& doc, SourceFile& source) {
         }
         if (!doc.lines.isEmpty() && !complete) doc.line(doc.lineCount()).text = collected;
         collected.clear();
-        TimedLine* added = doc.appendLine();
+        TimedLine* added = appendTimeThenText(doc, lines, i, kFormat);
         if (!added) return;
-        if (i + 1 >= lines.size()) {  // the time line's text line is missing
-            doc.failReadAt(sourceLineNumber(lines, i), QStringLiteral("时间行之后缺少歌词行"),
-                           readFailureMessage(kFormat));
-            return;
-        }
         TimedLine& l = *added;
         const QStringView time = timeOf(line);
         // Whole seconds, marked as a hundredth start.

@@ -1,5 +1,7 @@
 #include "convert/formats/qrc.h"
 
+#include <algorithm>
+
 #include "convert/formats/parenlines.h"
 
 using namespace WordTiming;
@@ -15,7 +17,11 @@ QString unescapeXml(QStringView s) {
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] != u'&') {
-            out += s[i];
+            // The text up to the next entity in one go.
+            qsizetype amp = s.indexOf(u'&', i);
+            if (amp < 0) amp = s.size();
+            out += s.mid(i, amp - i);
+            i = amp - 1;
             continue;
         }
         const qsizetype semi = s.indexOf(u';', i + 1);
@@ -49,6 +55,10 @@ QString unescapeXml(QStringView s) {
 }
 
 QString escapeXml(const QString& s) {
+    // Most lines hold nothing to escape; they go out shared, uncopied.
+    if (std::none_of(s.begin(), s.end(),
+                     [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; }))
+        return s;
     QString out;
     out.reserve(s.size());
     for (QChar c : s) {
@@ -75,10 +85,12 @@ QString escapeXml(const QString& s) {
 // The lines of the LyricContent attribute. Decrypted files keep real line breaks inside the
 // attribute, which an XML parser would fold into spaces, so the value is cut out by hand: it
 // runs to the first quote, which the XML must escape inside it.
-QStringList contentLines(const QStringList& lines) {
+QStringList contentLines(const QStringList& lines, int* firstLine) {
     const QString text = lines.join(u'\n');
     const qsizetype at = text.indexOf(kContent);
+    *firstLine = 1;
     if (at < 0) return lines;
+    *firstLine += int(QStringView(text).left(at).count(u'\n'));
     const qsizetype from = at + kContent.size();
     const qsizetype to = text.indexOf(u'"', from);
     return unescapeXml(QStringView(text).mid(from, (to < 0 ? text.size() : to) - from)).split(u'\n');
@@ -91,12 +103,14 @@ bool isEncrypted(const QByteArray& head) {
     return head.startsWith(magic);
 }
 
-bool read(const QStringList& lines, Lyric& out) {
-    return ParenLines::read(contentLines(lines), ParenLines::Layout::Qrc, out);
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    int firstLine;
+    const QStringList content = contentLines(lines, &firstLine);
+    return ParenLines::read(content, ParenLines::Layout::Qrc, doc, firstLine);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions& options) {
-    const QStringList content = ParenLines::write(lyric, ParenLines::Layout::Qrc, options);
+QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
+    const QStringList content = ParenLines::write(doc, ParenLines::Layout::Qrc, options);
     QStringList out = {
         QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"),
         QStringLiteral("<QrcInfos>"),

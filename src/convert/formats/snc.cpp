@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "convert/formats/digits.h"
 #include "convert/formats/negativetime.h"
+#include "convert/formats/timethentext.h"
 #include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
 
@@ -25,13 +26,8 @@ void readSNC(SubtitleDocument& doc, SourceFile& source) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (!line.startsWith(kOpen)) continue;
-        TimedLine* added = doc.appendLine();
+        TimedLine* added = appendTimeThenText(doc, lines, i, kFormat);
         if (!added) return;
-        if (i + 1 >= lines.size()) {  // the time line's text line is missing
-            doc.failReadAt(sourceLineNumber(lines, i), QStringLiteral("时间行之后缺少歌词行"),
-                           readFailureMessage(kFormat));
-            return;
-        }
         TimedLine& l = *added;
         // ⑩hhmmsscc⑿, or ⑩-hhmmsscc⑿ before the song starts; the closing mark is not looked at.
         const QStringView marked = QStringView(line).mid(1);

@@ -3,11 +3,15 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include "convert/subtitledocument.h"
+
 using namespace WordTiming;
 
 namespace Ttml {
 
 namespace {
+
+const QString kFormat = QStringLiteral("TTML");
 
 QStringView localName(QStringView qualified) {
     const qsizetype colon = qualified.indexOf(u':');
@@ -29,12 +33,13 @@ QString between(QStringView text) {
 
 struct Reader {
     QXmlStreamReader xml;
-    Lyric& out;
+    SubtitleDocument& doc;
+    Lines out;
     // Apple's head translations, by the itunes:key of the line they belong to.
     QHash<QString, QString> headTranslations, headRomanisations;
     QStringList keys;  // the itunes:key of each line read, "" where none
 
-    explicit Reader(const QString& text, Lyric& lyric) : xml(text), out(lyric) {
+    explicit Reader(const QString& text, SubtitleDocument& d) : xml(text), doc(d) {
         xml.setNamespaceProcessing(false);
     }
 
@@ -42,25 +47,26 @@ struct Reader {
 
     // One <p> (or an x-bg span inside it): words, the text around them, translation, romanisation.
     void readLine(const QXmlStreamAttributes& attributes) {
-        Line l;
-        l.startMs = parseTime(attribute(attributes, u"begin"));
-        l.endMs = parseTime(attribute(attributes, u"end"));
+        TimedLine l;
+        qint64 lineStart = parseTime(attribute(attributes, u"begin"));
+        qint64 lineEnd = parseTime(attribute(attributes, u"end"));
+        QList<Syllable>& pieces = l.syllables;
         const QString key = attribute(attributes, u"key");
         QString lead;  // text before the first word
-        QList<Line> backgrounds;
+        Lines backgrounds;
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType t = xml.readNext();
             if (t == QXmlStreamReader::EndElement) break;
             if (t == QXmlStreamReader::Characters) {
-                const QString s = l.pieces.isEmpty() ? xml.text().toString() : between(xml.text());
-                (l.pieces.isEmpty() ? lead : l.pieces.last().text) += s;
+                const QString s = pieces.isEmpty() ? xml.text().toString() : between(xml.text());
+                (pieces.isEmpty() ? lead : pieces.last().text) += s;
                 continue;
             }
             if (t != QXmlStreamReader::StartElement) continue;
             const QXmlStreamAttributes a = xml.attributes();
             const QString role = attribute(a, u"role");
             if (localName(xml.qualifiedName()) == u"br") {
-                (l.pieces.isEmpty() ? lead : l.pieces.last().text) += QStringLiteral(" ");
+                (pieces.isEmpty() ? lead : pieces.last().text) += QStringLiteral(" ");
                 xml.skipCurrentElement();
             } else if (role == u"x-translation") {
                 const QString s = elementText().trimmed();
@@ -70,30 +76,32 @@ struct Reader {
                 if (l.romanisation.isEmpty()) l.romanisation = s;
             } else if (role == u"x-bg") {
                 readLine(a);
-                backgrounds.append(out.lines.takeLast());
+                backgrounds.append(out.takeLast());
                 keys.removeLast();
             } else {
                 const qint64 begin = parseTime(attribute(a, u"begin"));
                 const qint64 end = parseTime(attribute(a, u"end"));
                 const QString s = elementText();
                 if (begin >= 0 && end >= begin)
-                    l.pieces.append({s, begin, end - begin});
+                    pieces.append({s, begin, end - begin});
                 else
-                    (l.pieces.isEmpty() ? lead : l.pieces.last().text) += s;
+                    (pieces.isEmpty() ? lead : pieces.last().text) += s;
             }
         }
-        if (l.pieces.isEmpty()) {
+        if (pieces.isEmpty()) {
             l.text = lead.trimmed();
         } else {
-            l.pieces.first().text.prepend(lead.trimmed().isEmpty() ? QString() : lead);
-            l.text = joinedText(l.pieces);
+            pieces.first().text.prepend(lead.trimmed().isEmpty() ? QString() : lead);
+            l.text = joinedText(pieces);
         }
-        if (l.startMs < 0) l.startMs = l.pieces.isEmpty() ? 0 : l.pieces.first().startMs;
-        if (l.endMs < l.startMs) l.endMs = l.pieces.isEmpty() ? -1 : l.pieces.last().endMs();
-        out.lines.append(std::move(l));
+        if (lineStart < 0) lineStart = pieces.isEmpty() ? 0 : pieces.first().startMs;
+        if (lineEnd < lineStart) lineEnd = pieces.isEmpty() ? -1 : pieces.last().endMs();
+        setStart(l, lineStart);
+        setEnd(l, lineEnd);
+        out.append(std::move(l));
         keys.append(key);
-        for (Line& b : backgrounds) {
-            out.lines.append(std::move(b));
+        for (TimedLine& b : backgrounds) {
+            out.append(std::move(b));
             keys.append(QString());
         }
     }
@@ -128,24 +136,29 @@ struct Reader {
             } else if (name == u"meta") {
                 const QString key = attribute(a, u"key");
                 const QString value = attribute(a, u"value");
-                if (key == u"musicName" && out.title.isEmpty())
-                    out.title = value;
-                else if (key == u"artists" && out.artist.isEmpty())
-                    out.artist = value;
-                else if (key == u"album" && out.album.isEmpty())
-                    out.album = value;
+                if (key == u"musicName" && doc.title.isEmpty())
+                    doc.title = value;
+                else if (key == u"artists" && doc.artist.isEmpty())
+                    doc.artist = value;
+                else if (key == u"album" && doc.album.isEmpty())
+                    doc.album = value;
             } else if (name == u"title" && xml.qualifiedName().startsWith(u"ttm:")) {
                 const QString s = elementText().trimmed();
-                if (out.title.isEmpty()) out.title = s;
+                if (doc.title.isEmpty()) doc.title = s;
             } else if (name == u"translations") {
                 readHeadTexts(headTranslations);
             } else if (name == u"transliterations") {
                 readHeadTexts(headRomanisations);
             }
         }
-        if (xml.hasError() || !sawTt) return false;
-        for (qsizetype i = 0; i < out.lines.size(); ++i) {
-            Line& l = out.lines[i];
+        if (xml.hasError()) {
+            doc.failReadAt(int(xml.lineNumber()), QStringLiteral("XML 有错：") + xml.errorString(),
+                           readFailureMessage(kFormat));
+            return false;
+        }
+        if (!sawTt) return failAt(doc, kFormat, {}, -1, QStringLiteral("文件中没有 TTML 的 <tt> 元素"));
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            TimedLine& l = out[i];
             if (keys[i].isEmpty()) continue;
             if (l.translation.isEmpty()) l.translation = headTranslations.value(keys[i]);
             if (l.romanisation.isEmpty()) l.romanisation = headRomanisations.value(keys[i]);
@@ -154,30 +167,36 @@ struct Reader {
     }
 };
 
+bool needsEscape(QStringView s) {
+    for (QChar c : s)
+        if (c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\\') return true;
+    return false;
+}
+
 QString escaped(const QString& s) {
     // Most pieces need no escaping; they go out shared, uncopied.
-    bool plain = true;
-    for (QChar c : s)
-        if (c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\\') {
-            plain = false;
-            break;
-        }
-    if (plain) return s;
+    if (!needsEscape(s)) return s;
     QString out = s.toHtmlEscaped();
     out.replace(QStringLiteral("\\n"), QStringLiteral(" "));
     return out;
 }
 
+void appendTime(QString& to, qint64 ms) {
+    appendClock(to, ms, ms >= 3600000, 3);
+}
+
 QString timeText(qint64 ms) {
-    return ms >= 3600000 ? formatHoursMs(ms) : formatMinutesMs(ms);
+    QString s;
+    appendTime(s, ms);
+    return s;
 }
 
 // Appended in place: a line's spans are built piece by piece into one string.
-void appendSpan(QString& to, qint64 begin, qint64 end, const QString& text) {
+void appendSpan(QString& to, qint64 begin, qint64 end, QStringView text) {
     to += QLatin1String("<span begin=\"");
-    to += timeText(begin);
+    appendTime(to, begin);
     to += QLatin1String("\" end=\"");
-    to += timeText(end);
+    appendTime(to, end);
     to += QLatin1String("\">");
     to += text;
     to += QLatin1String("</span>");
@@ -200,12 +219,14 @@ qint64 parseTime(QStringView text) {
     return parseClock(text);
 }
 
-bool read(const QStringList& lines, Lyric& out) {
-    Reader r(lines.join(u'\n'), out);
-    return r.run() && !out.lines.isEmpty();
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    Reader r(lines.join(u'\n'), doc);
+    if (!r.run()) return false;
+    if (r.out.isEmpty()) return failAt(doc, kFormat, lines, -1, noTimedLines());
+    return storeLines(r.out, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions& options) {
+QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     QStringList out;
     out.append(QStringLiteral(
         "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:ttm=\"http://www.w3.org/ns/ttml#metadata\" "
@@ -219,31 +240,39 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
                 head += QStringLiteral("<amll:meta key=\"") + QLatin1String(key) +
                         QStringLiteral("\" value=\"") + escaped(value) + QStringLiteral("\"/>");
         };
-        meta("musicName", lyric.title);
-        meta("artists", lyric.artist);
-        meta("album", lyric.album);
+        meta("musicName", doc.title);
+        meta("artists", doc.artist);
+        meta("album", doc.album);
     }
     out.append(head + QStringLiteral("</metadata></head>"));
-    qint64 first = lyric.lines.isEmpty() ? 0 : lyric.lines.first().startMs, last = 0;
-    for (const Line& l : lyric.lines)
-        last = std::max({last, l.endMs, l.startMs});
+    qint64 first = doc.lineCount() == 0 ? 0 : startMs(doc.line(1)), last = 0;
+    for (const TimedLine& l : doc.lines)
+        last = std::max(last, endMs(l));
     out.append(QStringLiteral("<body dur=\"") + timeText(last) + QStringLiteral("\"><div begin=\"") +
                timeText(first) + QStringLiteral("\" end=\"") + timeText(last) + QStringLiteral("\">"));
     int key = 0;
-    for (const Line& l : lyric.lines) {
-        const qint64 end = std::max(l.endMs, l.startMs);
-        QString p = QStringLiteral("<p begin=\"") + timeText(l.startMs) + QStringLiteral("\" end=\"") +
-                    timeText(end) + QStringLiteral("\" ttm:agent=\"v1\" itunes:key=\"L") +
-                    QString::number(++key) + QStringLiteral("\">");
-        if (l.pieces.isEmpty()) p += escaped(l.text);
-        for (const Piece& piece : l.pieces) {
+    for (const TimedLine& l : doc.lines) {
+        const qint64 end = endMs(l);
+        QString p;
+        p.reserve(80 + 2 * l.text.size() + 50 * l.syllables.size());
+        p += QLatin1String("<p begin=\"");
+        appendTime(p, startMs(l));
+        p += QLatin1String("\" end=\"");
+        appendTime(p, end);
+        p += QLatin1String("\" ttm:agent=\"v1\" itunes:key=\"L");
+        appendNumber(p, ++key);
+        p += QLatin1String("\">");
+        if (l.syllables.isEmpty()) p += escaped(l.text);
+        for (const Syllable& piece : l.syllables) {
             // Spaces after a word stand between the spans, where Apple and AMLL put them.
             qsizetype n = piece.text.size();
             while (n > 0 && piece.text[n - 1] == u' ')
                 --n;
             if (n == 0) n = piece.text.size();  // a piece that is all space keeps its span
-            appendSpan(p, piece.startMs, piece.endMs(),
-                       escaped(n == piece.text.size() ? piece.text : piece.text.left(n)));
+            if (needsEscape(piece.text))
+                appendSpan(p, piece.startMs, piece.endMs(), escaped(piece.text.left(n)));
+            else
+                appendSpan(p, piece.startMs, piece.endMs(), QStringView(piece.text).left(n));
             p += QStringView(piece.text).mid(n);
         }
         if (!l.translation.isEmpty())
@@ -252,7 +281,8 @@ QStringList write(const Lyric& lyric, const WriteOptions& options) {
         if (!l.romanisation.isEmpty())
             p += QStringLiteral("<span ttm:role=\"x-roman\">") + escaped(l.romanisation) +
                  QStringLiteral("</span>");
-        out.append(p + QStringLiteral("</p>"));
+        p += QLatin1String("</p>");
+        out.append(std::move(p));
     }
     out.append(QStringLiteral("</div></body></tt>"));
     return out;

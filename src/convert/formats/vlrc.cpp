@@ -1,6 +1,7 @@
 #include "convert/formats/vlrc.h"
 
 #include "convert/formats/lrctags.h"
+#include "convert/subtitledocument.h"
 
 using namespace WordTiming;
 
@@ -28,35 +29,30 @@ bool looksLike(const QStringList& lines) {
     return false;
 }
 
-bool read(const QStringList& lines, Lyric& out) {
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    Lines out;
     for (const QString& line : lines) {
-        if (readHeaderTag(line, out)) continue;
+        if (readHeaderTag(line, doc)) continue;
         if (LrcTags::leadingTimes(line).times.isEmpty()) continue;
         const StampRun run = stamps(line);
-        Line l;
-        l.startMs = run.stamps.first();
+        TimedLine l = lineAt(run.stamps.first());
         if (run.stamps.size() == 1) {
-            l.text = run.pieces.first();  // a line of its own time only: a translation, or plain text
+            l.text =
+                run.pieces.first().toString();  // a line of its own time only: a translation, or plain text
         } else {
             timeLineByStamps(l, run);
         }
-        out.lines.append(std::move(l));
+        out.append(std::move(l));
     }
-    sortLines(out.lines);
-    pairTranslations(out.lines);
-    return !out.lines.isEmpty();
+    return LrcTags::storeLrcLines(out, lines, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions& options) {
-    return LrcTags::lrcFile(lyric, options, formatMinutesMs, 1, [](const Line& l) {
-        if (l.pieces.isEmpty()) return u'[' + formatMinutesMs(l.startMs) + u']' + lrcSafeText(l.text);
+QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
+    return LrcTags::lrcFile(doc, options, formatMinutesMs, 1, [](const TimedLine& l) {
+        if (l.syllables.isEmpty()) return u'[' + formatMinutesMs(startMs(l)) + u']' + lrcSafeText(l.text);
         QString body;
-        for (const StampToken& t : stampsFromPieces(l.pieces, formatMinutesMs)) {
-            body += u'[';
-            body += t.stamp;
-            body += u']';
-            body += lrcSafeText(t.text);
-        }
+        body.reserve(l.text.size() + 12 * (l.syllables.size() + 1));
+        appendStamped(body, l.syllables, {u'[', u']', false, 3, appendLrcSafe});
         return body;
     });
 }

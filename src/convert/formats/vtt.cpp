@@ -1,12 +1,20 @@
 #include "convert/formats/vtt.h"
 
+#include <algorithm>
+
+#include "convert/subtitledocument.h"
+
 using namespace WordTiming;
 
 namespace Vtt {
 
 namespace {
 
-QString unescape(QStringView s) {
+void appendUnescaped(QString& to, QStringView s) {
+    if (!s.contains(u'&')) {  // nearly every piece
+        to += s;
+        return;
+    }
     QString out = s.toString();
     out.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
         .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
@@ -14,10 +22,13 @@ QString unescape(QStringView s) {
         .replace(QStringLiteral("&lrm;"), QString(QChar(0x200E)))
         .replace(QStringLiteral("&rlm;"), QString(QChar(0x200F)))
         .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return out;
+    to += out;
 }
 
 QString escape(const QString& s) {
+    // Most pieces hold nothing to escape; they go out shared, uncopied.
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; }))
+        return s;
     QString out = s;
     out.replace(u'&', QStringLiteral("&amp;"))
         .replace(u'<', QStringLiteral("&lt;"))
@@ -25,27 +36,36 @@ QString escape(const QString& s) {
     return out;
 }
 
+void appendEscaped(QString& to, const QString& s) {
+    to += escape(s);
+}
+
 // A cue's text: timestamp tags become stamps, other tags (<c>, <i>, <v Name>, </b>...) are dropped.
-StampRun cueText(QStringView text) {
+// The run's texts are views into plain, the text without its tags.
+StampRun cueText(QStringView text, QString& plain) {
     StampRun run;
-    QString* into = &run.lead;
+    QList<qsizetype> cuts;  // where in plain each stamp stands
+    plain.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype open = text.indexOf(u'<', i);
         const qsizetype close = open < 0 ? -1 : text.indexOf(u'>', open + 1);
         if (close < 0) {
-            *into += unescape(text.mid(i));
+            appendUnescaped(plain, text.mid(i));
             break;
         }
-        *into += unescape(text.mid(i, open - i));
+        appendUnescaped(plain, text.mid(i, open - i));
         const qint64 at = parseClock(text.mid(open + 1, close - open - 1));
         if (at >= 0) {
             run.stamps.append(at);
-            run.pieces.append(QString());
-            into = &run.pieces.last();
+            cuts.append(plain.size());
         }
         i = close + 1;
     }
+    const QStringView all(plain);
+    run.lead = all.left(cuts.isEmpty() ? plain.size() : cuts.first());
+    for (qsizetype k = 0; k < cuts.size(); ++k)
+        run.pieces.append(all.mid(cuts[k], (k + 1 < cuts.size() ? cuts[k + 1] : plain.size()) - cuts[k]));
     return run;
 }
 
@@ -61,10 +81,14 @@ bool timing(QStringView line, qint64* start, qint64* end) {
     return *start >= 0 && *end >= 0;
 }
 
+const QString kFormat = QStringLiteral("WebVTT");
+
 }  // namespace
 
-bool read(const QStringList& lines, Lyric& out) {
-    if (lines.isEmpty() || !lines.first().trimmed().startsWith(QStringLiteral("WEBVTT"))) return false;
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    if (lines.isEmpty() || !lines.first().trimmed().startsWith(QStringLiteral("WEBVTT")))
+        return failAt(doc, kFormat, lines, lines.isEmpty() ? -1 : 0, QStringLiteral("文件不以“WEBVTT”开头"));
+    Lines out;
     qsizetype i = 1;
     while (i < lines.size()) {
         if (lines[i].trimmed().isEmpty()) {
@@ -85,40 +109,42 @@ bool read(const QStringList& lines, Lyric& out) {
             if (i > t + 1) text += QStringLiteral("\\n");
             text += lines[i];
         }
-        const StampRun run = cueText(text);
-        Line l;
-        l.startMs = start;
-        l.endMs = end;
+        QString plain;
+        const StampRun run = cueText(text, plain);
+        TimedLine l = lineAt(start);
+        setEnd(l, end);
         if (run.stamps.isEmpty()) {
-            l.text = run.lead.trimmed().isEmpty() ? QString() : run.lead;
+            l.text = run.lead.trimmed().isEmpty() ? QString() : plain;
         } else {
-            l.pieces = piecesFromStamps(run, start, end);
-            normalisePieces(l.pieces, start);
-            l.text = joinedText(l.pieces);
+            l.syllables = piecesFromStamps(run, start, end);
+            normalisePieces(l.syllables, start);
+            l.text = joinedText(l.syllables);
         }
-        out.lines.append(std::move(l));
+        out.append(std::move(l));
     }
-    sortLines(out.lines);
-    return !out.lines.isEmpty();
+    sortLines(out);
+    if (out.isEmpty()) return failAt(doc, kFormat, lines, -1, QStringLiteral("文件中没有带时间的字幕"));
+    return storeLines(out, doc);
 }
 
-QStringList write(const Lyric& lyric, const WriteOptions&) {
+QStringList write(const SubtitleDocument& doc, const WriteOptions&) {
     QStringList out = {QStringLiteral("WEBVTT"), QString()};
-    for (const Line& l : lyric.lines) {
-        qint64 end = std::max(l.endMs, l.startMs);
-        if (!l.pieces.isEmpty()) end = std::max(end, l.pieces.last().endMs());
-        out.append(formatHoursMs(l.startMs) + QStringLiteral(" --> ") + formatHoursMs(end));
+    for (const TimedLine& l : doc.lines) {
+        const qint64 start = startMs(l);
+        qint64 end = endMs(l);
+        if (!l.syllables.isEmpty()) end = std::max(end, l.syllables.last().endMs());
+        QString timing;
+        timing.reserve(29);
+        appendClock(timing, start, true, 3);
+        timing += QLatin1String(" --> ");
+        appendClock(timing, end, true, 3);
+        out.append(timing);
         QString text;
-        if (l.pieces.isEmpty()) {
+        if (l.syllables.isEmpty()) {
             text = escape(l.text);
         } else {
-            const QList<StampToken> tokens = stampsFromPieces(l.pieces, formatHoursMs);
-            for (qsizetype k = 0; k < tokens.size(); ++k) {
-                const bool implied = (k == 0 && tokens[k].stamp == formatHoursMs(l.startMs)) ||
-                                     (k + 1 == tokens.size() && tokens[k].stamp == formatHoursMs(end));
-                if (!implied) text += u'<' + tokens[k].stamp + u'>';
-                text += escape(tokens[k].text);
-            }
+            text.reserve(l.text.size() + 14 * l.syllables.size());
+            appendStamped(text, l.syllables, {u'<', u'>', true, 3, appendEscaped, start, end});
         }
         // A cue's text may not hold an empty line (it would end the cue); "-->" cannot occur, ">" is escaped.
         for (const QString& row : text.split(QStringLiteral("\\n")))

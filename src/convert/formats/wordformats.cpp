@@ -1,6 +1,7 @@
 #include "convert/formats/wordformats.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "convert/formats/asskaraoke.h"
 #include "convert/formats/elrc.h"
@@ -25,8 +26,8 @@ namespace WordFormats {
 
 namespace {
 
-using ReadText = bool (*)(const QStringList&, Lyric&);
-using WriteText = QStringList (*)(const Lyric&, const WriteOptions&);
+using ReadText = bool (*)(const QStringList&, SubtitleDocument&);
+using WriteText = QStringList (*)(const SubtitleDocument&, const WriteOptions&);
 
 // The first bytes of the file, for the encrypted formats that no text decoding can tell apart.
 QByteArray fileHead(const SourceFile& source) {
@@ -35,70 +36,28 @@ QByteArray fileHead(const SourceFile& source) {
     return f.read(16);
 }
 
-void toDocument(Lyric& y, SubtitleDocument& doc) {
-    doc.title = y.title;
-    doc.artist = y.artist;
-    doc.album = y.album;
-    doc.editor = y.editor;
-    doc.offsetMs = y.offsetMs;
-    for (qsizetype i = 0; i < y.lines.size(); ++i) {
-        Line& l = y.lines[i];
-        TimedLine* t = doc.appendLine();
-        if (!t) return;
-        qint64 end = l.endMs;
-        if (end < l.startMs) {
-            // No end in the source: the next line's start, or the last-line length.
-            end = i + 1 < y.lines.size() ? y.lines[i + 1].startMs : l.startMs + doc.options.lastLineMs;
-            if (!l.pieces.isEmpty()) end = std::max(end, l.pieces.last().startMs);
-            end = std::max(end, l.startMs);
-        }
-        // A piece that the source left open (text after the last stamp) lasts to the line's end.
-        for (Piece& p : l.pieces)
-            if (p.durationMs < 0) p.durationMs = std::max<qint64>(end - p.startMs, 0);
-        t->start = TimeCode::fromTotalMs(l.startMs);
-        t->end = TimeCode::fromTotalMs(end);
-        t->text = l.pieces.isEmpty() ? l.text : joinedText(l.pieces);
-        t->syllables = std::move(l.pieces);
-        t->translation = std::move(l.translation);
-        t->romanisation = std::move(l.romanisation);
-        t->voice = l.voice;
-        normaliseSyllables(*t);
-    }
-}
-
 // The document as the word-timed writers take it. A line that has only its own time gets its
-// characters (words, for Latin text) timed in equal shares, counted in sharedOut.
-Lyric fromDocument(const SubtitleDocument& doc, int* sharedOut) {
-    Lyric y;
-    y.title = doc.title;
-    y.artist = doc.artist;
-    y.album = doc.album;
-    y.editor = doc.editor;
-    y.lines.reserve(doc.lineCount());
+// characters (words, for Latin text) timed in equal shares, counted in sharedOut; only then is a
+// copy made.
+const SubtitleDocument& withShares(const SubtitleDocument& doc, SubtitleDocument& copy, int* sharedOut) {
     *sharedOut = 0;
-    for (const TimedLine& t : doc.lines) {
-        Line l;
-        l.startMs = t.start.totalMs();
-        l.endMs = std::max(t.end.totalMs(), l.startMs);
-        l.text = t.text;
-        l.translation = t.translation;
-        l.romanisation = t.romanisation;
-        l.voice = t.voice;
-        if (t.hasSyllables()) {
-            l.pieces = t.syllables;
-        } else if (!t.text.isEmpty() && doc.options.words.shareLineTimes) {
-            const QStringList parts = splitSyllables(t.text);
-            const QList<qint64> lengths = equalShareDurations(l.endMs - l.startMs, int(parts.size()));
-            qint64 at = l.startMs;
-            for (qsizetype k = 0; k < parts.size() && k < lengths.size(); ++k) {
-                l.pieces.append({parts[k], at, lengths[k]});
-                at += lengths[k];
-            }
-            if (!l.pieces.isEmpty()) ++*sharedOut;
+    if (!doc.options.words.shareLineTimes) return doc;
+    auto needsShares = [](const TimedLine& t) { return !t.hasSyllables() && !t.text.isEmpty(); };
+    if (std::none_of(doc.lines.begin(), doc.lines.end(), needsShares)) return doc;
+    copy = doc;
+    for (TimedLine& t : copy.lines) {
+        if (!needsShares(t)) continue;
+        const qint64 start = startMs(t);
+        const QStringList parts = splitSyllables(t.text);
+        const QList<qint64> lengths = equalShareDurations(endMs(t) - start, int(parts.size()));
+        qint64 at = start;
+        for (qsizetype k = 0; k < parts.size() && k < lengths.size(); ++k) {
+            t.syllables.append({parts[k], at, lengths[k]});
+            at += lengths[k];
         }
-        y.lines.append(std::move(l));
+        if (t.hasSyllables()) ++*sharedOut;
     }
-    return y;
+    return copy;
 }
 
 WriteOptions writeOptions(const SubtitleDocument& doc) {
@@ -115,18 +74,14 @@ void readWith(SubtitleDocument& doc, SourceFile& source, ReadText read, const QS
         doc.failRead(readFailureMessage(formatName));
         return;
     }
-    Lyric y;
-    if (!read(source.lines(), y)) {
-        doc.failRead(readFailureMessage(formatName));
-        return;
-    }
-    toDocument(y, doc);
+    read(source.lines(), doc);
 }
 
 void writeWith(SubtitleDocument& doc, const QString& path, WriteText write, const QString& formatName) {
     int shared = 0;
-    const Lyric y = fromDocument(doc, &shared);
-    if (!writeDocumentLines(doc, path, write(y, writeOptions(doc)), formatName)) return;
+    SubtitleDocument copy;
+    const QStringList lines = write(withShares(doc, copy, &shared), writeOptions(doc));
+    if (!writeDocumentLines(doc, path, lines, formatName)) return;
     if (shared > 0)
         doc.report.notices.append(
             QStringLiteral("有 %1 行没有逐字时间，写入 %2 时每行的时间按字平分").arg(shared).arg(formatName));
@@ -288,7 +243,7 @@ void readKrcByContent(SubtitleDocument& doc, SourceFile& source) {
 
 void readSsaByContent(SubtitleDocument& doc, SourceFile& source) {
     if (source.load() && AssKaraoke::looksLike(source.lines())) return readAssKaraoke(doc, source);
-    readSSA(doc, source);
+    readSSAWithTranslations(doc, source);
 }
 
 }  // namespace WordFormats

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "convert/formats/digits.h"
+#include "convert/subtitledocument.h"
 
 namespace WordTiming {
 
@@ -28,13 +29,20 @@ qint64 digitsValue(QStringView s) {
 qsizetype parenTimeAt(QStringView body, qsizetype open, qint64* start, qint64* length) {
     const qsizetype close = tagCloseAt(body, open + 1, u')');
     if (close < 0) return -1;
-    const QList<QStringView> f = body.mid(open + 1, close - open - 1).split(u',');
-    if (f.size() != 2 && f.size() != 3) return -1;
-    const qint64 a = digitsValue(f[0]);
-    const qint64 b = digitsValue(f[1]);
-    if (a < 0 || b < 0 || (f.size() == 3 && digitsValue(f[2]) < 0)) return -1;
-    *start = a;
-    *length = b;
+    // Two or three fields of digits, read in place: a lyric holds tens of thousands of these.
+    qint64 f[3];
+    int n = 0;
+    qsizetype from = open + 1;
+    for (qsizetype i = from; i <= close; ++i) {
+        if (i < close && body[i] != u',') continue;
+        if (n == 3) return -1;
+        f[n] = digitsValue(body.mid(from, i - from));
+        if (f[n++] < 0) return -1;
+        from = i + 1;
+    }
+    if (n < 2) return -1;
+    *start = f[0];
+    *length = f[1];
     return close + 1;
 }
 
@@ -59,8 +67,8 @@ void scanParenTimes(QStringView body, OnTime onTime, OnText onText) {
 
 }  // namespace
 
-QList<Piece> piecesTimedAfter(QStringView body, bool* ok) {
-    QList<Piece> out;
+QList<Syllable> piecesTimedAfter(QStringView body, bool* ok) {
+    QList<Syllable> out;
     QString pending;
     scanParenTimes(
         body,
@@ -74,8 +82,8 @@ QList<Piece> piecesTimedAfter(QStringView body, bool* ok) {
     return out;
 }
 
-QList<Piece> piecesTimedBefore(QStringView body, bool* ok) {
-    QList<Piece> out;
+QList<Syllable> piecesTimedBefore(QStringView body, bool* ok) {
+    QList<Syllable> out;
     QString lead;
     scanParenTimes(
         body,
@@ -89,9 +97,18 @@ QList<Piece> piecesTimedBefore(QStringView body, bool* ok) {
     return out;
 }
 
-QString parenTime(const Piece& piece, bool withZero) {
-    return u'(' + QString::number(piece.startMs) + u',' + QString::number(piece.durationMs) +
-           (withZero ? QStringLiteral(",0)") : QStringLiteral(")"));
+void appendParenTime(QString& to, const Syllable& piece, bool withZero) {
+    to += u'(';
+    appendNumber(to, piece.startMs);
+    to += u',';
+    appendNumber(to, piece.durationMs);
+    to += withZero ? QLatin1String(",0)") : QLatin1String(")");
+}
+
+void appendNumber(QString& to, qint64 value) {
+    Digits::Field f;
+    f.putZeroPadded(value, 1);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
 }
 
 qint64 parseClock(QStringView text) {
@@ -127,11 +144,8 @@ qint64 parseClock(QStringView text) {
 
 namespace {
 
-// [hh:]mm:ss.f with fractionDigits digits of the second (cut, not rounded); minutes grow past
-// two digits when there are no hours.
-QString clockText(qint64 ms, bool hours, int fractionDigits) {
+void putClock(Digits::Field& f, qint64 ms, bool hours, int fractionDigits) {
     ms = std::max<qint64>(ms, 0);
-    Digits::Field f;
     if (hours) {
         f.putZeroPadded(ms / 3600000, 2);
         f.put(u':');
@@ -141,10 +155,21 @@ QString clockText(qint64 ms, bool hours, int fractionDigits) {
     f.putZeroPadded(ms / 1000 % 60, 2);
     f.put(u'.');
     f.putZeroPadded(fractionDigits == 2 ? ms % 1000 / 10 : ms % 1000, fractionDigits);
+}
+
+QString clockText(qint64 ms, bool hours, int fractionDigits) {
+    Digits::Field f;
+    putClock(f, ms, hours, fractionDigits);
     return f.toString();
 }
 
 }  // namespace
+
+void appendClock(QString& to, qint64 ms, bool hours, int fractionDigits) {
+    Digits::Field f;
+    putClock(f, ms, hours, fractionDigits);
+    to.append(reinterpret_cast<const QChar*>(f.text), f.size);
+}
 
 QString formatMinutesCs(qint64 ms) {
     return clockText(ms, false, 2);
@@ -158,57 +183,65 @@ QString formatHoursMs(qint64 ms) {
     return clockText(ms, true, 3);
 }
 
-QList<Piece> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd) {
-    QList<Piece> out;
+QList<Syllable> piecesFromStamps(const StampRun& run, qint64 lineStart, qint64 lineEnd) {
+    QList<Syllable> out;
     if (run.stamps.isEmpty()) {
         if (!run.lead.isEmpty())
-            out.append({run.lead, lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
+            out.append({run.lead.toString(), lineStart, lineEnd >= lineStart ? lineEnd - lineStart : 0});
         return out;
     }
+    out.reserve(run.stamps.size() + 1);
     if (!run.lead.isEmpty())
-        out.append({run.lead, lineStart, std::max<qint64>(run.stamps.first() - lineStart, 0)});
+        out.append({run.lead.toString(), lineStart, std::max<qint64>(run.stamps.first() - lineStart, 0)});
     for (qsizetype i = 0; i < run.stamps.size(); ++i) {
-        const QString& text = i < run.pieces.size() ? run.pieces[i] : QString();
+        const QStringView text = i < run.pieces.size() ? run.pieces[i] : QStringView();
         if (text.isEmpty()) continue;  // a pause, or the line's end
         const qint64 start = run.stamps[i];
         if (i + 1 == run.stamps.size() && lineEnd < 0) {
-            out.append({text, start, -1});  // open: the line's end, once it is known, ends it
+            out.append({text.toString(), start, -1});  // open: the line's end, once it is known, ends it
             continue;
         }
         const qint64 end = i + 1 < run.stamps.size() ? run.stamps[i + 1] : std::max(lineEnd, start);
-        out.append({text, start, std::max<qint64>(end - start, 0)});
+        out.append({text.toString(), start, std::max<qint64>(end - start, 0)});
     }
     return out;
 }
 
-void timeLineByStamps(Line& line, const StampRun& run) {
-    line.pieces = piecesFromStamps(run, line.startMs, -1);
-    line.text = joinedText(line.pieces);
-    if (run.pieces.last().isEmpty()) line.endMs = run.stamps.last();
+void timeLineByStamps(TimedLine& line, const StampRun& run) {
+    line.syllables = piecesFromStamps(run, startMs(line), -1);
+    line.text = joinedText(line.syllables);
+    if (run.pieces.last().isEmpty()) setEnd(line, run.stamps.last());
 }
 
-QList<StampToken> stampsFromPieces(const QList<Piece>& pieces, TimeText format) {
-    QList<StampToken> out;
-    out.reserve(pieces.size() + 1);
-    qint64 lastEndMs = -1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
-        // A pause before this piece: the last stamp printed is the previous piece's end. Pieces
+void appendStamped(QString& to, const QList<Syllable>& pieces, const StampStyle& style) {
+    if (pieces.isEmpty()) return;
+    // Two times print alike when they fall in the same printed unit (times before 0 print as 0).
+    const qint64 unit = style.fractionDigits == 2 ? 10 : 1;
+    auto printed = [unit](qint64 ms) { return std::max<qint64>(ms, 0) / unit; };
+    auto stamp = [&](qint64 ms) {
+        to += style.open;
+        appendClock(to, ms, style.hours, style.fractionDigits);
+        to += style.close;
+    };
+    if (style.impliedFirst < 0 || printed(pieces.first().startMs) != printed(style.impliedFirst))
+        stamp(pieces.first().startMs);
+    style.text(to, pieces.first().text);
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const qint64 lastEnd = pieces[i - 1].endMs();
+        stamp(lastEnd);
+        // A pause before this piece: the stamp printed last is the previous piece's end. Pieces
         // that follow on without a gap (nearly all) need no second stamp printed to tell.
-        if (out.isEmpty() || p.startMs != lastEndMs) {
-            const QString start = format(p.startMs);
-            if (out.isEmpty() || out.last().stamp != start) out.append({start, QString()});
-        }
-        out.last().text = p.text;
-        lastEndMs = p.endMs();
-        out.append({format(lastEndMs), QString()});
+        if (pieces[i].startMs != lastEnd && printed(pieces[i].startMs) != printed(lastEnd))
+            stamp(pieces[i].startMs);
+        style.text(to, pieces[i].text);
     }
-    return out;
+    const qint64 end = pieces.last().endMs();
+    if (style.impliedLast < 0 || printed(end) != printed(style.impliedLast)) stamp(end);
 }
 
-void normalisePieces(QList<Piece>& pieces, qint64 lineStart) {
+void normalisePieces(QList<Syllable>& pieces, qint64 lineStart) {
     qint64 floor = lineStart;
-    for (Piece& p : pieces) {
+    for (Syllable& p : pieces) {
         if (p.durationMs < 0) p.durationMs = 0;
         if (p.startMs < floor) {
             const qint64 end = std::max(p.endMs(), floor);
@@ -219,14 +252,18 @@ void normalisePieces(QList<Piece>& pieces, qint64 lineStart) {
     }
 }
 
-QString joinedText(const QList<Piece>& pieces) {
+QString joinedText(const QList<Syllable>& pieces) {
+    qsizetype size = 0;
+    for (const Syllable& p : pieces)
+        size += p.text.size();
     QString s;
-    for (const Piece& p : pieces)
+    s.reserve(size);
+    for (const Syllable& p : pieces)
         s += p.text;
     return s;
 }
 
-QList<Piece> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
+QList<Syllable> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
     QStringList chars;
     for (qsizetype i = 0; i < text.size(); ++i) {
         qsizetype n = 1;
@@ -237,7 +274,7 @@ QList<Piece> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
         chars.append(text.mid(i, n));
         i += n - 1;
     }
-    QList<Piece> out;
+    QList<Syllable> out;
     if (chars.isEmpty()) return out;
     const qint64 length = std::max<qint64>(endMs - startMs, 0);
     const qint64 each = length / chars.size();
@@ -250,18 +287,18 @@ QList<Piece> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
     return out;
 }
 
-void sortLines(QList<Line>& lines) {
+void sortLines(Lines& lines) {
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return a.startMs < b.startMs; });
+                     [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); });
 }
 
-void pairTranslations(QList<Line>& lines) {
-    QList<Line> out;
+void pairTranslations(Lines& lines) {
+    Lines out;
     out.reserve(lines.size());
-    for (Line& l : lines) {
-        if (!out.isEmpty() && l.pieces.isEmpty() && !l.text.isEmpty()) {
-            Line& prev = out.last();
-            if (!prev.pieces.isEmpty() && prev.translation.isEmpty() && l.startMs >= prev.startMs) {
+    for (TimedLine& l : lines) {
+        if (!out.isEmpty() && l.syllables.isEmpty() && !l.text.isEmpty()) {
+            TimedLine& prev = out.last();
+            if (!prev.syllables.isEmpty() && prev.translation.isEmpty() && startMs(l) >= startMs(prev)) {
                 prev.translation = l.text;
                 continue;
             }
@@ -285,8 +322,12 @@ QString lrcSafeText(const QString& text) {
     return s;
 }
 
-void appendLrcLine(QStringList& out, const QString& body, const Line& line, qint64 nextStart, TimeText tag,
-                   qint64 unitMs, const WriteOptions& options) {
+void appendLrcSafe(QString& to, const QString& text) {
+    to += lrcSafeText(text);
+}
+
+void appendLrcLine(QStringList& out, const QString& body, const TimedLine& line, qint64 nextStart,
+                   TimeText tag, qint64 unitMs, const WriteOptions& options) {
     const QString translation = lrcSafeText(line.translation);
     if (translation.isEmpty()) {
         out.append(body);
@@ -295,12 +336,12 @@ void appendLrcLine(QStringList& out, const QString& body, const Line& line, qint
     switch (options.layout) {
         case TranslationLayout::SameTag:
             out.append(body);
-            out.append(u'[' + tag(line.startMs) + u']' + translation);
+            out.append(u'[' + tag(startMs(line)) + u']' + translation);
             break;
         case TranslationLayout::BeforeNext: {
             // Under the line until the next one starts; the last line's stays as long as it does.
-            qint64 at = nextStart >= 0 ? nextStart - unitMs : std::max(line.endMs, line.startMs);
-            if (at < line.startMs) at = line.startMs;
+            qint64 at = nextStart >= 0 ? nextStart - unitMs : endMs(line);
+            if (at < startMs(line)) at = startMs(line);
             out.append(body);
             out.append(u'[' + tag(at) + u']' + translation);
             break;
@@ -311,7 +352,7 @@ void appendLrcLine(QStringList& out, const QString& body, const Line& line, qint
     }
 }
 
-bool readHeaderTag(QStringView line, Lyric& lyric, bool* hasOtherTag) {
+bool readHeaderTag(QStringView line, SubtitleDocument& lyric, bool* hasOtherTag) {
     if (hasOtherTag) *hasOtherTag = false;
     line = line.trimmed();
     if (line.size() < 3 || line.front() != u'[' || line.back() != u']') return false;
@@ -339,7 +380,7 @@ bool readHeaderTag(QStringView line, Lyric& lyric, bool* hasOtherTag) {
     return true;
 }
 
-QStringList headerTags(const Lyric& lyric) {
+QStringList headerTags(const SubtitleDocument& lyric) {
     QStringList out;
     auto add = [&](const char* key, const QString& value) {
         if (!value.isEmpty()) out.append(u'[' + QLatin1String(key) + u':' + value + u']');
@@ -349,6 +390,40 @@ QStringList headerTags(const Lyric& lyric) {
     add("al", lyric.album);
     add("by", lyric.editor);
     return out;
+}
+
+bool storeLines(Lines& lines, SubtitleDocument& doc) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        TimedLine& l = lines[i];
+        const qint64 start = startMs(l);
+        qint64 end = l.end.totalMs();
+        if (end < start) {
+            // No end in the source: the next line's start, or the last-line length.
+            end = i + 1 < lines.size() ? startMs(lines[i + 1]) : start + doc.options.lastLineMs;
+            if (!l.syllables.isEmpty()) end = std::max(end, l.syllables.last().startMs);
+            end = std::max(end, start);
+            setEnd(l, end);
+        }
+        // A piece that the source left open (text after the last stamp) lasts to the line's end.
+        for (Syllable& p : l.syllables)
+            if (p.durationMs < 0) p.durationMs = std::max<qint64>(end - p.startMs, 0);
+        // Readers give a timed line the text its pieces make.
+        normaliseSyllables(l);
+        TimedLine* t = doc.appendLine();
+        if (!t) return false;
+        *t = std::move(l);
+    }
+    return true;
+}
+
+QString noTimedLines() {
+    return QStringLiteral("文件中没有带时间的歌词行");
+}
+
+bool failAt(SubtitleDocument& doc, const QString& formatName, const QStringList& lines, qsizetype index,
+            const QString& reason) {
+    doc.failReadAt(index < 0 ? 0 : sourceLineNumber(lines, index), reason, readFailureMessage(formatName));
+    return false;
 }
 
 }  // namespace WordTiming

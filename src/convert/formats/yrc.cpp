@@ -4,12 +4,12 @@
 
 namespace Yrc {
 
-bool read(const QStringList& lines, WordTiming::Lyric& out) {
-    return ParenLines::read(lines, ParenLines::Layout::Yrc, out);
+bool read(const QStringList& lines, SubtitleDocument& doc) {
+    return ParenLines::read(lines, ParenLines::Layout::Yrc, doc);
 }
 
-QStringList write(const WordTiming::Lyric& lyric, const WordTiming::WriteOptions& options) {
-    return ParenLines::write(lyric, ParenLines::Layout::Yrc, options);
+QStringList write(const SubtitleDocument& doc, const WordTiming::WriteOptions& options) {
+    return ParenLines::write(doc, ParenLines::Layout::Yrc, options);
 }
 
 }  // namespace Yrc

@@ -378,7 +378,7 @@ void FrmLrcShow::showLines() {
     // A word-timed line's words: the previous line stands sung, the next one waits.
     for (int i = 0; i < 3; ++i) {
         QList<Editor::Syllable> syllables;
-        for (const WordTiming::Piece& p : m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces)
+        for (const Syllable& p : m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces)
             syllables.append({p.text, p.startMs, p.endMs()});
         m_lines[i]->setSyllables(syllables);
     }

@@ -24,9 +24,11 @@
 #include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
+#include "uikit/services/peaks.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
 #include "uikit/timing/stampkeys.h"
+#include "uikit/timing/syllablestrip.h"
 #include "uikit/timing/timing.h"
 #include "uikit/widgets/filedialogs.h"
 #include "uikit/widgets/placement.h"
@@ -38,12 +40,6 @@ using Editor::Step;
 
 namespace {
 
-const QString kLyricFilter = QStringLiteral(
-    "歌词字幕文件 (*.lrc *.srt *.utf *.ssa *.ass *.smi *.sami *.ksc *.krc *.qly *.snc)|"
-    "*.lrc;*.srt;*.utf;*.ssa;*.ass;*.smi;*.sami;*.ksc;*.krc;*.qly;*.snc|所有文件 (*)|*");
-const QString kMediaFilter = QStringLiteral(
-    "音频视频文件 (*.mp3 *.wav *.wma *.ogg *.flac *.m4a *.mp4 *.mkv *.avi *.wmv *.rmvb *.mid)|"
-    "*.mp3;*.wav;*.wma;*.ogg;*.flac;*.m4a;*.mp4;*.mkv;*.avi;*.wmv;*.rmvb;*.mid|所有文件 (*)|*");
 const QString kUnsavedQuestion =
     QStringLiteral("时间轴尚未保存。\n修改已记在恢复文件中，下次打开时间轴编辑可以继续。\n确定要退出吗？");
 // The window's own keys of 逐字打轴, after the hot keys of 选项设置.
@@ -168,6 +164,13 @@ void FrmEditor::buildControls() {
     m_lineButtons = {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdDelete,
                      cmdSplit,     cmdJoin,         cmdSave,    m_chkKaraoke,  m_chkRepeat};
 
+    m_strip = new SyllableStrip(this);
+    m_strip->setFixedHeight(WaveformStrip::kHeight);
+    m_strip->setEditable(true);
+    m_strip->setTimeFormat([](double seconds) { return Editor::timeText(std::llround(seconds * 1000)); });
+    m_strip->setToolTip(QStringLiteral("拖动本句的开始和结束；逐字打轴时拖动字与字的边界，单击一个字播放它"));
+    root->addWidget(m_strip);
+
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("TableLines"));
     m_model = new EditorTableModel(
@@ -238,6 +241,28 @@ void FrmEditor::buildControls() {
     m_stampKeys->addMarkButton(m_cmdMarkStart, [this](double at) { stamp(Timing::Action::MarkStart, at); });
     m_stampKeys->addMarkButton(m_cmdMarkEnd, [this](double at) { stamp(Timing::Action::MarkEnd, at); });
     m_stampKeys->setUndoKey([this] { apply(m_session.undo(), false); });
+    m_strip->setMedia(m_player.get(), m_clock);
+    connect(m_strip, &WaveformStrip::edgeDragged, this, [this](WaveformStrip::Edge edge, double seconds) {
+        const qint64 ms = std::llround(seconds * 1000);
+        const int row = m_session.selected();
+        apply(edge == WaveformStrip::Edge::Start ? m_session.setStart(row, ms) : m_session.setEnd(row, ms));
+    });
+    connect(m_strip, &SyllableStrip::boundaryDragged, this, &FrmEditor::boundaryDragged);
+    connect(m_strip, &SyllableStrip::boxClicked, this, &FrmEditor::playSyllable);
+    // The song or video loads without the window waiting for it; marks wait for it.
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this](double duration) {
+        m_session.mediaReady(duration);
+        // A mark refused while loading said so; that is over now.
+        if (m_message == Timing::kLoadingMedia) m_message.clear();
+        showOverlay();
+        refresh();
+    });
+    connect(m_player.get(), &MediaPlayer::loadFailed, this, [this] {
+        m_session.mediaFailed(QStringLiteral("非法视频/音频文件!"));
+        m_mediaPath.clear();
+        refresh();
+        m_services.dialogs.warn(this, QStringLiteral("非法视频/音频文件!"));
+    });
     m_timerFrame = Timing::addTimer(this, "TimerFrame", [this] { timerFrameTick(); });
     m_timerFrame->setInterval(40);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
@@ -249,100 +274,6 @@ qint64 FrmEditor::nudgeStep() const {
 
 double FrmEditor::markAt(double pressAt) const {
     return Timing::markTime(*m_clock, pressAt, m_services.prefs.keyLatencyMs());
-}
-
-bool FrmEditor::openLyric(const QString& path) {
-    const Editor::Opened opened = Editor::openFile(path);
-    if (!opened.ok) {
-        m_services.dialogs.warn(this, opened.error);
-        return false;
-    }
-    setLines(opened.lines, path, 0);
-    return true;
-}
-
-void FrmEditor::takeLines(const QList<Line>& lines, const QString& source, int changesBefore) {
-    setLines(lines, source, changesBefore);
-    m_session.markUnsaved();
-    refresh();
-}
-
-void FrmEditor::setLines(const QList<Line>& lines, const QString& source, int changesBefore) {
-    m_source = source;
-    m_session.setLines(lines);
-    QString error;
-    if (!m_session.beginJournal(source, changesBefore, &error)) m_message = error;
-    m_model->reload();
-    refresh();
-}
-
-bool FrmEditor::openMedia(const QString& path) {
-    if (!m_player->setUrl(path)) {
-        m_services.dialogs.warn(this, QStringLiteral("非法视频/音频文件!"));
-        return false;
-    }
-    m_mediaPath = path;
-    m_session.mediaReady(m_player->duration());
-    m_timerFrame->start();
-    m_hotKeys->start();
-    m_timerHotkey->start();
-    refresh();
-    return true;
-}
-
-void FrmEditor::cmdOpenLyricClick() {
-    if (m_session.modified() &&
-        m_services.dialogs.messageBox(
-            this, QStringLiteral("当前的修改尚未保存，打开新文件将放弃这些修改。\n是否继续？"),
-            DialogService::Icon::Question, DialogService::Buttons::YesNo) != DialogService::Yes)
-        return;
-    Kit::FileDialogs files(m_services, this, SettingsKeys::FolderLyrics);
-    const QString path = files.openFile(QStringLiteral("打开歌词或字幕"), kLyricFilter, m_source);
-    if (!path.isEmpty()) openLyric(path);
-}
-
-void FrmEditor::cmdOpenMediaClick() {
-    Kit::FileDialogs files(m_services, this, SettingsKeys::FolderMedia);
-    const QString path = files.openFile(QStringLiteral("打开歌曲或视频"), kMediaFilter, m_mediaPath);
-    if (!path.isEmpty()) openMedia(path);
-}
-
-void FrmEditor::cmdSaveClick() {
-    if (m_session.lineCount() == 0) return;
-    int target = Editor::targetNamed(readIni(m_services.settings, Editor::kSaveType));
-    if (target < 0) target = Editor::targetForPath(m_source, 1);
-    Kit::FileDialogs files(m_services, this, SettingsKeys::FolderLyrics);
-    const QString proposed = QFileInfo(m_source).completeBaseName();
-    QString path = files.saveFile(
-        QStringLiteral("保存时间轴"), Editor::saveFilter(target), m_source,
-        proposed.isEmpty() ? QString() : proposed + u'.' + TargetTypes::extension(target), true);
-    if (path.isEmpty()) return;
-    const bool wordTimed = std::any_of(m_session.lines().begin(), m_session.lines().end(),
-                                       [](const Line& l) { return !l.syllables.isEmpty(); });
-    target = Editor::targetForPath(path, target, wordTimed);
-    path = Editor::withExtension(path, target);
-    const QFileInfo out(path), in(m_source);
-    if (!m_source.isEmpty() && out.exists() && in.exists() &&
-        out.canonicalFilePath() == in.canonicalFilePath() &&
-        m_services.dialogs.messageBox(
-            this, QStringLiteral("这将用编辑后的时间轴替换原文件：\n%1\n是否继续？").arg(path),
-            DialogService::Icon::Question, DialogService::Buttons::YesNo) != DialogService::Yes)
-        return;
-    QString error;
-    const QList<Line> lines = m_session.lines();
-    const TextFile::OutputEncoding encoding = m_services.prefs.outputEncoding();
-    const bool saved = m_session.saveThenDiscard(
-        [&](QString* why) { return Editor::saveFile(lines, path, target, encoding, why); }, &error);
-    if (!saved) {
-        m_services.dialogs.warn(this, error);
-        return;
-    }
-    writeIni(m_services.settings, Editor::kSaveType, Editor::targetName(target));
-    m_session.markSaved();
-    // Editing goes on: a fresh journal over what was saved.
-    m_session.beginJournal(path);
-    m_message = QStringLiteral("已保存：%1").arg(path);
-    refresh();
 }
 
 bool FrmEditor::cellEdited(int row, int column, const QString& text) {
@@ -406,7 +337,9 @@ void FrmEditor::apply(const Step& step, bool play) {
         m_model->reload();
     else if (step.firstRow >= 0)
         m_model->rowsChanged(step.firstRow, step.rowCount);
+    if (step.rowsMoved || step.firstRow >= 0) showOverlay();
     if (step.seek && !m_mediaPath.isEmpty()) {
+        m_playUntil = -1;
         m_player->setCurrentPosition(*step.seek);
         if (play) m_player->play();
     }
@@ -460,6 +393,7 @@ void FrmEditor::refresh() {
     } else {
         m_sung->setLine(QString(), {});
     }
+    showOnStrip();
     showStatus();
 }
 
@@ -492,6 +426,10 @@ void FrmEditor::showStatus() {
 void FrmEditor::timerFrameTick() {
     const double now = m_clock->now();
     m_lblTime->setText(Editor::timeText(std::llround(now * 1000)));
+    if (m_playUntil >= 0 && now >= m_playUntil) {
+        m_playUntil = -1;
+        m_player->pause();
+    }
     const Timing::Step repeat = m_session.tick(now);
     if (repeat.seek) m_player->setCurrentPosition(*repeat.seek);
     m_sung->setTime(std::llround(now * 1000));

@@ -16,6 +16,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class SungLineView;
+class SyllableStrip;
 struct Services;
 namespace Timing {
 class HotKeyPoller;
@@ -68,6 +69,12 @@ class FrmEditor : public QWidget {
     // A stamp key or mark button pressed at pressAt (the program's clock).
     void stamp(Timing::Action action, double pressAt);
     void stepSpeed(int direction);
+    // The selected line (and in 逐字打轴 its syllables) on the strip.
+    void showOnStrip();
+    // The lines as they stand, drawn over the picture.
+    void showOverlay();
+    void boundaryDragged(int syllable, double seconds);
+    void playSyllable(int syllable);
     qint64 nudgeStep() const;
 
     Services& m_services;
@@ -88,6 +95,8 @@ class FrmEditor : public QWidget {
     QTableView* m_table = nullptr;
     QListWidget* m_history = nullptr;
     SungLineView* m_sung = nullptr;
+    SyllableStrip* m_strip = nullptr;
+    double m_playUntil = -1;  // a syllable clicked on the strip plays to here, then pauses
     QLabel* m_lblStatus = nullptr;
     QLabel* m_lblTime = nullptr;
     QComboBox* m_nudge = nullptr;

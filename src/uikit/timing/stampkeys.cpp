@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <utility>
 
 #include "uikit/services/clock.h"
 
@@ -100,7 +101,7 @@ bool StampKeys::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     for (const auto& [action, run] : m_actions) {
-        if (!m_keys.isKeyOf(action, code, key->modifiers())) continue;
+        if (!run || !m_keys.isKeyOf(action, code, key->modifiers())) continue;
         if (type == QEvent::KeyPress && !key->isAutoRepeat()) run();
         return true;
     }

@@ -53,6 +53,8 @@ class StampKeys : public QObject {
     // The keys the user gave another stamp action (重做, 快退, 快进, 减速, 加速) act the same way:
     // wherever the focus is, except in a text box.
     void setActionKey(StampAction action, std::function<void()> run);
+    // The redo keys (Ctrl+Y unless the user chose others), as the undo key.
+    void setRedoKey(std::function<void()> action) { setActionKey(StampAction::Redo, std::move(action)); }
     void addMarkButton(QAbstractButton* button, Mark action);
 
   protected:

@@ -89,7 +89,7 @@ class TestFrmSrtSync : public QObject {
         QCOMPARE(child<QLabel>(*w, "LblStartTip")->text(), QStringLiteral("本句起始时间"));
         QCOMPARE(child<QLabel>(*w, "LblEndTip")->text(), QStringLiteral("本句终止时间"));
         QCOMPARE(child<QLabel>(*w, "LblSpeedTip")->text(), QStringLiteral("播放速度"));
-        QCOMPARE(captionsTooWide(*w), QStringList());
+        QVERIFY2(captionsTooWide(*w).isEmpty(), qPrintable(captionsTooWide(*w).join(u' ')));
         QCOMPARE(child<QPushButton>(*w, "CmdForward24")->geometry(), twipsRect(9600, 2970, 615, 255));
         QCOMPARE(edit(*w, "TxtEnd")->geometry(), twipsRect(7200, 3240, 3015, 525));
         QCOMPARE(child<QLabel>(*w, "LblEndTip")->geometry(), twipsRect(7200, 3840, 1695, 255));

@@ -242,6 +242,30 @@ class TestFrmSrtSyncWave : public QObject {
         QVERIFY(!undo->isEnabled());
         QCOMPARE(f.player()->calls(), QStringList{});  // the player stays where it is
     }
+
+    // Undo reaches a change made on a line left since (the line comes back to be seen); redo,
+    // from its button or its key, does it again. The buttons' tips list the history.
+    void undoAndRedoAcrossLines() {
+        WaveFixture f;
+        Window w(f.adjustWindow());
+        auto* redo = child<QPushButton>(*w, "CmdRedo");
+        QVERIFY(!redo->isEnabled());
+        click(*w, "CmdBack14");
+        click(*w, "CmdDown");
+        QCOMPARE(child<QLabel>(*w, "LblNumber")->text(), QStringLiteral("第 2 条 / 共 3 条"));
+        click(*w, "CmdUndo");
+        QCOMPARE(child<QLabel>(*w, "LblNumber")->text(), QStringLiteral("第 1 条 / 共 3 条"));
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.230"));
+        QVERIFY(redo->isEnabled());
+        QVERIFY2(redo->toolTip().startsWith(QStringLiteral("重做：微调第 1 条起始")),
+                 qPrintable(redo->toolTip()));
+        QTest::keyClick(child<QPushButton>(*w, "CmdDown"), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:04.730"));
+        QVERIFY(!redo->isEnabled());
+        QVERIFY2(redo->toolTip().endsWith(QStringLiteral("Ctrl+Y：重做")), qPrintable(redo->toolTip()));
+        QVERIFY2(child<QPushButton>(*w, "CmdUndo")->toolTip().contains(QStringLiteral("▶ 微调第 1 条起始")),
+                 qPrintable(child<QPushButton>(*w, "CmdUndo")->toolTip()));
+    }
 };
 
 QTEST_MAIN(TestFrmSrtSyncWave)

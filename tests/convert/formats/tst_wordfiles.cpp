@@ -155,9 +155,14 @@ class TestWordFiles : public QObject {
         QVERIFY(!message.contains(QStringLiteral("格式错误")));
     }
 
+    // The format's message, then the line and what is wrong there.
     void brokenTextGetsTheFormatMessage() {
-        readLines(m_doc, WordFormats::readTtml, {"<tt><p begin=\"1\">x</tt>"});
-        QCOMPARE(m_doc.takeMessages(), QStringList{readFailureMessage(QStringLiteral("TTML"))});
+        readLines(m_doc, WordFormats::readTtml, {"<tt>", "<p begin=\"1\">x</tt>"});
+        const QStringList messages = m_doc.takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(readFailureMessage(QStringLiteral("TTML")) +
+                                        QStringLiteral("/\\第 2 行：")),
+                 qPrintable(messages[0]));
     }
 
     // A line read without its end (text after the last word tag) lasts to the next line.

@@ -15,31 +15,31 @@
 #include "convert/formats/vtt.h"
 #include "convert/formats/wordtiming.h"
 #include "convert/formats/yrc.h"
+#include "convert/subtitledocument.h"
 
 using namespace WordTiming;
 
-Q_DECLARE_METATYPE(QList<Piece>)
+Q_DECLARE_METATYPE(QList<Syllable>)
 
 namespace {
 
-using ReadFn = bool (*)(const QStringList&, Lyric&);
+using ReadFn = bool (*)(const QStringList&, SubtitleDocument&);
 
-QString describe(const QList<Piece>& pieces) {
+QString describe(const QList<Syllable>& pieces) {
     QStringList s;
-    for (const Piece& p : pieces)
+    for (const Syllable& p : pieces)
         s << QStringLiteral("%1@%2+%3").arg(p.text).arg(p.startMs).arg(p.durationMs);
     return s.join(u' ');
 }
 
-Lyric oneLine(qint64 start, qint64 end, QList<Piece> pieces, QString translation = {}) {
-    Lyric y;
-    Line l;
-    l.startMs = start;
-    l.endMs = end;
-    l.pieces = std::move(pieces);
-    l.text = joinedText(l.pieces);
+SubtitleDocument oneLine(qint64 start, qint64 end, QList<Syllable> pieces, QString translation = {}) {
+    SubtitleDocument y;
+    TimedLine& l = *y.appendLine();
+    l = lineAt(start);
+    setEnd(l, end);
+    l.syllables = std::move(pieces);
+    l.text = joinedText(l.syllables);
     l.translation = std::move(translation);
-    y.lines.append(l);
     return y;
 }
 
@@ -124,34 +124,69 @@ class TestWordFormats : public QObject {
         QFETCH(qint64, lineEnd);
         const ReadFn readers[] = {Elrc::read, Vlrc::read, KrcWords::read,   Qrc::read, Yrc::read,
                                   Lys::read,  Ttml::read, AssKaraoke::read, Vtt::read};
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(readers[format](lines, y));
-        QCOMPARE(y.lines.size(), 1);
-        QCOMPARE(describe(y.lines.first().pieces), pieces);
-        QCOMPARE(y.lines.first().text, joinedText(y.lines.first().pieces));
-        QCOMPARE(y.lines.first().endMs, lineEnd);
+        QCOMPARE(y.lineCount(), 1);
+        QCOMPARE(describe(y.line(1).syllables), pieces);
+        QCOMPARE(y.line(1).text, joinedText(y.line(1).syllables));
+        QCOMPARE(endMs(y.line(1)), lineEnd);
     }
 
+    // A refused file says where and why, as the other readers do: "第 N 行：reason" after the
+    // format's message (line 0: the file as a whole).
     void refusesBrokenText_data() {
         QTest::addColumn<int>("format");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("elrc no timed line") << 0 << QStringList{"[ti:x]", "just text"};
-        QTest::newRow("krc text before any word time") << 2 << QStringList{"[0,100]abc"};
-        QTest::newRow("krc no line") << 2 << QStringList{"[ar:x]", "[offset:0]"};
-        QTest::newRow("qrc a word with no time at all") << 3 << QStringList{"[0,100]abc"};
-        QTest::newRow("yrc only header") << 4 << QStringList{"[ti:x]"};
-        QTest::newRow("ttml not XML") << 6 << QStringList{"<tt><p begin=\"1\">x</tt>"};
-        QTest::newRow("ttml XML but no tt") << 6 << QStringList{"<html><p>x</p></html>"};
-        QTest::newRow("ass an event without times") << 7 << QStringList{"Dialogue: 0,abc"};
-        QTest::newRow("vtt no WEBVTT line") << 8 << QStringList{"00:00.000 --> 00:01.000", "x"};
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+        const QString none = QStringLiteral("文件中没有带时间的歌词行");
+        QTest::newRow("elrc no timed line") << 0 << QStringList{"[ti:x]", "just text"} << 0 << none;
+        QTest::newRow("vlrc no timed line") << 1 << QStringList{} << 0 << none;
+        QTest::newRow("krc text before any word time")
+            << 2 << QStringList{"[ar:x]", "[0,100]<0,50,0>a", "[0,100]abc"} << 3
+            << QStringLiteral("“abc”的文字前面没有“<开始,时长,0>”时间");
+        QTest::newRow("krc no line") << 2 << QStringList{"[ar:x]", "[offset:0]"} << 0 << none;
+        QTest::newRow("qrc a word with no time at all")
+            << 3 << QStringList{"[0,100]a(0,50)", "[0,100]abc"} << 2
+            << QStringLiteral("“abc”的文字后面没有“(开始,时长)”时间");
+        QTest::newRow("qrc inside its XML: lines counted in the file")
+            << 3 << QStringList{"<?xml version=\"1.0\"?>", "<QrcInfos>",     "<Lyric_1 LyricContent=\"[ti:x]",
+                                "[0,100]a(0,50)",          "[0,100]abc\"/>", "</QrcInfos>"}
+            << 5 << QStringLiteral("“abc”的文字后面没有“(开始,时长)”时间");
+        QTest::newRow("yrc a line of words without times")
+            << 4 << QStringList{"[0,100](0,50,0)a", "[200,100]abc"} << 2
+            << QStringLiteral("“abc”的文字前面没有“(开始,时长,0)”时间");
+        QTest::newRow("yrc only header") << 4 << QStringList{"[ti:x]"} << 0 << none;
+        QTest::newRow("lys a line of words without times")
+            << 5 << QStringList{"[ti:x]", "[4]abc"} << 2
+            << QStringLiteral("“abc”的文字后面没有“(开始,时长)”时间");
+        QTest::newRow("ttml not XML")
+            << 6 << QStringList{"<tt>", "<p begin=\"1\">x</tt>"} << 2 << QStringLiteral("XML 有错：");
+        QTest::newRow("ttml XML but no tt") << 6 << QStringList{"<html><p>x</p></html>"} << 0
+                                            << QStringLiteral("文件中没有 TTML 的 <tt> 元素");
+        QTest::newRow("ass an event without times") << 7 << QStringList{"[Events]", "Dialogue: 0,abc"} << 2
+                                                    << QStringLiteral("事件行的栏目不足 10 个");
+        QTest::newRow("ass a time that is none")
+            << 7 << QStringList{"Dialogue: 0,0:00:01.00,1:xx,Default,,0,0,0,,{\\k10}a"} << 1
+            << QStringLiteral("结束时间“1:xx”无法识别");
+        QTest::newRow("vtt no WEBVTT line") << 8 << QStringList{"00:00.000 --> 00:01.000", "x"} << 1
+                                            << QStringLiteral("文件不以“WEBVTT”开头");
     }
     void refusesBrokenText() {
         QFETCH(int, format);
         QFETCH(QStringList, lines);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
         const ReadFn readers[] = {Elrc::read, Vlrc::read, KrcWords::read,   Qrc::read, Yrc::read,
                                   Lys::read,  Ttml::read, AssKaraoke::read, Vtt::read};
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(!readers[format](lines, y));
+        QVERIFY(y.report.readFailed);
+        QCOMPARE(y.report.failedSourceLine, line);
+        QVERIFY2(y.report.failureReason.startsWith(reason), qPrintable(y.report.failureReason));
+        const QString where = line > 0 ? QStringLiteral("第 %1 行：").arg(line) : QString();
+        QVERIFY2(y.takeMessages().join(u' ').contains(QStringLiteral("/\\") + where + reason),
+                 qPrintable(y.report.failureReason));
     }
 
     void lrcTranslationsUnderTheLine_data() {
@@ -173,21 +208,21 @@ class TestWordFormats : public QObject {
     void lrcTranslationsUnderTheLine() {
         QFETCH(bool, verbatim);
         QFETCH(QStringList, lines);
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(verbatim ? Vlrc::read(lines, y) : Elrc::read(lines, y));
-        QCOMPARE(y.lines.size(), 2);
-        QCOMPARE(y.lines[0].text, QStringLiteral("你好"));
-        QCOMPARE(y.lines[0].translation, QStringLiteral("Hello"));
-        QCOMPARE(y.lines[1].translation, QStringLiteral("Bye"));
+        QCOMPARE(y.lineCount(), 2);
+        QCOMPARE(y.line(1).text, QStringLiteral("你好"));
+        QCOMPARE(y.line(1).translation, QStringLiteral("Hello"));
+        QCOMPARE(y.line(2).translation, QStringLiteral("Bye"));
     }
 
     // A line tag written twice repeats the words at the second time.
     void elrcRepeatedLineTag() {
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(Elrc::read({"[00:10.00][00:01.00]<00:01.00>la<00:01.50>"}, y));
-        QCOMPARE(y.lines.size(), 2);
-        QCOMPARE(describe(y.lines[0].pieces), QStringLiteral("la@1000+500"));
-        QCOMPARE(describe(y.lines[1].pieces), QStringLiteral("la@10000+500"));
+        QCOMPARE(y.lineCount(), 2);
+        QCOMPARE(describe(y.line(1).syllables), QStringLiteral("la@1000+500"));
+        QCOMPARE(describe(y.line(2).syllables), QStringLiteral("la@10000+500"));
     }
 
     void lrcWriters_data() {
@@ -213,12 +248,12 @@ class TestWordFormats : public QObject {
         QFETCH(bool, verbatim);
         QFETCH(int, layout);
         QFETCH(QStringList, expected);
-        Lyric y = oneLine(1000, 2345, {{"And ", 1000, 500}, {"a[b]", 1800, 545}}, QStringLiteral("译"));
+        SubtitleDocument y =
+            oneLine(1000, 2345, {{"And ", 1000, 500}, {"a[b]", 1800, 545}}, QStringLiteral("译"));
         y.title = QStringLiteral("歌");
-        Line plain;
-        plain.startMs = 5000;
+        TimedLine& plain = *y.appendLine();
+        plain = lineAt(5000);
         plain.text = QStringLiteral("end");
-        y.lines.append(plain);
         WriteOptions o;
         o.layout = TranslationLayout(layout);
         o.separator = QStringLiteral(" | ");
@@ -234,13 +269,13 @@ class TestWordFormats : public QObject {
             R"({"language":0,"lyricContent":[["传达"],["第二"]],"type":1}],"version":1})";
         const QStringList lines = {"[ar:歌手]", "[language:" + QString::fromLatin1(json.toBase64()) + "]",
                                    "[1000,500]<0,250,0>伝<250,250,0>え", "[2000,100]<0,100,0>二"};
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(KrcWords::read(lines, y));
         QCOMPARE(y.artist, QStringLiteral("歌手"));
-        QCOMPARE(y.lines.size(), 2);
-        QCOMPARE(y.lines[0].translation, QStringLiteral("传达"));
-        QCOMPARE(y.lines[0].romanisation, QStringLiteral("tsutae"));
-        QCOMPARE(y.lines[1].translation, QStringLiteral("第二"));
+        QCOMPARE(y.lineCount(), 2);
+        QCOMPARE(y.line(1).translation, QStringLiteral("传达"));
+        QCOMPARE(y.line(1).romanisation, QStringLiteral("tsutae"));
+        QCOMPARE(y.line(2).translation, QStringLiteral("第二"));
 
         const QStringList out = KrcWords::write(y, WriteOptions());
         QCOMPARE(out.size(), 4);
@@ -250,10 +285,10 @@ class TestWordFormats : public QObject {
         const QJsonObject back =
             QJsonDocument::fromJson(QByteArray::fromBase64(out[1].mid(10).chopped(1).toLatin1())).object();
         QCOMPARE(back.value("content").toArray().size(), 2);
-        Lyric again;
+        SubtitleDocument again;
         QVERIFY(KrcWords::read(out, again));
-        QCOMPARE(again.lines[1].translation, QStringLiteral("第二"));
-        QCOMPARE(again.lines[0].romanisation, QStringLiteral("tsutae"));
+        QCOMPARE(again.line(2).translation, QStringLiteral("第二"));
+        QCOMPARE(again.line(1).romanisation, QStringLiteral("tsutae"));
     }
 
     void krcContentAndEncryption() {
@@ -276,10 +311,10 @@ class TestWordFormats : public QObject {
                                    "\"/>",
                                    "</LyricInfo>",
                                    "</QrcInfos>"};
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(Qrc::read(lines, y));
         QCOMPARE(y.title, QStringLiteral("A & B"));
-        QCOMPARE(describe(y.lines.first().pieces), QStringLiteral("Rock@0+300 &Roll@300+300"));
+        QCOMPARE(describe(y.line(1).syllables), QStringLiteral("Rock@0+300 &Roll@300+300"));
         QCOMPARE(Qrc::write(y, WriteOptions()),
                  (QStringList{"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<QrcInfos>",
                               "<QrcHeadInfo SaveTime=\"0\" Version=\"100\"/>", "<LyricInfo LyricCount=\"1\">",
@@ -287,23 +322,24 @@ class TestWordFormats : public QObject {
                               "[0,600]Rock(0,300)&amp;Roll(300,300)\"/>", "</LyricInfo>", "</QrcInfos>"}));
     }
 
+    // A credit line has no end of its own: it lasts until the lyric begins.
     void yrcCreditsAndWriting() {
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(Yrc::read(
             {R"({"t":0,"c":[{"tx":"作词: "},{"tx":"某人"}]})", "[420,600](420,300,0)a(720,300,0)b"}, y));
-        QCOMPARE(y.lines.size(), 2);
-        QCOMPARE(y.lines[0].text, QStringLiteral("作词: 某人"));
-        QVERIFY(y.lines[0].pieces.isEmpty());
+        QCOMPARE(y.lineCount(), 2);
+        QCOMPARE(y.line(1).text, QStringLiteral("作词: 某人"));
+        QVERIFY(y.line(1).syllables.isEmpty());
         QCOMPARE(Yrc::write(y, WriteOptions()),
-                 (QStringList{"[0,0](0,0,0)作词: 某人", "[420,600](420,300,0)a(720,300,0)b"}));
+                 (QStringList{"[0,420](0,420,0)作词: 某人", "[420,600](420,300,0)a(720,300,0)b"}));
     }
 
     void lysKeepsItsMark() {
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(
             Lys::read({"[ti:t]", "[from:x]", "[7]I'm (28494,692)here(29186,588)", "[4]go(30000,100)"}, y));
-        QCOMPARE(y.lines.size(), 2);
-        QCOMPARE(y.lines[0].voice, 7);
+        QCOMPARE(y.lineCount(), 2);
+        QCOMPARE(y.line(1).voice, 7);
         QCOMPARE(Lys::write(y, WriteOptions()),
                  (QStringList{"[ti:t]", "[7]I'm (28494,692)here(29186,588)", "[4]go(30000,100)"}));
     }
@@ -328,21 +364,22 @@ class TestWordFormats : public QObject {
             "  </p>",
             "  <p begin=\"01:54.360\" end=\"01:55.381\" itunes:key=\"L2\">やった</p>",
             "</div></body></tt>"};
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(Ttml::read(lines, y));
         QCOMPARE(y.title, QStringLiteral("Sigma"));
-        QCOMPARE(y.lines.size(), 3);
-        QCOMPARE(describe(y.lines[0].pieces), QStringLiteral("いっ@37147+108 で@37255+335"));
-        QCOMPARE(y.lines[0].translation, QStringLiteral("一起来玩吧！"));
-        QCOMPARE(y.lines[0].romanisation, QStringLiteral("i dde"));
-        QCOMPARE(describe(y.lines[1].pieces), QStringLiteral("(yeah)@38000+500"));
-        QCOMPARE(y.lines[2].text, QStringLiteral("やった"));
-        QVERIFY(y.lines[2].pieces.isEmpty());
-        QCOMPARE(y.lines[2].translation, QStringLiteral("头部译文"));
+        QCOMPARE(y.lineCount(), 3);
+        QCOMPARE(describe(y.line(1).syllables), QStringLiteral("いっ@37147+108 で@37255+335"));
+        QCOMPARE(y.line(1).translation, QStringLiteral("一起来玩吧！"));
+        QCOMPARE(y.line(1).romanisation, QStringLiteral("i dde"));
+        QCOMPARE(describe(y.line(2).syllables), QStringLiteral("(yeah)@38000+500"));
+        QCOMPARE(y.line(3).text, QStringLiteral("やった"));
+        QVERIFY(y.line(3).syllables.isEmpty());
+        QCOMPARE(y.line(3).translation, QStringLiteral("头部译文"));
     }
 
     void ttmlWriter() {
-        Lyric y = oneLine(1000, 2500, {{"Hi ", 1000, 500}, {"<you>", 1500, 1000}}, QStringLiteral("你好"));
+        SubtitleDocument y =
+            oneLine(1000, 2500, {{"Hi ", 1000, 500}, {"<you>", 1500, 1000}}, QStringLiteral("你好"));
         y.title = QStringLiteral("T&T");
         const QStringList out = Ttml::write(y, WriteOptions());
         QCOMPARE(out.size(), 5);
@@ -368,8 +405,9 @@ class TestWordFormats : public QObject {
         QFETCH(int, tag);
         QFETCH(QString, event);
         event.replace(QStringLiteral("{a}"), QStringLiteral("(a)"));
-        const Lyric y = oneLine(1004, 3000, {{"他", 1050, 140}, {"生", 1190, 310}, {"{a}", 1700, 100}},
-                                QStringLiteral("His life"));
+        const SubtitleDocument y =
+            oneLine(1004, 3000, {{"他", 1050, 140}, {"生", 1190, 310}, {"{a}", 1700, 100}},
+                    QStringLiteral("His life"));
         WriteOptions o;
         o.karaokeTag = KaraokeTag(tag);
         const QStringList out = AssKaraoke::write(y, o);
@@ -378,43 +416,42 @@ class TestWordFormats : public QObject {
                  QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,") + event);
         QCOMPARE(out.last(),
                  QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,Translation,,0,0,0,,His life"));
-        Lyric back;
+        SubtitleDocument back;
         QVERIFY(AssKaraoke::read(out, back));
-        QCOMPARE(back.lines.size(), 1);
-        QCOMPARE(back.lines[0].translation, QStringLiteral("His life"));
-        QCOMPARE(describe(back.lines[0].pieces), QStringLiteral("他@1050+140 生@1190+310 (a)@1700+100"));
+        QCOMPARE(back.lineCount(), 1);
+        QCOMPARE(back.line(1).translation, QStringLiteral("His life"));
+        QCOMPARE(describe(back.line(1).syllables), QStringLiteral("他@1050+140 生@1190+310 (a)@1700+100"));
         QVERIFY(AssKaraoke::looksLike(out));
         QVERIFY(!AssKaraoke::looksLike({"Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,{\\b1}plain"}));
     }
 
     void vttWriter() {
-        Lyric y = oneLine(160, 1000, {{"One ", 160, 240}, {"two", 400, 300}, {"a<b", 800, 100}});
-        Line plain;
-        plain.startMs = 2000;
-        plain.endMs = 3000;
+        SubtitleDocument y = oneLine(160, 1000, {{"One ", 160, 240}, {"two", 400, 300}, {"a<b", 800, 100}});
+        TimedLine& plain = *y.appendLine();
+        plain = lineAt(2000);
+        setEnd(plain, 3000);
         plain.text = QStringLiteral("Line\\nbreak");
-        y.lines.append(plain);
         const QStringList out = Vtt::write(y, WriteOptions());
         QCOMPARE(out, (QStringList{"WEBVTT", "", "00:00:00.160 --> 00:00:01.000",
                                    "One <00:00:00.400>two<00:00:00.700><00:00:00.800>a&lt;b<00:00:00.900>",
                                    "", "00:00:02.000 --> 00:00:03.000", "Line", "break", ""}));
-        Lyric back;
+        SubtitleDocument back;
         QVERIFY(Vtt::read(out, back));
-        QCOMPARE(back.lines[0].pieces, y.lines[0].pieces);
-        QCOMPARE(back.lines[1].text, QStringLiteral("Line\\nbreak"));
+        QCOMPARE(back.line(1).syllables, y.line(1).syllables);
+        QCOMPARE(back.line(2).text, QStringLiteral("Line\\nbreak"));
     }
 
     void vttSkipsNotesAndStyles() {
-        Lyric y;
+        SubtitleDocument y;
         QVERIFY(Vtt::read({"WEBVTT - title", "", "NOTE a --> b is not a cue here", "", "STYLE",
                            "::cue { color: red }", "", "00:01.000 --> 00:02.000", "x"},
                           y));
-        QCOMPARE(y.lines.size(), 1);
-        QCOMPARE(y.lines[0].startMs, 1000);
+        QCOMPARE(y.lineCount(), 1);
+        QCOMPARE(startMs(y.line(1)), 1000);
     }
 
     void equalSharesPerCharacter() {
-        const QList<Piece> p = equalShares(QStringLiteral("长城𠀀e\u0301"), 1000, 2001);
+        const QList<Syllable> p = equalShares(QStringLiteral("长城𠀀e\u0301"), 1000, 2001);
         QCOMPARE(describe(p), QStringLiteral("长@1000+250 城@1250+250 𠀀@1500+250 e\u0301@1750+251"));
     }
 

@@ -15,6 +15,7 @@
 #include "convert/formats/vtt.h"
 #include "convert/formats/wordtiming.h"
 #include "convert/formats/yrc.h"
+#include "convert/subtitledocument.h"
 
 using namespace WordTiming;
 
@@ -22,8 +23,8 @@ namespace {
 
 struct Format {
     const char* name;
-    bool (*read)(const QStringList&, Lyric&);
-    QStringList (*write)(const Lyric&, const WriteOptions&);
+    bool (*read)(const QStringList&, SubtitleDocument&);
+    QStringList (*write)(const SubtitleDocument&, const WriteOptions&);
     qint64 unitMs;
     bool translations;
 };
@@ -49,59 +50,58 @@ struct Dice {
     }
 };
 
-Lyric lyric(bool chinese) {
+SubtitleDocument lyric(bool chinese) {
     const QString hanzi = QStringLiteral(
         "长城内外惟余莽莽大河上下顿失滔滔山舞银蛇原驰蜡象欲与天公试比高须晴日看红装素裹分外妖娆");
     const QStringList words = {"Lately ",   "I've ",  "been ", "losing ",   "sleep ",
                                "dreaming ", "about ", "the ",  "things ",   "that ",
                                "we ",       "could ", "be ",   "counting ", "stars"};
     Dice dice{chinese ? 7u : 11u};
-    Lyric y;
+    SubtitleDocument y;
     y.title = chinese ? QStringLiteral("沁园春") : QStringLiteral("Stars");
     y.artist = QStringLiteral("Someone");
     qint64 at = 1230;
     for (int i = 0; i < 30; ++i) {
-        Line l;
-        l.startMs = at;
+        TimedLine l = lineAt(at);
         const int n = 4 + dice.next(6);
         for (int k = 0; k < n; ++k) {
             const QString text =
                 chinese ? QString(hanzi[dice.next(hanzi.size())]) : words[dice.next(words.size())];
             const qint64 length = 90 + dice.next(600);
-            l.pieces.append({text, at, length});
+            l.syllables.append({text, at, length});
             at += length;
             if (dice.next(4) == 0) at += 50 + dice.next(300);  // a breath between words
         }
-        l.endMs = l.pieces.last().endMs();
-        l.text = joinedText(l.pieces);
+        setEnd(l, l.syllables.last().endMs());
+        l.text = joinedText(l.syllables);
         l.translation = chinese ? QStringLiteral("Line %1 of the translation").arg(i + 1)
                                 : QStringLiteral("第%1行的译文").arg(i + 1);
-        y.lines.append(l);
+        *y.appendLine() = l;
         at += 400 + dice.next(2000);
     }
     return y;
 }
 
 // Empty when b holds a's pieces and translations as the unit allows; else what differs first.
-QString difference(const Lyric& a, const Lyric& b, qint64 unitMs, bool translations) {
-    if (a.lines.size() != b.lines.size())
-        return QStringLiteral("%1 lines, then %2").arg(a.lines.size()).arg(b.lines.size());
+QString difference(const SubtitleDocument& a, const SubtitleDocument& b, qint64 unitMs, bool translations) {
+    if (a.lineCount() != b.lineCount())
+        return QStringLiteral("%1 lines, then %2").arg(a.lineCount()).arg(b.lineCount());
     // A time printed in a coarser unit is cut down, so it comes back as much as one unit early.
     auto close = [&](qint64 x, qint64 y) { return y <= x && x - y < unitMs; };
-    for (qsizetype i = 0; i < a.lines.size(); ++i) {
-        const Line& x = a.lines[i];
-        const Line& y = b.lines[i];
-        if (!close(x.startMs, y.startMs))
-            return QStringLiteral("line %1 starts at %2, then %3").arg(i + 1).arg(x.startMs).arg(y.startMs);
+    for (int i = 0; i < a.lineCount(); ++i) {
+        const TimedLine& x = a.line(i + 1);
+        const TimedLine& y = b.line(i + 1);
+        if (!close(startMs(x), startMs(y)))
+            return QStringLiteral("line %1 starts at %2, then %3").arg(i + 1).arg(startMs(x)).arg(startMs(y));
         if (x.text != y.text) return QStringLiteral("line %1: %2 / %3").arg(i + 1).arg(x.text, y.text);
-        if (x.pieces.size() != y.pieces.size())
+        if (x.syllables.size() != y.syllables.size())
             return QStringLiteral("line %1: %2 pieces, then %3")
                 .arg(i + 1)
-                .arg(x.pieces.size())
-                .arg(y.pieces.size());
-        for (qsizetype k = 0; k < x.pieces.size(); ++k) {
-            const Piece& p = x.pieces[k];
-            const Piece& q = y.pieces[k];
+                .arg(x.syllables.size())
+                .arg(y.syllables.size());
+        for (qsizetype k = 0; k < x.syllables.size(); ++k) {
+            const Syllable& p = x.syllables[k];
+            const Syllable& q = y.syllables[k];
             if (p.text != q.text || !close(p.startMs, q.startMs) || !close(p.endMs(), q.endMs()))
                 return QStringLiteral("line %1 piece %2: %3@%4+%5, then %6@%7+%8")
                     .arg(i + 1)
@@ -121,8 +121,8 @@ QString difference(const Lyric& a, const Lyric& b, qint64 unitMs, bool translati
     return QString();
 }
 
-Lyric through(const Lyric& y, const Format& f, const WriteOptions& o = WriteOptions()) {
-    Lyric back;
+SubtitleDocument through(const SubtitleDocument& y, const Format& f, const WriteOptions& o = WriteOptions()) {
+    SubtitleDocument back;
     if (!f.read(f.write(y, o), back)) back.lines.clear();
     return back;
 }
@@ -145,8 +145,8 @@ class TestWordRoundTrip : public QObject {
         QFETCH(int, format);
         QFETCH(bool, chinese);
         const Format& f = kFormats[format];
-        const Lyric y = lyric(chinese);
-        const Lyric back = through(y, f);
+        const SubtitleDocument y = lyric(chinese);
+        const SubtitleDocument back = through(y, f);
         QCOMPARE(difference(y, back, f.unitMs, f.translations), QString());
         if (f.write != Vtt::write) QCOMPARE(back.title, y.title);  // WebVTT has no title
     }
@@ -165,7 +165,7 @@ class TestWordRoundTrip : public QObject {
         QFETCH(int, layout);
         WriteOptions o;
         o.layout = TranslationLayout(layout);
-        const Lyric y = lyric(true);
+        const SubtitleDocument y = lyric(true);
         QCOMPARE(difference(y, through(y, kFormats[format], o), kFormats[format].unitMs, true), QString());
     }
 
@@ -182,8 +182,8 @@ class TestWordRoundTrip : public QObject {
         const Format& fa = kFormats[a];
         const Format& fb = kFormats[b];
         for (bool chinese : {true, false}) {
-            const Lyric fromA = through(lyric(chinese), fa);
-            const Lyric again = through(through(fromA, fb), fa);
+            const SubtitleDocument fromA = through(lyric(chinese), fa);
+            const SubtitleDocument again = through(through(fromA, fb), fa);
             QCOMPARE(
                 difference(fromA, again, std::max(fa.unitMs, fb.unitMs), fa.translations && fb.translations),
                 QString());

@@ -8,6 +8,7 @@
 #include "editor/ui/editoropening.h"
 #include "editor/ui/frmeditor.h"
 #include "support/ui/windowfixture.h"
+#include "uikit/timing/syllablestrip.h"
 
 using Editor::EditorJournal;
 
@@ -30,6 +31,9 @@ class TstFrmEditor : public QObject {
     void savesToTheChosenFormatNeverOverTheSourceUnasked();
     void unsavedWorkComesBackAfterClose();
     void cellEditsAreUndoable();
+    void mediaLoadsWithoutWaiting();
+    void pictureShowsTheLinesAsTheyStand();
+    void stripDragsEdgesAndBoundaries();
 
   private:
     struct Fx {
@@ -246,3 +250,131 @@ void TstFrmEditor::cellEditsAreUndoable() {
 
 QTEST_MAIN(TstFrmEditor)
 #include "tst_frmeditor.moc"
+
+void TstFrmEditor::mediaLoadsWithoutWaiting() {
+    Fx x;
+    QVERIFY(x.w->openLyric(x.srt));
+    x.player()->setHoldLoads(true);
+    x.player()->setDuration(120);
+    QVERIFY(x.w->openMedia(x.f.write(QStringLiteral("song.mp3"), "fake")));
+    // The window answers at once; marks wait for the song.
+    QVERIFY(x.player()->isLoading());
+    QVERIFY(child<QLabel>(*x.w, "LblStatus")->text().contains(Timing::kLoadingMedia));
+    QVERIFY(!child<QPushButton>(*x.w, "CmdMarkStart")->isEnabled());
+    x.f.keys.tap(KeyState::Key::F9);
+    x.w->timerHotkeyTick();
+    QCOMPARE(x.w->session().historyDone(), 0);
+    x.player()->deliverLoad();
+    QVERIFY(child<QPushButton>(*x.w, "CmdMarkStart")->isEnabled());
+    QVERIFY(!child<QLabel>(*x.w, "LblStatus")->text().contains(Timing::kLoadingMedia));
+    x.f.clock.advance(0.5);
+    x.player()->report(4.0, x.f.clock.now());
+    x.f.keys.tap(KeyState::Key::F9);
+    x.w->timerHotkeyTick();
+    QCOMPARE(x.w->session().lines()[0].startMs, 4000);
+
+    // A file the player cannot load: told, and the lines can still be worked on.
+    Fx bad;
+    QVERIFY(bad.w->openLyric(bad.srt));
+    bad.player()->setLoadFailure(QStringLiteral("no such codec"));
+    bad.f.dialogs.answerMessage();
+    QVERIFY(!bad.w->openMedia(bad.f.write(QStringLiteral("broken.mp3"), "fake")));
+    QCOMPARE(bad.f.dialogs.messages().size(), 1);
+    QVERIFY(bad.f.dialogs.messages()[0].contains(QStringLiteral("非法视频/音频文件!")));
+    QVERIFY(!child<QPushButton>(*bad.w, "CmdMarkStart")->isEnabled());
+    QVERIFY(child<QPushButton>(*bad.w, "CmdSplit")->isEnabled());
+}
+
+void TstFrmEditor::pictureShowsTheLinesAsTheyStand() {
+    Fx x;
+    x.withMedia();
+    QVERIFY(x.w->openLyric(x.f.write(QStringLiteral("two.srt"),
+                                     "1\r\n00:00:01,000 --> 00:00:03,000\r\n第一行\r\n第二行\r\n\r\n"
+                                     "2\r\n00:00:05,000 --> 00:00:06,000\r\nlast\r\n")));
+    QCOMPARE(x.player()->subtitleAt(2.0), QStringLiteral("第一行\n第二行"));
+    QCOMPARE(x.player()->subtitleAt(4.0), QString());
+    // A mark moves what the picture shows with it, and undo moves it back.
+    x.f.clock.advance(0.5);
+    x.player()->report(2.5, x.f.clock.now());
+    x.f.keys.tap(KeyState::Key::F9);
+    x.w->timerHotkeyTick();
+    QCOMPARE(x.player()->subtitleAt(2.0), QString());
+    QCOMPARE(x.player()->subtitleAt(2.6), QStringLiteral("第一行\n第二行"));
+    x.table()->setFocus();
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(x.table(), &back);
+    QCOMPARE(x.player()->subtitleAt(2.0), QStringLiteral("第一行\n第二行"));
+    // An edited text shows as typed.
+    QVERIFY(x.table()->model()->setData(x.table()->model()->index(1, 4), QStringLiteral("最后一句")));
+    QTRY_COMPARE(x.player()->subtitleAt(5.5), QStringLiteral("最后一句"));
+}
+
+void TstFrmEditor::stripDragsEdgesAndBoundaries() {
+    Fx x;
+    x.withMedia();
+    QVERIFY(x.w->openLyric(x.srt));
+    auto* strip = child<SyllableStrip>(*x.w, "SyllableStrip");
+    QVERIFY(strip->isVisible() && strip->width() > 300);
+    strip->setView(0, 10);
+    const auto at = [&](double seconds) { return QPoint(int(std::lround(strip->xForTime(seconds))), 70); };
+    // One pixel is a few milliseconds here.
+    const double pixel = strip->timeForX(1) - strip->timeForX(0);
+    const auto near = [&](qint64 ms, qint64 want) {
+        return std::abs(ms - want) <= std::lround(pixel * 1000) + 1;
+    };
+    const auto drag = [&](double from, double to) {
+        QTest::mousePress(strip, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(strip, at(to));
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, at(to));
+    };
+
+    // The table's mode: the selected line's edges.
+    drag(1.0, 0.8);
+    QVERIFY2(near(x.w->session().lines()[0].startMs, 800),
+             qPrintable(QString::number(x.w->session().lines()[0].startMs)));
+    drag(3.0, 3.4);
+    QVERIFY(near(x.w->session().lines()[0].endMs, 3400));
+    QCOMPARE(x.w->session().historyDone(), 2);
+
+    // 逐字打轴: the syllables as boxes; a boundary moves both syllables that share it.
+    child<QPushButton>(*x.w, "ChkKaraoke")->click();
+    x.player()->setState(MediaPlayer::State::Playing);
+    for (const double t : {1.0, 1.5, 2.0, 2.5}) {
+        x.f.clock.advance(0.5);
+        x.player()->report(t, x.f.clock.now());
+        x.f.keys.tap(KeyState::Key::F9);
+        x.w->timerHotkeyTick();
+    }
+    x.f.clock.advance(0.5);
+    x.player()->report(3.0, x.f.clock.now());
+    x.f.keys.tap(KeyState::Key::F10);
+    x.w->timerHotkeyTick();
+    QCOMPARE(strip->boxes().size(), 4);
+    QCOMPARE(strip->boxes()[1].text, QStringLiteral("风"));
+    drag(1.5, 1.7);
+    const QList<Editor::Syllable>& syl = x.w->session().lines()[0].syllables;
+    QVERIFY(near(syl[0].endMs, 1700));
+    QCOMPARE(syl[1].startMs, syl[0].endMs);
+    // Held between the far edges of the two: 夜 cannot be dragged past 风's end.
+    drag(1.7, 2.6);
+    QCOMPARE(syl[0].endMs, 2000);
+    QCOMPARE(syl[1].startMs, 2000);
+    QCOMPARE(syl[1].endMs, 2000);
+    // The line's edges are not dragged here: the first boundary is 夜's start (and the line's).
+    drag(1.0, 0.9);
+    QVERIFY(near(x.w->session().lines()[0].syllables[0].startMs, 900));
+    QCOMPARE(x.w->session().lines()[0].startMs, x.w->session().lines()[0].syllables[0].startMs);
+
+    // A click on a box plays that syllable and stops at its end.
+    x.player()->clearCalls();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, at(2.25));
+    QCOMPARE(x.player()->calls(), (QStringList{QStringLiteral("seek 2"), QStringLiteral("play")}));
+    x.f.clock.advance(0.4);
+    x.player()->report(2.4, x.f.clock.now());
+    x.w->timerFrameTick();
+    QCOMPARE(x.player()->calls().size(), 2);
+    x.f.clock.advance(0.11);
+    x.player()->report(2.51, x.f.clock.now());
+    x.w->timerFrameTick();
+    QCOMPARE(x.player()->calls().last(), QStringLiteral("pause"));
+}
