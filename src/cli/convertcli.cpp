@@ -29,13 +29,14 @@ QString usageText() {
                "                       [--lrc-translation same-tag|before-next|joined] "
                "[--translation-separator "
                "文字]\n"
-               "                       [--karaoke-tag k|kf|ko] [--lrc-pairs] 源文件...\n"
+               "                       [--karaoke-tag k|kf|ko] [--lrc-pairs] [--srt-translation] 源文件...\n"
                "-o - 把结果写到标准输出。\n"
                "--shift 整体平移（负数提前），--frame-rates 按帧率换算（如 25:23.976），\n"
                "--sync 按同步点调整（一个点即平移，两个以上按直线或折线）；时间用秒或 时:分:秒.毫秒。\n"
                "--lrc-translation 译文在 LRC 中的位置：同一时间标签、下一行前一单位、同一行（用 "
                "--translation-separator 分隔）；\n"
-               "--karaoke-tag ASS 卡拉OK 标签；--lrc-pairs 把普通 LRC 中同一时间的第二行读作译文。\n"
+               "--karaoke-tag ASS 卡拉OK 标签；--lrc-pairs 把普通 LRC 中同一时间的第二行读作译文；\n"
+               "--srt-translation 把 SRT 中两行以上字幕的最后一行读作译文。\n"
                "类型：") +
            types.join(u' ') + u'\n';
 }
@@ -87,15 +88,17 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     const QCommandLineOption karaokeOpt(QStringLiteral("karaoke-tag"), QString(), QStringLiteral("TAG"),
                                         QStringLiteral("k"));
     const QCommandLineOption pairsOpt(QStringLiteral("lrc-pairs"));
+    const QCommandLineOption srtTranslationOpt(QStringLiteral("srt-translation"));
     const QCommandLineOption forceOpt(QStringLiteral("force"));
     const QCommandLineOption shiftOpt(QStringLiteral("shift"), QString(), QStringLiteral("SECONDS"));
     const QCommandLineOption frameRatesOpt(QStringLiteral("frame-rates"), QString(),
                                            QStringLiteral("FROM:TO"));
     const QCommandLineOption syncOpt(QStringLiteral("sync"), QString(), QStringLiteral("OLD=NEW"));
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({typeOpt, outputOpt, dirOpt, lastLineOpt, frameOpt, noHeaderOpt, noOffsetOpt,
-                       encodingOpt, sourceEncodingOpt, chineseOpt, forceOpt, shiftOpt, frameRatesOpt, syncOpt,
-                       layoutOpt, separatorOpt, karaokeOpt, pairsOpt, helpOpt});
+    parser.addOptions({typeOpt,      outputOpt,   dirOpt,        lastLineOpt,       frameOpt,
+                       noHeaderOpt,  noOffsetOpt, encodingOpt,   sourceEncodingOpt, chineseOpt,
+                       forceOpt,     shiftOpt,    frameRatesOpt, syncOpt,           layoutOpt,
+                       separatorOpt, karaokeOpt,  pairsOpt,      srtTranslationOpt, helpOpt});
 
     if (!parser.parse(QStringList{QStringLiteral("tonvelle-convert")} + args)) {
         err << parser.errorText() << u'\n' << usageText();
@@ -149,6 +152,7 @@ int runConvertCliWith(const QStringList& args, QTextStream& out, QTextStream& er
     options.smi = smi;
     options.words.lrcTranslationSeparator = parser.value(separatorOpt);
     options.words.lrcPairsAsTranslation = parser.isSet(pairsOpt);
+    options.words.srtLastRowAsTranslation = parser.isSet(srtTranslationOpt);
 
     SubtitleDocument doc;
     doc.options.targetType = type;

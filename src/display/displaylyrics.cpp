@@ -1,12 +1,17 @@
 #include "display/displaylyrics.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "common/exchangesort.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
+#include "convert/driver.h"
 #include "convert/formats/elrc.h"
+#include "convert/formats/vlrc.h"
+#include "convert/formattable.h"
 #include "convert/subtitledocument.h"
 
 namespace {
@@ -22,7 +27,70 @@ bool fieldNumber(const QString& field, int* out) {
 
 const DisplayEntry kEmptyEntry;
 
+const QString kBadLyrics = QStringLiteral("非法LRC文件或磁盘写入错误!");
+
+// The display shows one line of text: a break inside a subtitle becomes a space.
+QString oneLine(QString text) {
+    return text.replace(QStringLiteral("\\n"), QStringLiteral(" "));
+}
+
 }  // namespace
+
+bool DisplayLyrics::open(const QString& path) {
+    m_message.clear();
+    if (Formats::extensionOf(path).compare(u"lrc", Qt::CaseInsensitive) == 0) {
+        const TextFile::ReadResult r = TextFile::read(path);
+        // A stamp before every word ("[00:01.00]夜[00:01.50]风") is for the converter's reader;
+        // any other LRC is read as this window always read it.
+        if (!(r.ok && Vlrc::looksLike(r.lines) && !Elrc::looksLike(r.lines))) {
+            m_refusal = TextFile::refusalMessage(r.failure);
+            const bool ok = r.ok && load(r.lines);
+            if (!ok) m_message = m_refusal.isEmpty() ? kBadLyrics : m_refusal;
+            return ok;
+        }
+    }
+    return openByTable(path);
+}
+
+bool DisplayLyrics::openByTable(const QString& path) {
+    m_refusal.clear();
+    auto doc = std::make_unique<SubtitleDocument>();
+    if (!readSourceInto(*doc, path)) {
+        QStringList said;
+        for (const QString& m : doc->takeMessages())
+            said << messageText(m);
+        m_message = said.isEmpty() ? kBadLyrics : said.join(u'\n');
+        return false;
+    }
+    // The lyric's own offset counts here as in an LRC: a positive one shows every line earlier.
+    if (doc->offsetMs != 0) doOffset(*doc, doc->offsetMs);
+    const int count = doc->lineCount();
+    if (count > kMaxEntries) {
+        m_message = kBadLyrics;
+        return false;
+    }
+    std::vector<DisplayEntry> entries(count + 3);
+    for (int i = 1; i <= count; ++i) {
+        const TimedLine& line = doc->line(i);
+        DisplayEntry& e = entries[i];
+        const qint64 ms = std::max<qint64>(0, line.start.totalMs());
+        e.minutes = int(ms / 60000);
+        e.seconds = int(ms / 1000 % 60);
+        e.hundredths = int(ms % 1000 / 10);
+        e.timeSec = double(ms) / 1000;
+        e.text = oneLine(line.text);
+        for (Syllable y : line.syllables) {
+            y.text = oneLine(y.text);
+            e.pieces.append(y);
+        }
+    }
+    // Shown in time order; lines that start together keep the file's order.
+    std::stable_sort(entries.begin() + 1, entries.begin() + 1 + count,
+                     [](const DisplayEntry& a, const DisplayEntry& b) { return a.timeSec < b.timeSec; });
+    m_entries = std::move(entries);
+    m_count = count;
+    return true;
+}
 
 bool DisplayLyrics::openLRC(const QString& path) {
     const TextFile::ReadResult r = TextFile::read(path);

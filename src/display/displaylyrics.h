@@ -27,6 +27,11 @@ class DisplayLyrics {
     // Loads the file; false (and nothing loaded) when it cannot be read, a tag field is not a
     // number, or it holds more than kMaxEntries time tags. Lines end at CR LF, CR or LF.
     bool openLRC(const QString& path);
+    // Any lyric or subtitle the converter reads: an LRC through openLRC() (a verbatim one, with a
+    // stamp before each word, through the converter's reader), every other format through the
+    // converter's reader, its word times kept. After a failure message() says why.
+    bool open(const QString& path);
+    const QString& message() const { return m_message; }
     // After openLRC failed: the message for a file refused unread (larger than 64 MB, not a
     // regular file), empty for every other failure.
     const QString& refusal() const { return m_refusal; }
@@ -40,10 +45,12 @@ class DisplayLyrics {
 
   private:
     static void readWords(DisplayEntry& e, double offset);
+    bool openByTable(const QString& path);
 
     std::vector<DisplayEntry> m_entries;  // index 0 unused
     int m_count = 0;
     QString m_refusal;
+    QString m_message;
 };
 
 // Which line is current at a time, and the three texts shown (previous, current, next).

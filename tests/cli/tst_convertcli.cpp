@@ -132,6 +132,13 @@ void TstConvertCli::convertsWordTimedLyrics() {
     r = run({"-t", "srt", "--lrc-pairs", "-o", path("p.srt"), pairs});
     QCOMPARE(TestSupport::readBytes(path("p.srt")),
              QByteArray("1\r\n00:00:01,009 --> 00:00:06,009\r\n你好\r\nHello\r\n\r\n"));
+    // And back: the caption's last row is the translation only when asked; a plain two-row SRT is
+    // one line of text.
+    r = run({"-t", "lrc", "--srt-translation", "-o", path("back.lrc"), path("p.srt")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(TestSupport::readBytes(path("back.lrc")), QByteArray("[00:01.00]你好\r\n[00:01.00]Hello\r\n"));
+    r = run({"-t", "lrc", "-o", path("plain.lrc"), path("p.srt")});
+    QCOMPARE(TestSupport::readBytes(path("plain.lrc")), QByteArray("[00:01.00]你好 Hello\r\n"));
 }
 
 void TstConvertCli::neverOverwritesWithoutForce() {

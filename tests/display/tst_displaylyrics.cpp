@@ -36,6 +36,8 @@ class TstDisplayLyrics : public QObject {
     void startDelay();
     void companionFiles();
     void wordTimedLines();
+    void opensWhatTheConverterReads_data();
+    void opensWhatTheConverterReads();
 };
 
 // Each row: file lines, then the expected entries as "seconds=text" in time order.
@@ -264,6 +266,54 @@ void TstDisplayLyrics::wordTimedLines() {
     QVERIFY(plain.load({"[00:01.00]a <b> c"}));
     QCOMPARE(plain.text(1), QStringLiteral("a <b> c"));
     QVERIFY(plain.entry(1).pieces.isEmpty());
+}
+
+// Every format the converter reads opens in the display; word-timed ones keep their word times,
+// which is what the sung colour follows. Each row: file name and bytes, then the entries as
+// "seconds=text" and the first entry's pieces as "text@start-end" (ms).
+void TstDisplayLyrics::opensWhatTheConverterReads_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("pieces");
+    QTest::newRow("krc text") << "歌 词.krc"
+                              << QByteArray(
+                                     "[3000,1001]<0,500,0>Hi <500,501,0>you\r\n"
+                                     "[1000,1000]<0,500,0>\xe4\xbd\xa0<500,500,0>\xe5\xa5\xbd\r\n")
+                              << QStringList{"1=你好", "3=Hi you"} << "你@1000-1500 好@1500-2000";
+    QTest::newRow("verbatim lrc") << "v.lrc"
+                                  << QByteArray("[00:01.00]\xe5\xa4\x9c[00:01.50]\xe9\xa3\x8e[00:02.00]\r\n")
+                                  << QStringList{"1=夜风"} << "夜@1000-1500 风@1500-2000";
+    QTest::newRow("ass karaoke")
+        << "k.ass"
+        << QByteArray(
+               "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+               "Text\r\nDialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,{\\k14}a{\\kf31}b\r\n")
+        << QStringList{"1=ab"} << "a@1000-1140 b@1140-1450";
+    QTest::newRow("srt, two text lines shown as one")
+        << "s.srt" << QByteArray("1\r\n00:00:02,500 --> 00:00:04,000\r\nOne\r\nTwo\r\n\r\n")
+        << QStringList{"2.5=One Two"} << "";
+}
+
+void TstDisplayLyrics::opensWhatTheConverterReads() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, pieces);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    DisplayLyrics lyrics;
+    QVERIFY2(lyrics.open(f.fileName()), qPrintable(lyrics.message()));
+    QStringList got;
+    for (int i = 1; i <= lyrics.entryCount(); ++i)
+        got << QString::number(lyrics.entry(i).timeSec) + u'=' + lyrics.text(i);
+    QCOMPARE(got, entries);
+    QStringList words;
+    for (const Syllable& p : lyrics.entry(1).pieces)
+        words << QStringLiteral("%1@%2-%3").arg(p.text).arg(p.startMs).arg(p.endMs());
+    QCOMPARE(words.join(u' '), pieces);
 }
 
 QTEST_APPLESS_MAIN(TstDisplayLyrics)

@@ -25,6 +25,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
@@ -210,14 +211,15 @@ FrmSrtSync::FrmSrtSync(Services& services, const QString& mediaPath, const QStri
     connect(m_cmdUp, &QPushButton::clicked, this, [this, goTo] { goTo(m_session.currentLine() - 1); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         send({Action::Restore});
-        timer1Tick();
+        showFrame(m_clock->now());
     });
     connect(cmdJump, &QPushButton::clicked, this, &FrmSrtSync::cmdJumpClick);
     connect(cmdFinish, &QPushButton::clicked, this, &FrmSrtSync::cmdFinishClick);
     connect(m_chkAuto, &QPushButton::toggled, this, [this](bool on) { apply(m_session.setAutoRepeat(on)); });
 
-    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
-    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    // One driver for everything that moves with the video; nothing runs while it is still.
+    m_ticker = FrameTicker::of(this, *m_player, *m_clock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmSrtSync::showFrame);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_mediaPath = mediaPath;
 
@@ -248,8 +250,6 @@ void FrmSrtSync::startUp() {
     m_player->play();
     m_wave->open(m_mediaPath);
     apply(m_session.start(m_firstLine));
-    m_timer1->start();
-    m_timer2->start();
     m_hotKeys->start();
     m_timerHotkey->start();
 }
@@ -327,7 +327,7 @@ void FrmSrtSync::refresh() {
                                ? QStringLiteral("重做：") + steps.at(done) + historyTip(steps, done)
                                : QStringLiteral("重做撤销的改动")) +
                           u'\n' + redoKeys);
-    showStatus();
+    showStatus(m_clock->now());
     showOnWave();
     showOverlay();
 }
@@ -343,7 +343,7 @@ void FrmSrtSync::sayJournalError() {
     m_services.dialogs.warn(this, Adjust::Text::journalNotWritten(m_journalName, error));
 }
 
-void FrmSrtSync::showStatus() {
+void FrmSrtSync::showStatus(double seconds) {
     using Timing::StampAction;
     QString keys = m_services.keys.hotKeys().legend(
         canRecord() ? QList<Timing::HotKeys::LegendEntry>{{{StampAction::Start}, QStringLiteral("记录起始")},
@@ -352,7 +352,7 @@ void FrmSrtSync::showStatus() {
                     : QList<Timing::HotKeys::LegendEntry>{{{StampAction::Undo}, QStringLiteral("撤销")}});
     keys = Timing::keysWithNotice(keys, m_session.notice());
     m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineCount(),
-                                            clockText(m_clock->now()), clockText(m_player->duration()),
+                                            clockText(seconds), clockText(m_player->duration()),
                                             m_services.prefs.keyLatencyMs()));
 }
 
@@ -388,13 +388,10 @@ void FrmSrtSync::showOverlay() {
     m_player->showSubtitle(cues);
 }
 
-void FrmSrtSync::timer1Tick() {
-    m_lblTime->setText(clockText(m_clock->now()));
-    showStatus();
-}
-
-void FrmSrtSync::timer2Tick() {
-    const Step step = m_session.tick(m_clock->now());
+void FrmSrtSync::showFrame(double seconds) {
+    m_lblTime->setText(clockText(seconds));
+    showStatus(seconds);
+    const Step step = m_session.tick(seconds);
     if (step.seek) m_player->setCurrentPosition(*step.seek);
 }
 
@@ -473,8 +470,10 @@ void FrmSrtSync::resizeEvent(QResizeEvent* event) {
 
 void FrmSrtSync::closeEvent(QCloseEvent* event) {
     const QString question = m_session.finished() ? QString() : Adjust::Text::kAbandonQuestion;
-    if (Timing::confirmClose(event, m_services.dialogs, this, question))
-        Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
+    if (Timing::confirmClose(event, m_services.dialogs, this, question)) {
+        m_ticker->halt();
+        Timing::stopPlayback(*m_player, {m_timerHotkey});
+    }
 }
 
 void FrmSrtSync::paintEvent(QPaintEvent*) {

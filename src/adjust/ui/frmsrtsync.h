@@ -8,6 +8,7 @@
 #include "adjust/adjustsession.h"
 #include "timing/step.h"
 
+class FrameTicker;
 class MediaClock;
 class MediaPlayer;
 class QLabel;
@@ -43,8 +44,9 @@ class FrmSrtSync : public QWidget {
     MediaPlayer* mediaPlayer1() const { return m_player.get(); }
 
   public Q_SLOTS:
-    void timer1Tick();       // position label
-    void timer2Tick();       // auto-repeat
+    // A frame of the window's FrameTicker (while the media plays, and once after it stops or
+    // seeks): the position label and status line at seconds, and the auto-repeat.
+    void showFrame(double seconds);
     void timerHotkeyTick();  // F9 / F10
 
   private Q_SLOTS:
@@ -67,7 +69,7 @@ class FrmSrtSync : public QWidget {
     void showOnWave();
     void showOverlay();
     void showText();
-    void showStatus();
+    void showStatus(double seconds);
     bool canRecord() const { return m_session.enabled().testFlag(Timing::Action::MarkStart); }
     // A journal write the disk refused, said once (not inside the session's call, where a
     // message box would let timer ticks in); said again only after a write succeeded.
@@ -104,7 +106,6 @@ class FrmSrtSync : public QWidget {
     QPushButton* m_cmdUp = nullptr;
     QPushButton* m_cmdDown = nullptr;
     QPushButton* m_chkAuto = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_timer2 = nullptr;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timerHotkey = nullptr;
 };

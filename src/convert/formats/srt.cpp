@@ -133,6 +133,17 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
     writeDocumentEncoded(doc, path, out, kFormat);
 }
 
+// The caption's last row as the line's translation, the row SRT writers put it in, when rows
+// come above it.
+void takeLastRowAsTranslation(TimedLine& l) {
+    const qsizetype cut = l.text.lastIndexOf(kBreak);
+    if (cut < 0) return;
+    QString last = l.text.mid(cut + kBreak.size());
+    if (isBlank(last)) return;
+    l.translation = std::move(last);
+    l.text.truncate(cut);
+}
+
 }  // namespace
 
 SrtTime parseSrtTime(QStringView text, const FrameRate& frameRate) {
@@ -266,6 +277,7 @@ void readSRT(SubtitleDocument& doc, SourceFile& source) {
             afterBlank = false;
         }
         l.text = text;
+        if (doc.options.words.srtLastRowAsTranslation) takeLastRowAsTranslation(l);
     }
     if (doc.lineCount() == 0)
         doc.failReadAt(0, QStringLiteral("文件中没有“时间 --> 时间”格式的时间行"),

@@ -1,6 +1,8 @@
 #include "convert/formats/ssa.h"
 
+#include <QHash>
 #include <algorithm>
+#include <vector>
 
 #include "buildconfig.h"
 #include "common/numbers.h"
@@ -19,6 +21,7 @@ struct Columns {
     bool seen = false;
     qsizetype start = 0;
     qsizetype end = 0;
+    qsizetype style = 0;
     qsizetype text = 0;
 };
 
@@ -47,6 +50,8 @@ void readFormatLine(const QString& line, Columns& columns) {
             columns.start = i + 1;
         else if (name == u"end")
             columns.end = i + 1;
+        else if (name == u"style")
+            columns.style = i + 1;
         else if (name == u"text")
             columns.text = i + 1;
     }
@@ -55,6 +60,7 @@ void readFormatLine(const QString& line, Columns& columns) {
 struct EventFields {
     QString start;
     QString end;
+    QString style;  // only when the Format line names the column
     QString text;
 };
 
@@ -65,6 +71,7 @@ EventFields byColumns(const QString& line, const Columns& columns) {
     auto field = [&](qsizetype n) { return n >= 1 && n <= fields.size() ? fields[n - 1] : QStringView(); };
     e.start = withoutSpaces(field(columns.start));
     e.end = withoutSpaces(field(columns.end));
+    e.style = field(columns.style).trimmed().toString();
     if (columns.text >= 1 && columns.text <= fields.size()) {
         // Text is the last column: its commas belong to it.
         const qsizetype offset = fields[columns.text - 1].data() - body.data();
@@ -167,7 +174,37 @@ QString formatSsaTime(int min, int sec, int ms) {
            Digits::zeroPadded(sec, 2) + u'.' + Digits::zeroPadded(Digits::floorDiv(ms, 10), 2);
 }
 
-void readSSA(SubtitleDocument& doc, SourceFile& source) {
+namespace {
+
+// The style this program's writers give translations (and name nothing else with).
+const QString kTranslationStyle = QStringLiteral("Translation");
+
+// Key of a line's times, for finding the line a translation event belongs to.
+QPair<qint64, qint64> timesOf(const TimedLine& l) {
+    auto ms = [](const TimeCode& t) { return (qint64(t.min) * 60 + t.sec) * 1000 + t.ms; };
+    return {ms(l.start), ms(l.end)};
+}
+
+// Events of the translation style become the translation of the first other line with the same
+// times that has none yet, wherever it is in the file (this program writes each under its line;
+// others list all translations after all lines). One that finds no such line stays a line.
+void foldTranslations(SubtitleDocument& doc, const std::vector<bool>& translationStyle) {
+    QHash<QPair<qint64, qint64>, QList<int>> waiting;  // line numbers by times, in file order
+    for (int i = 1; i <= doc.lineCount(); ++i)
+        if (!translationStyle[size_t(i - 1)]) waiting[timesOf(doc.line(i))].append(i);
+    std::vector<bool> folded(translationStyle.size(), false);
+    for (int i = 1; i <= doc.lineCount(); ++i) {
+        if (!translationStyle[size_t(i - 1)]) continue;
+        const auto found = waiting.find(timesOf(doc.line(i)));
+        if (found == waiting.end() || found->isEmpty()) continue;
+        doc.line(found->takeFirst()).translation = doc.line(i).text;
+        folded[size_t(i - 1)] = true;
+    }
+    size_t at = 0;
+    doc.lines.removeUnless([&](const TimedLine&) { return !folded[at++]; });
+}
+
+void readEvents(SubtitleDocument& doc, SourceFile& source, bool withTranslations) {
     auto fail = [&] { doc.failRead(readFailureMessage(kFormat)); };
     if (!source.load()) return fail();
     const QStringList& lines = source.lines();
@@ -191,6 +228,7 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         if (line.left(6).toLower() == u"format") readFormatLine(line, columns);
     }
 
+    std::vector<bool> translationStyle;
     for (; at < count; ++at) {
         const QString line = unindented(at);
         // A later section ([Fonts], [Graphics], [Aegisub Extradata]) ends the events. Comment:
@@ -216,9 +254,23 @@ void readSSA(SubtitleDocument& doc, SourceFile& source) {
         l.text = eventText(e.text);
         // Italics, bold, colours: kept beside the plain text for the subtitle writers.
         if (QString styled = Markup::ssaToSrt(e.text); Markup::hasTags(styled)) l.styled = std::move(styled);
+        translationStyle.push_back(e.style == kTranslationStyle);
     }
-    if (doc.lineCount() == 0)
+    if (doc.lineCount() == 0) {
         doc.failReadAt(0, QStringLiteral("文件中没有“Dialogue:”字幕行"), readFailureMessage(kFormat));
+        return;
+    }
+    if (withTranslations) foldTranslations(doc, translationStyle);
+}
+
+}  // namespace
+
+void readSSA(SubtitleDocument& doc, SourceFile& source) {
+    readEvents(doc, source, false);
+}
+
+void readSSAWithTranslations(SubtitleDocument& doc, SourceFile& source) {
+    readEvents(doc, source, true);
 }
 
 QString ssaCreatorComment(const QString& homePage) {
@@ -248,10 +300,10 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
     const bool translated = std::any_of(doc.lines.begin(), doc.lines.end(),
                                         [](const TimedLine& l) { return !l.translation.isEmpty(); });
     if (translated)
-        out.insert(
-            out.indexOf(QStringLiteral("[V4+ Styles]")) + 3,
-            QStringLiteral("Style: Translation,Arial,16,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,0,0,0,0,"
-                           "100,100,0,0.00,1,1,0,2,30,30,10,134"));
+        out.insert(out.indexOf(QStringLiteral("[V4+ Styles]")) + 3,
+                   QStringLiteral("Style: ") + kTranslationStyle +
+                       QStringLiteral(",Arial,16,&H00FFFFFF,&HF0000000,&H00000000,&HF0000000,0,0,0,0,"
+                                      "100,100,0,0.00,1,1,0,2,30,30,10,134"));
     out.reserve(doc.lineCount() * (translated ? 2 : 1) + out.size());
     for (int i = 1; i <= doc.lineCount(); ++i) {
         const TimedLine& l = doc.line(i);
@@ -263,8 +315,8 @@ void writeSSA(SubtitleDocument& doc, const QString& path) {
         out.append(QStringLiteral("Dialogue: 0,") + times + QStringLiteral(",*Default,NTP,0000,0000,0000,,") +
                    text);
         if (!l.translation.isEmpty())
-            out.append(QStringLiteral("Dialogue: 0,") + times +
-                       QStringLiteral(",Translation,NTP,0000,0000,0000,,") +
+            out.append(QStringLiteral("Dialogue: 0,") + times + u',' + kTranslationStyle +
+                       QStringLiteral(",NTP,0000,0000,0000,,") +
                        QString(l.translation).replace(QStringLiteral("\\n"), QStringLiteral("\\N")));
     }
     writeDocumentLines(doc, path, out, kFormat);

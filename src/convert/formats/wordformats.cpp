@@ -243,7 +243,7 @@ void readKrcByContent(SubtitleDocument& doc, SourceFile& source) {
 
 void readSsaByContent(SubtitleDocument& doc, SourceFile& source) {
     if (source.load() && AssKaraoke::looksLike(source.lines())) return readAssKaraoke(doc, source);
-    readSSA(doc, source);
+    readSSAWithTranslations(doc, source);
 }
 
 }  // namespace WordFormats

@@ -20,6 +20,9 @@ struct Choices {
     KaraokeTag assKaraokeTag = KaraokeTag::K;
     // A plain LRC's same-stamp pairs read as line and translation (off: every line is a line).
     bool lrcPairsAsTranslation = false;
+    // An SRT caption of two rows or more read as the line and, in its last row, the translation
+    // (off: every row is the line's text, which is what a plain two-row SRT means).
+    bool srtLastRowAsTranslation = false;
     // A line with only its own time gets its characters timed in equal shares (off: it is written
     // as the format writes a line timed as a whole; the timing editor's lines not tapped yet).
     bool shareLineTimes = true;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "convert/formattable.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
@@ -183,8 +184,8 @@ double FrmLrcShow::lyricTime() const {
 bool FrmLrcShow::openLRC(const QString& path) {
     DisplayLyrics lyrics;
     // A file without a single time tag (an empty or binary one) is no lyric either.
-    if (!lyrics.openLRC(path) || lyrics.entryCount() == 0) {
-        const QString message = lyrics.refusal().isEmpty() ? kBadLyrics : lyrics.refusal();
+    if (!lyrics.open(path) || lyrics.entryCount() == 0) {
+        const QString message = lyrics.message().isEmpty() ? kBadLyrics : lyrics.message();
         m_services.dialogs.warn(this, message);
         return false;
     }
@@ -218,7 +219,8 @@ void FrmLrcShow::playerFailed() {
 void FrmLrcShow::cmdOpenLrcClick() {
     const QString path =
         Kit::FileDialogs(m_services, this, SettingsKeys::FolderLyrics)
-            .openFile(QStringLiteral("打开歌词"), QStringLiteral("LRC歌词文件(*.lrc)|*.lrc"), m_mediaPath);
+            .openFile(QStringLiteral("打开歌词"),
+                      QStringLiteral("LRC歌词文件(*.lrc)|*.lrc|") + Formats::sourceFilter(), m_mediaPath);
     if (path.isEmpty() || !openLRC(path) || m_cmdOpenMedia->isHidden()) return;
     const QString song =
         companionFile(path, {QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("wav")});
@@ -235,7 +237,11 @@ void FrmLrcShow::cmdOpenMediaClick() {
                                        QStringLiteral("所有文件|*.*|WAV（*.wav）|*.wav|MP3（*.mp3）|*.mp3|"
                                                       "WMA（.wma）|*.wma|MIDI（*.mid）|*.mid"));
     if (path.isEmpty() || !loadSong(path) || m_cmdOpenLrc->isHidden()) return;
-    const QString lyrics = companionFile(path, {QStringLiteral("lrc")});
+    // An LRC beside the song first, then any other lyric the converter reads.
+    QStringList kinds = Formats::readableExtensions();
+    kinds.removeAll(QStringLiteral("lrc"));
+    kinds.prepend(QStringLiteral("lrc"));
+    const QString lyrics = companionFile(path, kinds);
     if (!lyrics.isEmpty()) openLRC(lyrics);
 }
 

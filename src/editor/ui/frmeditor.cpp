@@ -27,6 +27,7 @@
 #include "uikit/services/peaks.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/syllablestrip.h"
 #include "uikit/timing/timing.h"
@@ -263,8 +264,9 @@ void FrmEditor::buildControls() {
         refresh();
         m_services.dialogs.warn(this, QStringLiteral("非法视频/音频文件!"));
     });
-    m_timerFrame = Timing::addTimer(this, "TimerFrame", [this] { timerFrameTick(); });
-    m_timerFrame->setInterval(40);
+    // One frame per refresh of the screen while the media plays; none while it stands still.
+    m_ticker = FrameTicker::of(this, *m_player, *m_clock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmEditor::showFrame);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
 }
 
@@ -423,8 +425,7 @@ void FrmEditor::showStatus() {
     m_lblStatus->setText(parts.join(QStringLiteral(" · ")));
 }
 
-void FrmEditor::timerFrameTick() {
-    const double now = m_clock->now();
+void FrmEditor::showFrame(double now) {
     m_lblTime->setText(Editor::timeText(std::llround(now * 1000)));
     if (m_playUntil >= 0 && now >= m_playUntil) {
         m_playUntil = -1;
@@ -483,7 +484,8 @@ bool FrmEditor::eventFilter(QObject* watched, QEvent* event) {
 void FrmEditor::closeEvent(QCloseEvent* event) {
     const QString question = m_session.modified() ? kUnsavedQuestion : QString();
     if (!Timing::confirmClose(event, m_services.dialogs, this, question, m_player.get())) return;
-    Timing::stopPlayback(*m_player, {m_timerFrame, m_timerHotkey});
+    m_ticker->halt();
+    Timing::stopPlayback(*m_player, {m_timerHotkey});
     // Saved (or never changed): nothing to offer back next time.
     if (!m_session.modified()) m_session.discardJournal();
 }

@@ -7,6 +7,7 @@
 #include "editor/editorsession.h"
 
 class EditorTableModel;
+class FrameTicker;
 class MediaClock;
 class MediaPlayer;
 class QComboBox;
@@ -21,7 +22,7 @@ struct Services;
 namespace Timing {
 class HotKeyPoller;
 class StampKeys;
-}
+}  // namespace Timing
 
 // 时间轴编辑: every line of a lyric or subtitle in a table, re-marked with F9/F10 against the
 // song or video, nudged, edited, split and joined, every change undoable; and 逐字打轴, where
@@ -45,7 +46,8 @@ class FrmEditor : public QWidget {
     MediaPlayer* mediaPlayer1() const { return m_player.get(); }
 
   public Q_SLOTS:
-    void timerFrameTick();   // time, repeat, the sung colour
+    // A frame of the media at seconds: the time, repeat, the sung colour, a clicked syllable's end.
+    void showFrame(double seconds);
     void timerHotkeyTick();  // F9 / F10
 
   protected:
@@ -108,6 +110,6 @@ class FrmEditor : public QWidget {
     QPushButton* m_chkKaraoke = nullptr;
     QPushButton* m_chkRepeat = nullptr;
     QList<QPushButton*> m_lineButtons;  // enabled only with lines
-    QTimer* m_timerFrame = nullptr;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timerHotkey = nullptr;
 };

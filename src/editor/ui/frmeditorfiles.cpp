@@ -59,7 +59,6 @@ bool FrmEditor::openMedia(const QString& path) {
     m_mediaPath = path;
     m_playUntil = -1;
     m_session.mediaLoading();
-    m_timerFrame->start();
     m_hotKeys->start();
     m_timerHotkey->start();
     refresh();

@@ -10,6 +10,7 @@
 #include "adjust/ui/frmsrtsync.h"
 #include "adjust/ui/frmsrtsync_load.h"
 #include "support/ui/windowfixture.h"
+#include "uikit/timing/frameticker.h"
 
 // The fake services, a three-line subtitle beside a video, and the load window's hand-over caught
 // instead of given to a main window.
@@ -69,6 +70,12 @@ struct AdjustUiFixture : WindowFixture {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
     }
 };
+
+// One frame of the window's frame driver, as the media stands now.
+inline void frame(QWidget& window) {
+    FrameTicker::find(&window)->requestFrame();
+    QCoreApplication::processEvents();
+}
 
 // The buttons and labels of a window whose caption is wider than the control.
 inline QStringList captionsTooWide(QWidget& window) {

@@ -64,11 +64,12 @@ class TestFrmSrtSync : public QObject {
         QCOMPARE(chkAuto->text(), kAutoOn);
         QCOMPARE(chkAuto->toolTip(), QStringLiteral("自动模式下，播放器会自动重复当前字幕。"));
         QVERIFY(enabled(*w, "CmdStart") && enabled(*w, "CmdEnd"));
-        for (const char* name : {"Timer1", "Timer2", "Timer_Hotkey"}) {
-            auto* timer = w->findChild<QTimer*>(QString::fromLatin1(name));
-            QVERIFY(timer && timer->isActive());
-            QCOMPARE(timer->interval(), 50);
-        }
+        auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer_Hotkey"));
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), 50);
+        // The position label and the auto-repeat move with the one frame driver, not timers.
+        QVERIFY(FrameTicker::find(&*w));
+        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1")));
         QCOMPARE(box(*w, "TxtSavefile"), f.target);
         QVERIFY(edit(*w, "TxtSavefile")->isHidden());
         QVERIFY(f.dialogs.prompts().isEmpty());
@@ -267,8 +268,9 @@ class TestFrmSrtSync : public QObject {
     void recordButtons() {
         AdjustUiFixture f;
         Window w(f.adjustWindow());
+        click(*w, "ChkAuto");  // past the line's end, auto-repeat would loop the frame back
         f.player()->setPosition(3661.5);
-        w->timer1Tick();
+        frame(*w);
         QCOMPARE(child<QLabel>(*w, "LblTime")->text(), QStringLiteral("01:01:01.500"));
         click(*w, "CmdStart");
         QCOMPARE(box(*w, "TxtStart"), QStringLiteral("01:01:01.500"));
@@ -349,10 +351,10 @@ class TestFrmSrtSync : public QObject {
         click(*w, "CmdEnd");
         // Past the working end: back to the working start.
         f.player()->setPosition(10.05);
-        w->timer2Tick();
+        frame(*w);
         QCOMPARE(float(f.player()->currentPosition()), 5.73f);
         f.player()->setPosition(9.5);
-        w->timer2Tick();
+        frame(*w);
         QCOMPARE(f.player()->currentPosition(), 9.5);
         click(*w, "CmdCancel");
         QCOMPARE(box(*w, "TxtStart"), QStringLiteral("00:00:05.230"));
@@ -362,7 +364,7 @@ class TestFrmSrtSync : public QObject {
         // Auto-repeat off: no loop.
         child<QPushButton>(*w, "ChkAuto")->click();
         f.player()->setPosition(20);
-        w->timer2Tick();
+        frame(*w);
         QCOMPARE(f.player()->currentPosition(), 20.0);
     }
 

@@ -198,7 +198,7 @@ class TestFrmSrtSyncWave : public QObject {
                                                 "00:00:05.230 / 00:01:00.000 · 按键延迟补偿：35毫秒"));
         click(*w, "CmdDown");
         f.player()->setPosition(61.25);
-        w->timer1Tick();
+        frame(*w);
         QVERIFY2(status->text().contains(QStringLiteral("第 2 / 3 句 · 00:01:00.000 / 00:01:00.000")),
                  qPrintable(status->text()));
         // With auto-repeat on and off again, the record keys are off: the line says so.

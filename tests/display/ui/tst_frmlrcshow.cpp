@@ -16,6 +16,7 @@ class TstFrmLrcShow : public QObject {
   private Q_SLOTS:
     void controlsAndFonts();
     void wordTimedLinesSweep();
+    void opensOtherFormats();
     void startNeedsLyrics();
     void twoTagsFirstAndLastLine();
     void mediaSeeksShowLineAtOnce();
@@ -95,6 +96,20 @@ void TstFrmLrcShow::wordTimedLinesSweep() {
     QVERIFY(qAbs(current->front() - word * 1.5) < 1);
     f.cmd("CmdPause")->click();
     QVERIFY(!f.timer("TimerSweep")->isActive());
+}
+
+// Any lyric the converter reads: a KRC text opens from the same dialog (which offers every
+// format after LRC) and its words are timed as an enhanced LRC's.
+void TstFrmLrcShow::opensOtherFormats() {
+    LrcShowFixture f;
+    f.openLyrics(f.file(QStringLiteral("歌 词.krc"), {"[1000,1000]<0,500,0>夜<500,500,0>风"}));
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(f.lines(), (QStringList{QString(), QString(), QStringLiteral("夜风")}));
+    QVERIFY(qobject_cast<SungLabel*>(f.lbl("Label3"))->hasSyllables());
+    const QString filter = f.dialogs.prompts().constFirst().filter;
+    QVERIFY2(filter.startsWith(QStringLiteral("LRC歌词文件(*.lrc)|*.lrc|")) &&
+                 filter.contains(QStringLiteral("*.krc")),
+             qPrintable(filter));
 }
 
 void TstFrmLrcShow::startNeedsLyrics() {

@@ -8,6 +8,7 @@
 #include "editor/ui/editoropening.h"
 #include "editor/ui/frmeditor.h"
 #include "support/ui/windowfixture.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/syllablestrip.h"
 
 using Editor::EditorJournal;
@@ -371,10 +372,10 @@ void TstFrmEditor::stripDragsEdgesAndBoundaries() {
     QCOMPARE(x.player()->calls(), (QStringList{QStringLiteral("seek 2"), QStringLiteral("play")}));
     x.f.clock.advance(0.4);
     x.player()->report(2.4, x.f.clock.now());
-    x.w->timerFrameTick();
+    Q_EMIT FrameTicker::find(x.w.w)->frame(2.4);
     QCOMPARE(x.player()->calls().size(), 2);
     x.f.clock.advance(0.11);
     x.player()->report(2.51, x.f.clock.now());
-    x.w->timerFrameTick();
+    Q_EMIT FrameTicker::find(x.w.w)->frame(2.51);
     QCOMPARE(x.player()->calls().last(), QStringLiteral("pause"));
 }
