@@ -116,7 +116,10 @@ int cpuRun(TimingBench& bench, const QString& song, const QString& video, double
     out << "## CPU, share of one core over " << seconds << " s" << Qt::endl;
     out << "| window | playing | paused | mpv alone, playing |" << Qt::endl
         << "|---|---|---|---|" << Qt::endl;
-    for (const auto& window : timingWindows()) {
+    std::vector<std::unique_ptr<TimingWindowDriver>> windows = timingWindows();
+    for (auto& extra : cpuOnlyWindows())
+        windows.push_back(std::move(extra));
+    for (const auto& window : windows) {
         if (!only.isEmpty() && only != QLatin1String(window->name())) continue;
         const QString& media = window->wantsVideo() ? video : song;
         QString note;

@@ -1,6 +1,7 @@
 #include "timingwindows.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QtNumeric>
@@ -8,6 +9,8 @@
 
 #include "adjust/adjustsession.h"
 #include "adjust/ui/frmsrtsync.h"
+#include "display/ui/frmlrcshow.h"
+#include "editor/ui/frmeditor.h"
 #include "make/makejournal.h"
 #include "make/ui/frmlrc_2.h"
 #include "make/ui/frmlrcmake_2.h"
@@ -265,7 +268,87 @@ class AdjustDriver : public TimingWindowDriver {
     Held<FrmSrtSync> m_w;
 };
 
+// Word-timed lyrics over the 150 s song: a line every 2.5 s, each of its four words stamped.
+QString writeWordTimedLrc(TimingBench& bench) {
+    const auto stamp = [](int cs) {
+        return QStringLiteral("%1:%2.%3")
+            .arg(cs / 6000, 2, 10, QLatin1Char('0'))
+            .arg(cs / 100 % 60, 2, 10, QLatin1Char('0'))
+            .arg(cs % 100, 2, 10, QLatin1Char('0'));
+    };
+    QStringList lrc;
+    for (int line = 0; line < 58; ++line) {
+        const int start = 100 + line * 250;
+        QString text = QLatin1Char('[') + stamp(start) + QLatin1Char(']');
+        for (int word = 0; word < 4; ++word)
+            text += QLatin1Char('<') + stamp(start + word * 55) + QLatin1Char('>') +
+                    QStringLiteral("词%1 ").arg(word + 1);
+        lrc << text + QLatin1Char('<') + stamp(start + 220) + QLatin1Char('>');
+    }
+    const QString path = bench.fixture().path(QStringLiteral("words.lrc"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(lrc.join(QStringLiteral("\r\n")).toUtf8());
+    return path;
+}
+
+// The timing editor over word-timed lyrics, its song playing: measured for its CPU only.
+class EditorDriver : public TimingWindowDriver {
+  public:
+    const char* name() const override { return "FrmEditor"; }
+    bool open(TimingBench& bench, const QString& media, QString* note) override {
+        QString refusal;
+        auto journal = Editor::EditorJournal::open(bench.fixture().folder, &refusal);
+        if (!journal) {
+            *note = refusal;
+            return false;
+        }
+        m_w.set(new FrmEditor(bench.services(), std::move(journal)));
+        m_w->show();
+        if (!m_w->openLyric(writeWordTimedLrc(bench)) || !m_w->openMedia(media)) {
+            *note = QStringLiteral("the editor did not open its lyrics or song");
+            return false;
+        }
+        bench.lastPlayer()->play();
+        return true;
+    }
+    double lastMark() const override { return qQNaN(); }
+    void close() override { m_w.close(); }
+
+  private:
+    Held<FrmEditor> m_w;
+};
+
+// The display over the same lyrics, started with no delay: measured for its CPU only.
+class DisplayDriver : public TimingWindowDriver {
+  public:
+    const char* name() const override { return "FrmLrcShow"; }
+    bool open(TimingBench& bench, const QString& media, QString*) override {
+        m_w.set(new FrmLrcShow(bench.services()));
+        m_w->show();
+        auto& dialogs = bench.fixture().dialogs;
+        dialogs.answerOpenFile(media);
+        clickIn(m_w.get(), "CmdOpenMedia");
+        dialogs.answerOpenFile(writeWordTimedLrc(bench));
+        clickIn(m_w.get(), "CmdOpenLrc");
+        dialogs.answerInput(QString());
+        clickIn(m_w.get(), "CmdStart");
+        return true;
+    }
+    double lastMark() const override { return qQNaN(); }
+    void close() override { m_w.close(); }
+
+  private:
+    Held<FrmLrcShow> m_w;
+};
+
 }  // namespace
+
+std::vector<std::unique_ptr<TimingWindowDriver>> cpuOnlyWindows() {
+    std::vector<std::unique_ptr<TimingWindowDriver>> windows;
+    windows.push_back(std::make_unique<EditorDriver>());
+    windows.push_back(std::make_unique<DisplayDriver>());
+    return windows;
+}
 
 std::vector<std::unique_ptr<TimingWindowDriver>> timingWindows() {
     std::vector<std::unique_ptr<TimingWindowDriver>> windows;

@@ -39,6 +39,9 @@ class TimingWindowDriver {
 };
 
 std::vector<std::unique_ptr<TimingWindowDriver>> timingWindows();
+// The windows that take no F9 marks but animate with their media (the editor, the display):
+// driven for the CPU they cost.
+std::vector<std::unique_ptr<TimingWindowDriver>> cpuOnlyWindows();
 
 struct WindowRun {
     PressErrors errors;
