@@ -22,10 +22,12 @@
 // With "presses [n=1000] [window]": no press lost, at 2×: n F9/F10 presses in SRT Step 2 and n/2
 // F9 presses in each other window (or n in the one named), each of which must take its mark; a
 // lost one is listed with whether the key state saw it and what the window was doing.
+// With "waits": how long the GUI thread spends inside the player's calls while a video plays.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -143,6 +145,47 @@ int cpuRun(TimingBench& bench, const QString& song, const QString& video, double
     return 0;
 }
 
+// How long the GUI thread waits inside the player's calls while SRT Step 2 plays its video at 2×:
+// the length and the position as each frame reads them, and a seek every half second.
+int waitRun(TimingBench& bench, const QString& video, double seconds) {
+    out << "## GUI thread inside the player's calls, ms (SRT Step 2, video at 2×, " << seconds << " s)"
+        << Qt::endl;
+    const auto windows = timingWindows();
+    const auto& window = windows[2];
+    QString note;
+    if (!window->open(bench, video, &note)) {
+        out << note << Qt::endl;
+        return 1;
+    }
+    MediaPlayer* player = bench.lastPlayer();
+    player->setRate(2.0);
+    pump(1000);
+    Figures length, position, seek;
+    const auto timed = [](Figures& f, const auto& call) {
+        const double from = steadySeconds();
+        call();
+        f.add((steadySeconds() - from) * 1000);
+    };
+    const double end = steadySeconds() + seconds;
+    double nextSeek = steadySeconds() + 0.5;
+    while (steadySeconds() < end) {
+        timed(length, [&] { player->duration(); });
+        timed(position, [&] { player->currentPosition(); });
+        if (steadySeconds() >= nextSeek) {
+            const double to = 20 + QRandomGenerator::global()->bounded(60.0);
+            timed(seek, [&] { player->setCurrentPosition(to); });
+            nextSeek += 0.5;
+        }
+        pump(5);
+    }
+    window->close();
+    out << "| call | time |" << Qt::endl << "|---|---|" << Qt::endl;
+    out << "| duration() | " << length.summary(3) << " |" << Qt::endl;
+    out << "| currentPosition() | " << position.summary(3) << " |" << Qt::endl;
+    out << "| setCurrentPosition() | " << seek.summary(3) << " |" << Qt::endl;
+    return 0;
+}
+
 int pressRun(TimingBench& bench, const QString& song, const QString& video, int presses,
              const QString& only) {
     out << "## Lost presses at 2×" << Qt::endl;
@@ -172,8 +215,10 @@ int main(int argc, char** argv) {
     installFontSubstitutions();
     const bool cpu = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("cpu");
     const bool lost = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("presses");
+    const bool waits = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("waits");
     const double cpuSpan = cpu && argc > 2 ? qMax(2.0, QString::fromLocal8Bit(argv[2]).toDouble()) : 30;
-    const int presses = !cpu && !lost && argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const int presses =
+        !cpu && !lost && !waits && argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     const QString only = (cpu || lost) && argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const int lossPresses = lost && argc > 2 ? qMax(2, QString::fromLocal8Bit(argv[2]).toInt()) : 1000;
 
@@ -196,6 +241,7 @@ int main(int argc, char** argv) {
 
     if (cpu) return cpuRun(bench, song, video, cpuSpan, only);
     if (lost) return pressRun(bench, song, video, lossPresses, only);
+    if (waits) return waitRun(bench, video, 15);
 
     out << "## Marks: |mark − media time at the press| and signed, media ms" << Qt::endl;
     out << "| window, speed | abs | signed |" << Qt::endl << "|---|---|---|" << Qt::endl;
