@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/chineseconversion.h"
+#include "convert/formats/wordoptions.h"
 
 class SettingsStore;
 
@@ -13,10 +14,14 @@ struct ConvertSettings {
     bool keepHeader = true;
     bool keepOffset = true;
     ChineseConversion chinese = ChineseConversion::None;
+    // Where LRC targets put translations and with what separator, the ASS karaoke tag, and how
+    // LRC and SRT sources give theirs.
+    WordTiming::Choices words;
 };
 
 // A stored box text whose number is 0 (or missing) leaves the default; a stored flag of 2 unticks;
 // the Simplified <-> Traditional choice is kept by its command-line name ("s2t"...), and a name
-// this program does not know converts nothing.
+// this program does not know converts nothing. The word choices are kept by their command-line
+// names too ("before-next", "kf"); one this program does not know keeps the default.
 ConvertSettings loadConvertSettings(const SettingsStore& store);
 void saveConvertSettings(SettingsStore& store, const ConvertSettings& settings);

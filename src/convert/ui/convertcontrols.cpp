@@ -59,8 +59,13 @@ void OptionControls::show(const ConvertSettings& s) {
 }
 
 ConvertSettings OptionControls::settings() const {
-    return {lastLine->text(), frame->text(), header->isChecked(), offset->isChecked(),
-            chosen<ChineseConversion>(chinese)};
+    ConvertSettings s;
+    s.lastLine = lastLine->text();
+    s.frame = frame->text();
+    s.keepHeader = header->isChecked();
+    s.keepOffset = offset->isChecked();
+    s.chinese = chosen<ChineseConversion>(chinese);
+    return s;
 }
 
 void OptionControls::fill(OptionInput& options) const {
@@ -69,6 +74,18 @@ void OptionControls::fill(OptionInput& options) const {
     options.keepHeader = header->isChecked();
     options.keepOffset = offset->isChecked();
     options.chinese = chosen<ChineseConversion>(chinese);
+}
+
+void loadSettings(const SettingsStore& store, OptionControls& options, OtherTargets& other) {
+    const ConvertSettings settings = loadConvertSettings(store);
+    options.show(settings);
+    other.setChoices(settings.words);
+}
+
+void saveSettings(SettingsStore& store, const OptionControls& options, const OtherTargets& other) {
+    ConvertSettings settings = options.settings();
+    settings.words = other.choices();
+    saveConvertSettings(store, settings);
 }
 
 QComboBox* addSourceEncodingChoice(QWidget* parent, QRect rect) {

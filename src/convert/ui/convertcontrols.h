@@ -10,6 +10,7 @@
 #include "convert/convertsettings.h"
 #include "convert/driver.h"
 #include "convert/formattable.h"
+#include "convert/ui/othertargets.h"
 #include "uikit/widgets/controls.h"
 
 // What the two conversion windows share beyond the kit: the option controls and their texts.
@@ -41,6 +42,10 @@ struct OptionControls {
     // window's to fill.
     void fill(OptionInput& options) const;
 };
+
+// The Convert section of user.ini into a window's option controls and word choices, and back.
+void loadSettings(const SettingsStore& store, OptionControls& options, OtherTargets& other);
+void saveSettings(SettingsStore& store, const OptionControls& options, const OtherTargets& other);
 
 // The choice of the sources' encoding: 自动, GB18030, Big5, UTF-8, UTF-16 (CboSourceEncoding).
 QComboBox* addSourceEncodingChoice(QWidget* parent, QRect rect);

@@ -144,6 +144,8 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
     m_options.build(this, twipsRect(9120, 2750, 735, 375), twipsRect(9120, 3255, 735, 375),
                     twipsRect(6600, 3800, 3255, 375), twipsRect(6600, 4320, 3255, 375),
                     twipsRect(7560, 2010, 2295, 345));
+    // Under the options, how the sources give their translations.
+    m_other.buildReading(this, twipsRect(7560, 4770, 2295, 375));
 
     addLabel(this, "LblOutPath", QStringLiteral("文件输出路径"), 360, 5160);
     m_txtSavePath = addControl<QLineEdit>(this, "TxtSavePath", twipsRect(1680, 5040, 4815, 375));
@@ -181,11 +183,11 @@ FrmBatchCon::FrmBatchCon(Services& services, QWidget* owner)
 FrmBatchCon::~FrmBatchCon() = default;
 
 void FrmBatchCon::readSettings() {
-    m_options.show(loadConvertSettings(m_services.settings));
+    loadSettings(m_services.settings, m_options, m_other);
 }
 
 void FrmBatchCon::writeSettings() {
-    saveConvertSettings(m_services.settings, m_options.settings());
+    saveSettings(m_services.settings, m_options, m_other);
 }
 
 void FrmBatchCon::chooseTarget(int index) {
@@ -341,8 +343,6 @@ void FrmBatchCon::finishRun(int fileCount) {
     if (!m_converted.isEmpty())
         m_doc->report.errorLog +=
             QStringLiteral("\n\n转换结果（源文件 → 输出文件）：\n") + m_converted.join(u'\n');
-    m_doc->report.errorLog =
-        withNegativeTimesNotice(m_doc->report.errorLog, m_movedToZero, m_droppedBeforeZero);
     const QTime time = QTime::fromMSecsSinceStartOfDay(
         static_cast<int>(m_services.clock.secondsSinceMidnight() * 1000) % (24 * 3600 * 1000));
     // The log is ours: a link left in its place (a shared portable folder) is not written through.

@@ -33,6 +33,18 @@ const QColor kChosen(255, 128, 0);
 const QColor kTipGrey(0x40, 0x40, 0x40);
 const QRect kTipPanel = twipsRect(6720, 1900, 2900, 2750);
 
+// Where each target label sits, by the format's id: a label added or renumbered moves no other.
+struct LabelPlace {
+    const char* id;
+    int left, top, width;  // twips; every label is 330 high
+};
+constexpr LabelPlace kTypePlaces[] = {
+    {"txt", 720, 2100, 1935},  {"lrc", 2760, 2100, 1935},  {"srt", 4800, 2100, 1935},
+    {"ssa", 720, 2550, 1935},  {"ksc", 2760, 2550, 1935},  {"snc", 4800, 2550, 1935},
+    {"utf", 720, 3000, 1935},  {"krc", 2760, 3000, 1935},  {"qly", 4800, 3000, 1935},
+    {"smi1", 720, 3450, 1935}, {"smi2", 2760, 3450, 1935}, {"srtframe", 720, 3900, 3735},
+};
+
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
                  const QColor& colour, int points = 0) {
     auto* l = new QLabel(text, parent);
@@ -70,19 +82,20 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
     // guess. The output row and the target caption sit lower than the source row's spacing would
     // put them, to make room.
     m_lblEncoding = addLabel(this, "LblEncoding", QString(), 1440, 880, Qt::white);
-    m_lblEncoding->setGeometry(twipsRect(1440, 850, 5300, 330));
+    m_lblEncoding->setGeometry(twipsRect(1440, 850, 3105, 330));
     m_cboSourceEncoding = addSourceEncodingChoice(this, twipsRect(6915, 840, 1500, 345));
+    // Beside it, how the source gives its translations.
+    m_other.buildReading(this, twipsRect(4605, 840, 2250, 345));
     addLabel(this, "LblOutTip", QStringLiteral("输出文件"), 360, 1340, Qt::white, 12);
     m_txtOut = addControl<QLineEdit>(this, "TxtOut", twipsRect(1440, 1260, 6975, 390));
     auto* file2 = addButton(this, "CmdFile2", QStringLiteral("浏览..."), twipsRect(8640, 1260, 1095, 375));
     addLabel(this, "LblTypeTip", QStringLiteral("目标格式"), 360, 1760, Qt::white, 12);
 
-    constexpr int kTops[] = {2100, 2550, 3000, 3450};
-    constexpr int kLefts[] = {720, 2760, 4800};
-    for (int index = 0; index < TargetTypes::kCount; ++index) {
+    m_lblType.resize(TargetTypes::kCount);
+    for (const LabelPlace& place : kTypePlaces) {
+        const int index = Formats::targetTypeOf(QString::fromLatin1(place.id));
         auto* l = Kit::addChoiceLabel(this, "LblType", TargetTypes::caption(index),
-                                      index == 11 ? twipsRect(720, 3900, 3735, 330)
-                                                  : twipsRect(kLefts[index % 3], kTops[index / 3], 1935, 330),
+                                      twipsRect(place.left, place.top, place.width, 330),
                                       [this, index] { chooseTarget(index); });
         l->setProperty("controlIndex", index);
         l->setFont(QFont(QStringLiteral("Tahoma"), 12));
@@ -93,7 +106,7 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
         l->setMouseTracking(true);
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
-        m_lblType.append(l);
+        m_lblType[index] = l;
     }
 
     // Beside the last label, and the choice the chosen target offers on the options' row.
@@ -146,11 +159,11 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
 }
 
 void FrmConvert::readSettings() {
-    m_options.show(loadConvertSettings(m_services.settings));
+    loadSettings(m_services.settings, m_options, m_other);
 }
 
 void FrmConvert::writeSettings() {
-    saveConvertSettings(m_services.settings, m_options.settings());
+    saveSettings(m_services.settings, m_options, m_other);
 }
 
 void FrmConvert::showError(const QString& message) {

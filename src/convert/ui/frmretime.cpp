@@ -276,13 +276,14 @@ void FrmRetime::loadSource() {
         showLines(nullptr);
         return;
     }
-    // Read as the conversion window reads: its last-line time and frame rate, and the offset in
-    // the times (no writer keeps a separate one, so leaving it out would lose it).
+    // Read as the conversion window reads: its last-line time and frame rate, its word choices, and the
+    // offset in the times (no writer keeps a separate one, so leaving it out would lose it).
     const ConvertSettings settings = loadConvertSettings(m_services.settings);
     OptionInput options;
     options.lastLineText = settings.lastLine;
     options.frameText = settings.frame;
     options.keepHeader = settings.keepHeader;
+    options.words = settings.words;  // how translations are read, and placed in the LRC it writes
     options.encoding = m_services.prefs.outputEncoding();
     options.smi = FrmSmiSettings::valuesInForce(m_services);
     auto doc = std::make_unique<SubtitleDocument>();

@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 #include "convert/formattable.h"
 #include "convert/targettypes.h"
@@ -16,6 +18,9 @@ const QStringList kLayoutItems = {QStringLiteral("译文：同一时间标签"),
                                   QStringLiteral("译文：同一行…")};
 const QStringList kTagItems = {QStringLiteral("卡拉OK：\\k"), QStringLiteral("卡拉OK：\\kf"),
                                QStringLiteral("卡拉OK：\\ko")};
+
+const QString kLrcPairsItem = QStringLiteral("LRC：同一时间的两行，第二行是译文");
+const QString kSrtRowItem = QStringLiteral("SRT：两行以上的字幕，最后一行是译文");
 
 }  // namespace
 
@@ -43,6 +48,51 @@ void OtherTargets::build(QWidget* parent, DialogService& dialogs, QPoint labelAt
     choice = Kit::addControl<QComboBox>(parent, "CboWordChoice", choiceRect);
     choice->hide();
     QObject::connect(choice, &QComboBox::activated, parent, [this](int index) { choiceMade(index); });
+}
+
+void OtherTargets::buildReading(QWidget* parent, QRect rect) {
+    reading = Kit::addControl<QToolButton>(parent, "CmdReadTranslation", rect);
+    reading->setPopupMode(QToolButton::InstantPopup);
+    reading->setToolTip(
+        QStringLiteral("源文件中的译文怎样读取（SSA/ASS 中“Translation”样式的字幕总是读作译文）"));
+    auto* menu = new QMenu(reading);
+    const std::pair<const QString*, bool WordTiming::Choices::*> items[] = {
+        {&kLrcPairsItem, &WordTiming::Choices::lrcPairsAsTranslation},
+        {&kSrtRowItem, &WordTiming::Choices::srtLastRowAsTranslation}};
+    for (const auto& [text, member] : items) {
+        QAction* action = menu->addAction(*text);
+        action->setCheckable(true);
+        QObject::connect(action, &QAction::toggled, reading, [this, member = member](bool on) {
+            m_choices.*member = on;
+            showReading();
+        });
+    }
+    reading->setMenu(menu);
+    showReading();
+}
+
+void OtherTargets::setChoices(const WordTiming::Choices& choices) {
+    m_choices = choices;
+    if (reading) showReading();
+    if (choice && m_offer != Offer::None) {
+        const QSignalBlocker blocking(choice);
+        choice->setCurrentIndex(m_offer == Offer::KaraokeTag ? int(m_choices.assKaraokeTag)
+                                                             : int(m_choices.lrcTranslationLayout));
+    }
+}
+
+void OtherTargets::showReading() {
+    const QList<QAction*> actions = reading->menu()->actions();
+    const bool lrc = m_choices.lrcPairsAsTranslation;
+    const bool srt = m_choices.srtLastRowAsTranslation;
+    for (QAction* action : actions) {
+        const QSignalBlocker blocking(action);
+        action->setChecked(action->text() == kLrcPairsItem ? lrc : srt);
+    }
+    reading->setText(QStringLiteral("读取译文：") + (lrc && srt ? QStringLiteral("LRC、SRT")
+                                                     : lrc      ? QStringLiteral("LRC")
+                                                     : srt      ? QStringLiteral("SRT")
+                                                                : QStringLiteral("否")));
 }
 
 OtherTargets::Offer OtherTargets::offerOf(int targetType) {

@@ -5,17 +5,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "common/programfolder.h"
 #include "common/settingsstore.h"
 #include "common/textfile.h"
+#include "convert/subtitledocument.h"
 #include "convert/ui/frmbatchcon.h"
 #include "support/testsupport.h"
 #include "support/ui/fakeclock.h"
@@ -403,6 +406,51 @@ class TestFrmBatchCon : public QObject {
         QCOMPARE(setup.settings.readIni("Convert", "Chinese"), QStringLiteral("s2hk"));
     }
 
+    // The choices stored by either window are the batch's too: here an SRT's last row read as the
+    // translation, and the karaoke tag.
+    void wordChoicesKeptInUserIni() {
+        Fixture f;
+        writeIni(f.settings, {"Convert", "SrtTranslation"}, "1");
+        writeIni(f.settings, {"Convert", "KaraokeTag"}, "kf");
+        delete f.window;
+        f.window = new FrmBatchCon(f.services);
+        f.window->show();
+        QCOMPARE(f.child<QToolButton>("CmdReadTranslation")->text(), QStringLiteral("读取译文：SRT"));
+        auto* box = f.child<QComboBox>("CboOtherType");
+        Q_EMIT box->activated(box->findText(QStringLiteral("ASS卡拉OK字幕")));
+        QCOMPARE(f.child<QComboBox>("CboWordChoice")->currentText(), QStringLiteral("卡拉OK：\\kf"));
+        f.prefs.encoding = TextFile::OutputEncoding::Utf8;
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("two.srt",
+                       QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\n你好\r\nHello\r\n").toUtf8())});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        f.chooseTarget(1);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        QCOMPARE(f.dialogs.messages(), QStringList{"1个文件全部转换成功"});
+        QCOMPARE(TestSupport::readBytes(f.path("out/two.lrc")),
+                 QStringLiteral("[00:01.00]你好\r\n[00:01.00]Hello\r\n").toUtf8());
+        // The run closes the window, which writes back what it was given.
+        QVERIFY(f.closed());
+        QCOMPARE(f.settings.readIni("Convert", "SrtTranslation"), QStringLiteral("1"));
+        QCOMPARE(f.settings.readIni("Convert", "KaraokeTag"), QStringLiteral("kf"));
+        QCOMPARE(f.settings.readIni("Convert", "TranslationSeparator"), QStringLiteral(" / "));
+    }
+
+    // Lines moved from before 0:00 are told once in the log of a run with a failure.
+    void negativeTimesLoggedOnce() {
+        Fixture f;
+        f.clock.setTimeOfDay(0);
+        QDir().mkpath(f.path("out"));
+        f.list({f.file("early.srt", "1\r\n-00:00:01,000 --> 00:00:02,000\r\nA\r\n"), f.path("missing.lrc")});
+        f.child<QLineEdit>("TxtSavePath")->setText(f.path("out"));
+        f.chooseTarget(1);
+        f.dialogs.answerMessage();
+        f.child<QPushButton>("CmdStart")->click();
+        const QStringList log = TextFile::read(f.folder.filePath("BatchConvert.log")).lines;
+        QCOMPARE(log.count(negativeTimesNotice(1, 0)), 1);
+    }
+
     // Characters the output encoding cannot hold are counted over the whole run, in the closing
     // message and, when some file failed, in the log as well.
     void replacedCharactersAreCounted() {
@@ -441,8 +489,11 @@ class TestFrmBatchCon : public QObject {
     // every other control.
     void choicesFitTheirPlaces() {
         Fixture f;
-        for (const char* name : {"CboSourceEncoding", "CboChinese"}) {
-            auto* box = f.child<QComboBox>(name);
+        // The reading choice with its longest caption.
+        for (QAction* action : f.child<QToolButton>("CmdReadTranslation")->menu()->actions())
+            action->trigger();
+        for (const char* name : {"CboSourceEncoding", "CboChinese", "CmdReadTranslation"}) {
+            auto* box = f.child<QWidget>(name);
             QVERIFY2(box->width() >= box->sizeHint().width(), name);
             for (QWidget* other : f.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (other != box && other->isVisible())

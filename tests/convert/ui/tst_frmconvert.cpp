@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 #include <memory>
@@ -573,8 +575,11 @@ class TestFrmConvert : public QObject {
     // every other control.
     void choicesFitTheirPlaces() {
         open();
-        for (const char* name : {"CboSourceEncoding", "CboChinese"}) {
-            auto* box = child<QComboBox>(*w, name);
+        // The reading choice with its longest caption.
+        for (QAction* action : child<QToolButton>(*w, "CmdReadTranslation")->menu()->actions())
+            action->trigger();
+        for (const char* name : {"CboSourceEncoding", "CboChinese", "CmdReadTranslation"}) {
+            auto* box = child<QWidget>(*w, name);
             QVERIFY2(box->width() >= box->sizeHint().width(), name);
             for (QWidget* other : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (other != box && other->isVisible())
@@ -656,6 +661,62 @@ class TestFrmConvert : public QObject {
         child<QPushButton>(*w, "CmdStart")->click();
         QCOMPARE(f->dialogs.messages().last(),
                  QStringLiteral("转换成功！\n逐字时间未写入：SRT 只保存整句时间"));
+    }
+
+    // The word choices and the reading of translations are kept in user.ini and used again when
+    // the window opens next.
+    void wordChoicesKeptInUserIni() {
+        const QString source = f->write(QStringLiteral("pairs.lrc"),
+                                        QStringLiteral("[00:01.00]你好\r\n[00:01.00]Hello\r\n").toUtf8());
+        f->prefs.encoding = TextFile::OutputEncoding::Utf8;
+        const QByteArray joined = QStringLiteral("[00:01.00]你好 | Hello\r\n").toUtf8();
+        open();
+        auto* reading = child<QToolButton>(*w, "CmdReadTranslation");
+        QCOMPARE(reading->text(), QStringLiteral("读取译文：否"));
+        setIn(source);
+        click(typeLabel(*w, 1));
+        f->dialogs.answerInput(QStringLiteral(" | "));
+        Q_EMIT child<QComboBox>(*w, "CboWordChoice")->activated(2);
+        reading->menu()->actions().at(0)->trigger();
+        QCOMPARE(reading->text(), QStringLiteral("读取译文：LRC"));
+        f->dialogs.answerMessage();
+        child<QPushButton>(*w, "CmdStart")->click();
+        QCOMPARE(f->dialogs.messages().last(), QStringLiteral("转换成功！"));
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("pairs-new.lrc"))), joined);
+        child<QPushButton>(*w, "CmdExit")->click();
+        QTRY_VERIFY(!w);
+        const QString section = QStringLiteral("Convert");
+        QCOMPARE(f->settings.readIni(section, QStringLiteral("LrcTranslation")), QStringLiteral("joined"));
+        // The separator's spaces survive the store's trimming.
+        QCOMPARE(f->settings.readIni(section, QStringLiteral("TranslationSeparator")), QStringLiteral(" | "));
+        QCOMPARE(f->settings.readIni(section, QStringLiteral("KaraokeTag")), QStringLiteral("k"));
+        QCOMPARE(f->settings.readIni(section, QStringLiteral("LrcPairs")), QStringLiteral("1"));
+        QCOMPARE(f->settings.readIni(section, QStringLiteral("SrtTranslation")), QStringLiteral("2"));
+
+        QFile::remove(f->path(QStringLiteral("pairs-new.lrc")));
+        open();
+        QCOMPARE(child<QToolButton>(*w, "CmdReadTranslation")->text(), QStringLiteral("读取译文：LRC"));
+        QVERIFY(child<QToolButton>(*w, "CmdReadTranslation")->menu()->actions().at(0)->isChecked());
+        setIn(source);
+        QCOMPARE(convertAs(1).last(), QStringLiteral("转换成功！"));
+        QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentText(), QStringLiteral("译文：同一行…"));
+        QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("pairs-new.lrc"))), joined);
+    }
+
+    // What a user.ini holds that this program does not know keeps the defaults.
+    void unknownStoredWordChoicesKeepDefaults() {
+        for (const auto& [key, value] : {std::pair{"LrcTranslation", "below"}, std::pair{"KaraokeTag", "kx"},
+                                         std::pair{"LrcPairs", "yes"}, std::pair{"SrtTranslation", "2"}})
+            QVERIFY(f->settings.writeIni(QStringLiteral("Convert"), QString::fromLatin1(key),
+                                         QString::fromLatin1(value)));
+        open();
+        QCOMPARE(child<QToolButton>(*w, "CmdReadTranslation")->text(), QStringLiteral("读取译文：否"));
+        setIn(f->write(QStringLiteral("a.lrc"), "[00:01.00]a\r\n"));
+        click(typeLabel(*w, 1));
+        QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentIndex(), 0);
+        auto* box = child<QComboBox>(*w, "CboOtherType");
+        Q_EMIT box->activated(box->findText(QStringLiteral("ASS卡拉OK字幕")));
+        QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentText(), QStringLiteral("卡拉OK：\\k"));
     }
 
     void overwriteAnsweredNo() {
