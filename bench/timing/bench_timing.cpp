@@ -12,19 +12,20 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing [presses=20]
 //
-// With "cpu [seconds=30]" instead: the CPU each timing window costs (this process, libmpv's
-// threads included) while its media plays and while it is paused, against the mpv program
-// playing the same file for as long (when mpv is installed).
+// With "cpu [seconds=30] [window]" instead: the CPU each timing window (or the one named) costs
+// (this process, libmpv's threads included) while its media plays and while it is paused, with
+// its waveform shown as a user has it, against the mpv program playing the same file for as
+// long (when mpv is installed).
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing cpu 30
+#include <sys/resource.h>
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <sys/resource.h>
+#include <QTimer>
 #include <clocale>
 
 #include "app/fonts.h"
@@ -100,10 +101,13 @@ double mpvAlone(const QString& media, bool video, double seconds) {
     return (cpuSeconds(RUSAGE_CHILDREN) - cpu) / seconds;
 }
 
-int cpuRun(TimingBench& bench, const QString& song, const QString& video, double seconds) {
+int cpuRun(TimingBench& bench, const QString& song, const QString& video, double seconds,
+           const QString& only) {
     out << "## CPU, share of one core over " << seconds << " s" << Qt::endl;
-    out << "| window | playing | paused | mpv alone, playing |" << Qt::endl << "|---|---|---|---|" << Qt::endl;
+    out << "| window | playing | paused | mpv alone, playing |" << Qt::endl
+        << "|---|---|---|---|" << Qt::endl;
     for (const auto& window : timingWindows()) {
+        if (!only.isEmpty() && only != QLatin1String(window->name())) continue;
         const QString& media = window->wantsVideo() ? video : song;
         QString note;
         if (!window->open(bench, media, &note)) {
@@ -119,7 +123,8 @@ int cpuRun(TimingBench& bench, const QString& song, const QString& video, double
         const double mpv = mpvAlone(media, window->wantsVideo(), seconds);
         out << "| " << window->name() << " | " << QString::number(playing * 100, 'f', 1) << " % | "
             << QString::number(paused * 100, 'f', 1) << " % | "
-            << (mpv < 0 ? QStringLiteral("no mpv") : QString::number(mpv * 100, 'f', 1) + QStringLiteral(" %"))
+            << (mpv < 0 ? QStringLiteral("no mpv")
+                        : QString::number(mpv * 100, 'f', 1) + QStringLiteral(" %"))
             << " |" << Qt::endl;
     }
     return 0;
@@ -132,6 +137,7 @@ int main(int argc, char** argv) {
     const bool cpu = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("cpu");
     const double cpuSpan = cpu && argc > 2 ? qMax(2.0, QString::fromLocal8Bit(argv[2]).toDouble()) : 30;
     const int presses = !cpu && argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const QString only = cpu && argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
     TimingBench bench;
     QString error;
@@ -150,7 +156,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (cpu) return cpuRun(bench, song, video, cpuSpan);
+    if (cpu) return cpuRun(bench, song, video, cpuSpan, only);
 
     out << "## Marks: |mark − media time at the press| and signed, media ms" << Qt::endl;
     out << "| window, speed | abs | signed |" << Qt::endl << "|---|---|---|" << Qt::endl;

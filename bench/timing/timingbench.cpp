@@ -34,6 +34,9 @@ bool TimingBench::open(QString* error) {
     auto& f = *m_fixture;
     m_services = std::make_unique<Services>(
         Services{f.dialogs, *m_media, f.prefs, f.settings, f.folder, m_clock, f.desktop, *m_keys});
+    // Peaks kept in the fixture's folder: each run decodes its media afresh, as a first opening does.
+    m_peaks = std::make_unique<PluginPeaksFactory>(f.folder.filePath(QStringLiteral("peaks")));
+    m_services->peaks = m_peaks.get();
     return true;
 }
 

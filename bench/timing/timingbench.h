@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/services/mpvfactory.h"
+#include "app/services/peaksloader.h"
 #include "makewindows/stamptruth.h"
 #include "support/ui/windowfixture.h"
 #include "uikit/services/clock.h"
@@ -17,7 +18,8 @@ class MediaTruth;
 // The program's services as a user has them, for the timing benchmark: the real player (mpv's
 // null audio output), the real monotonic clock and the real X key state (XInput2), over the
 // tests' fixture for everything else (dialogs answered from a script, settings in a temporary
-// folder). Keys are pressed through XTest (the stamp benchmarks' XKeys).
+// folder), and the waveforms' real decoder. Keys are pressed through XTest (the stamp benchmarks'
+// XKeys).
 class TimingBench {
   public:
     // false with a message when there is no X display, XTest or XInput2.
@@ -36,6 +38,7 @@ class TimingBench {
     SystemClock m_clock;
     std::unique_ptr<KeyState> m_keys;
     std::unique_ptr<StampBench::XKeys> m_taps;
+    std::unique_ptr<PluginPeaksFactory> m_peaks;
     std::unique_ptr<Services> m_services;
 
     struct RecordingFactory : MediaPlayerFactory {

@@ -269,6 +269,8 @@ bool MpvMediaPlayer::endLoad(bool loaded, const QString& error) {
         return fail(error);
     }
     m_loaded = true;
+    m_hasPicture = videoTrack();
+    if (m_view) m_view->showPicture(m_hasPicture);
     loadOverlay();
     setState(State::Playing);
     return true;
@@ -370,6 +372,21 @@ bool MpvMediaPlayer::playable(QString* error) const {
         return false;
     }
     return true;
+}
+
+bool MpvMediaPlayer::videoTrack() const {
+    int64_t tracks = 0;
+    mpv_get_property(m_mpv, "track-list/count", MPV_FORMAT_INT64, &tracks);
+    for (int64_t i = 0; i < tracks; ++i) {
+        const QByteArray prefix = "track-list/" + QByteArray::number(i) + '/';
+        char* type = mpv_get_property_string(m_mpv, (prefix + "type").constData());
+        int cover = 0;
+        mpv_get_property(m_mpv, (prefix + "albumart").constData(), MPV_FORMAT_FLAG, &cover);
+        const bool video = type && std::strcmp(type, "video") == 0 && !cover;
+        mpv_free(type);
+        if (video) return true;
+    }
+    return false;
 }
 
 void MpvMediaPlayer::drainEvents() {

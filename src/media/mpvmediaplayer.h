@@ -46,6 +46,9 @@ class MpvMediaPlayer : public MediaPlayer {
     mpv_handle* handle() const { return m_mpv; }
     // Called by the picture once its GL context and mpv render context exist.
     void videoOutputReady();
+    // Whether the loaded media has a picture to show (a video track that is not a song's cover);
+    // true while nothing is loaded, so that the picture's GL context is made before a video comes.
+    bool hasPicture() const { return m_hasPicture; }
 
   private:
     void drainEvents();
@@ -54,6 +57,7 @@ class MpvMediaPlayer : public MediaPlayer {
     // The half of a load both forms share: the file handed to mpv. async: open's form.
     bool startLoad(const QString& path, bool async, QString* error);
     bool playable(QString* error) const;
+    bool videoTrack() const;
     // The load is over (loaded: playable); false with the message when it failed.
     bool endLoad(bool loaded, const QString& error);
     void finishOpen();
@@ -85,6 +89,7 @@ class MpvMediaPlayer : public MediaPlayer {
     QString m_initError;  // why mpv could not start; kept for every later call
     State m_state = State::Stopped;
     bool m_loaded = false;
+    bool m_hasPicture = true;
     double m_rate = 1.0;
     int m_volume = 50;
     // The last seek mpv accepted, until playback has restarted from it. mpv reads its old

@@ -31,16 +31,13 @@ QString clockText(double seconds) {
 
 }  // namespace
 
-MpvVideoWidget::MpvVideoWidget(MpvMediaPlayer* player, QWidget* parent)
-    : QOpenGLWidget(parent), m_player(player) {
-    setMinimumSize(32, 24);
-}
+MpvVideoWindow::MpvVideoWindow(MpvMediaPlayer* player) : m_player(player) {}
 
-MpvVideoWidget::~MpvVideoWidget() {
+MpvVideoWindow::~MpvVideoWindow() {
     freeRenderContext();
 }
 
-void MpvVideoWidget::freeRenderContext() {
+void MpvVideoWindow::freeRenderContext() {
     if (!m_render) return;
     makeCurrent();
     mpv_render_context_free(m_render);
@@ -48,7 +45,7 @@ void MpvVideoWidget::freeRenderContext() {
     doneCurrent();
 }
 
-void MpvVideoWidget::initializeGL() {
+void MpvVideoWindow::initializeGL() {
     if (m_render || !m_player->handle()) return;
     mpv_opengl_init_params glInit{procAddress, nullptr};
     mpv_render_param params[] = {
@@ -64,19 +61,19 @@ void MpvVideoWidget::initializeGL() {
     mpv_render_context_set_update_callback(
         m_render,
         [](void* self) {
-            auto* widget = static_cast<MpvVideoWidget*>(self);
+            auto* window = static_cast<MpvVideoWindow*>(self);
             QMetaObject::invokeMethod(
-                widget, [widget] { widget->update(); }, Qt::QueuedConnection);
+                window, [window] { window->update(); }, Qt::QueuedConnection);
         },
         this);
-    // The GL context goes away when the widget moves to another top-level window; the render
-    // context must be freed with it and made again in the next initializeGL.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvVideoWidget::freeRenderContext,
+    // Should the platform ever take the window's surface and context away, the render context
+    // goes with it and is made again in the next initializeGL.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvVideoWindow::freeRenderContext,
             Qt::DirectConnection);
     m_player->videoOutputReady();
 }
 
-void MpvVideoWidget::paintGL() {
+void MpvVideoWindow::paintGL() {
     if (!m_render) return;
     const qreal ratio = devicePixelRatioF();
     mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()),
@@ -92,9 +89,23 @@ void MpvVideoWidget::paintGL() {
 }
 
 MpvPlayerView::MpvPlayerView(MpvMediaPlayer* player, QWidget* parent) : QWidget(parent), m_player(player) {
-    m_video = new MpvVideoWidget(player, this);
-    // Found by this name by what shows over the picture (a song's waveform, uikit/timing).
-    m_video->setObjectName(QStringLiteral("Picture"));
+    // The picture area, black where there is no picture; found by this name by what shows in it
+    // instead of a picture (a song's waveform, uikit/timing). A native window sits above every
+    // widget it overlaps, so the video window is shown only for media that has a picture, and
+    // a song leaves the area to the widgets in it.
+    auto* picture = new QWidget(this);
+    picture->setObjectName(QStringLiteral("Picture"));
+    picture->setMinimumSize(32, 24);
+    picture->setAutoFillBackground(true);
+    QPalette black = picture->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    picture->setPalette(black);
+    m_video = new MpvVideoWindow(player);
+    m_videoArea = QWidget::createWindowContainer(m_video, picture);
+    m_videoArea->setObjectName(QStringLiteral("VideoWindow"));
+    auto* fill = new QVBoxLayout(picture);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_videoArea);
     m_play = new QToolButton(this);
     m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     m_play->setToolTip(QStringLiteral("播放"));
@@ -119,7 +130,7 @@ MpvPlayerView::MpvPlayerView(MpvMediaPlayer* player, QWidget* parent) : QWidget(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_video, 1);
+    column->addWidget(picture, 1);
     column->addLayout(bar);
 
     connect(m_play, &QToolButton::clicked, this, [this] { m_player->play(); });
@@ -135,17 +146,28 @@ MpvPlayerView::MpvPlayerView(MpvMediaPlayer* player, QWidget* parent) : QWidget(
         if (action != QAbstractSlider::SliderMove)
             QTimer::singleShot(0, this, [this] { m_player->setCurrentPosition(m_seekBar->value() / 10.0); });
     });
-    connect(player, &MediaPlayer::stateChanged, this, &MpvPlayerView::refresh);
-
+    // The seek bar and the time move only while the media plays; a seek while paused moves them
+    // once (after mpv has taken the seek, so the position reads its target).
     m_refresh = new QTimer(this);
     m_refresh->setInterval(200);
     connect(m_refresh, &QTimer::timeout, this, &MpvPlayerView::refresh);
-    m_refresh->start();
+    connect(player, &MediaPlayer::stateChanged, this, [this] {
+        if (m_player->state() == MediaPlayer::State::Playing)
+            m_refresh->start();
+        else
+            m_refresh->stop();
+        refresh();
+    });
+    connect(player, &MediaPlayer::seekStarted, this,
+            [this] { QTimer::singleShot(0, this, &MpvPlayerView::refresh); });
     refresh();
 }
 
+void MpvPlayerView::showPicture(bool shown) {
+    m_videoArea->setVisible(shown);
+}
+
 void MpvPlayerView::refresh() {
-    if (!isVisible() && m_refresh->isActive()) return;
     const double length = m_player->duration();
     const double position = std::max(0.0, m_player->currentPosition());
     const bool playing = m_player->state() == MediaPlayer::State::Playing;

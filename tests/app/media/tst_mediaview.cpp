@@ -1,14 +1,14 @@
 // The visible player renders video through OpenGL, which needs a real X display: ctest runs under
 // xvfb-run. Without a display the test skips.
 #include <QApplication>
-#include <QOpenGLWidget>
+#include <QScreen>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "media/mpvmediaplayer.h"
 #include "generatedmedia.h"
+#include "media/mpvmediaplayer.h"
 
 namespace {
 
@@ -29,6 +29,39 @@ QToolButton* buttonWithTip(QWidget* view, const QString& tip) {
     return nullptr;
 }
 
+// What the screen shows where w is: the picture is a native window of its own, drawn by GL, which
+// grabbing the widget would not see.
+QImage onScreen(QWidget* w) {
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// A window holding nothing but the visible player, 320 × 300.
+struct PlayerWindow {
+    QWidget window;
+    MpvMediaPlayer player{MediaPlayer::Mode::Visible, &window, nullAudio()};
+    QWidget* view = player.widget();
+
+    PlayerWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.resize(320, 300);
+    }
+    static MpvOptions nullAudio() {
+        MpvOptions options;
+        options.audioOutput = QStringLiteral("null");
+        return options;
+    }
+    // Loads path before or after showing the window; false when the load failed.
+    bool showWith(const QString& path, bool loadBeforeShown) {
+        if (loadBeforeShown && !player.setUrl(path)) return false;
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&window)) return false;
+        return loadBeforeShown || player.setUrl(path);
+    }
+};
+
 }  // namespace
 
 class TestMediaView : public QObject {
@@ -40,6 +73,8 @@ class TestMediaView : public QObject {
     void initTestCase();
     void rendersAFrame_data();
     void rendersAFrame();
+    void pictureOnlyForVideo_data();
+    void pictureOnlyForVideo();
 
   private:
     bool m_haveDisplay;
@@ -61,27 +96,17 @@ void TestMediaView::rendersAFrame_data() {
 
 void TestMediaView::rendersAFrame() {
     QFETCH(bool, loadBeforeShown);
-    QWidget window;
-    MpvOptions options;
-    options.audioOutput = QStringLiteral("null");
-    MpvMediaPlayer player(MediaPlayer::Mode::Visible, &window, options);
-    QWidget* view = player.widget();
+    PlayerWindow w;
+    MpvMediaPlayer& player = w.player;
+    QWidget* view = w.view;
     QVERIFY(view);
-    QCOMPARE(view->parentWidget(), &window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(view);
-    window.resize(320, 300);
+    QCOMPARE(view->parentWidget(), &w.window);
+    QVERIFY2(w.showWith(m_media.mp4(), loadBeforeShown), qPrintable(player.errorString()));
 
-    if (loadBeforeShown) QVERIFY2(player.setUrl(m_media.mp4()), qPrintable(player.errorString()));
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    if (!loadBeforeShown) QVERIFY2(player.setUrl(m_media.mp4()), qPrintable(player.errorString()));
-
-    auto* picture = view->findChild<QOpenGLWidget*>();
+    auto* picture = view->findChild<QWidget*>(QStringLiteral("Picture"));
     QVERIFY(picture);
     QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > 0.2, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(coloursIn(picture->grabFramebuffer()) > 8, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(coloursIn(onScreen(picture)) > 8, 1000);
 
     // The component's own buttons drive the player.
     QToolButton* pause = buttonWithTip(view, QStringLiteral("暂停"));
@@ -97,6 +122,44 @@ void TestMediaView::rendersAFrame() {
     stop->click();
     QCOMPARE(player.state(), MediaPlayer::State::Stopped);
     QTRY_COMPARE_WITH_TIMEOUT(player.currentPosition(), 0.0, 1000);
+}
+
+void TestMediaView::pictureOnlyForVideo_data() {
+    QTest::addColumn<QString>("song");
+    QTest::addColumn<bool>("loadBeforeShown");
+    QTest::newRow("mp3, then a video") << m_media.mp3() << false;
+    QTest::newRow("wav before the window shows, then a video") << m_media.wav() << true;
+}
+
+// A song leaves the picture area to the widgets in it (a window shows the song's waveform there):
+// the video window, which would cover them, is hidden. A video after it still gets its picture,
+// also when the GL context could only be made once the video came.
+void TestMediaView::pictureOnlyForVideo() {
+    QFETCH(QString, song);
+    QFETCH(bool, loadBeforeShown);
+    PlayerWindow w;
+    MpvMediaPlayer& player = w.player;
+    QWidget* view = w.view;
+    auto* picture = view->findChild<QWidget*>(QStringLiteral("Picture"));
+    auto* video = view->findChild<QWidget*>(QStringLiteral("VideoWindow"));
+    QVERIFY(picture && video);
+    // Something of the window's own in the picture area, as a waveform would be.
+    auto* own = new QWidget(picture);
+    own->setAutoFillBackground(true);
+    QPalette red = own->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    own->setPalette(red);
+    own->setGeometry(0, 0, 200, 100);
+
+    QVERIFY2(w.showWith(song, loadBeforeShown), qPrintable(player.errorString()));
+    QVERIFY(!video->isVisible());
+    own->raise();
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(own).pixelColor(100, 50), QColor(255, 0, 0), 1000);
+
+    own->hide();
+    QVERIFY2(player.setUrl(m_media.mp4()), qPrintable(player.errorString()));
+    QVERIFY(video->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(coloursIn(onScreen(picture)) > 8, 2000);
 }
 
 int main(int argc, char** argv) {
