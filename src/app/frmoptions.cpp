@@ -166,7 +166,8 @@ void FrmOptions::loadSettings() {
     }
     m_keyLatencyMs = p.keyLatencyMs;
     m_hotKeys->setHotKeys(Timing::HotKeys::load(m_services.settings));
-    showLatency(QStringLiteral("按“开始校准”，跟着节拍按 F9 或空格键"));
+    showLatency(
+        QStringLiteral("按“开始校准”，跟着节拍按 %1键").arg(KeyCalibrationRun::tapKeys(m_services.keys)));
 }
 
 void FrmOptions::showLatency(const QString& note) {
@@ -178,7 +179,8 @@ void FrmOptions::calibrateClick() {
     if (m_calibration) return stopCalibration();
     m_calibration = new KeyCalibrationRun(m_services, this);
     connect(m_calibration, &KeyCalibrationRun::progressed, this, [this] {
-        m_lblLatency->setText(QStringLiteral("请跟着节拍按 F9 或空格键\n第 %1 / %2 拍，已敲击 %3 次")
+        m_lblLatency->setText(QStringLiteral("请跟着节拍按 %1键\n第 %2 / %3 拍，已敲击 %4 次")
+                                  .arg(KeyCalibrationRun::tapKeys(m_services.keys))
                                   .arg(m_calibration->beatsPlayed())
                                   .arg(m_calibration->track().beats)
                                   .arg(m_calibration->taps()));
@@ -222,11 +224,12 @@ void FrmOptions::calibrationFinished(const TapCalibration::Reading& reading) {
     }
     if (reading.ok()) {
         m_keyLatencyMs = reading.offsetMs;
-        showLatency(TapCalibration::describe(reading));
+        showLatency(TapCalibration::describe(reading, KeyCalibrationRun::tapKeys(m_services.keys)));
         return;
     }
     showLatency(QStringLiteral("校准结果未采用"));
-    m_services.dialogs.warn(this, TapCalibration::describe(reading));
+    m_services.dialogs.warn(this,
+                            TapCalibration::describe(reading, KeyCalibrationRun::tapKeys(m_services.keys)));
 }
 
 bool FrmOptions::ownOutputFolderOn() const {

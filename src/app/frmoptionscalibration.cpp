@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "uikit/services/clock.h"
+#include "uikit/services/keystate.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
@@ -57,6 +58,10 @@ bool KeyCalibrationRun::start(QString* error) {
     m_startedAt = m_services.clock.monotonicSeconds();
     m_timer->start();
     return true;
+}
+
+QString KeyCalibrationRun::tapKeys(const KeyState& keys) {
+    return keys.hotKeys().inWords({Timing::StampAction::Start, Timing::StampAction::Next});
 }
 
 int KeyCalibrationRun::beatsPlayed() const {

@@ -9,6 +9,7 @@
 #include "common/tapcalibration.h"
 #include "uikit/timing/stampkeys.h"
 
+class KeyState;
 class MediaClock;
 class MediaPlayer;
 class QTimer;
@@ -33,6 +34,8 @@ class KeyCalibrationRun : public QObject {
     bool noSound() const { return m_noSound; }
     // Beats heard so far.
     int beatsPlayed() const;
+    // The keys that tap, in words ("F9、空格或回车"): those of 本句开始 and 下一句 in force.
+    static QString tapKeys(const KeyState& keys);
     // The track as written, for tests.
     QString trackPath() const { return m_wav.fileName(); }
 

@@ -45,11 +45,6 @@ class OneKeyEdit : public QKeySequenceEdit {
     bool m_pressing = false;
 };
 
-bool actsOnKeys(StampAction action) {
-    return action == StampAction::Start || action == StampAction::End || action == StampAction::Next ||
-           action == StampAction::Undo;
-}
-
 }  // namespace
 
 HotKeysPanel::HotKeysPanel(DialogService& dialogs, QWidget* parent)
@@ -66,15 +61,6 @@ HotKeysPanel::HotKeysPanel(DialogService& dialogs, QWidget* parent)
             box->setObjectName(QStringLiteral("TxtHotKey%1_%2").arg(a).arg(k));
             m_edits[a][k] = box;
             grid->addWidget(box, a, 1 + k);
-        }
-        // Redo, the seeks and the speeds are buttons in the timing windows so far: their keys
-        // wait here, shown but not offered, until a window takes them.
-        if (!actsOnKeys(StampAction(a))) {
-            for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(m_edits[a][0]),
-                               static_cast<QWidget*>(m_edits[a][1])}) {
-                w->setEnabled(false);
-                w->setToolTip(QStringLiteral("计时窗口暂不使用这一按键"));
-            }
         }
     }
     auto* reset = new QPushButton(QStringLiteral("恢复默认按键"), this);

@@ -134,13 +134,14 @@ Reading readTaps(const ClickTrack& track, QList<double> taps) {
     return r;
 }
 
-QString describe(const Reading& r) {
+QString describe(const Reading& r, const QString& tapKeys) {
     switch (r.status) {
         case Reading::Status::Ok:
             return QStringLiteral("校准完成：%1 次敲击，离散 %2 毫秒").arg(r.kept).arg(qRound(r.scatterMs));
         case Reading::Status::TooFewTaps:
-            return QStringLiteral("敲击次数太少（%1 次）。请跟着节拍按 F9 或空格键，至少敲击 %2 次。")
+            return QStringLiteral("敲击次数太少（%1 次）。请跟着节拍按 %2键，至少敲击 %3 次。")
                 .arg(r.matched)
+                .arg(tapKeys)
                 .arg(kMinTaps);
         case Reading::Status::Scattered:
             return QStringLiteral(

@@ -54,7 +54,7 @@ struct Reading {
 Reading readTaps(const ClickTrack& track, QList<double> taps);
 
 // What the options window says of a reading: how it was made (the value is shown apart), or
-// why it was refused.
-QString describe(const Reading& reading);
+// why it was refused. tapKeys: the keys that tap, in words ("F9、空格或回车").
+QString describe(const Reading& reading, const QString& tapKeys);
 
 }  // namespace TapCalibration

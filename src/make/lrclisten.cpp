@@ -7,20 +7,21 @@
 
 #include <optional>
 
+void LrcListenSession::appendLine(const QString& line, const QString& text) {
+    m_output << line;
+    m_texts << text;
+}
+
 bool LrcListenSession::markStart(double position) {
-    const bool music = position - m_span.start > 10;
-    if (music) {
-        m_output << u'[' + lrcClockText(position) + u']' + kMusicText;
-        m_texts << kMusicText;
-    }
-    m_span.start = position;
+    const bool music = position - m_now.span.start > 10;
+    if (music) appendLine(u'[' + lrcClockText(position) + u']' + kMusicText, kMusicText);
+    m_now.span.start = position;
     return music;
 }
 
 double LrcListenSession::finishLine(const QString& startText, const QString& lyric) {
-    m_output << u'[' + startText + u']' + lrcSafeText(lyric);
-    m_texts << lyric;
-    return m_span.end;
+    appendLine(u'[' + startText + u']' + lrcSafeText(lyric), lyric);
+    return m_now.span.end;
 }
 
 namespace {
@@ -39,30 +40,34 @@ std::optional<double> lineStamp(const QString& line) {
 
 }  // namespace
 
-bool LrcListenSession::undoLine() {
-    if (m_output.isEmpty()) return false;
-    if (const std::optional<double> at = lineStamp(m_output.constLast())) m_span.start = *at;
-    m_output.removeLast();
-    m_texts.removeLast();
-    return true;
-}
-
 void LrcListenSession::restore(const QStringList& output) {
     sink().adopt();
     m_output = output;
     m_texts.clear();
-    m_span = {};
+    QList<QStringList> pieces;
+    QList<double> stamps;  // where the span starts after each line
+    double at = 0;
     for (const QString& line : output) {
         const qsizetype close = line.indexOf(u']');
         m_texts << (close < 0 ? line : line.mid(close + 1));
-        if (const std::optional<double> at = lineStamp(line)) m_span.start = *at;
+        if (const std::optional<double> stamp = lineStamp(line)) at = *stamp;
+        pieces << QStringList{line};
+        stamps << at;
     }
-    m_startBox = lrcClockText(m_span.start);
-}
-
-Timing::Phase LrcListenSession::phase() const {
-    if (!isMediaReady()) return isMediaLoading() ? Timing::Phase::Loading : Timing::Phase::Empty;
-    return m_endMarked ? Timing::Phase::Marked : Timing::Phase::Ready;
+    m_now = {};
+    m_now.span.start = at;
+    m_now.startBox = lrcClockText(at);
+    m_now.endBox = zeroBox();
+    // Around a resumed line the span starts at its stamp: taken back, the line is marked again
+    // from there.
+    const auto around = [&](qsizetype i) {
+        Boxes b;
+        b.span.start = stamps[i];
+        b.startBox = lrcClockText(stamps[i]);
+        b.endBox = zeroBox();
+        return b;
+    };
+    recordResumed(pieces, around, around);
 }
 
 Timing::Actions LrcListenSession::enabled() const {
@@ -70,8 +75,9 @@ Timing::Actions LrcListenSession::enabled() const {
     Timing::Actions a = Action::Finish;
     if (!isMediaReady()) return a;
     a |= Action::Next;
-    if (!m_endMarked) a |= Action::MarkStart | Action::MarkEnd;
-    if (m_endMarked || !m_output.isEmpty()) a |= Action::Undo;
+    if (!endMarked()) a |= Action::MarkStart | Action::MarkEnd;
+    if (hasUndo()) a |= Action::Undo;
+    if (hasRedo()) a |= Action::Redo;
     return a;
 }
 
@@ -81,55 +87,55 @@ void LrcListenSession::tellJournal(Timing::Step& step, bool appended) {
     step.message = {Timing::Message::Kind::Warning, kDiskWriteError};
 }
 
-bool LrcListenSession::takeBack() {
-    if (m_endMarked) {
-        // The span stops repeating and waits for another end.
-        m_endMarked = false;
-        m_endBox = lrcZero();
-        return true;
-    }
-    if (!undoLine()) return false;
-    m_startBox = lrcClockText(m_span.start);
-    // The journal loses the line at once: after a crash it must not come back.
+bool LrcListenSession::dropLines(const Change& change, QString*) {
+    m_output.resize(m_output.size() - change.lines.size());
+    m_texts.resize(m_texts.size() - change.lines.size());
+    // The journal loses the lines at once: after a crash they must not come back. A refusal
+    // leaves them pending, said in the status line; the work itself goes on.
     sink().replace(m_output, 0);
     return true;
 }
 
-Timing::Step LrcListenSession::tick(double seconds) {
-    Timing::Step s = answer(false);
-    if (m_endMarked) {
-        s.seek = m_span.repeatTarget(seconds);
-    }
-    return s;
+bool LrcListenSession::addLines(const Change& change, QString*) {
+    for (qsizetype i = 0; i < change.lines.size(); ++i)
+        appendLine(change.lines[i], change.texts.value(i, change.lines[i]));
+    sink().append(change.lines, int(change.lines.size()));
+    return true;
 }
 
 Timing::Step LrcListenSession::handle(const Timing::Input& in) {
     using Timing::Action;
     if (in.action == Action::None || !enabled().testFlag(in.action)) return refuse();
-    if (in.action == Action::Undo) return answer(takeBack());
+    if (in.action == Action::Undo || in.action == Action::Redo) return undoRedo(in);
     // The media time of a press as it is written: to the centisecond, rounded.
     const double at = mark(in.seconds) / 1000.0;
+    const Boxes before = m_now;
+    const qsizetype lines = m_output.size();
     Timing::Step s = answer(true);
+    QString caption;
     switch (in.action) {
         case Action::MarkStart:
-            m_startBox = lrcClockText(at);
+            m_now.startBox = lrcClockText(at);
             if (markStart(at)) tellJournal(s, sink().append({m_output.constLast()}, 1));
+            caption = QStringLiteral("本句开始 ") + m_now.startBox;
             s.focus = Timing::Focus::End;
             break;
         case Action::MarkEnd:
-            m_endBox = lrcClockText(at);
+            m_now.endBox = lrcClockText(at);
             markEnd(at);
-            m_endMarked = true;
+            m_now.endMarked = true;
+            caption = QStringLiteral("本句结束 ") + m_now.endBox;
             s.focus = Timing::Focus::Text;
             break;
         case Action::Next: {
-            const double restart = finishLine(m_startBox, in.text);
+            const double restart = finishLine(m_now.startBox, in.text);
             tellJournal(s, sink().append({m_output.constLast()}, 1));
+            caption = QStringLiteral("完成 ") + m_output.constLast();
             // The next line starts where this one ended, as the clock shows it after the seek.
-            m_endMarked = false;
+            m_now.endMarked = false;
             restartAt(restart);
-            m_startBox = lrcClockText(roundedToUnit(restart, 100));
-            m_endBox = lrcZero();
+            m_now.startBox = lrcClockText(roundedToUnit(restart, 100));
+            m_now.endBox = zeroBox();
             s.seek = restart;
             s.focus = Timing::Focus::End;
             break;
@@ -137,6 +143,7 @@ Timing::Step LrcListenSession::handle(const Timing::Input& in) {
         default:
             return refuse();
     }
+    record(caption, before, m_output.mid(lines), m_texts.mid(lines));
     s.enabled = enabled();  // as the input left things
     return s;
 }

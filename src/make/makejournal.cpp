@@ -47,22 +47,42 @@ QString stampsPath(const ProgramFolder& folder, const Names& n) {
 
 }  // namespace
 
-qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines, qsizetype* lastBlockAt) {
-    qsizetype blocks = 0;
+namespace {
+
+// Calls block(from, to) for each whole block, lines [from, to) with its empty line; returns
+// where the whole blocks end.
+template <typename Block>
+qsizetype walkSrtBlocks(const QStringList& lines, Block block) {
     qsizetype at = 0;
-    qsizetype last = -1;
     for (const qsizetype n = lines.size(); at + 3 < n;) {
         qsizetype end = at + 3;
         while (end < n && !lines[end].isEmpty())
             ++end;
         if (end >= n) break;
-        ++blocks;
-        last = at;
+        block(at, end + 1);
         at = end + 1;
     }
-    if (wholeLines) *wholeLines = at;
+    return at;
+}
+
+}  // namespace
+
+qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines, qsizetype* lastBlockAt) {
+    qsizetype blocks = 0;
+    qsizetype last = -1;
+    const qsizetype whole = walkSrtBlocks(lines, [&](qsizetype from, qsizetype) {
+        ++blocks;
+        last = from;
+    });
+    if (wholeLines) *wholeLines = whole;
     if (lastBlockAt) *lastBlockAt = last;
     return blocks;
+}
+
+QList<QStringList> srtBlocks(const QStringList& lines) {
+    QList<QStringList> out;
+    walkSrtBlocks(lines, [&](qsizetype from, qsizetype to) { out << lines.mid(from, to - from); });
+    return out;
 }
 
 Journal::RecordShape srtBlockRecords() {

@@ -74,4 +74,6 @@ class MakeJournal {
 // line was cut short.
 qsizetype srtBlockCount(const QStringList& lines, qsizetype* wholeLines = nullptr,
                         qsizetype* lastBlockAt = nullptr);
+// The whole blocks of lines, each with its empty line.
+QList<QStringList> srtBlocks(const QStringList& lines);
 Journal::RecordShape srtBlockRecords();

@@ -33,60 +33,56 @@ double lastBlockEnd(const QStringList& blocks) {
 }
 
 void SrtListenSession::resumeAt(qint64 blockNumber, double position) {
-    m_blockNumber = std::max<qint64>(0, blockNumber);
-    m_span.start = std::max(0.0, position);
+    m_now.number = std::max<qint64>(0, blockNumber);
+    m_now.span.start = std::max(0.0, position);
 }
 
 QString SrtListenSession::markEnd(double position, double duration) {
     if (position == 0) {
-        m_span.end = std::max(0.0, duration);
-        return formatSeconds(m_span.end);
+        m_now.span.end = std::max(0.0, duration);
+        return formatSeconds(m_now.span.end);
     }
-    m_span.end = std::max(0.0, position);
+    m_now.span.end = std::max(0.0, position);
     return {};
 }
 
 QStringList SrtListenSession::finishBlock(const QString& text) {
-    ++m_blockNumber;
-    return srtBlock(m_blockNumber, SrtStamp::fromSeconds(m_span.start), SrtStamp::fromSeconds(m_span.end),
-                    text);
-}
-
-void SrtListenSession::undoBlock(double start) {
-    m_blockNumber = std::max<qint64>(0, m_blockNumber - 1);
-    m_span.start = std::max(0.0, start);
+    ++m_now.number;
+    return srtBlock(m_now.number, SrtStamp::fromSeconds(m_now.span.start),
+                    SrtStamp::fromSeconds(m_now.span.end), text);
 }
 
 double SrtListenSession::nudgeStart(double delta) {
-    m_span.start = std::max(0.0, m_span.start + delta);
-    return m_span.start;
+    m_now.span.start = std::max(0.0, m_now.span.start + delta);
+    return m_now.span.start;
 }
 
 double SrtListenSession::nudgeEnd(double delta) {
-    m_span.end = std::max(0.0, m_span.end + delta);
-    return twoSecondsBack(m_span.end);
+    m_now.span.end = std::max(0.0, m_now.span.end + delta);
+    return twoSecondsBack(m_now.span.end);
 }
 
 void SrtListenSession::resume(const QStringList& blocks, qint64 blockNumber, double position) {
     m_blocks = blocks;
     resumeAt(blockNumber, position);
-    m_startBox = formatSeconds(m_span.start);
-}
-
-QStringList SrtListenSession::historyCaptions() const {
-    QStringList out;
-    qsizetype whole = 0;
-    srtBlockCount(m_blocks, &whole);
-    // A block is its number, its time line, its text and the empty line after it.
-    for (qsizetype i = 0; i + 1 < whole; ++i)
-        if (i == 0 || m_blocks[i - 1].isEmpty())
-            if (m_blocks[i + 1].contains(QStringLiteral("-->"))) out << m_blocks[i] + u' ' + m_blocks[i + 1];
-    return out;
-}
-
-Timing::Phase SrtListenSession::phase() const {
-    if (!isMediaReady()) return isMediaLoading() ? Timing::Phase::Loading : Timing::Phase::Empty;
-    return m_endMarked ? Timing::Phase::Marked : Timing::Phase::Ready;
+    m_now.startBox = formatSeconds(m_now.span.start);
+    m_now.endBox = zeroBox();
+    m_now.endMarked = false;
+    // Around a resumed block: taken back, its number is given again and its span is marked again
+    // from its start; given again, the next span starts at its end.
+    const QList<QStringList> pieces = srtBlocks(blocks);
+    const qint64 first = m_now.number - pieces.size();
+    const auto boxes = [this](qint64 number, double start) {
+        Boxes b;
+        b.number = std::max<qint64>(0, number);
+        b.span.start = start;
+        b.startBox = formatSeconds(start);
+        b.endBox = zeroBox();
+        return b;
+    };
+    recordResumed(
+        pieces, [&](qsizetype i) { return boxes(first + i, lastBlockSpan(pieces[i]).start); },
+        [&](qsizetype i) { return boxes(first + i + 1, lastBlockSpan(pieces[i]).end); });
 }
 
 Timing::Actions SrtListenSession::enabled() const {
@@ -94,106 +90,112 @@ Timing::Actions SrtListenSession::enabled() const {
     Timing::Actions a = Action::Finish;
     if (!isMediaReady()) return a;
     a |= Action::Restore | Action::NudgeStart | Action::NudgeEnd;
-    a |= m_endMarked ? Timing::Actions(Action::Next) : (Action::MarkStart | Action::MarkEnd);
-    if (m_endMarked || !m_blocks.isEmpty()) a |= Action::Undo;
+    a |= endMarked() ? Timing::Actions(Action::Next) : (Action::MarkStart | Action::MarkEnd);
+    if (hasUndo()) a |= Action::Undo;
+    if (hasRedo()) a |= Action::Redo;
     return a;
 }
 
-Timing::Step SrtListenSession::tick(double seconds) {
-    Timing::Step s = answer(false);
-    if (m_endMarked) {
-        s.seek = m_span.repeatTarget(seconds);
-    }
-    return s;
-}
-
 void SrtListenSession::restart(double at) {
-    m_endMarked = false;
+    m_now.endMarked = false;
     restartAt(at);
     // The start box shows the clock as it reads at the new place.
-    m_startBox = formatSeconds(roundedToUnit(std::max(0.0, at), 1000));
-    m_endBox = zero();
+    m_now.startBox = formatSeconds(roundedToUnit(std::max(0.0, at), 1000));
+    m_now.endBox = zeroBox();
+}
+
+bool SrtListenSession::dropLines(const Change& change, QString* why) {
+    const QStringList kept = m_blocks.mid(0, m_blocks.size() - change.lines.size());
+    // The work file is replaced whole; when the disk refuses, it and the session keep the block.
+    if (m_work && !m_work->create(kept).ok) {
+        *why = kDiskWriteError;
+        return false;
+    }
+    m_blocks = kept;
+    return true;
+}
+
+bool SrtListenSession::addLines(const Change& change, QString* why) {
+    if (m_work && !m_work->append(change.lines)) {
+        *why = kSrtWriteError;
+        return false;
+    }
+    m_blocks << change.lines;
+    return true;
 }
 
 Timing::Step SrtListenSession::finish(const QString& text) {
+    const Boxes before = m_now;
     const QStringList block = finishBlock(text);
     QString error;
     if (m_work && !m_work->append(block, &error)) {
         // Nothing was added (the work file is as it was): the subtitle stays typed and marked,
         // ready for another try.
-        m_blockNumber = std::max<qint64>(0, m_blockNumber - 1);
+        m_now = before;
         Timing::Step s = answer(false);
         s.message = {Timing::Message::Kind::Warning, kSrtWriteError};
         return s;
     }
     m_blocks << block;
-    const double end = m_span.end;
+    const double end = m_now.span.end;
     restart(end);
+    record(QStringLiteral("完成 ") + block.value(0) + u' ' + block.value(1), before, block);
     Timing::Step s = answer(true);
     s.seek = twoSecondsBack(end);
     s.focus = Timing::Focus::Start;
     return s;
 }
 
-Timing::Step SrtListenSession::undoStep() {
-    if (m_endMarked) {
-        // The span stops repeating and waits for another end.
-        m_endMarked = false;
-        m_endBox = zero();
-        return answer(true);
-    }
-    qsizetype last = -1;
-    srtBlockCount(m_blocks, nullptr, &last);
-    if (last < 0) return refuse();
-    const QStringList kept = m_blocks.mid(0, last);
-    // The work file is replaced whole; when the disk refuses, it and the session keep the block.
-    if (m_work && !m_work->create(kept).ok) return refuse(kDiskWriteError);
-    undoBlock(lastBlockSpan(m_blocks).start);
-    m_blocks = kept;
-    m_startBox = formatSeconds(m_span.start);
-    return answer(true);
-}
-
 Timing::Step SrtListenSession::handle(const Timing::Input& in) {
     using Timing::Action;
     if (in.action == Action::None || !enabled().testFlag(in.action)) return refuse();
+    if (in.action == Action::Undo || in.action == Action::Redo) return undoRedo(in);
+    if (in.action == Action::Next) return finish(in.text);
     // The media time of a press as it is written: to the millisecond, rounded.
     const double at = mark(in.seconds) / 1000.0;
+    const Boxes before = m_now;
     Timing::Step s;
+    QString caption;
     switch (in.action) {
         case Action::MarkStart:
-            m_startBox = formatSeconds(at);
+            m_now.startBox = formatSeconds(at);
             markStart(at);
+            caption = QStringLiteral("本句开始 ") + m_now.startBox;
             s.focus = Timing::Focus::End;
             break;
         case Action::MarkEnd: {
             const QString atEnd = markEnd(at, duration());
-            m_endBox = atEnd.isNull() ? formatSeconds(at) : atEnd;
-            m_endMarked = true;
+            m_now.endBox = atEnd.isNull() ? formatSeconds(at) : atEnd;
+            m_now.endMarked = true;
+            caption = QStringLiteral("本句结束 ") + m_now.endBox;
             break;
         }
-        case Action::Next:
-            return finish(in.text);
         case Action::Restore: {
-            const double start = m_span.start;
+            const double start = m_now.span.start;
             restart(start);
+            caption = QStringLiteral("取消本句");
             s.seek = std::max(0.0, start);
             s.focus = Timing::Focus::End;
             break;
         }
-        case Action::Undo:
-            return undoStep();
         case Action::NudgeStart:
             s.seek = nudgeStart(in.amount);
-            m_startBox = formatSeconds(m_span.start);
+            m_now.startBox = formatSeconds(m_now.span.start);
+            caption =
+                QStringLiteral("起始 %1 秒")
+                    .arg(in.amount > 0 ? u'+' + QString::number(in.amount) : QString::number(in.amount));
             break;
         case Action::NudgeEnd:
             s.seek = nudgeEnd(in.amount);
-            m_endBox = formatSeconds(m_span.end);
+            m_now.endBox = formatSeconds(m_now.span.end);
+            caption =
+                QStringLiteral("终止 %1 秒")
+                    .arg(in.amount > 0 ? u'+' + QString::number(in.amount) : QString::number(in.amount));
             break;
         default:
             return refuse();
     }
+    record(caption, before);
     s.enabled = enabled();
     s.changed = true;
     return s;

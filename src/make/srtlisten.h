@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "common/textfile.h"
-#include "make/lrclisten.h"
+#include "make/listensession.h"
 #include "make/srttiming.h"
 #include "timing/session.h"
 
@@ -20,43 +20,32 @@ inline const QString kSubtitleInfo = QStringLiteral("# Subtitle Info");
 // never go below 0. The clock text is formatSeconds(position).
 //
 // Inputs: MarkStart / MarkEnd (seconds: the mark) while waiting for a span; Next (text: the
-// subtitle) once both ends are marked; Restore (取消本句) starts the span again; Undo takes back a
-// marked end, else the last block; NudgeStart / NudgeEnd (amount: signed seconds). Marked while the
-// span repeats (tick). A block is in the work file before it counts: when the disk refuses it,
-// the subtitle stays typed and marked for another try.
-class SrtListenSession : public Timing::Session {
+// subtitle) once both ends are marked; Restore (取消本句) starts the span again; NudgeStart /
+// NudgeEnd (amount: signed seconds); Undo and Redo go change by change (a mark, a nudge, a cancel,
+// a block). Marked while the span repeats (tick). A block is in the work file before it counts:
+// when the disk refuses it (finishing it, or taking it back, or giving it again), everything stays
+// as it was for another try.
+class SrtListenSession : public ListenSession {
   public:
     // work: the work file the blocks go into (must outlive the session); nullptr keeps none.
     explicit SrtListenSession(SrtWorkFile* work = nullptr)
-        : Timing::Session(Timing::Precision::Millisecond), m_work(work) {}
+        : ListenSession(Timing::Precision::Millisecond, QStringLiteral("00:00:00.000")), m_work(work) {}
 
     Timing::Step handle(const Timing::Input& input) override;
-    Timing::Step tick(double seconds) override;
-    Timing::Phase phase() const override;
     Timing::Actions enabled() const override;
-    int lineCount() const override { return 0; }  // subtitles are made as the media goes
-    int currentLine() const override { return 0; }
-    // One entry per finished block: its time line.
-    QStringList historyCaptions() const override;
-    qsizetype historyDone() const override { return historyCaptions().size(); }
 
-    // TxtStart and TxtEnd as they show.
-    const QString& startBox() const { return m_startBox; }
-    const QString& endBox() const { return m_endBox; }
-    bool endMarked() const { return m_endMarked; }
     // The blocks finished, as the work file holds them.
     const QStringList& blocks() const { return m_blocks; }
     // Resuming from the work file or a progress file: the blocks it held, the number they reach
-    // and where the next span starts.
+    // and where the next span starts. Undo takes the blocks back one by one.
     void resume(const QStringList& blocks, qint64 blockNumber, double position);
 
-    const ListenSpan& span() const { return m_span; }
-    qint64 blockNumber() const { return m_blockNumber; }
+    qint64 blockNumber() const { return m_now.number; }
     // Resuming: the saved block number, and the span starting at the saved position.
     void resumeAt(qint64 blockNumber, double position);
 
     // F9 / 本句开始 F9.
-    void markStart(double position) { m_span.start = std::max(0.0, position); }
+    void markStart(double position) { m_now.span.start = std::max(0.0, position); }
     // F10 / 本句结束F10. A position of exactly 0 means the media played to its end: the span
     // ends at duration. Returns TxtEnd's text when it must show the span's end (that case),
     // else a null string (TxtEnd shows the clock's text).
@@ -66,30 +55,24 @@ class SrtListenSession : public Timing::Session {
     // appends them to the work file, then seeks to span().end and calls restartAt.
     QStringList finishBlock(const QString& text);
     // After 本句完成 or 取消本句: the next span starts at the position read again.
-    void restartAt(double position) { m_span.start = std::max(0.0, position); }
-    // 撤销 of the last finished block, which started at start: its number is given again, and
-    // the span starts where it started.
-    void undoBlock(double start);
+    void restartAt(double position) { m_now.span.start = std::max(0.0, position); }
 
     // The eight nudges (delta in seconds, −1, −0.1, +0.1, +1). Each returns where to seek:
     // the new start, or twoSecondsBack(new end).
     double nudgeStart(double delta);
     double nudgeEnd(double delta);
 
+  protected:
+    bool dropLines(const Change& change, QString* why) override;
+    bool addLines(const Change& change, QString* why) override;
+
   private:
     Timing::Step finish(const QString& text);
-    Timing::Step undoStep();
     // Marking again, the next span beginning at at (where the player is sent).
     void restart(double at);
 
-    ListenSpan m_span;
-    qint64 m_blockNumber = 0;
     SrtWorkFile* m_work;
     QStringList m_blocks;
-    QString m_startBox = zero();
-    QString m_endBox = zero();
-    bool m_endMarked = false;
-    static QString zero() { return QStringLiteral("00:00:00.000"); }
 };
 
 // The work file "srt.tmp", a crash journal: the finished blocks, UTF-8, CR LF. Every block is on

@@ -117,6 +117,16 @@ QString HotKeys::legend(const QList<LegendEntry>& entries) const {
     return parts.join(QStringLiteral(" · "));
 }
 
+QString HotKeys::inWords(std::initializer_list<StampAction> actions) const {
+    QStringList names;
+    for (const StampAction a : actions)
+        for (const QString& key : keys(a))
+            names << keyCaption(key);
+    if (names.size() < 2) return names.value(0);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral("、")) + QStringLiteral("或") + last;
+}
+
 HotKeys HotKeys::load(const SettingsStore& store) {
     const QString section = QStringLiteral("HotKeys");
     HotKeys read = defaults();

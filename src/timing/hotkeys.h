@@ -46,6 +46,8 @@ class HotKeys {
         QString caption;
     };
     QString legend(const QList<LegendEntry>& entries) const;
+    // The keys of actions in a sentence: "F9、空格或回车"; empty when they have none.
+    QString inWords(std::initializer_list<StampAction> actions) const;
 
     // [HotKeys] in the settings store; missing or unreadable entries fall back to the defaults.
     static HotKeys load(const SettingsStore& store);

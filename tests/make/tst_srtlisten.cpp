@@ -312,20 +312,103 @@ class TestSrtListen : public QObject {
         const QStringList block{"1", "00:00:10,000 --> 00:00:12,600", "一", ""};
         QCOMPARE(s.blocks(), block);
         QCOMPARE(work.read().lines, block);
-        QCOMPARE(s.historyCaptions(), QStringList{"1 00:00:10,000 --> 00:00:12,600"});
-
         // 取消本句 starts the span again where it began.
         s.handle({Action::MarkEnd, 15.0});
         QCOMPARE(s.handle({Action::Restore}).seek, std::optional<double>(12.6));
         QCOMPARE(s.phase(), Phase::Ready);
+        QCOMPARE(s.historyCaptions(),
+                 (QStringList{"本句开始 00:00:10.000", "本句结束 00:00:12.500", "终止 +0.1 秒",
+                              "完成 1 00:00:10,000 --> 00:00:12,600", "本句结束 00:00:15.000", "取消本句"}));
 
-        // Without a marked end, 撤销 takes the block back, out of the work file too.
-        s.handle({Action::Undo});
+        // Each 撤销 takes one change back: the cancel, the end mark, then the block, out of the
+        // work file too, and the span is marked as it was before 本句完成.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!s.handle({Action::Undo}).refused);
         QVERIFY(s.blocks().isEmpty());
         QVERIFY(work.read().lines.isEmpty());
         QCOMPARE(s.blockNumber(), 0);
-        QCOMPARE(s.startBox(), QStringLiteral("00:00:10.000"));
+        QCOMPARE(s.phase(), Phase::Marked);
+        QCOMPARE(s.endBox(), QStringLiteral("00:00:12.600"));
+        QCOMPARE(s.historyDone(), 3);
+        // 重做 gives the block again, with its number, into the work file.
+        QVERIFY(!s.handle({Action::Redo}).refused);
+        QCOMPARE(work.read().lines, block);
+        QCOMPARE(s.blockNumber(), 1);
+        QCOMPARE(s.phase(), Phase::Ready);
+        // A new change drops what could be redone.
+        s.handle({Action::MarkStart, 20.0});
+        QVERIFY(!s.enabled().testFlag(Action::Redo));
+        QCOMPARE(s.historyDone(), s.historyCaptions().size());
+        for (int i = 0; i < 5; ++i)
+            s.handle({Action::Undo});
         QVERIFY(!s.enabled().testFlag(Action::Undo));
+        QCOMPARE(s.startBox(), QStringLiteral("00:00:00.000"));
+    }
+
+    // Taking a block back and giving it again rewrite the work file; when the disk refuses,
+    // the block, its number and the history stay as they were.
+    void undoAndRedoRefusedByTheDisk() {
+        using Timing::Action;
+        SrtWorkFile work(file(QStringLiteral("refused.tmp")));
+        QVERIFY(work.create().ok);
+        SrtListenSession s(&work);
+        s.mediaReady(60);
+        Timing::Input words{Action::Next};
+        for (const double start : {1.0, 3.0}) {
+            s.handle({Action::MarkStart, start});
+            s.handle({Action::MarkEnd, start + 1});
+            words.text = QString::number(start);
+            s.handle(words);
+        }
+        const QStringList block = work.read().lines;
+        QCOMPARE(block.size(), 8);
+        {
+            FaultPaths::FileSizeLimit limit(0);
+            QVERIFY(limit.ok());
+            const Timing::Step refused = s.handle({Action::Undo});
+            QVERIFY(refused.refused);
+            QCOMPARE(refused.message.text, kDiskWriteError);
+        }
+        QCOMPARE(work.read().lines, block);
+        QCOMPARE(s.blockNumber(), 2);
+        QCOMPARE(s.historyDone(), 6);
+        QVERIFY(!s.handle({Action::Undo}).refused);
+        QCOMPARE(work.read().lines, block.mid(0, 4));
+        {
+            FaultPaths::FileSizeLimit limit(0);
+            QVERIFY(limit.ok());
+            QCOMPARE(s.handle({Action::Redo}).message.text, kSrtWriteError);
+        }
+        QCOMPARE(work.read().lines, block.mid(0, 4));
+        QCOMPARE(s.blockNumber(), 1);
+        QVERIFY(s.enabled().testFlag(Action::Redo));
+        QVERIFY(!s.handle({Action::Redo}).refused);
+        QCOMPARE(work.read().lines, block);
+    }
+
+    // Resumed blocks are taken back one by one, each giving its number again.
+    void resumedBlocksCanBeTakenBack() {
+        using Timing::Action;
+        SrtListenSession s;
+        s.mediaReady(60);
+        const QStringList blocks{"7", "00:00:01,000 --> 00:00:02,000", "一", "",
+                                 "8", "00:00:03,000 --> 00:00:04,500", "二", "上",
+                                 ""};
+        s.resume(blocks, 8, 4.5);
+        QCOMPARE(s.historyCaptions(), (QStringList{"完成 7 00:00:01,000 --> 00:00:02,000",
+                                                   "完成 8 00:00:03,000 --> 00:00:04,500"}));
+        s.handle({Action::Undo});
+        QCOMPARE(s.blocks(), blocks.mid(0, 4));
+        QCOMPARE(s.blockNumber(), 7);
+        QCOMPARE(s.span().start, 3.0);
+        s.handle({Action::Undo});
+        QVERIFY(s.blocks().isEmpty());
+        QCOMPARE(s.blockNumber(), 6);
+        s.handle({Action::Redo});
+        s.handle({Action::Redo});
+        QCOMPARE(s.blocks(), blocks);
+        QCOMPARE(s.blockNumber(), 8);
+        QCOMPARE(s.span().start, 4.5);
     }
 };
 

@@ -35,6 +35,25 @@ class TestHotKeys : public QObject {
                  QStringLiteral("空格/回车/F9：下一句 · Ctrl+退格/Ctrl++：撤销上一句"));
     }
 
+    // The calibration's hint names the keys in a sentence.
+    void inWords_data() {
+        QTest::addColumn<QStringList>("start");
+        QTest::addColumn<QStringList>("next");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("defaults") << QStringList{"F9"} << QStringList{"Space", "Return"} << "F9、空格或回车";
+        QTest::newRow("two") << QStringList{"J"} << QStringList{"Ctrl+Space"} << "J或Ctrl+空格";
+        QTest::newRow("one") << QStringList{} << QStringList{"F8"} << "F8";
+        QTest::newRow("none") << QStringList{} << QStringList{} << "";
+    }
+    void inWords() {
+        QFETCH(QStringList, start);
+        QFETCH(QStringList, next);
+        HotKeys h = HotKeys::defaults();
+        QVERIFY(h.setKeys(StampAction::Start, start));
+        QVERIFY(h.setKeys(StampAction::Next, next));
+        QTEST(h.inWords({StampAction::Start, StampAction::Next}), "words");
+    }
+
     void setKeys_data() {
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("keys");

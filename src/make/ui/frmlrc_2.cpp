@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "make/makefiles.h"
 #include "make/makejournal.h"
 #include "make/ui/frmlrc_3.h"
 #include "make/ui/lineediting.h"
+#include "make/ui/makekeys.h"
 #include "make/ui/makewave.h"
 #include "make/ui/medialoading.h"
 #include "make/ui/playbuttons.h"
@@ -88,6 +90,13 @@ FrmLrc_2::FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     m_stampKeys->setStampKeys([this](double at) { stampAt(at); });
     m_stampKeys->addMarkButton(m_cmdAdd, [this](double at) { stampAt(at); });
     m_stampKeys->setUndoKey([this] { cmdUndoClick(); });
+    MakeKeys::add(
+        *m_stampKeys, *m_player,
+        {[this] { apply(m_session.handle({Timing::Action::Redo})); },
+         [this](double by) {
+             apply(m_session.handle({by < 0 ? Timing::Action::SeekBack : Timing::Action::SeekForward,
+                                     m_clock->now(), std::abs(by)}));
+         }});
 
     connect(cmdFont, &QPushButton::clicked, this, &FrmLrc_2::cmdFontClick);
     connect(cmdLrcAdd, &QPushButton::clicked, this, &FrmLrc_2::cmdLrcAddClick);
@@ -186,6 +195,7 @@ void FrmLrc_2::refresh() {
         for (QPushButton* b : {m_cmdStart, m_cmdPause, m_cmdStop})
             b->setEnabled(false);
     showStatus();
+    MakeKeys::showHistory(*m_cmdUndo, m_session);
 }
 
 void FrmLrc_2::apply(const Timing::Step& step) {
@@ -194,15 +204,13 @@ void FrmLrc_2::apply(const Timing::Step& step) {
 }
 
 void FrmLrc_2::showStatus() {
-    const QString keys = Timing::keysWithNotice(
-        m_services.keys.hotKeys().legend(
-            {{{Timing::StampAction::Next, Timing::StampAction::Start}, QStringLiteral("下一句")},
-             {{Timing::StampAction::Undo}, QStringLiteral("撤销上一句")}}),
-        m_session.notice());
-    m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
-                                            lrcClockText(roundedToUnit(m_clock->now(), 100)),
-                                            lrcClockText(roundedToUnit(m_player->duration(), 100)),
-                                            m_services.prefs.keyLatencyMs()));
+    MakeKeys::showStatus(*m_lblStatus, m_services.keys.hotKeys(),
+                         {{{Timing::StampAction::Next, Timing::StampAction::Start}, QStringLiteral("下一句")},
+                          {{Timing::StampAction::Undo}, QStringLiteral("撤销上一句")}},
+                         m_session.notice(), m_session.currentLine(), m_session.lineTotal(),
+                         lrcClockText(roundedToUnit(m_clock->now(), 100)),
+                         lrcClockText(roundedToUnit(m_player->duration(), 100)),
+                         m_services.prefs.keyLatencyMs());
 }
 
 void FrmLrc_2::showSongButtons(bool loaded) {

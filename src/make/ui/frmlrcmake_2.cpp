@@ -12,6 +12,7 @@
 #include "make/maketime.h"
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/frmlrcmake_3.h"
+#include "make/ui/makekeys.h"
 #include "make/ui/makewave.h"
 #include "make/ui/medialoading.h"
 #include "uikit/services/clock.h"
@@ -84,6 +85,10 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
     keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
     keys->setUndoKey([this] { cmdUndoClick(); });
+    // No marks depend on where the song goes: a seek only moves it.
+    MakeKeys::add(*keys, *m_player,
+                  {[this] { apply(m_session.handle({Timing::Action::Redo})); },
+                   [this](double by) { m_player->setCurrentPosition(std::max(0.0, position() + by)); }});
     // A start edited by hand is the stamp the line gets.
     connect(m_txtStart, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_session.setStartBox(text); });
@@ -148,6 +153,7 @@ void FrmLrcMake_2::refresh() {
     // The marked span repeats while its words are typed.
     if (marked != m_timer2->isActive()) marked ? m_timer2->start() : m_timer2->stop();
     showStatus();
+    MakeKeys::showHistory(*m_cmdUndo, m_session);
 }
 
 void FrmLrcMake_2::apply(const Timing::Step& step) {
@@ -171,13 +177,12 @@ void FrmLrcMake_2::timer1Tick() {
 
 void FrmLrcMake_2::showStatus() {
     // The lines are typed as the song goes: there is no count of them to show.
-    m_lblStatus->setText(Timing::statusLine(
-        Timing::keysWithNotice(
-            m_services.keys.hotKeys().legend(
-                {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
-            m_session.notice()),
-        0, 0, lrcClockText(roundedToUnit(position(), 100)),
-        lrcClockText(roundedToUnit(m_player->duration(), 100)), m_services.prefs.keyLatencyMs()));
+    using Timing::StampAction;
+    MakeKeys::showStatus(*m_lblStatus, m_services.keys.hotKeys(),
+                         MakeKeys::entries({StampAction::Start, StampAction::End, StampAction::Undo}),
+                         m_session.notice(), 0, 0, lrcClockText(roundedToUnit(position(), 100)),
+                         lrcClockText(roundedToUnit(m_player->duration(), 100)),
+                         m_services.prefs.keyLatencyMs());
 }
 
 void FrmLrcMake_2::cmdUndoClick() {

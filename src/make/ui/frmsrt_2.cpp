@@ -14,6 +14,7 @@
 #include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/ui/lineediting.h"
+#include "make/ui/makekeys.h"
 #include "make/ui/makewave.h"
 #include "make/ui/medialoading.h"
 #include "make/ui/playbuttons.h"
@@ -91,6 +92,13 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     keys->addMarkButton(m_cmdAdd, [this](double at) { markStart(at); });
     keys->addMarkButton(m_cmdAdd2, [this](double at) { markEnd(at); });
     keys->setUndoKey([this] { undo(); });
+    MakeKeys::add(
+        *keys, *m_player,
+        {[this] { apply(m_session.handle({Timing::Action::Redo})); },
+         [this](double by) {
+             apply(m_session.handle({by < 0 ? Timing::Action::SeekBack : Timing::Action::SeekForward,
+                                     m_clock->now(), std::abs(by)}));
+         }});
 
     connect(cmdFont, &QPushButton::clicked, this, &FrmSrt_2::chooseFont);
     connect(cmdSrtAdd, &QPushButton::clicked, this, [this] { editLines(LineEdit::InsertAfterCurrent); });
@@ -182,6 +190,7 @@ void FrmSrt_2::refresh() {
             b->setEnabled(false);
     showStatus();
     showOverlay();
+    MakeKeys::showHistory(*m_cmdUndo, m_session);
 }
 
 void FrmSrt_2::showOverlay() {
@@ -213,14 +222,12 @@ void FrmSrt_2::apply(const Timing::Step& step) {
 }
 
 void FrmSrt_2::showStatus() {
-    const QString keys = Timing::keysWithNotice(
-        m_services.keys.hotKeys().legend(
-            {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
-        m_session.notice());
-    m_lblStatus->setText(Timing::statusLine(keys, m_session.currentLine(), m_session.lineTotal(),
-                                            formatSeconds(roundedToUnit(m_clock->now(), 1000)),
-                                            formatSeconds(roundedToUnit(m_player->duration(), 1000)),
-                                            m_services.prefs.keyLatencyMs()));
+    using Timing::StampAction;
+    MakeKeys::showStatus(
+        *m_lblStatus, m_services.keys.hotKeys(),
+        MakeKeys::entries({StampAction::Start, StampAction::End, StampAction::Undo}), m_session.notice(),
+        m_session.currentLine(), m_session.lineTotal(), formatSeconds(roundedToUnit(m_clock->now(), 1000)),
+        formatSeconds(roundedToUnit(m_player->duration(), 1000)), m_services.prefs.keyLatencyMs());
 }
 
 void FrmSrt_2::openMedia(int cancels) {

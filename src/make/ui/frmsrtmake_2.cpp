@@ -15,6 +15,7 @@
 #include "make/makejournal.h"
 #include "make/maketime.h"
 #include "make/ui/frmsrtmake_3.h"
+#include "make/ui/makekeys.h"
 #include "make/ui/makewave.h"
 #include "make/ui/makewizards.h"
 #include "make/ui/medialoading.h"
@@ -182,6 +183,10 @@ void FrmSrtMake_2::build() {
     keys->addMarkButton(m_cmdStart, [this](double at) { markStart(at); });
     keys->addMarkButton(m_cmdEnd, [this](double at) { markEnd(at); });
     keys->setUndoKey([this] { undo(); });
+    // No marks depend on where the media goes: a seek only moves it.
+    MakeKeys::add(*keys, *m_player,
+                  {[this] { apply(m_session.handle({Timing::Action::Redo})); },
+                   [this](double by) { m_player->setCurrentPosition(std::max(0.0, position() + by)); }});
     connect(m_cmdUndo, &QPushButton::clicked, this, &FrmSrtMake_2::undo);
     connect(m_cmdLyricOK, &QPushButton::clicked, this, &FrmSrtMake_2::finishSubtitle);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmSrtMake_2::cancelSubtitle);
@@ -252,13 +257,12 @@ void FrmSrtMake_2::timer1Tick() {
 
 void FrmSrtMake_2::showStatus() {
     // The subtitles are made as the media goes: there is no count of them to show.
-    m_lblStatus->setText(Timing::statusLine(
-        Timing::keysWithNotice(
-            m_services.keys.hotKeys().legend(
-                {Timing::StampAction::Start, Timing::StampAction::End, Timing::StampAction::Undo}),
-            m_session.notice()),
-        0, 0, formatSeconds(roundedToUnit(position(), 1000)),
-        formatSeconds(roundedToUnit(m_player->duration(), 1000)), m_services.prefs.keyLatencyMs()));
+    using Timing::StampAction;
+    MakeKeys::showStatus(*m_lblStatus, m_services.keys.hotKeys(),
+                         MakeKeys::entries({StampAction::Start, StampAction::End, StampAction::Undo}),
+                         m_session.notice(), 0, 0, formatSeconds(roundedToUnit(position(), 1000)),
+                         formatSeconds(roundedToUnit(m_player->duration(), 1000)),
+                         m_services.prefs.keyLatencyMs());
 }
 
 void FrmSrtMake_2::refresh() {
@@ -273,6 +277,7 @@ void FrmSrtMake_2::refresh() {
     if (marked != m_timer2->isActive()) marked ? m_timer2->start() : m_timer2->stop();
     showStatus();
     showOverlay();
+    MakeKeys::showHistory(*m_cmdUndo, m_session);
 }
 
 void FrmSrtMake_2::showOverlay() {

@@ -100,14 +100,21 @@ bool StampKeys::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    for (const auto& [action, run] :
-         {std::pair{StampAction::Undo, &m_undo}, std::pair{StampAction::Redo, &m_redo}}) {
-        if (*run && m_keys.isKeyOf(action, code, key->modifiers())) {
-            if (type == QEvent::KeyPress && !key->isAutoRepeat()) (*run)();
-            return true;
-        }
+    for (const auto& [action, run] : m_actions) {
+        if (!run || !m_keys.isKeyOf(action, code, key->modifiers())) continue;
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) run();
+        return true;
     }
     return false;
+}
+
+void StampKeys::setActionKey(StampAction action, std::function<void()> run) {
+    for (auto& entry : m_actions)
+        if (entry.first == action) {
+            entry.second = std::move(run);
+            return;
+        }
+    m_actions.append({action, std::move(run)});
 }
 
 }  // namespace Timing

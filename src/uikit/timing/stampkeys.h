@@ -49,9 +49,12 @@ class StampKeys : public QObject {
     ~StampKeys() override;
 
     void setStampKeys(Mark action) { m_stamp = std::move(action); }
-    void setUndoKey(std::function<void()> action) { m_undo = std::move(action); }
+    void setUndoKey(std::function<void()> action) { setActionKey(StampAction::Undo, std::move(action)); }
+    // The keys the user gave another stamp action (重做, 快退, 快进, 减速, 加速) act the same way:
+    // wherever the focus is, except in a text box.
+    void setActionKey(StampAction action, std::function<void()> run);
     // The redo keys (Ctrl+Y unless the user chose others), as the undo key.
-    void setRedoKey(std::function<void()> action) { m_redo = std::move(action); }
+    void setRedoKey(std::function<void()> action) { setActionKey(StampAction::Redo, std::move(action)); }
     void addMarkButton(QAbstractButton* button, Mark action);
 
   protected:
@@ -68,8 +71,7 @@ class StampKeys : public QObject {
     KeyState& m_keys;
     const Clock& m_clock;
     Mark m_stamp;
-    std::function<void()> m_undo;
-    std::function<void()> m_redo;
+    QList<std::pair<StampAction, std::function<void()>>> m_actions;
     QList<MarkButton> m_buttons;
     std::optional<double> m_mouseAt;  // the instant of the mouse press being handled
 };

@@ -266,8 +266,8 @@ class TestFrmOptions : public QObject {
         // The second key of 下一句 replaced by one with modifiers.
         QTest::keyClick(keyBox(o, Timing::StampAction::Next, 1), Qt::Key_Z,
                         Qt::ControlModifier | Qt::ShiftModifier);
-        // No window acts on a redo key yet: its boxes are not offered.
-        QVERIFY(!keyBox(o, Timing::StampAction::Redo, 0)->isEnabled());
+        // Every action's keys are offered: the timing windows take them all.
+        QTest::keyClick(keyBox(o, Timing::StampAction::SeekBack, 1), Qt::Key_F2);
         QCOMPARE(shown(o, Timing::StampAction::Start, 1), QStringLiteral("F7"));
         // The box's clear button leaves undo without a key.
         keyBox(o, Timing::StampAction::Undo, 0)->clear();
@@ -279,6 +279,7 @@ class TestFrmOptions : public QObject {
                  QStringLiteral("Space,Ctrl+Shift+Z"));
         QCOMPARE(f.settings.readIni(QStringLiteral("HotKeys"), QStringLiteral("Undo")),
                  QStringLiteral("None"));
+        QVERIFY(f.keys.isKeyOf(Timing::StampAction::SeekBack, Qt::Key_F2, Qt::NoModifier));
         QCOMPARE(f.keys.hotKeys().keys(Timing::StampAction::Start), (QStringList{"F9", "F7"}));
         QVERIFY(f.keys.hotKeys().keys(Timing::StampAction::Undo).isEmpty());
         QVERIFY(f.keys.isKeyOf(Timing::StampAction::Start, Qt::Key_F7, Qt::NoModifier));

@@ -119,7 +119,7 @@ void TstFrmOptionsCalibration::readsTheTaps_data() {
         << "敲击太不均匀（离散 93 毫秒，应在 60 毫秒以内），结果未采用。请跟着节拍重新校准。";
     QTest::newRow("too few taps refused")
         << int(TapKey::Space) << fiveTaps << "-20" << -20 << "校准结果未采用"
-        << "敲击次数太少（5 次）。请跟着节拍按 F9 或空格键，至少敲击 8 次。";
+        << "敲击次数太少（5 次）。请跟着节拍按 F9、空格或回车键，至少敲击 8 次。";
 }
 
 void TstFrmOptionsCalibration::readsTheTaps() {
@@ -158,13 +158,13 @@ void TstFrmOptionsCalibration::playsTheGeneratedTrack() {
     QCOMPARE(QFileInfo(track).size(), 44 + 11 * 44100 * 2);
     QCOMPARE(f.cmd("CmdCalibrate")->text(), QStringLiteral("停止校准"));
     QVERIFY(!f.cmd("CmdLatencyReset")->isEnabled());
-    QCOMPARE(f.latencyText(), QStringLiteral("请跟着节拍按 F9 或空格键\n第 0 / 16 拍，已敲击 0 次"));
+    QCOMPARE(f.latencyText(), QStringLiteral("请跟着节拍按 F9、空格或回车键\n第 0 / 16 拍，已敲击 0 次"));
 
     // Heard two beats, tapped once.
     player->report(1.7, f.clock.now());
     f.keys.tap(KeyState::Key::F9);
     f.window->timerCalibrationTick();
-    QCOMPARE(f.latencyText(), QStringLiteral("请跟着节拍按 F9 或空格键\n第 2 / 16 拍，已敲击 1 次"));
+    QCOMPARE(f.latencyText(), QStringLiteral("请跟着节拍按 F9、空格或回车键\n第 2 / 16 拍，已敲击 1 次"));
 
     // 停止校准: nothing measured, nothing asked, the track gone.
     f.cmd("CmdCalibrate")->click();

@@ -64,6 +64,8 @@ class TstFrmLrc_2 : public QObject {
     void pressesBeforeTheWindowDoNotStamp();
     void undoTheLastStamp();
     void statusLine();
+    void chosenKeysForTheOtherActions_data();
+    void chosenKeysForTheOtherActions();
     void pressOnTheEndMarkerCompletes();
     void backward_data();
     void backward();
@@ -356,6 +358,57 @@ void TstFrmLrc_2::statusLine() {
     s.win().timer1Tick();
     QVERIFY2(text(s.win(), "LblStatus").startsWith(QStringLiteral("N/Ctrl+回车/J：下一句 · 第 1 / 3 句 · ")),
              qPrintable(text(s.win(), "LblStatus")));
+}
+
+void TstFrmLrc_2::chosenKeysForTheOtherActions_data() {
+    QTest::addColumn<QString>("key");  // as chosen in 选项设置
+    QTest::addColumn<int>("action");   // Timing::StampAction
+    QTest::addColumn<double>("rate");  // the player's rate before
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("stamped");
+    using A = Timing::StampAction;
+    QTest::newRow("快退 drops the stamps it passes")
+        << "Ctrl+Left" << int(A::SeekBack) << 1.0 << QStringList{"seek 5"} << 1;
+    QTest::newRow("快进 keeps them") << "Ctrl+Right" << int(A::SeekForward) << 1.0 << QStringList{"seek 15"}
+                                     << 2;
+    QTest::newRow("a chosen key for 快进")
+        << "K" << int(A::SeekForward) << 1.0 << QStringList{"seek 15"} << 2;
+    QTest::newRow("减速") << "Ctrl+Down" << int(A::SpeedDown) << 1.0 << QStringList{"rate 0.8"} << 2;
+    QTest::newRow("加速") << "Ctrl+Up" << int(A::SpeedUp) << 2.0 << QStringList{"rate 4"} << 2;
+    QTest::newRow("加速 at the top does nothing")
+        << "Ctrl+Up" << int(A::SpeedUp) << 4.0 << QStringList{} << 2;
+    QTest::newRow("减速 from between two speeds")
+        << "Ctrl+Down" << int(A::SpeedDown) << 0.7 << QStringList{"rate 0.6"} << 2;
+    QTest::newRow("重做 after 撤销") << "Ctrl+Y" << int(A::Redo) << 1.0 << QStringList{} << 2;
+}
+
+void TstFrmLrc_2::chosenKeysForTheOtherActions() {
+    QFETCH(QString, key);
+    QFETCH(int, action);
+    QFETCH(double, rate);
+    QFETCH(QStringList, calls);
+    QFETCH(int, stamped);
+    Step2 s({"a", "b", "c"});
+    Timing::HotKeys chosen = Timing::HotKeys::defaults();
+    QVERIFY(chosen.setKeys(Timing::StampAction(action), {key}));
+    s.f.keys.setHotKeys(chosen);
+    s.start();
+    s.stampAt(3);
+    s.stampAt(8);
+    if (Timing::StampAction(action) == Timing::StampAction::Redo) click(s.win(), "CmdUndo");
+    s.player()->setRate(rate);
+    s.player()->setPosition(10);
+    s.win().timer1Tick();
+    s.player()->clearCalls();
+    const QKeySequence sequence(key);
+    QTest::keyClick(s.cmd("CmdFont"), Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
+    QCOMPARE(s.player()->calls(), calls);
+    QCOMPARE(s.win().session().stampedCount(), stamped);
+    // Every key the window takes is named in the status line's tooltip.
+    QVERIFY2(child<QLabel>(s.win(), "LblStatus")
+                 ->toolTip()
+                 .contains(Timing::stampActionCaption(Timing::StampAction(action))),
+             qPrintable(child<QLabel>(s.win(), "LblStatus")->toolTip()));
 }
 
 void TstFrmLrc_2::pressOnTheEndMarkerCompletes() {

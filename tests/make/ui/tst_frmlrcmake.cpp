@@ -291,10 +291,11 @@ void TstFrmLrcMake::pickerFillsTheLyricOnly() {
 void TstFrmLrcMake::statusLine_data() {
     QTest::addColumn<int>("latency");
     QTest::addColumn<QString>("status");
-    QTest::newRow("no compensation") << 0
-                                     << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 01:05.43 / 03:35.50";
-    QTest::newRow("compensated")
-        << -20 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 01:05.43 / 03:35.50 · 按键延迟补偿：-20毫秒";
+    QTest::newRow("no compensation")
+        << 0 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · Ctrl+Y：重做 · 01:05.43 / 03:35.50";
+    QTest::newRow("compensated") << -20
+                                 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · Ctrl+Y：重做 · 01:05.43 / "
+                                    "03:35.50 · 按键延迟补偿：-20毫秒";
 }
 
 void TstFrmLrcMake::statusLine() {
@@ -328,16 +329,29 @@ void TstFrmLrcMake::undoTakesBackTheLastMark() {
     QVERIFY(!s.win().findChild<QTimer*>("Timer2")->isActive());
     QCOMPARE(s.win().session().outputCount(), 2);
 
-    // Then the finished lines, last first, out of the journal at once.
+    // Then the start mark that made the ( Music ) line, out of the journal at once.
     click(s.win(), "CmdUndo");
     QCOMPARE(s.win().session().output(), QStringList{"[00:01.00]一句"});
     QCOMPARE(readBytes(journal), crlf({"[00:01.00]一句"}));
+    QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:02.00"));
+    // Then the finished line: its span is marked again and repeats, as before 本句完成.
     click(s.win(), "CmdUndo");
     QCOMPARE(s.win().session().output(), QStringList{});
     QCOMPARE(s.win().session().finishedTexts(), QStringList{});
     QCOMPARE(readBytes(journal), QByteArray());
     QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:01.00"));
-    QVERIFY(!s.cmd("CmdUndo")->isEnabled());
+    QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:02.00"));
+    QVERIFY(s.cmd("CmdLyricOK")->isEnabled());
+    QVERIFY(s.win().findChild<QTimer*>("Timer2")->isActive());
+    // Redo (Ctrl+Y) gives the line back, into the journal too; undo takes it again.
+    QTest::keyClick(s.cmd("CmdUndo"), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(readBytes(journal), crlf({"[00:01.00]一句"}));
+    QCOMPARE(s.win().session().finishedTexts(), QStringList{"一句"});
+    click(s.win(), "CmdUndo");
+    QCOMPARE(readBytes(journal), QByteArray());
+    // Then its end mark.
+    click(s.win(), "CmdUndo");
+    QVERIFY(!s.cmd("CmdLyricOK")->isEnabled());
     QVERIFY(s.player()->calls().isEmpty());  // the song was not moved
 
     // The line is made again from its start.

@@ -249,7 +249,8 @@ void TstFrmSrt_2::undoTakesBackTheLastMark() {
     s.press(Key::F9);
     QCOMPARE(s.w().session().marks(1).start, SrtStamp::fromSeconds(1.5));
     QVERIFY(s.label("LblStatus")
-                .startsWith(QStringLiteral("F9：本句开始 · F10：本句结束 · 退格：撤销 · 第 1 / 3 句")));
+                .startsWith(QStringLiteral(
+                    "F9：本句开始 · F10：本句结束 · 退格：撤销 · Ctrl+Y：重做 · 第 1 / 3 句")));
 }
 
 void TstFrmSrt_2::videoShowsTheLinesAsMarked() {

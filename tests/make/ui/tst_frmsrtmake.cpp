@@ -297,10 +297,10 @@ void TstFrmSrtMake::statusLine_data() {
     QTest::addColumn<int>("latency");
     QTest::addColumn<QString>("status");
     QTest::newRow("no compensation")
-        << 0 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 00:01:05.426 / 00:01:35.500";
-    QTest::newRow("compensated")
-        << 35
-        << "F9：本句开始 · F10：本句结束 · 退格：撤销 · 00:01:05.426 / 00:01:35.500 · 按键延迟补偿：35毫秒";
+        << 0 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · Ctrl+Y：重做 · 00:01:05.426 / 00:01:35.500";
+    QTest::newRow("compensated") << 35
+                                 << "F9：本句开始 · F10：本句结束 · 退格：撤销 · Ctrl+Y：重做 · 00:01:05.426 "
+                                    "/ 00:01:35.500 · 按键延迟补偿：35毫秒";
 }
 
 void TstFrmSrtMake::statusLine() {
@@ -325,26 +325,45 @@ void TstFrmSrtMake::undoTakesBackTheLastMark() {
     s.at(31);
     s.press(Key::F10);
     QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->toolTip(), QStringLiteral("撤销：本句结束 00:00:31.000"));
     s.player->clearCalls();
 
     // The end mark goes first: the span waits for another end and stops repeating.
     click(s.w(), "CmdUndo");
+    QCOMPARE(undo->toolTip(), QStringLiteral("撤销：本句开始 00:00:30.000\n重做：本句结束 00:00:31.000"));
     QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:00.000"));
     QVERIFY(!child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
     QVERIFY(child<QPushButton>(s.w(), "CmdEnd")->isEnabled());
     QVERIFY(!timer(s.w(), "Timer2")->isActive());
     QCOMPARE(s.w().session().blockNumber(), 2);
 
-    // Then the finished blocks, last first, out of the work file at once.
+    // Then the start mark, back to where the last block ended.
     click(s.w(), "CmdUndo");
-    QCOMPARE(s.work(), QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n一\r\n\r\n"));
+    QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:21.250"));
+    // Then the last block, out of the work file at once: its span is marked and repeats again.
+    const QString first = QStringLiteral("1\r\n00:00:10,000 --> 00:00:12,500\r\n一\r\n\r\n");
+    const QString both = first + QStringLiteral("2\r\n00:00:20,000 --> 00:00:21,250\r\n二\r\n\r\n");
+    click(s.w(), "CmdUndo");
+    QCOMPARE(s.work(), first);
     QCOMPARE(s.w().session().blockNumber(), 1);
     QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:20.000"));
+    QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:21.250"));
+    QVERIFY(child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
+    QVERIFY(timer(s.w(), "Timer2")->isActive());
+    // Redo (Ctrl+Y) gives the block back under its number; undo takes it again.
+    QTest::keyClick(undo, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(s.work(), both);
+    QCOMPARE(s.w().session().blockNumber(), 2);
     click(s.w(), "CmdUndo");
+    QCOMPARE(s.work(), first);
+    // Its marks, then the first block and its end mark.
+    for (int i = 0; i < 4; ++i)
+        click(s.w(), "CmdUndo");
     QCOMPARE(s.work(), QString());
     QCOMPARE(s.w().session().blockNumber(), 0);
     QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:10.000"));
-    QVERIFY(!undo->isEnabled());
+    QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:00.000"));
+    QVERIFY(undo->isEnabled());            // the first start mark is left
     QVERIFY(s.player->calls().isEmpty());  // the media was not moved
 
     // The block is made again from its start, under its own number.
