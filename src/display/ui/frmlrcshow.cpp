@@ -394,12 +394,8 @@ void FrmLrcShow::showLines() {
     m_lines[1]->setText(m_sync.currentText());
     m_lines[2]->setText(m_sync.nextText());
     // A word-timed line's words: the previous line stands sung, the next one waits.
-    for (int i = 0; i < 3; ++i) {
-        QList<Editor::Syllable> syllables;
-        for (const Syllable& p : m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces)
-            syllables.append({p.text, p.startMs, p.endMs()});
-        m_lines[i]->setSyllables(syllables);
-    }
+    for (int i = 0; i < 3; ++i)
+        m_lines[i]->setSyllables(m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces);
     sweep();
 }
 
