@@ -1,5 +1,7 @@
 #include "convert/formats/vlrc.h"
 
+#include <algorithm>
+
 #include "convert/formats/lrctags.h"
 #include "convert/subtitledocument.h"
 
@@ -15,25 +17,26 @@ StampRun stamps(QStringView line) {
 
 }  // namespace
 
+bool lineLooksLike(QStringView line) {
+    const qsizetype body = LrcTags::timedBodyStart(line);
+    // Text, then a time tag after it.
+    return body >= 0 && LrcTags::firstStamp(line.mid(body), u'[', u']') > 0;
+}
+
 bool looksLike(const QStringList& lines) {
-    for (const QString& line : lines) {
-        // A verbatim line has its own tag and at least one more after its text: a plain lyric's
-        // lines, with one tag or none, are passed over without parsing them.
-        if (line.count(u'[') < 2) continue;
-        const LrcTags::Timed t = LrcTags::leadingTimes(line);
-        if (t.times.isEmpty()) continue;
-        const StampRun run = stamps(QStringView(line).mid(t.bodyStart));
-        // Text, then a time tag after it.
-        if (!run.lead.isEmpty() && !run.stamps.isEmpty()) return true;
-    }
-    return false;
+    // A verbatim line has its own tag and at least one more after its text: a plain lyric's
+    // lines, with one tag or none, are passed over without parsing them.
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        const qsizetype first = line.indexOf(u'[');
+        return first >= 0 && line.indexOf(u'[', first + 1) >= 0 && lineLooksLike(line);
+    });
 }
 
 bool read(const QStringList& lines, SubtitleDocument& doc) {
     Lines out;
     for (const QString& line : lines) {
         if (readHeaderTag(line, doc)) continue;
-        if (LrcTags::leadingTimes(line).times.isEmpty()) continue;
+        if (LrcTags::timedBodyStart(line) < 0) continue;
         const StampRun run = stamps(line);
         TimedLine l = lineAt(run.stamps.first());
         if (run.stamps.size() == 1) {
