@@ -19,8 +19,12 @@ StampRun stamps(QStringView line) {
 
 bool lineLooksLike(QStringView line) {
     const qsizetype body = LrcTags::timedBodyStart(line);
-    // Text, then a time tag after it.
-    return body >= 0 && LrcTags::firstStamp(line.mid(body), u'[', u']') > 0;
+    if (body < 0) return false;
+    const StampRun run = stamps(line.mid(body));
+    // Text, then a time tag after it, and the line closed by a tag. A plain lyric may put tags
+    // apart by a blank ("[00:12.00] [01:30.50]Chorus") or a second line's tag in the middle
+    // ("Let it be[02:01.40]ADLIB"): both are ordinary lines, not character ends.
+    return !run.stamps.isEmpty() && !run.lead.trimmed().isEmpty() && run.pieces.last().trimmed().isEmpty();
 }
 
 bool looksLike(const QStringList& lines) {
