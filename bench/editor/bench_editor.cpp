@@ -103,7 +103,7 @@ PressErrors tapLyric(TimingBench& bench, const QString& lyric, const QString& so
                 bench.keys().tap(k < pieces ? StampBench::XKeys::F9 : StampBench::XKeys::Space, 40);
             if (!pumpUntil([&] { return s.historyDone() != before; }, 800)) continue;
             const Editor::Line& l = s.lines()[row];
-            const qint64 ms = k < pieces ? l.syllables[k].startMs : l.endMs;
+            const qint64 ms = k < pieces ? l.syllables[k].startMs : Editor::endMs(l);
             judged.append({sent, sent, ms / 1000.0});
             ++*taps;
         }
@@ -137,7 +137,7 @@ PressErrors remarkLines(TimingBench& bench, const QString& lyric, const QString&
         const double sent = bench.keys().tap(start ? StampBench::XKeys::F9 : StampBench::XKeys::F10, 40);
         if (!pumpUntil([&] { return s.historyDone() != before; }, 800)) continue;
         const Editor::Line& l = s.lines()[row];
-        judged.append({sent, sent, (start ? l.startMs : l.endMs) / 1000.0});
+        judged.append({sent, sent, (start ? Editor::startMs(l) : Editor::endMs(l)) / 1000.0});
     }
     PressErrors e = judge(truth, judged);
     player->pause();
@@ -217,7 +217,7 @@ void edit(Editor::EditorSession& s, int i) {
 QList<Editor::Line> startLines() {
     QList<Editor::Line> lines;
     for (int i = 0; i < 200; ++i)
-        lines.append({i * 1000, i * 1000 + 900, QStringLiteral("第%1句歌词").arg(i), {}, {}});
+        lines.append(Editor::makeLine(i * 1000, i * 1000 + 900, QStringLiteral("第%1句歌词").arg(i)));
     return lines;
 }
 

@@ -47,6 +47,7 @@ struct TimedLine {
     QString styled;
 
     bool hasSyllables() const { return !syllables.isEmpty(); }
+    bool operator==(const TimedLine&) const = default;
 };
 
 // Whether the line's syllables, joined, give its text (true for a line without syllables).

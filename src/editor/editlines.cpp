@@ -4,18 +4,29 @@
 
 namespace Editor {
 
+Line makeLine(qint64 start, qint64 end, const QString& text, const QString& translation,
+              const QList<Syllable>& syllables) {
+    Line l;
+    setStartMs(l, start);
+    setEndMs(l, end);
+    l.text = text;
+    l.translation = translation;
+    l.syllables = syllables;
+    return l;
+}
+
 unsigned problemsOf(const QList<Line>& lines, int row) {
     if (row < 0 || row >= lines.size()) return NoProblem;
     const Line& l = lines[row];
     unsigned p = NoProblem;
-    if (l.endMs < l.startMs) {
+    if (endMs(l) < startMs(l)) {
         p |= EndBeforeStart;
     } else {
-        if (l.durationMs() < kShortestMs) p |= TooShort;
-        if (l.durationMs() > kLongestMs) p |= TooLong;
+        if (durationMs(l) < kShortestMs) p |= TooShort;
+        if (durationMs(l) > kLongestMs) p |= TooLong;
     }
-    if (row > 0 && l.startMs < lines[row - 1].endMs) p |= Overlap;
-    if (row + 1 < lines.size() && lines[row + 1].startMs < l.endMs) p |= Overlap;
+    if (row > 0 && startMs(l) < endMs(lines[row - 1])) p |= Overlap;
+    if (row + 1 < lines.size() && startMs(lines[row + 1]) < endMs(l)) p |= Overlap;
     return p;
 }
 
@@ -125,7 +136,7 @@ QList<Line> splitLine(const Line& line, qsizetype pos) {
         if (at < pos) {
             a.syllables.append(s);
         } else {
-            if (b.syllables.isEmpty() && s.timed()) cutMs = s.startMs;
+            if (b.syllables.isEmpty() && isTimed(s)) cutMs = s.startMs;
             b.syllables.append(s);
         }
         at += s.text.size();
@@ -139,24 +150,24 @@ QList<Line> splitLine(const Line& line, qsizetype pos) {
     }
     if (cutMs < 0) {
         const double share = line.text.isEmpty() ? 0.5 : double(a.text.size()) / line.text.size();
-        cutMs = line.startMs + qint64(std::llround(share * double(line.durationMs())));
+        cutMs = startMs(line) + qint64(std::llround(share * double(durationMs(line))));
     }
-    a.endMs = cutMs;
-    b.startMs = cutMs;
+    setEndMs(a, cutMs);
+    setStartMs(b, cutMs);
     return {a, b};
 }
 
 Line joinLines(const Line& first, const Line& second) {
-    Line j;
-    j.startMs = first.startMs;
-    j.endMs = std::max(first.endMs, second.endMs);
+    Line j = makeLine(startMs(first), std::max(endMs(first), endMs(second)), QString());
     j.text = joinTexts(first.text, second.text);
     j.translation = joinTexts(first.translation, second.translation);
     if (!first.syllables.isEmpty() || !second.syllables.isEmpty()) {
         QList<Syllable> a = first.syllables;
         QList<Syllable> b = second.syllables;
-        if (a.isEmpty() && !first.text.isEmpty()) a = {Syllable{first.text, first.startMs, first.endMs}};
-        if (b.isEmpty() && !second.text.isEmpty()) b = {Syllable{second.text, second.startMs, second.endMs}};
+        if (a.isEmpty() && !first.text.isEmpty())
+            a = {Syllable{first.text, startMs(first), durationMs(first)}};
+        if (b.isEmpty() && !second.text.isEmpty())
+            b = {Syllable{second.text, startMs(second), durationMs(second)}};
         // The space joinTexts put between them goes on the first half's last syllable.
         const qsizetype extra = j.text.size() - first.text.size() - second.text.size();
         if (extra > 0 && !a.isEmpty()) a.last().text += QString(extra, u' ');
@@ -215,7 +226,7 @@ double sungExtent(const QList<Syllable>& syllables, const QList<double>& widths,
     for (qsizetype i = 0; i < syllables.size() && i < widths.size(); ++i) {
         const Syllable& s = syllables[i];
         if (s.startMs < 0 || ms < s.startMs) break;
-        qint64 end = s.endMs;
+        qint64 end = endOf(s);
         if (end < 0)
             end = i + 1 < syllables.size() && syllables[i + 1].startMs >= 0 ? syllables[i + 1].startMs
                                                                             : s.startMs;
@@ -231,10 +242,10 @@ double sungExtent(const QList<Syllable>& syllables, const QList<double>& widths,
 
 QList<std::pair<qint64, qint64>> writtenSpans(const Line& line) {
     QList<std::pair<qint64, qint64>> out;
-    qint64 at = line.startMs;
+    qint64 at = startMs(line);
     for (const Syllable& s : line.syllables) {
         const qint64 start = s.startMs >= 0 ? s.startMs : at;
-        const qint64 end = std::max(s.endMs, start);
+        const qint64 end = std::max(endOf(s), start);
         out.append({start, end});
         at = end;
     }
@@ -244,10 +255,10 @@ QList<std::pair<qint64, qint64>> writtenSpans(const Line& line) {
 QString encodeLine(const Line& line) {
     QStringList syl;
     for (const Syllable& s : line.syllables)
-        syl << QStringLiteral("%1|%2|%3").arg(s.startMs).arg(s.endMs).arg(escape(s.text));
+        syl << QStringLiteral("%1|%2|%3").arg(s.startMs).arg(endOf(s)).arg(escape(s.text));
     return QStringLiteral("%1\t%2\t%3\t%4\t%5")
-        .arg(line.startMs)
-        .arg(line.endMs)
+        .arg(startMs(line))
+        .arg(endMs(line))
         .arg(escape(line.text), escape(line.translation), syl.join(u'|'));
 }
 
@@ -256,8 +267,8 @@ bool decodeLine(const QString& record, Line* line) {
     if (f.size() != 5) return false;
     Line l;
     bool ok1 = false, ok2 = false;
-    l.startMs = f[0].toLongLong(&ok1);
-    l.endMs = f[1].toLongLong(&ok2);
+    setStartMs(l, f[0].toLongLong(&ok1));
+    setEndMs(l, f[1].toLongLong(&ok2));
     if (!ok1 || !ok2 || !unescape(f[2], &l.text) || !unescape(f[3], &l.translation)) return false;
     if (!f[4].isEmpty()) {
         const QStringList s = f[4].split(u'|');
@@ -266,7 +277,7 @@ bool decodeLine(const QString& record, Line* line) {
         for (qsizetype i = 0; i < s.size(); i += 3) {
             Syllable y;
             y.startMs = s[i].toLongLong(&ok1);
-            y.endMs = s[i + 1].toLongLong(&ok2);
+            setEndOf(y, s[i + 1].toLongLong(&ok2));
             if (!ok1 || !ok2 || !unescape(s[i + 2], &y.text)) return false;
             joined += y.text;
             l.syllables.append(y);

@@ -5,31 +5,59 @@
 #include <QStringList>
 #include <utility>
 
-// The timing editor's lines. Times are whole milliseconds of media time.
+#include "convert/timedline.h"
+
+// The timing editor's lines are the converter's: TimedLine and its Syllables. Times are whole
+// milliseconds of media time.
 namespace Editor {
 
-// A piece of a line sung on its own beat. Untimed (-1) until it is tapped.
-struct Syllable {
-    QString text;
-    qint64 startMs = -1;
-    qint64 endMs = -1;
-    bool timed() const { return startMs >= 0 && endMs >= startMs; }
-    bool operator==(const Syllable&) const = default;
-};
+using Line = ::TimedLine;
+using Syllable = ::Syllable;
 
-struct Line {
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    // A break inside one subtitle stays the two characters "\n", as the readers keep it.
-    QString text;
-    QString translation;
-    // Empty for a line timed as a whole; otherwise the pieces of text, in order, joined giving
-    // text back.
-    QList<Syllable> syllables;
+inline qint64 startMs(const Line& l) {
+    return l.start.totalMs();
+}
+inline qint64 endMs(const Line& l) {
+    return l.end.totalMs();
+}
+inline qint64 durationMs(const Line& l) {
+    return endMs(l) - startMs(l);
+}
+inline void setStartMs(Line& l, qint64 ms) {
+    l.start = TimeCode::fromTotalMs(ms);
+}
+inline void setEndMs(Line& l, qint64 ms) {
+    l.end = TimeCode::fromTotalMs(ms);
+}
+// A line as the editor makes one: times, text, translation, syllables; nothing else.
+Line makeLine(qint64 startMs, qint64 endMs, const QString& text, const QString& translation = {},
+              const QList<Syllable>& syllables = {});
 
-    qint64 durationMs() const { return endMs - startMs; }
-    bool operator==(const Line&) const = default;
-};
+// While a line is being tapped its syllables are in three states: not tapped yet (no start),
+// being sung (a start, no length yet: durationMs -1) and timed.
+inline Syllable untimedSyllable(const QString& text) {
+    return Syllable{text, -1, -1};
+}
+inline bool isTimed(const Syllable& s) {
+    return s.startMs >= 0 && s.durationMs >= 0;
+}
+inline bool isOpen(const Syllable& s) {
+    return s.startMs >= 0 && s.durationMs < 0;
+}
+// Where a timed syllable ends; -1 for one being sung or not tapped.
+inline qint64 endOf(const Syllable& s) {
+    return isTimed(s) ? s.startMs + s.durationMs : -1;
+}
+// Ends s at ms (ms below 0: it is being sung again); s has a start.
+inline void setEndOf(Syllable& s, qint64 ms) {
+    s.durationMs = ms < 0 || s.startMs < 0 ? -1 : ms - s.startMs;
+}
+// Starts s at ms, its end staying where it was.
+inline void setStartOf(Syllable& s, qint64 ms) {
+    const qint64 end = endOf(s);
+    s.startMs = ms;
+    setEndOf(s, end);
+}
 
 // What is wrong with a line's timing, as the table marks it.
 enum Problem : unsigned {

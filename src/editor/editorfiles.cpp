@@ -61,10 +61,8 @@ Opened openFile(const QString& path) {
     result.lines.reserve(doc->lineCount());
     for (int i = 1; i <= doc->lineCount(); ++i) {
         const TimedLine& t = doc->line(i);
-        Line l{msOf(t.start), msOf(t.end), t.text, t.translation, {}};
-        for (const ::Syllable& y : t.syllables)
-            l.syllables.append({y.text, y.startMs, y.endMs()});
-        result.lines.append(l);
+        // Only what the editor shows and edits: a line is saved as the table stands.
+        result.lines.append(makeLine(msOf(t.start), msOf(t.end), t.text, t.translation, t.syllables));
     }
     result.ok = true;
     return result;
@@ -147,8 +145,8 @@ bool saveFile(const QList<Line>& lines, const QString& path, int targetType,
     for (int i = 0; i < lines.size(); ++i) {
         TimedLine& t = doc->line(i + 1);
         t.text = lines[i].text;
-        t.start = timeOf(lines[i].startMs);
-        t.end = timeOf(std::max(lines[i].endMs, lines[i].startMs));
+        t.start = timeOf(startMs(lines[i]));
+        t.end = timeOf(std::max(endMs(lines[i]), startMs(lines[i])));
         t.translation = lines[i].translation;
         const auto spans = writtenSpans(lines[i]);
         for (qsizetype k = 0; k < spans.size(); ++k)

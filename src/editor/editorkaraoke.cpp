@@ -9,7 +9,7 @@ namespace {
 
 // A syllable whose end is not known yet: it is being sung.
 bool open(const Syllable& s) {
-    return s.startMs >= 0 && s.endMs < 0;
+    return isOpen(s);
 }
 
 QString syllableCaption(const char* what, int row, int k) {
@@ -24,14 +24,14 @@ QList<Syllable> EditorSession::syllablesOf(int row) const {
     if (!l.syllables.isEmpty()) return l.syllables;
     QList<Syllable> out;
     for (const QString& piece : splitSyllables(l.text, m_latin))
-        out.append(Syllable{piece, -1, -1});
+        out.append(untimedSyllable(piece));
     return out;
 }
 
 Step EditorSession::beginLine() {
     if (m_lines.isEmpty()) return Step::refusal();
     m_cursor = 0;
-    return seekTo(m_lines[m_selected].startMs / 1000.0 - kPrerollSeconds);
+    return seekTo(startMs(m_lines[m_selected]) / 1000.0 - kPrerollSeconds);
 }
 
 Step EditorSession::tapSyllable(double seconds) {
@@ -45,15 +45,15 @@ Step EditorSession::tapSyllable(double seconds) {
     if (k == 0) {
         // A line tapped again starts afresh: times left from before would lie among the new ones.
         for (Syllable& s : syl)
-            s.startMs = s.endMs = -1;
-        l.startMs = ms;
-    } else if (open(syl[k - 1]) || syl[k - 1].endMs > ms ||
-               (syl[k - 1].endMs >= 0 && syl[k - 1].endMs == syl[k].startMs)) {
+            s = untimedSyllable(s.text);
+        setStartMs(l, ms);
+    } else if (open(syl[k - 1]) || endOf(syl[k - 1]) > ms ||
+               (endOf(syl[k - 1]) >= 0 && endOf(syl[k - 1]) == syl[k].startMs)) {
         // A syllable tapped again (the cursor moved back) takes the boundary it shared along.
-        syl[k - 1].endMs = std::max(ms, syl[k - 1].startMs);
+        setEndOf(syl[k - 1], std::max(ms, syl[k - 1].startMs));
     }
     syl[k].startMs = ms;
-    syl[k].endMs = -1;
+    syl[k].durationMs = -1;
     l.syllables = syl;
     return replaceLine(m_selected, l, syllableCaption("第 %1 句第 %2 字开始", m_selected, k), -1, k + 1);
 }
@@ -64,7 +64,7 @@ Step EditorSession::endSyllable(double seconds) {
     Line l = m_lines[m_selected];
     const int k = m_cursor - 1;
     if (k >= l.syllables.size()) return Step::refusal();
-    l.syllables[k].endMs = std::max(mark(seconds), l.syllables[k].startMs);
+    setEndOf(l.syllables[k], std::max(mark(seconds), l.syllables[k].startMs));
     return replaceLine(m_selected, l, syllableCaption("第 %1 句第 %2 字结束", m_selected, k));
 }
 
@@ -74,9 +74,9 @@ Step EditorSession::endLine(double seconds) {
     Line l = m_lines[m_selected];
     if (m_cursor > 0 && m_cursor <= l.syllables.size()) {
         Syllable& sung = l.syllables[m_cursor - 1];
-        if (open(sung) || sung.endMs > ms) sung.endMs = std::max(ms, sung.startMs);
+        if (open(sung) || endOf(sung) > ms) setEndOf(sung, std::max(ms, sung.startMs));
     }
-    l.endMs = std::max(ms, l.startMs);
+    setEndMs(l, std::max(ms, startMs(l)));
     const int next = std::min(m_selected + 1, lineCount() - 1);
     // The last line stays selected with every syllable done: a tap after the song's end must not
     // start it afresh and wipe what was just tapped (a tap there only ends the line again).
@@ -98,7 +98,7 @@ Step EditorSession::stamp(Timing::Action action, double seconds) {
     Step s = endLine(seconds);
     // The song plays on into the next line; only a repeated line is heard again from before it.
     if (!s.refused && m_repeat && m_selected != before)
-        s.seek = std::max(0.0, m_lines[m_selected].startMs / 1000.0 - kPrerollSeconds);
+        s.seek = std::max(0.0, startMs(m_lines[m_selected]) / 1000.0 - kPrerollSeconds);
     return s;
 }
 
@@ -121,8 +121,9 @@ Step EditorSession::mergeAtCursor() {
     Syllable& a = syl[k];
     const Syllable& b = syl[k + 1];
     a.text += b.text;
+    const qint64 end = endOf(b) >= 0 ? endOf(b) : endOf(a);
     if (a.startMs < 0) a.startMs = b.startMs;
-    a.endMs = b.endMs >= 0 ? b.endMs : a.endMs;
+    setEndOf(a, end);
     syl.removeAt(k + 1);
     Line l = m_lines[m_selected];
     l.syllables = syl;
@@ -146,15 +147,13 @@ Step EditorSession::splitAtCursor() {
     Syllable a = whole, b = whole;
     a.text = whole.text.left(cut);
     b.text = whole.text.mid(cut);
-    if (whole.timed()) {
-        const qint64 at =
-            whole.startMs + std::llround(double(whole.endMs - whole.startMs) * cut / whole.text.size());
-        a.endMs = at;
-        b.startMs = at;
+    if (isTimed(whole)) {
+        const qint64 at = whole.startMs + std::llround(double(whole.durationMs) * cut / whole.text.size());
+        setEndOf(a, at);
+        setStartOf(b, at);
     } else if (whole.startMs >= 0) {
-        b.startMs = -1;
-        b.endMs = -1;
-        a.endMs = -1;
+        b = untimedSyllable(b.text);
+        a.durationMs = -1;
     }
     syl[k] = a;
     syl.insert(k + 1, b);
@@ -171,14 +170,14 @@ Step EditorSession::moveBoundary(int row, int k, qint64 ms) {
     if (k < 0 || k > n || n == 0) return Step::refusal();
     // Held between the far edges of the two syllables that share the boundary.
     const qint64 lo = k == 0 ? 0 : std::max<qint64>(0, syl[k - 1].startMs);
-    qint64 hi = k == n ? std::numeric_limits<qint64>::max() : syl[k].endMs;
+    qint64 hi = k == n ? std::numeric_limits<qint64>::max() : endOf(syl[k]);
     if (hi < 0)
         hi = k + 1 < n && syl[k + 1].startMs >= 0 ? syl[k + 1].startMs : std::numeric_limits<qint64>::max();
     ms = qBound(lo, ms, hi);
-    if (k > 0) syl[k - 1].endMs = ms;
-    if (k < n) syl[k].startMs = ms;
-    if (k == 0) l.startMs = ms;
-    if (k == n) l.endMs = ms;
+    if (k > 0) setEndOf(syl[k - 1], ms);
+    if (k < n) setStartOf(syl[k], ms);
+    if (k == 0) setStartMs(l, ms);
+    if (k == n) setEndMs(l, ms);
     if (l == m_lines[row]) return Step::refusal();
     return replaceLine(row, l, syllableCaption("移动第 %1 句第 %2 字的边界", row, k));
 }
@@ -186,9 +185,9 @@ Step EditorSession::moveBoundary(int row, int k, qint64 ms) {
 std::pair<double, double> EditorSession::syllableSpan(int k) const {
     const QList<Syllable> syl = syllablesOf(m_selected);
     if (k < 0 || k >= syl.size() || syl[k].startMs < 0) return {-1, -1};
-    qint64 end = syl[k].endMs;
+    qint64 end = endOf(syl[k]);
     if (end < 0)
-        end = k + 1 < syl.size() && syl[k + 1].startMs >= 0 ? syl[k + 1].startMs : m_lines[m_selected].endMs;
+        end = k + 1 < syl.size() && syl[k + 1].startMs >= 0 ? syl[k + 1].startMs : endMs(m_lines[m_selected]);
     return {syl[k].startMs / 1000.0, end / 1000.0};
 }
 
@@ -199,8 +198,8 @@ Step EditorSession::repeatTick(double seconds) const {
     for (const Syllable& s : l.syllables)
         if (open(s)) return {};
     // Half a second past the end, so the last syllable is heard out before playback goes back.
-    if (seconds > l.endMs / 1000.0 + 0.5 && l.endMs > l.startMs)
-        return seekTo(l.startMs / 1000.0 - kPrerollSeconds);
+    if (seconds > endMs(l) / 1000.0 + 0.5 && endMs(l) > startMs(l))
+        return seekTo(startMs(l) / 1000.0 - kPrerollSeconds);
     return {};
 }
 

@@ -136,47 +136,47 @@ Step EditorSession::select(int row) {
     }
     m_selected = row;
     m_cursor = 0;
-    return seekTo(m_lines[row].startMs / 1000.0 - kPrerollSeconds);
+    return seekTo(startMs(m_lines[row]) / 1000.0 - kPrerollSeconds);
 }
 
 Step EditorSession::markStart(double seconds) {
     if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
     Line l = m_lines[m_selected];
-    l.startMs = mark(seconds);
+    setStartMs(l, mark(seconds));
     return replaceLine(m_selected, l, lineCaption("标记第 %1 句开始", m_selected));
 }
 
 Step EditorSession::markEnd(double seconds) {
     if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
     Line l = m_lines[m_selected];
-    l.endMs = mark(seconds);
+    setEndMs(l, mark(seconds));
     const int next = std::min(m_selected + 1, lineCount() - 1);
     return replaceLine(m_selected, l, lineCaption("标记第 %1 句结束", m_selected), next, 0);
 }
 
 Step EditorSession::nudgeStart(qint64 ms) {
     if (m_lines.isEmpty()) return Step::refusal();
-    return setStart(m_selected, std::max<qint64>(0, m_lines[m_selected].startMs + ms));
+    return setStart(m_selected, std::max<qint64>(0, startMs(m_lines[m_selected]) + ms));
 }
 
 Step EditorSession::nudgeEnd(qint64 ms) {
     if (m_lines.isEmpty()) return Step::refusal();
-    return setEnd(m_selected, std::max<qint64>(0, m_lines[m_selected].endMs + ms));
+    return setEnd(m_selected, std::max<qint64>(0, endMs(m_lines[m_selected]) + ms));
 }
 
 Step EditorSession::setStart(int row, qint64 ms) {
-    if (row < 0 || row >= lineCount() || ms < 0 || m_lines[row].startMs == ms) return Step::refusal();
+    if (row < 0 || row >= lineCount() || ms < 0 || startMs(m_lines[row]) == ms) return Step::refusal();
     Line l = m_lines[row];
-    l.startMs = ms;
+    setStartMs(l, ms);
     Step s = replaceLine(row, l, lineCaption("调整第 %1 句开始", row));
     s.seek = ms / 1000.0;
     return s;
 }
 
 Step EditorSession::setEnd(int row, qint64 ms) {
-    if (row < 0 || row >= lineCount() || ms < 0 || m_lines[row].endMs == ms) return Step::refusal();
+    if (row < 0 || row >= lineCount() || ms < 0 || endMs(m_lines[row]) == ms) return Step::refusal();
     Line l = m_lines[row];
-    l.endMs = ms;
+    setEndMs(l, ms);
     Step s = replaceLine(row, l, lineCaption("调整第 %1 句结束", row));
     // Hear the new end: play from a little before it.
     s.seek = std::max(0.0, ms / 1000.0 - kPrerollSeconds);
@@ -213,14 +213,14 @@ Step EditorSession::insertAfter(int row, const QString& text) {
     l.text = text;
     if (m_lines.isEmpty()) {
         c.at = 0;
-        l.endMs = 2000;
+        setEndMs(l, 2000);
     } else {
         row = qBound(0, row, lineCount() - 1);
         c.at = row + 1;
-        l.startMs = m_lines[row].endMs;
-        l.endMs = l.startMs + 2000;
-        if (c.at < lineCount() && m_lines[c.at].startMs > l.startMs)
-            l.endMs = std::min(l.endMs, m_lines[c.at].startMs);
+        setStartMs(l, endMs(m_lines[row]));
+        setEndMs(l, startMs(l) + 2000);
+        if (c.at < lineCount() && startMs(m_lines[c.at]) > startMs(l))
+            setEndMs(l, std::min(endMs(l), startMs(m_lines[c.at])));
     }
     c.inserted = {l};
     c.selectedAfter = c.at;

@@ -13,8 +13,8 @@ using namespace Editor;
 namespace {
 
 QList<Line> someLines() {
-    return {Line{1000, 3000, QStringLiteral("夜风吹过"), QString(), {}},
-            Line{3000, 5000, QStringLiteral("second line"), QStringLiteral("第二句"), {}}};
+    return {Editor::makeLine(1000, 3000, QStringLiteral("夜风吹过")),
+            Editor::makeLine(3000, 5000, QStringLiteral("second line"), QStringLiteral("第二句"))};
 }
 
 void writeText(const QString& path, const QByteArray& bytes) {
@@ -185,17 +185,17 @@ void TstEditorJournal::openAndSaveThroughTheConverter() {
     const Opened opened = openFile(path);
     QVERIFY2(opened.ok, qPrintable(opened.error));
     QTEST(int(opened.lines.size()), "lines");
-    QTEST(opened.lines[0].startMs, "firstStart");
+    QTEST(Editor::startMs(opened.lines[0]), "firstStart");
     QTEST(opened.lines[0].text, "firstText");
     QList<Line> lines = opened.lines;
-    lines[0].startMs = 1250;
+    Editor::setStartMs(lines[0], 1250);
     lines[0].text = QStringLiteral("改过的第一句");
     const QString out = m_dir.filePath(QStringLiteral("out.srt"));
     QString error;
     QVERIFY2(saveFile(lines, out, 2, TextFile::OutputEncoding::Utf8, &error), qPrintable(error));
     const Opened back = openFile(out);
     QVERIFY(back.ok);
-    QCOMPARE(back.lines[0].startMs, 1250);
+    QCOMPARE(Editor::startMs(back.lines[0]), 1250);
     QCOMPARE(back.lines[0].text, QStringLiteral("改过的第一句"));
 }
 
@@ -224,13 +224,13 @@ void TstEditorJournal::wordTimedFormatsKeepSyllables_data() {
 void TstEditorJournal::wordTimedFormatsKeepSyllables() {
     QFETCH(int, target);
     // Times in whole centiseconds: the LRC-like formats and ASS hold no finer ones.
-    Line tapped{1000, 2500, QStringLiteral("夜风吹过"), QString(), {}};
-    tapped.syllables = {{QStringLiteral("夜"), 1000, 1250},
-                        {QStringLiteral("风"), 1250, 1600},
-                        {QStringLiteral("吹"), 1800, 2100},
-                        {QStringLiteral("过"), 2100, 2500}};
-    Line words{3000, 4500, QStringLiteral("hold me "), QString(), {}};
-    words.syllables = {{QStringLiteral("hold "), 3000, 3500}, {QStringLiteral("me "), 3500, 4500}};
+    Line tapped = Editor::makeLine(1000, 2500, QStringLiteral("夜风吹过"));
+    tapped.syllables = {{QStringLiteral("夜"), 1000, 250},
+                        {QStringLiteral("风"), 1250, 350},
+                        {QStringLiteral("吹"), 1800, 300},
+                        {QStringLiteral("过"), 2100, 400}};
+    Line words = Editor::makeLine(3000, 4500, QStringLiteral("hold me "));
+    words.syllables = {{QStringLiteral("hold "), 3000, 500}, {QStringLiteral("me "), 3500, 1000}};
     const QString path = withExtension(m_dir.filePath(QStringLiteral("逐字")), target);
     QString error;
     QVERIFY2(saveFile({tapped, words}, path, target, TextFile::OutputEncoding::Utf8, &error),
@@ -247,9 +247,9 @@ void TstEditorJournal::wordTimedFormatsKeepSyllables() {
             QCOMPARE(got.syllables[k].text.trimmed(), want.syllables[k].text.trimmed());
             QCOMPARE(got.syllables[k].startMs, want.syllables[k].startMs);
         }
-        QCOMPARE(got.startMs, want.startMs);
+        QCOMPARE(Editor::startMs(got), Editor::startMs(want));
     }
-    QCOMPARE(back.lines[0].syllables[1].endMs, 1600);  // the gap before 吹 is kept
+    QCOMPARE(Editor::endOf(back.lines[0].syllables[1]), 1600);  // the gap before 吹 is kept
     QCOMPARE(targetForPath(path, 1, true), target == Formats::targetTypeOf(QStringLiteral("vlrc"))
                                                ? Formats::targetTypeOf(QStringLiteral("elrc"))
                                                : target);

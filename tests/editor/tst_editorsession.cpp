@@ -7,14 +7,14 @@ using namespace Editor;
 namespace {
 
 Line line(qint64 start, qint64 end, const QString& text = QStringLiteral("歌词")) {
-    return Line{start, end, text, QString(), {}};
+    return makeLine(start, end, text);
 }
 
 // "text start-end" for each syllable, to compare at a glance.
 QString syllablesText(const Line& l) {
     QStringList out;
     for (const Syllable& s : l.syllables)
-        out << QStringLiteral("%1 %2-%3").arg(s.text).arg(s.startMs).arg(s.endMs);
+        out << QStringLiteral("%1 %2-%3").arg(s.text).arg(s.startMs).arg(Editor::endOf(s));
     return out.join(QStringLiteral(", "));
 }
 
@@ -96,9 +96,9 @@ void TstEditorSession::splitLine_data() {
         << line(0, 3000, QStringLiteral("a\U00020BB7b")) << 2 << QStringLiteral("a")
         << QStringLiteral("\U00020BB7b") << qint64(750);
     Line timed = line(1000, 4000, QStringLiteral("你好吗"));
-    timed.syllables = {{QStringLiteral("你"), 1000, 1200},
-                       {QStringLiteral("好"), 1200, 3500},
-                       {QStringLiteral("吗"), 3500, 4000}};
+    timed.syllables = {{QStringLiteral("你"), 1000, 200},
+                       {QStringLiteral("好"), 1200, 2300},
+                       {QStringLiteral("吗"), 3500, 500}};
     QTest::newRow("at the tapped start of the syllable")
         << timed << 2 << QStringLiteral("你好") << QStringLiteral("吗") << qint64(3500);
 }
@@ -110,10 +110,10 @@ void TstEditorSession::splitLine() {
     QCOMPARE(halves.size(), 2);
     QTEST(halves[0].text, "first");
     QTEST(halves[1].text, "second");
-    QTEST(halves[0].endMs, "cutMs");
-    QTEST(halves[1].startMs, "cutMs");
-    QCOMPARE(halves[0].startMs, whole.startMs);
-    QCOMPARE(halves[1].endMs, whole.endMs);
+    QTEST(Editor::endMs(halves[0]), "cutMs");
+    QTEST(Editor::startMs(halves[1]), "cutMs");
+    QCOMPARE(Editor::startMs(halves[0]), Editor::startMs(whole));
+    QCOMPARE(Editor::endMs(halves[1]), Editor::endMs(whole));
     for (const Line& h : halves) {
         if (h.syllables.isEmpty()) continue;
         QString joined;
@@ -144,8 +144,8 @@ void TstEditorSession::joinLines() {
     first.syllables = {{a, 1000, 2000}};
     const Line j = Editor::joinLines(first, line(2500, 4000, b));
     QTEST(j.text, "joined");
-    QCOMPARE(j.startMs, 1000);
-    QCOMPARE(j.endMs, 4000);
+    QCOMPARE(Editor::startMs(j), 1000);
+    QCOMPARE(Editor::endMs(j), 4000);
     // The line that had none gets one syllable of its own; together they still make the text.
     QCOMPARE(j.syllables.size(), 2);
     QCOMPARE(j.syllables[0].text + j.syllables[1].text, j.text);
@@ -155,9 +155,9 @@ void TstEditorSession::joinLines() {
 void TstEditorSession::journalLineRoundTrip() {
     Line l = line(61234, 65000, QStringLiteral("tab\there %25 | bar\\n第二行"));
     l.translation = QStringLiteral("line\r\nbreak");
-    l.syllables = {{QStringLiteral("tab\there "), 61234, 62000},
+    l.syllables = {{QStringLiteral("tab\there "), 61234, 766},
                    {QStringLiteral("%25 | "), -1, -1},
-                   {QStringLiteral("bar\\n第二行"), 63000, 65000}};
+                   {QStringLiteral("bar\\n第二行"), 63000, 2000}};
     Line back;
     QVERIFY(decodeLine(encodeLine(l), &back));
     QCOMPARE(back, l);
@@ -226,7 +226,7 @@ void TstEditorSession::newChangeDropsRedo() {
     s.markStart(0.4);
     QVERIFY(!s.canRedo());
     QCOMPARE(s.historyCaptions().size(), 1);
-    QCOMPARE(s.lines()[0].startMs, 400);
+    QCOMPARE(Editor::startMs(s.lines()[0]), 400);
     // The saved state was the one dropped: nothing brings it back, so the lines stay modified.
     s.undo();
     QVERIFY(s.modified());
@@ -247,10 +247,10 @@ void TstEditorSession::marksMoveOn() {
     s.mediaReady(600);
     s.setLines({line(0, 1000), line(1000, 2000)});
     s.markStart(0.1234);
-    QCOMPARE(s.lines()[0].startMs, 123);
+    QCOMPARE(Editor::startMs(s.lines()[0]), 123);
     QCOMPARE(s.selected(), 0);
     s.markEnd(0.98765);
-    QCOMPARE(s.lines()[0].endMs, 988);
+    QCOMPARE(Editor::endMs(s.lines()[0]), 988);
     QCOMPARE(s.selected(), 1);
     // The last line stays selected after its end.
     s.markEnd(2.5);
@@ -258,7 +258,7 @@ void TstEditorSession::marksMoveOn() {
     // A nudge below 0:00 holds at 0.
     s.select(0);
     s.nudgeStart(-500);
-    QCOMPARE(s.lines()[0].startMs, 0);
+    QCOMPARE(Editor::startMs(s.lines()[0]), 0);
 }
 
 void TstEditorSession::textEditKeepsTappedTimesWhenPiecesMatch() {
@@ -288,8 +288,8 @@ void TstEditorSession::tapsTimeEachCharacter() {
     s.tapSyllable(2.0);
     const Line& l = s.lines()[0];
     QCOMPARE(syllablesText(l), QStringLiteral("夜 1000-1250, \U00020BB7 1250-1500, 野， 1500-2000"));
-    QCOMPARE(l.startMs, 1000);
-    QCOMPARE(l.endMs, 2000);
+    QCOMPARE(Editor::startMs(l), 1000);
+    QCOMPARE(Editor::endMs(l), 2000);
     QCOMPARE(s.selected(), 1);
     QCOMPARE(s.cursor(), 0);
     QCOMPARE(s.historyCaptions().size(), 4);
@@ -354,9 +354,12 @@ void TstEditorSession::stampKeysFollowTheMode() {
         QCOMPARE(s.enabled().testFlag(a), !last.refused);
     }
     const Line& l = s.lines()[0];
-    QCOMPARE(
-        QStringLiteral("%1 | %2-%3 @%4").arg(syllablesText(l)).arg(l.startMs).arg(l.endMs).arg(s.selected()),
-        expected);
+    QCOMPARE(QStringLiteral("%1 | %2-%3 @%4")
+                 .arg(syllablesText(l))
+                 .arg(Editor::startMs(l))
+                 .arg(Editor::endMs(l))
+                 .arg(s.selected()),
+             expected);
     QCOMPARE(last.seek.value_or(-1), lastSeek);
 }
 
@@ -370,7 +373,7 @@ void TstEditorSession::tapsAfterTheLastLineKeepIt() {
     QCOMPARE(s.selected(), 0);
     s.tapSyllable(3.5);  // one tap too many after the song
     QCOMPARE(syllablesText(s.lines()[0]), QStringLiteral("一 1000-2000, 二 2000-3000"));
-    QCOMPARE(s.lines()[0].endMs, 3500);
+    QCOMPARE(Editor::endMs(s.lines()[0]), 3500);
     // Chosen again, the line can be tapped afresh.
     s.select(0);
     s.tapSyllable(1.2);
@@ -387,7 +390,7 @@ void TstEditorSession::gapAndEarlyLineEnd() {
     s.tapSyllable(2.0);
     s.endLine(2.4);  // the last two never sung
     QCOMPARE(syllablesText(s.lines()[0]), QStringLiteral("一 1000-1200, 二 2000-2400, 三 -1--1, 四 -1--1"));
-    QCOMPARE(s.lines()[0].endMs, 2400);
+    QCOMPARE(Editor::endMs(s.lines()[0]), 2400);
     // No syllable sung yet: nothing to end.
     s.select(0);
     QVERIFY(s.endSyllable(3.0).refused);
@@ -443,7 +446,7 @@ void TstEditorSession::boundaryIsShared() {
     s.moveBoundary(0, 2, 500);
     QCOMPARE(syllablesText(s.lines()[0]), QStringLiteral("一 1000-1500, 二 1500-1500, 三 1500-4000"));
     s.moveBoundary(0, 3, 4200);
-    QCOMPARE(s.lines()[0].endMs, 4200);
+    QCOMPARE(Editor::endMs(s.lines()[0]), 4200);
     QVERIFY(s.moveBoundary(0, 4, 1000).refused);
 }
 
@@ -498,12 +501,12 @@ void TstEditorSession::protocolInputs() {
     s.mediaReady(60);
     Timing::Step st = s.handle({Action::MarkStart, 1.2345});
     QVERIFY(st.changed);
-    QCOMPARE(s.lines()[0].startMs, 1235);  // rounded to the millisecond, never cut
+    QCOMPARE(Editor::startMs(s.lines()[0]), 1235);  // rounded to the millisecond, never cut
     QVERIFY(st.enabled.testFlag(Action::Undo));
     Timing::Input nudge{Action::NudgeEnd};
     nudge.amount = -0.1;
     s.handle(nudge);
-    QCOMPARE(s.lines()[0].endMs, 2900);
+    QCOMPARE(Editor::endMs(s.lines()[0]), 2900);
     Timing::Input go{Action::GoTo};
     go.line = 2;
     st = s.handle(go);
@@ -511,7 +514,7 @@ void TstEditorSession::protocolInputs() {
     QCOMPARE(st.seek.value(), 2.0);
     QCOMPARE(s.historyDone(), 3);
     s.handle({Action::Undo});
-    QCOMPARE(s.lines()[0].endMs, 3000);
+    QCOMPARE(Editor::endMs(s.lines()[0]), 3000);
     QVERIFY(s.handle({Action::Redo}).changed);
     QCOMPARE(s.historyCaptions().size(), 3);
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include "convert/formats/ttmlxml.h"
 #include "convert/subtitledocument.h"
 
 using namespace WordTiming;
@@ -18,12 +19,6 @@ QStringView localName(QStringView qualified) {
     return colon < 0 ? qualified : qualified.mid(colon + 1);
 }
 
-QString attribute(const QXmlStreamAttributes& attributes, QStringView local) {
-    for (const QXmlStreamAttribute& a : attributes)
-        if (localName(a.qualifiedName()) == local) return a.value().toString();
-    return QString();
-}
-
 // Whitespace between spans is a space the words are sung with, unless it is a file's own
 // indentation (a line break in it).
 QString between(QStringView text) {
@@ -31,57 +26,100 @@ QString between(QStringView text) {
     return text.toString();
 }
 
+// QXmlStreamReader behind the scanner's interface, for the files the scanner refuses.
+class QtXml {
+  public:
+    explicit QtXml(const QString& text) : m_xml(text) { m_xml.setNamespaceProcessing(false); }
+
+    TtmlXml::Token readNext() {
+        switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                return TtmlXml::StartElement;
+            case QXmlStreamReader::EndElement:
+                return TtmlXml::EndElement;
+            case QXmlStreamReader::Characters:
+                return TtmlXml::Characters;
+            case QXmlStreamReader::Invalid:
+                return TtmlXml::Error;
+            case QXmlStreamReader::EndDocument:
+                return TtmlXml::EndDocument;
+            default:
+                return TtmlXml::Other;
+        }
+    }
+    bool atEnd() const { return m_xml.atEnd(); }
+    bool hasError() const { return m_xml.hasError(); }
+    QStringView qualifiedName() const { return m_xml.qualifiedName(); }
+    QString attribute(QStringView local) const {
+        for (const QXmlStreamAttribute& a : m_xml.attributes())
+            if (localName(a.qualifiedName()) == local) return a.value().toString();
+        return QString();
+    }
+    QStringView attributeView(QStringView local, QString* scratch) const {
+        *scratch = attribute(local);
+        return *scratch;
+    }
+    QStringView text() const { return m_xml.text(); }
+    QString readElementText() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
+    void skipCurrentElement() { m_xml.skipCurrentElement(); }
+    QString errorString() const { return m_xml.errorString(); }
+    int lineNumber() const { return int(m_xml.lineNumber()); }
+
+  private:
+    QXmlStreamReader m_xml;
+};
+
+template <class Xml>
 struct Reader {
-    QXmlStreamReader xml;
-    SubtitleDocument& doc;
+    Xml xml;
     Lines out;
+    bool sawTt = false;
+    QString title, artist, album;
     // Apple's head translations, by the itunes:key of the line they belong to.
     QHash<QString, QString> headTranslations, headRomanisations;
     QStringList keys;  // the itunes:key of each line read, "" where none
 
-    explicit Reader(const QString& text, SubtitleDocument& d) : xml(text), doc(d) {
-        xml.setNamespaceProcessing(false);
-    }
-
-    QString elementText() { return xml.readElementText(QXmlStreamReader::IncludeChildElements); }
+    explicit Reader(const QString& text) : xml(text) {}
 
     // One <p> (or an x-bg span inside it): words, the text around them, translation, romanisation.
-    void readLine(const QXmlStreamAttributes& attributes) {
+    void readLine() {
         TimedLine l;
-        qint64 lineStart = parseTime(attribute(attributes, u"begin"));
-        qint64 lineEnd = parseTime(attribute(attributes, u"end"));
+        QString scratch, roleScratch;
+        qint64 lineStart = parseTime(xml.attributeView(u"begin", &scratch));
+        qint64 lineEnd = parseTime(xml.attributeView(u"end", &scratch));
         QList<Syllable>& pieces = l.syllables;
-        const QString key = attribute(attributes, u"key");
+        const QString key = xml.attribute(u"key");
         QString lead;  // text before the first word
         Lines backgrounds;
         while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType t = xml.readNext();
-            if (t == QXmlStreamReader::EndElement) break;
-            if (t == QXmlStreamReader::Characters) {
-                const QString s = pieces.isEmpty() ? xml.text().toString() : between(xml.text());
-                (pieces.isEmpty() ? lead : pieces.last().text) += s;
+            const TtmlXml::Token t = xml.readNext();
+            if (t == TtmlXml::EndElement) break;
+            if (t == TtmlXml::Characters) {
+                if (pieces.isEmpty())
+                    lead += xml.text();
+                else
+                    pieces.last().text += between(xml.text());
                 continue;
             }
-            if (t != QXmlStreamReader::StartElement) continue;
-            const QXmlStreamAttributes a = xml.attributes();
-            const QString role = attribute(a, u"role");
+            if (t != TtmlXml::StartElement) continue;
+            const QStringView role = xml.attributeView(u"role", &roleScratch);
             if (localName(xml.qualifiedName()) == u"br") {
                 (pieces.isEmpty() ? lead : pieces.last().text) += QStringLiteral(" ");
                 xml.skipCurrentElement();
             } else if (role == u"x-translation") {
-                const QString s = elementText().trimmed();
+                const QString s = xml.readElementText().trimmed();
                 if (l.translation.isEmpty()) l.translation = s;
             } else if (role == u"x-roman") {
-                const QString s = elementText().trimmed();
+                const QString s = xml.readElementText().trimmed();
                 if (l.romanisation.isEmpty()) l.romanisation = s;
             } else if (role == u"x-bg") {
-                readLine(a);
+                readLine();
                 backgrounds.append(out.takeLast());
                 keys.removeLast();
             } else {
-                const qint64 begin = parseTime(attribute(a, u"begin"));
-                const qint64 end = parseTime(attribute(a, u"end"));
-                const QString s = elementText();
+                const qint64 begin = parseTime(xml.attributeView(u"begin", &scratch));
+                const qint64 end = parseTime(xml.attributeView(u"end", &scratch));
+                const QString s = xml.readElementText();
                 if (begin >= 0 && end >= begin)
                     pieces.append({s, begin, end - begin});
                 else
@@ -110,12 +148,12 @@ struct Reader {
     void readHeadTexts(QHash<QString, QString>& into) {
         int depth = 1;
         while (!xml.atEnd() && depth > 0) {
-            const QXmlStreamReader::TokenType t = xml.readNext();
-            if (t == QXmlStreamReader::EndElement) --depth;
-            if (t != QXmlStreamReader::StartElement) continue;
+            const TtmlXml::Token t = xml.readNext();
+            if (t == TtmlXml::EndElement) --depth;
+            if (t != TtmlXml::StartElement) continue;
             if (localName(xml.qualifiedName()) == u"text") {
-                const QString key = attribute(xml.attributes(), u"for");
-                const QString s = elementText().trimmed();
+                const QString key = xml.attribute(u"for");
+                const QString s = xml.readElementText().trimmed();
                 if (!key.isEmpty() && !into.contains(key)) into.insert(key, s);
             } else {
                 ++depth;
@@ -123,40 +161,34 @@ struct Reader {
         }
     }
 
+    // False when the XML is not well-formed.
     bool run() {
-        bool sawTt = false;
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.readNext() != TtmlXml::StartElement) continue;
             const QStringView name = localName(xml.qualifiedName());
-            const QXmlStreamAttributes a = xml.attributes();
             if (name == u"tt") {
                 sawTt = true;
             } else if (name == u"p") {
-                readLine(a);
+                readLine();
             } else if (name == u"meta") {
-                const QString key = attribute(a, u"key");
-                const QString value = attribute(a, u"value");
-                if (key == u"musicName" && doc.title.isEmpty())
-                    doc.title = value;
-                else if (key == u"artists" && doc.artist.isEmpty())
-                    doc.artist = value;
-                else if (key == u"album" && doc.album.isEmpty())
-                    doc.album = value;
+                const QString key = xml.attribute(u"key");
+                const QString value = xml.attribute(u"value");
+                if (key == u"musicName" && title.isEmpty())
+                    title = value;
+                else if (key == u"artists" && artist.isEmpty())
+                    artist = value;
+                else if (key == u"album" && album.isEmpty())
+                    album = value;
             } else if (name == u"title" && xml.qualifiedName().startsWith(u"ttm:")) {
-                const QString s = elementText().trimmed();
-                if (doc.title.isEmpty()) doc.title = s;
+                const QString s = xml.readElementText().trimmed();
+                if (title.isEmpty()) title = s;
             } else if (name == u"translations") {
                 readHeadTexts(headTranslations);
             } else if (name == u"transliterations") {
                 readHeadTexts(headRomanisations);
             }
         }
-        if (xml.hasError()) {
-            doc.failReadAt(int(xml.lineNumber()), QStringLiteral("XML 有错：") + xml.errorString(),
-                           readFailureMessage(kFormat));
-            return false;
-        }
-        if (!sawTt) return failAt(doc, kFormat, {}, -1, QStringLiteral("文件中没有 TTML 的 <tt> 元素"));
+        if (xml.hasError()) return false;
         for (qsizetype i = 0; i < out.size(); ++i) {
             TimedLine& l = out[i];
             if (keys[i].isEmpty()) continue;
@@ -164,6 +196,15 @@ struct Reader {
             if (l.romanisation.isEmpty()) l.romanisation = headRomanisations.value(keys[i]);
         }
         return true;
+    }
+
+    bool store(const QStringList& lines, SubtitleDocument& doc) {
+        if (!sawTt) return failAt(doc, kFormat, {}, -1, QStringLiteral("文件中没有 TTML 的 <tt> 元素"));
+        doc.title = title;
+        doc.artist = artist;
+        doc.album = album;
+        if (out.isEmpty()) return failAt(doc, kFormat, lines, -1, noTimedLines());
+        return storeLines(out, doc);
     }
 };
 
@@ -220,10 +261,15 @@ qint64 parseTime(QStringView text) {
 }
 
 bool read(const QStringList& lines, SubtitleDocument& doc) {
-    Reader r(lines.join(u'\n'), doc);
-    if (!r.run()) return false;
-    if (r.out.isEmpty()) return failAt(doc, kFormat, lines, -1, noTimedLines());
-    return storeLines(r.out, doc);
+    const QString text = lines.join(u'\n');
+    Reader<TtmlXml> fast(text);
+    if (fast.run()) return fast.store(lines, doc);
+    // What the scanner refuses, QXmlStreamReader reads or names the fault of.
+    Reader<QtXml> full(text);
+    if (full.run()) return full.store(lines, doc);
+    doc.failReadAt(full.xml.lineNumber(), QStringLiteral("XML 有错：") + full.xml.errorString(),
+                   readFailureMessage(kFormat));
+    return false;
 }
 
 QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {

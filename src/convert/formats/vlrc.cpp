@@ -23,8 +23,11 @@ bool looksLike(const QStringList& lines) {
         const LrcTags::Timed t = LrcTags::leadingTimes(line);
         if (t.times.isEmpty()) continue;
         const StampRun run = stamps(QStringView(line).mid(t.bodyStart));
-        // Text, then a time tag after it.
-        if (!run.lead.isEmpty() && !run.stamps.isEmpty()) return true;
+        // Text, then a time tag after it, and the line closed by a tag. A plain lyric may put
+        // tags apart by a blank ("[00:12.00] [01:30.50]Chorus") or a second line's tag in the
+        // middle ("Let it be[02:01.40]ADLIB"): both are ordinary lines, not character ends.
+        if (run.stamps.isEmpty() || run.lead.trimmed().isEmpty()) continue;
+        if (run.pieces.last().trimmed().isEmpty()) return true;
     }
     return false;
 }

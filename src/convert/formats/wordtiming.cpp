@@ -111,7 +111,27 @@ void appendNumber(QString& to, qint64 value) {
     to.append(reinterpret_cast<const QChar*>(f.text), f.size);
 }
 
+namespace {
+
+// "mm:ss.xx" and "mm:ss.xxx", the form nearly every stamp has; -1 for any other.
+qint64 commonClock(QStringView t) {
+    const qsizetype n = t.size();
+    if ((n != 8 && n != 9) || t[2] != u':' || t[5] != u'.') return -1;
+    int d[7];
+    const qsizetype at[7] = {0, 1, 3, 4, 6, 7, 8};
+    for (int k = 0; k < (n == 9 ? 7 : 6); ++k) {
+        const char16_t u = t[at[k]].unicode();
+        if (u < u'0' || u > u'9') return -1;
+        d[k] = u - u'0';
+    }
+    const qint64 fraction = n == 9 ? d[4] * 100 + d[5] * 10 + d[6] : (d[4] * 10 + d[5]) * 10;
+    return ((d[0] * 10 + d[1]) * 60 + d[2] * 10 + d[3]) * 1000 + fraction;
+}
+
+}  // namespace
+
 qint64 parseClock(QStringView text) {
+    if (const qint64 ms = commonClock(text); ms >= 0) return ms;
     text = text.trimmed();
     if (text.isEmpty()) return -1;
     qint64 fractionMs = 0;

@@ -11,12 +11,14 @@
 
 #include "common/numbers.h"
 #include "convert/formattable.h"
+#include "timing/session.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
@@ -117,15 +119,13 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
         connect(t, &QTimer::timeout, this, tick);
         return t;
     };
-    m_timer1 = timer("Timer1", 50, &FrmLrcShow::timer1Tick);
-    // The sung colour moves every frame while a word-timed line plays (the player is hidden: a
-    // repaint costs only the labels).
-    m_sweepTimer = timer("TimerSweep", 16, &FrmLrcShow::sweep);
-    m_timer2 = timer("Timer2", 50, &FrmLrcShow::timer2Tick);
+    // One driver for the time label, the lines and the sung colour, at the screen's rate while
+    // the song plays or the clock runs (the player is hidden: a repaint costs only the labels).
+    m_ticker = FrameTicker::of(this, *m_player, *m_mediaClock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmLrcShow::showFrame);
     m_timer3 = timer("Timer3", 100, &FrmLrcShow::timer3Tick);
-    // The 50 ms ticks keep the time label going; a line changes when its tag is reached, not at
-    // the first tick after it (up to 50 ms late, and earlier than the tag when the position read
-    // was stale).
+    // The frames keep the time label going; a line changes when its tag is reached, not at the
+    // first frame after it (and not earlier than the tag when the position read was stale).
     m_lineTimer = timer("LineTimer", 0, &FrmLrcShow::lineTimerFired);
     m_lineTimer->setSingleShot(true);
     m_lineTimer->setTimerType(Qt::PreciseTimer);
@@ -142,6 +142,16 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
     connect(m_cmdBackward, &QPushButton::clicked, this, [this] { seek(-5); });
     connect(cmdBackward1s, &QPushButton::clicked, this, [this] { seek(-1); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    // The song loads through the player's events: the window answers meanwhile, and a start
+    // made before the song is there plays it once it is.
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this] {
+        m_loading = false;
+        m_lblNow->setText(formatDisplayTime(m_mediaClock->now()));
+    });
+    connect(m_player.get(), &MediaPlayer::loadFailed, this, [this] {
+        m_loading = false;
+        playerFailed();
+    });
     connect(m_player.get(), &MediaPlayer::errorOccurred, this, [this] {
         if (m_mediaLoaded) playerFailed();
     });
@@ -200,18 +210,20 @@ bool FrmLrcShow::openLRC(const QString& path) {
 
 bool FrmLrcShow::loadSong(const QString& path) {
     m_mediaPath = path;
-    if (!m_player->setUrl(m_mediaPath)) {
-        playerFailed();
-        return false;
-    }
-    m_player->stop();
     m_cmdOpenMedia->hide();  // one song per opening of the window
     m_mediaLoaded = true;
-    return true;
+    m_loading = true;
+    m_lblNow->setText(Timing::kLoadingMedia);
+    // The answer may come before open() returns: a file that cannot be played closes the window.
+    m_player->open(m_mediaPath);
+    m_player->stop();  // held until the song is there, then it waits for 开始
+    return !m_failed;
 }
 
 void FrmLrcShow::playerFailed() {
-    m_timer1->stop();
+    m_failed = true;
+    m_following = false;
+    m_ticker->halt();
     m_services.dialogs.warn(this, kBadSong);
     close();
 }
@@ -304,23 +316,22 @@ void FrmLrcShow::timer3Tick() {
 void FrmLrcShow::beginRunning(bool resume) {
     setWaitingButtons(true);
     if (m_mediaLoaded) {
-        m_timer1->stop();
         // Set before the player moves, so that its state changes read as ours, not as the end.
         m_state = State::Playing;
         if (!resume) {
-            // A start from the top: after the end the lines still show the last ones.
+            // A start from the top: after the end the lines still show the last ones. The song is
+            // loaded once; it plays again from its beginning.
             m_sync.rewind();
             showLines();
-            if (!m_player->setUrl(m_mediaPath)) return playerFailed();
+            m_player->setCurrentPosition(0);
         }
         if (!m_player->play()) return playerFailed();
-        m_timer1->start();
+        m_following = true;
     } else {
         m_clock.start(now(), resume);
         m_state = State::Playing;
-        m_timer2->start();
+        m_ticker->setFreeRunning(true);
     }
-    followSweep();
     m_cmdStart->setText(kResumeCaption);
     m_cmdStart->hide();
     m_cmdPause->show();
@@ -331,12 +342,11 @@ void FrmLrcShow::beginRunning(bool resume) {
 void FrmLrcShow::cmdPauseClick() {
     m_state = State::Paused;
     m_lineTimer->stop();
-    m_sweepTimer->stop();
     if (m_mediaLoaded) {
-        // Timer1 keeps running and shows the held position.
+        // One more frame shows the held position.
         if (!m_player->pause()) return playerFailed();
     } else {
-        m_timer2->stop();
+        m_ticker->setFreeRunning(false);
     }
     m_cmdPause->hide();
     m_cmdStart->show();
@@ -348,19 +358,21 @@ void FrmLrcShow::cmdStopClick() {
     if (m_mediaLoaded)
         m_player->stop();
     else {
-        m_timer2->stop();
+        m_ticker->setFreeRunning(false);
         m_clock.stop();
     }
     showStopped(State::Stopped);
 }
 
 void FrmLrcShow::playerStateChanged() {
+    // The player stands stopped while it loads: that is no end of the song.
+    if (m_loading) return;
     if (m_mediaLoaded && m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped)
         showEnded();
 }
 
 void FrmLrcShow::showEnded() {
-    m_timer1->stop();
+    m_following = false;
     showStopped(State::Ended);
 }
 
@@ -382,23 +394,9 @@ void FrmLrcShow::showLines() {
     m_lines[1]->setText(m_sync.currentText());
     m_lines[2]->setText(m_sync.nextText());
     // A word-timed line's words: the previous line stands sung, the next one waits.
-    for (int i = 0; i < 3; ++i) {
-        QList<Editor::Syllable> syllables;
-        for (const Syllable& p : m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces)
-            syllables.append({p.text, p.startMs, p.endMs()});
-        m_lines[i]->setSyllables(syllables);
-    }
+    for (int i = 0; i < 3; ++i)
+        m_lines[i]->setSyllables(m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces);
     sweep();
-    followSweep();
-}
-
-void FrmLrcShow::followSweep() {
-    const bool words = std::any_of(std::begin(m_lines), std::end(m_lines),
-                                   [](const SungLabel* l) { return l->hasSyllables(); });
-    if (words && m_state == State::Playing)
-        m_sweepTimer->start();
-    else
-        m_sweepTimer->stop();
 }
 
 void FrmLrcShow::sweep() {
@@ -407,14 +405,17 @@ void FrmLrcShow::sweep() {
         l->setTime(ms);
 }
 
-void FrmLrcShow::timer1Tick() {
-    // The end of the song may come between ticks without a state report reaching us first.
-    if (m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped) return showEnded();
-    followTime(m_mediaClock->now());
-}
-
-void FrmLrcShow::timer2Tick() {
-    followTime(m_clock.tick(now()));
+void FrmLrcShow::showFrame(double seconds) {
+    if (m_mediaLoaded) {
+        if (!m_following || m_loading) return;
+        // The end of the song may come between frames without a state report reaching us first.
+        if (m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped) return showEnded();
+        followTime(seconds);
+    } else {
+        if (m_state != State::Playing) return;  // the clock stands still
+        followTime(m_clock.tick(now()));
+    }
+    sweep();
 }
 
 void FrmLrcShow::lineTimerFired() {
@@ -446,16 +447,15 @@ void FrmLrcShow::scheduleNextLine() {
 
 void FrmLrcShow::seek(double step) {
     if (m_mediaLoaded) {
-        m_timer1->stop();
         const double target = m_mediaClock->now() + step;
         m_player->setCurrentPosition(target);
         // The target, not a read-back: the player may still report the old place for a moment.
         m_sync.resync(target);
         showLines();
         scheduleNextLine();
-        m_timer1->start();
+        m_following = true;
     } else if (step > 0) {
-        m_clock.forward(step);  // the ticks bring the lines up, one per tick
+        m_clock.forward(step);  // the frames bring the lines up, one per frame
     } else if (m_clock.backward(-step, now())) {
         m_sync.resync(m_clock.timeAt(now()));
         showLines();
@@ -476,14 +476,14 @@ void FrmLrcShow::cmdJumpClick() {
         // from the target instead of from a position the player may not report yet.
         seek(1);
         seek(-1);
-        timer1Tick();
+        showFrame(m_mediaClock->now());
     } else {
         m_clock.jumpTo(t, now());
         // As above: the step back is what brings the lines to t (a step forward alone leaves
-        // them to the ticks).
+        // them to the frames).
         seek(1);
         seek(-1);
-        timer2Tick();
+        showFrame(0);
     }
 }
 
@@ -519,11 +519,10 @@ void FrmLrcShow::resizeEvent(QResizeEvent* event) {
 void FrmLrcShow::closeEvent(QCloseEvent* event) {
     // Closing during a start delay ends the wait; nothing runs on after the window is gone.
     m_delay.end();
-    m_timer1->stop();
-    m_timer2->stop();
+    m_ticker->halt();
+    m_following = false;
     m_timer3->stop();
     m_lineTimer->stop();
-    m_sweepTimer->stop();
     m_state = State::Stopped;
     if (m_player) m_player->stop();
     event->accept();

@@ -5,6 +5,7 @@
 
 #include "display/displaylyrics.h"
 
+class FrameTicker;
 class MediaClock;
 class MediaPlayer;
 class QLabel;
@@ -35,9 +36,14 @@ class FrmLrcShow : public QWidget {
     State state() const { return m_state; }
     MediaPlayer* mediaPlayer1() const { return m_player.get(); }
 
+    // From the choice of a song until the player has loaded it ("正在载入…" shows meanwhile).
+    bool mediaLoading() const { return m_loading; }
+
   public Q_SLOTS:
-    void timer1Tick();  // media mode, every 50 ms
-    void timer2Tick();  // clock mode, every 50 ms
+    // A frame of the window's FrameTicker: while the song plays (media mode, seconds its time)
+    // or the clock runs (clock mode, which reads its own clock), and once after a pause, a stop
+    // or a seek. Nothing runs while nothing moves.
+    void showFrame(double seconds);
     void timer3Tick();  // start-delay countdown, every 100 ms
     // LineTimer: a single shot aimed at the instant the next line's tag is reached.
     void lineTimerFired();
@@ -71,8 +77,6 @@ class FrmLrcShow : public QWidget {
     void showLines();
     // The sung part of each word-timed line shown, at the lyric's time now.
     void sweep();
-    // The sweep timer runs while a word-timed line shows and the lyric plays.
-    void followSweep();
     void showStopped(State state);
     void setWaitingButtons(bool enabled);
     void playerFailed();
@@ -84,6 +88,11 @@ class FrmLrcShow : public QWidget {
     StartDelay m_delay;
     QString m_mediaPath;
     bool m_mediaLoaded = false;
+    bool m_loading = false;
+    bool m_failed = false;  // the player failed: the window is closing
+    // Media mode follows the song's position from the first start until the song ends (the
+    // held position shows while paused or stopped).
+    bool m_following = false;
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<MediaClock> m_mediaClock;  // after m_player: goes first
     State m_state = State::Idle;
@@ -101,9 +110,7 @@ class FrmLrcShow : public QWidget {
     QPushButton* m_cmdStop = nullptr;
     QPushButton* m_cmdForward = nullptr;
     QPushButton* m_cmdBackward = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_sweepTimer = nullptr;  // the sung colour of word-timed lines
-    QTimer* m_timer2 = nullptr;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timer3 = nullptr;
     QTimer* m_lineTimer = nullptr;
 };

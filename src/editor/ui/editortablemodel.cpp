@@ -39,11 +39,11 @@ QVariant EditorTableModel::data(const QModelIndex& index, int role) const {
                 case Number:
                     return index.row() + 1;
                 case Start:
-                    return Editor::timeText(l.startMs);
+                    return Editor::timeText(Editor::startMs(l));
                 case End:
-                    return Editor::timeText(l.endMs);
+                    return Editor::timeText(Editor::endMs(l));
                 case Duration:
-                    return QString::number(l.durationMs() / 1000.0, 'f', 3);
+                    return QString::number(Editor::durationMs(l) / 1000.0, 'f', 3);
                 case Text:
                     return role == Qt::EditRole ? l.text : shownText(l);
                 case Translation:

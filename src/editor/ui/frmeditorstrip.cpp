@@ -19,7 +19,7 @@ void FrmEditor::showOnStrip() {
     const auto segment = [&](int i) {
         if (i < 0 || i >= lines.size()) return WaveformStrip::Segment();
         const Line& l = lines[i];
-        return WaveformStrip::Segment{l.startMs / 1000.0, l.endMs / 1000.0,
+        return WaveformStrip::Segment{Editor::startMs(l) / 1000.0, Editor::endMs(l) / 1000.0,
                                       QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral(" "))};
     };
     m_strip->setCurrent(segment(row));
@@ -32,8 +32,8 @@ void FrmEditor::showOnStrip() {
         const QList<Editor::Syllable>& syl = lines[row].syllables;
         for (int k = 0; k < syl.size(); ++k) {
             if (syl[k].startMs < 0) continue;
-            boxes.append(
-                {syl[k].startMs / 1000.0, syl[k].endMs < 0 ? -1.0 : syl[k].endMs / 1000.0, syl[k].text});
+            boxes.append({syl[k].startMs / 1000.0,
+                          Editor::isOpen(syl[k]) ? -1.0 : Editor::endOf(syl[k]) / 1000.0, syl[k].text});
             index.append(k);
         }
     }
@@ -62,7 +62,7 @@ void FrmEditor::showOverlay() {
     for (const Line& l : m_session.lines()) {
         QString text = QString(l.text).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
         if (!l.translation.isEmpty()) text += u'\n' + l.translation;
-        cues.append({l.startMs / 1000.0, l.endMs / 1000.0, text});
+        cues.append({Editor::startMs(l) / 1000.0, Editor::endMs(l) / 1000.0, text});
     }
     m_player->showSubtitle(cues);
 }

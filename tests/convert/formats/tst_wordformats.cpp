@@ -15,7 +15,10 @@
 #include "convert/formats/vtt.h"
 #include "convert/formats/wordtiming.h"
 #include "convert/formats/yrc.h"
+#include "convert/formattable.h"
+#include "convert/sourcefile.h"
 #include "convert/subtitledocument.h"
+#include "support/testsupport.h"
 
 using namespace WordTiming;
 
@@ -289,6 +292,51 @@ class TestWordFormats : public QObject {
         QVERIFY(KrcWords::read(out, again));
         QCOMPARE(again.line(2).translation, QStringLiteral("第二"));
         QCOMPARE(again.line(1).romanisation, QStringLiteral("tsutae"));
+    }
+
+    // An .lrc is read as plain, enhanced or verbatim LRC by what its lines hold. Plain lyrics with
+    // a blank between two tags or a second tag in mid-line must stay plain: read as verbatim they
+    // lost lines or ran two lines into one caption.
+    void lrcKindByContent_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        // start ms, text; " +n" when a line has n pieces. The plain reader keeps its 9 ms mark on
+        // centisecond tags.
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("tags apart by a blank")
+            << QByteArray("[00:12.00] [01:30.50]Chorus\r\n[00:15.00]Verse\r\n")
+            << QStringList{"12009 Chorus", "15009 Verse", "90509 Chorus"};
+        QTest::newRow("a second line's tag in mid-line")
+            << QByteArray("[01:45.15]Let it be[02:01.40]ADLIB\n[02:10.00]X\n")
+            << QStringList{"105159 Let it be", "121409 ADLIB", "130009 X"};
+        QTest::newRow("blank then a tag, one text")
+            << QByteArray("[00:01.00] [00:02.00]x\n") << QStringList{"1009 x", "2009 x"};
+        QTest::newRow("verbatim, closed by a tag")
+            << QByteArray("[00:00.000]\xe9\x95\xbf[00:03.301]\xe5\x9f\x8e[00:06.602]\n")
+            << QStringList{QStringLiteral("0 长城 +2")};
+        QTest::newRow("enhanced") << QByteArray("[00:06.47]<00:06.47>And <00:07.67>all <00:07.94>\n")
+                                  << QStringList{"6470 And all +2"};
+    }
+    void lrcKindByContent() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("歌词.lrc"));
+        TestSupport::writeBytes(path, bytes);
+        SubtitleDocument doc;
+        doc.reset();
+        SourceFile source(path);
+        const ReaderFn reader = readerForSource(path);
+        QVERIFY(reader);
+        reader(doc, source);
+        QVERIFY(!doc.report.readFailed);
+        QStringList got;
+        for (int i = 1; i <= doc.lineCount(); ++i) {
+            const TimedLine& l = doc.line(i);
+            QString s = QString::number(startMs(l)) + u' ' + l.text.trimmed();
+            if (!l.syllables.isEmpty()) s += QStringLiteral(" +%1").arg(l.syllables.size());
+            got << s;
+        }
+        QCOMPARE(got, lines);
     }
 
     void krcContentAndEncryption() {

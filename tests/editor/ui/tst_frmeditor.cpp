@@ -96,11 +96,11 @@ void TstFrmEditor::hotKeysMarkAtThePress() {
     x.f.clock.advance(0.1);
     x.player()->report(2.2, x.f.clock.now());
     x.w->timerHotkeyTick();
-    QCOMPARE(x.w->session().lines()[0].startMs, 2100);
+    QCOMPARE(Editor::startMs(x.w->session().lines()[0]), 2100);
     x.f.clock.advance(0.05);
     x.f.keys.tap(KeyState::Key::F10);
     x.w->timerHotkeyTick();
-    QCOMPARE(x.w->session().lines()[0].endMs, 2250);
+    QCOMPARE(Editor::endMs(x.w->session().lines()[0]), 2250);
     QCOMPARE(x.table()->currentIndex().row(), 1);
     QCOMPARE(x.table()->model()->index(0, 3).data().toString(), QStringLiteral("0.150"));
 }
@@ -140,7 +140,7 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     hotKey(KeyState::Key::F10, 0.17);  // 风 ends at 1.55: a breath
     hotKey(KeyState::Key::F9, 0.17);   // 吹 at 1.75
     // The end key ended a syllable, never the line.
-    QCOMPARE(x.w->session().lines()[0].endMs, 3000);
+    QCOMPARE(Editor::endMs(x.w->session().lines()[0]), 3000);
     // A start key pressed just before Return is not polled yet when Return arrives; it is still
     // taken first.
     report(0.22);
@@ -149,17 +149,17 @@ void TstFrmEditor::karaokeKeysTimeEachCharacter() {
     const Editor::Line& l = x.w->session().lines()[0];
     QCOMPARE(l.syllables.size(), 4);
     QCOMPARE(l.syllables[0].startMs, 1100);
-    QCOMPARE(l.syllables[1].endMs, 1550);
+    QCOMPARE(Editor::endOf(l.syllables[1]), 1550);
     QCOMPARE(l.syllables[2].startMs, 1750);
-    QCOMPARE(l.syllables[3].endMs, 2500);
-    QCOMPARE(l.endMs, 2500);
+    QCOMPARE(Editor::endOf(l.syllables[3]), 2500);
+    QCOMPARE(Editor::endMs(l), 2500);
     QCOMPARE(x.w->session().currentLine(), 2);
     QCOMPARE(x.table()->model()->index(0, 4).data().toString(), QStringLiteral("夜|风|吹|过"));
     QVERIFY(
         child<QLabel>(*x.w, "LblStatus")->text().startsWith(QStringLiteral("F9：本字开始 · F10：本字结束")));
     // Backspace takes the line's end back, then the last tap.
     press(Qt::Key_Backspace, 0.1);
-    QCOMPARE(x.w->session().lines()[0].endMs, 3000);
+    QCOMPARE(Editor::endMs(x.w->session().lines()[0]), 3000);
     QCOMPARE(x.w->session().historyDone(), 5);
     // Saved under .lrc, word-timed lines go to enhanced LRC: their syllables are kept.
     const QString lrc = x.f.path(QStringLiteral("逐字.lrc"));
@@ -239,12 +239,12 @@ void TstFrmEditor::cellEditsAreUndoable() {
     QVERIFY(!m->setData(m->index(2, 2), QStringLiteral("later")));
     QVERIFY(m->setData(m->index(2, 4), QStringLiteral("the last line")));
     QCoreApplication::processEvents();
-    QCOMPARE(x.w->session().lines()[2].startMs, 7500);
+    QCOMPARE(Editor::startMs(x.w->session().lines()[2]), 7500);
     QCOMPARE(m->index(2, 4).data().toString(), QStringLiteral("the last line"));
     QVERIFY(child<QLabel>(*x.w, "LblStatus")->text().contains(QStringLiteral("不是时间")));
     child<QPushButton>(*x.w, "CmdUndo")->click();
     child<QPushButton>(*x.w, "CmdUndo")->click();
-    QCOMPARE(x.w->session().lines()[2].startMs, 8000);
+    QCOMPARE(Editor::startMs(x.w->session().lines()[2]), 8000);
     QCOMPARE(x.w->session().lines()[2].text, QStringLiteral("last line"));
     QCOMPARE(child<QListWidget>(*x.w, "ListHistory")->count(), 2);
 }
@@ -272,7 +272,7 @@ void TstFrmEditor::mediaLoadsWithoutWaiting() {
     x.player()->report(4.0, x.f.clock.now());
     x.f.keys.tap(KeyState::Key::F9);
     x.w->timerHotkeyTick();
-    QCOMPARE(x.w->session().lines()[0].startMs, 4000);
+    QCOMPARE(Editor::startMs(x.w->session().lines()[0]), 4000);
 
     // A file the player cannot load: told, and the lines can still be worked on.
     Fx bad;
@@ -331,10 +331,10 @@ void TstFrmEditor::stripDragsEdgesAndBoundaries() {
 
     // The table's mode: the selected line's edges.
     drag(1.0, 0.8);
-    QVERIFY2(near(x.w->session().lines()[0].startMs, 800),
-             qPrintable(QString::number(x.w->session().lines()[0].startMs)));
+    QVERIFY2(near(Editor::startMs(x.w->session().lines()[0]), 800),
+             qPrintable(QString::number(Editor::startMs(x.w->session().lines()[0]))));
     drag(3.0, 3.4);
-    QVERIFY(near(x.w->session().lines()[0].endMs, 3400));
+    QVERIFY(near(Editor::endMs(x.w->session().lines()[0]), 3400));
     QCOMPARE(x.w->session().historyDone(), 2);
 
     // 逐字打轴: the syllables as boxes; a boundary moves both syllables that share it.
@@ -354,17 +354,17 @@ void TstFrmEditor::stripDragsEdgesAndBoundaries() {
     QCOMPARE(strip->boxes()[1].text, QStringLiteral("风"));
     drag(1.5, 1.7);
     const QList<Editor::Syllable>& syl = x.w->session().lines()[0].syllables;
-    QVERIFY(near(syl[0].endMs, 1700));
-    QCOMPARE(syl[1].startMs, syl[0].endMs);
+    QVERIFY(near(Editor::endOf(syl[0]), 1700));
+    QCOMPARE(syl[1].startMs, Editor::endOf(syl[0]));
     // Held between the far edges of the two: 夜 cannot be dragged past 风's end.
     drag(1.7, 2.6);
-    QCOMPARE(syl[0].endMs, 2000);
+    QCOMPARE(Editor::endOf(syl[0]), 2000);
     QCOMPARE(syl[1].startMs, 2000);
-    QCOMPARE(syl[1].endMs, 2000);
+    QCOMPARE(Editor::endOf(syl[1]), 2000);
     // The line's edges are not dragged here: the first boundary is 夜's start (and the line's).
     drag(1.0, 0.9);
     QVERIFY(near(x.w->session().lines()[0].syllables[0].startMs, 900));
-    QCOMPARE(x.w->session().lines()[0].startMs, x.w->session().lines()[0].syllables[0].startMs);
+    QCOMPARE(Editor::startMs(x.w->session().lines()[0]), x.w->session().lines()[0].syllables[0].startMs);
 
     // A click on a box plays that syllable and stops at its end.
     x.player()->clearCalls();
