@@ -25,7 +25,7 @@ QList<Editor::Line> read(Reader reader, const QStringList& lines) {
     out.reserve(doc->lineCount());
     for (int i = 1; i <= doc->lineCount(); ++i) {
         const TimedLine& t = doc->line(i);
-        out.append({t.start.totalMs(), t.end.totalMs(), t.text, t.translation, {}});
+        out.append(Editor::makeLine(t.start.totalMs(), t.end.totalMs(), t.text, t.translation));
     }
     return out;
 }

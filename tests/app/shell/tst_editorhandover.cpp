@@ -13,8 +13,8 @@ class TstEditorHandover : public QObject {
         auto shell = f.makeShell();
         WindowOpener* windows = shell->services().windows;
         QVERIFY(windows);
-        const QList<Editor::Line> lines{{1000, 2000, QStringLiteral("一"), {}, {}},
-                                        {2000, 3500, QStringLiteral("二"), {}, {}}};
+        const QList<Editor::Line> lines{Editor::makeLine(1000, 2000, QStringLiteral("一")),
+                                        Editor::makeLine(2000, 3500, QStringLiteral("二"))};
         std::unique_ptr<QWidget> opened(windows->openEditorWith(nullptr, lines, QString()));
         auto* editor = qobject_cast<FrmEditor*>(opened.get());
         QVERIFY(editor);

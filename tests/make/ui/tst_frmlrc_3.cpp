@@ -68,8 +68,8 @@ void TstFrmLrc_3::opensTheLinesInTheEditor() {
     QCOMPARE(editor.requests.first().media, s.f.path("歌.mp3"));
     const QList<Editor::Line>& lines = editor.requests.first().lines;
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0].startMs, 65039);
-    QCOMPARE(lines[0].endMs, 6000990);
+    QCOMPARE(Editor::startMs(lines[0]), 65039);
+    QCOMPARE(Editor::endMs(lines[0]), 6000990);
     QCOMPARE(lines[1].text, QStringLiteral("(副歌) 最后"));
     QVERIFY(!s.w->closed());  // the step stays, its file not yet written
     QCOMPARE(captionProblems(s.win()), QString());

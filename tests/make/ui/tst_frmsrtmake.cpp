@@ -612,8 +612,8 @@ void TstFrmSrtMake::step3OpensTheBlocksInTheEditor() {
     QCOMPARE(editor.requests.first().media, QStringLiteral("/影片/第一集.mkv"));
     const QList<Editor::Line>& lines = editor.requests.first().lines;
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[1].startMs, 3000);
-    QCOMPARE(lines[1].endMs, 4500);
+    QCOMPARE(Editor::startMs(lines[1]), 3000);
+    QCOMPARE(Editor::endMs(lines[1]), 4500);
     QCOMPARE(lines[1].text, QStringLiteral("二"));
     QCOMPARE(MakeUi::captionProblems(*w), QString());
 }
