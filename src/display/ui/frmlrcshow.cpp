@@ -63,7 +63,7 @@ void setColour(QLabel* label, const QColor& colour) {
 }  // namespace
 
 FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services) {
+    : QWidget(parent, Qt::Window), m_services(services), m_session(services.clock) {
     setObjectName(QStringLiteral("FrmLrcShow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("LRC同步显示 - Tonvelle"));
@@ -144,22 +144,22 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     // The song loads through the player's events: the window answers meanwhile, and a start
     // made before the song is there plays it once it is.
-    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this] {
-        m_loading = false;
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this](double length) {
+        m_session.mediaReady(length);
         m_lblNow->setText(formatDisplayTime(m_mediaClock->now()));
     });
     connect(m_player.get(), &MediaPlayer::loadFailed, this, [this] {
-        m_loading = false;
+        m_session.mediaFailed({});
         playerFailed();
     });
     connect(m_player.get(), &MediaPlayer::errorOccurred, this, [this] {
-        if (m_mediaLoaded) playerFailed();
+        if (m_session.mediaMode()) playerFailed();
     });
     connect(m_player.get(), &MediaPlayer::stateChanged, this, &FrmLrcShow::playerStateChanged);
     // The clock starts to run at the player's first report after a start or seek: aim at the
     // next line from then on rather than from the next tick.
     connect(m_player.get(), &MediaPlayer::positionReported, this, [this] {
-        if (m_mediaLoaded && !m_lineTimer->isActive()) scheduleNextLine();
+        if (m_session.mediaMode() && !m_lineTimer->isActive()) scheduleNextLine();
     });
     Kit::centreOnFirstShow(this, parent);
 }
@@ -182,15 +182,6 @@ QLabel* FrmLrcShow::label(const char* name, const QString& text, int left, int t
     return l;
 }
 
-double FrmLrcShow::now() const {
-    // A monotonic clock: the time of day would jump back at midnight in the middle of a song.
-    return m_services.clock.monotonicSeconds();
-}
-
-double FrmLrcShow::lyricTime() const {
-    return m_mediaLoaded ? m_mediaClock->now() : m_clock.timeAt(now());
-}
-
 bool FrmLrcShow::openLRC(const QString& path) {
     DisplayLyrics lyrics;
     // A file without a single time tag (an empty or binary one) is no lyric either.
@@ -199,9 +190,8 @@ bool FrmLrcShow::openLRC(const QString& path) {
         m_services.dialogs.warn(this, message);
         return false;
     }
-    m_lyrics = std::move(lyrics);
+    m_session.setLyrics(std::move(lyrics));
     m_cmdOpenLrc->hide();  // one lyric file per opening of the window
-    m_sync.rewind();
     showLines();
     m_cmdStart->setEnabled(true);
     m_cmdStop->setEnabled(true);
@@ -211,8 +201,8 @@ bool FrmLrcShow::openLRC(const QString& path) {
 bool FrmLrcShow::loadSong(const QString& path) {
     m_mediaPath = path;
     m_cmdOpenMedia->hide();  // one song per opening of the window
-    m_mediaLoaded = true;
-    m_loading = true;
+    m_session.useMedia();
+    m_session.mediaLoading();
     m_lblNow->setText(Timing::kLoadingMedia);
     // The answer may come before open() returns: a file that cannot be played closes the window.
     m_player->open(m_mediaPath);
@@ -222,7 +212,7 @@ bool FrmLrcShow::loadSong(const QString& path) {
 
 void FrmLrcShow::playerFailed() {
     m_failed = true;
-    m_following = false;
+    m_session.close();
     m_ticker->halt();
     m_services.dialogs.warn(this, kBadSong);
     close();
@@ -263,23 +253,18 @@ void FrmLrcShow::setWaitingButtons(bool enabled) {
 }
 
 void FrmLrcShow::cmdStartClick() {
-    if (m_state == State::Delaying) return;  // one start at a time
-    if (m_lyrics.entryCount() == 0) {
-        m_services.dialogs.warn(this, QStringLiteral("请先选择歌词文件！"));
+    if (m_session.delaying()) return;  // one start at a time
+    if (!m_session.hasLyrics()) {
+        m_services.dialogs.warn(this, m_session.start(0).message.text);
         return;
     }
-    const bool resume = m_state == State::Paused;
     const QString prompt =
-        !resume
+        !m_session.resuming()
             ? QStringLiteral("请输入延迟时间（0-1000 秒），歌词同步显示将于此后开始。（此功能用于翻唱对照）")
             : QStringLiteral("请输入延迟时间（0-1000 秒），歌词将于此后继续。");
     const double delay = Numbers::leadingNumber(m_services.dialogs.inputBox(this, prompt, QString()));
-    if (!(delay > 0)) {
-        beginRunning(resume);
-        return;
-    }
-    m_state = State::Delaying;
-    m_resumeAfterDelay = resume;
+    const Timing::Step step = m_session.start(delay);
+    if (!m_session.delaying()) return began(step);
     // The wait is a state: Timer3 counts down and ends it, while the window goes on handling
     // events (seeks, the jump, the font and the return button stay usable).
     setWaitingButtons(false);
@@ -288,17 +273,15 @@ void FrmLrcShow::cmdStartClick() {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (shown) show();
     }
-    m_delay.begin(delay, now());
     m_timer3->start();
 }
 
 void FrmLrcShow::timer3Tick() {
-    if (!m_delay.waiting()) {
+    if (!m_session.delaying()) {
         m_timer3->stop();
         return;
     }
-    const double t = now();
-    const int r = m_delay.remaining(t);
+    const int r = m_session.countdown();
     QLabel* current = m_lines[1];
     if (r > 0) {
         current->setText(QStringLiteral("歌词将在 ") + QString::number(r) + QStringLiteral(" 秒后开始显示"));
@@ -307,29 +290,22 @@ void FrmLrcShow::timer3Tick() {
         setColour(current, Qt::black);
         current->clear();
     }
-    if (!m_delay.over(t)) return;
+    const Timing::Step step = m_session.delayTick();
+    if (!step.changed) return;
     m_timer3->stop();
-    m_delay.end();
-    beginRunning(m_resumeAfterDelay);
+    began(step);
 }
 
-void FrmLrcShow::beginRunning(bool resume) {
+void FrmLrcShow::began(const Timing::Step& step) {
     setWaitingButtons(true);
-    if (m_mediaLoaded) {
-        // Set before the player moves, so that its state changes read as ours, not as the end.
-        m_state = State::Playing;
-        if (!resume) {
-            // A start from the top: after the end the lines still show the last ones. The song is
-            // loaded once; it plays again from its beginning.
-            m_sync.rewind();
+    if (m_session.mediaMode()) {
+        // A start from the top: after the end the lines still show the last ones.
+        if (step.seek) {
             showLines();
-            m_player->setCurrentPosition(0);
+            m_player->setCurrentPosition(*step.seek);
         }
         if (!m_player->play()) return playerFailed();
-        m_following = true;
     } else {
-        m_clock.start(now(), resume);
-        m_state = State::Playing;
         m_ticker->setFreeRunning(true);
     }
     m_cmdStart->setText(kResumeCaption);
@@ -340,9 +316,9 @@ void FrmLrcShow::beginRunning(bool resume) {
 }
 
 void FrmLrcShow::cmdPauseClick() {
-    m_state = State::Paused;
+    m_session.pause();
     m_lineTimer->stop();
-    if (m_mediaLoaded) {
+    if (m_session.mediaMode()) {
         // One more frame shows the held position.
         if (!m_player->pause()) return playerFailed();
     } else {
@@ -354,30 +330,28 @@ void FrmLrcShow::cmdPauseClick() {
 }
 
 void FrmLrcShow::cmdStopClick() {
-    m_state = State::Stopped;  // before the player reports its stop, which is no end of the song
-    if (m_mediaLoaded)
+    m_session.stop();  // before the player reports its stop, which is no end of the song
+    if (m_session.mediaMode())
         m_player->stop();
-    else {
+    else
         m_ticker->setFreeRunning(false);
-        m_clock.stop();
-    }
-    showStopped(State::Stopped);
+    showStopped();
 }
 
 void FrmLrcShow::playerStateChanged() {
     // The player stands stopped while it loads: that is no end of the song.
-    if (m_loading) return;
-    if (m_mediaLoaded && m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped)
+    if (m_session.isMediaLoading()) return;
+    if (m_session.mediaMode() && m_session.state() == State::Playing &&
+        m_player->state() == MediaPlayer::State::Stopped)
         showEnded();
 }
 
 void FrmLrcShow::showEnded() {
-    m_following = false;
-    showStopped(State::Ended);
+    m_session.ended();
+    showStopped();
 }
 
-void FrmLrcShow::showStopped(State state) {
-    m_state = state;
+void FrmLrcShow::showStopped() {
     m_lineTimer->stop();
     m_cmdStop->setEnabled(false);
     m_cmdPause->hide();
@@ -385,17 +359,17 @@ void FrmLrcShow::showStopped(State state) {
     m_cmdStart->show();
     m_cmdStart->setEnabled(true);
     m_lblNow->setText(kZeroTime);
-    m_sync.rewind();
     showLines();
 }
 
 void FrmLrcShow::showLines() {
-    m_lines[0]->setText(m_sync.previousText());
-    m_lines[1]->setText(m_sync.currentText());
-    m_lines[2]->setText(m_sync.nextText());
+    const LyricSync& sync = m_session.lines();
+    m_lines[0]->setText(sync.previousText());
+    m_lines[1]->setText(sync.currentText());
+    m_lines[2]->setText(sync.nextText());
     // A word-timed line's words: the previous line stands sung, the next one waits.
     for (int i = 0; i < 3; ++i)
-        m_lines[i]->setSyllables(m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces);
+        m_lines[i]->setSyllables(m_session.lyrics().entry(sync.currentLine() - 1 + i).pieces);
     sweep();
 }
 
@@ -405,62 +379,53 @@ void FrmLrcShow::sweep() {
         l->setTime(ms);
 }
 
+double FrmLrcShow::lyricTime() const {
+    return m_session.lyricTime(m_mediaClock->now());
+}
+
 void FrmLrcShow::showFrame(double seconds) {
-    if (m_mediaLoaded) {
-        if (!m_following || m_loading) return;
-        // The end of the song may come between frames without a state report reaching us first.
-        if (m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped) return showEnded();
-        followTime(seconds);
-    } else {
-        if (m_state != State::Playing) return;  // the clock stands still
-        followTime(m_clock.tick(now()));
-    }
+    if (!m_session.following()) return;
+    // The end of the song may come between frames without a state report reaching us first.
+    if (m_session.mediaMode() && m_session.state() == State::Playing &&
+        m_player->state() == MediaPlayer::State::Stopped)
+        return showEnded();
+    const Timing::Step step = m_session.frame(seconds);
+    m_lblNow->setText(formatDisplayTime(m_session.frameTime()));
+    if (step.changed) showLines();
+    scheduleNextLine();
     sweep();
 }
 
 void FrmLrcShow::lineTimerFired() {
-    if (m_state != State::Playing) return;
+    if (m_session.state() != State::Playing) return;
     // Aimed at the tag, but the clock has the last word: a shot a little early is aimed again.
-    followTime(m_mediaLoaded ? m_mediaClock->now() : m_clock.tick(now()));
-}
-
-void FrmLrcShow::followTime(double t) {
-    m_lblNow->setText(formatDisplayTime(t));
-    if (m_sync.tick(t)) showLines();
-    scheduleNextLine();
+    showFrame(m_mediaClock->now());
 }
 
 void FrmLrcShow::scheduleNextLine() {
     m_lineTimer->stop();
-    if (m_state != State::Playing || m_sync.currentLine() >= m_lyrics.entryCount()) return;
+    const std::optional<double> next = m_session.nextLineTime();
+    if (!next) return;
     double rate = 1;
-    if (m_mediaLoaded) {
+    if (m_session.mediaMode()) {
         if (!m_mediaClock->running()) return;  // starting or seeking: nothing to aim from yet
         rate = m_player->rate();
     }
-    const double ahead = m_lyrics.entry(m_sync.currentLine() + 1).timeSec - lyricTime();
+    const double ahead = *next - lyricTime();
     // A line already due (after a jump ahead, or a second tag at the same time) waits for the
-    // next tick: the lines catch up one per tick.
+    // next frame: the lines catch up one per frame.
     if (!(ahead > 0) || !(rate > 0)) return;
     m_lineTimer->start(int(std::ceil(ahead / rate * 1000)));
 }
 
 void FrmLrcShow::seek(double step) {
-    if (m_mediaLoaded) {
-        const double target = m_mediaClock->now() + step;
-        m_player->setCurrentPosition(target);
-        // The target, not a read-back: the player may still report the old place for a moment.
-        m_sync.resync(target);
-        showLines();
-        scheduleNextLine();
-        m_following = true;
-    } else if (step > 0) {
-        m_clock.forward(step);  // the frames bring the lines up, one per frame
-    } else if (m_clock.backward(-step, now())) {
-        m_sync.resync(m_clock.timeAt(now()));
-        showLines();
-    }
-    if (!m_mediaLoaded) scheduleNextLine();
+    Timing::Input in{step < 0 ? Timing::Action::SeekBack : Timing::Action::SeekForward};
+    in.amount = std::abs(step);
+    in.seconds = m_mediaClock->now();
+    const Timing::Step s = m_session.handle(in);
+    if (s.seek) m_player->setCurrentPosition(*s.seek);
+    if (s.changed) showLines();
+    scheduleNextLine();
 }
 
 void FrmLrcShow::cmdJumpClick() {
@@ -469,22 +434,12 @@ void FrmLrcShow::cmdJumpClick() {
     // Taken at single precision on purpose: 12.3 becomes 12.30000019, a hair past the typed time,
     // so that a line tagged [00:12.30] counts as reached rather than as the next one.
     const double t = float(Numbers::leadingNumber(answer));
-    if (!(t > 0)) return;  // a jump to 0 is made with Stop
-    if (m_mediaLoaded) {
-        m_player->setCurrentPosition(t);
-        // Forward and back again lands on t, but through seek(), which resynchronises the lines
-        // from the target instead of from a position the player may not report yet.
-        seek(1);
-        seek(-1);
-        showFrame(m_mediaClock->now());
-    } else {
-        m_clock.jumpTo(t, now());
-        // As above: the step back is what brings the lines to t (a step forward alone leaves
-        // them to the frames).
-        seek(1);
-        seek(-1);
-        showFrame(0);
-    }
+    const Timing::Step step = m_session.jump(t, m_mediaClock->now());
+    if (step.refused) return;  // a jump to 0 is made with Stop
+    if (step.seek) m_player->setCurrentPosition(*step.seek);
+    m_lblNow->setText(formatDisplayTime(m_session.frameTime()));
+    showLines();
+    scheduleNextLine();
 }
 
 void FrmLrcShow::cmdFontClick() {
@@ -518,12 +473,10 @@ void FrmLrcShow::resizeEvent(QResizeEvent* event) {
 
 void FrmLrcShow::closeEvent(QCloseEvent* event) {
     // Closing during a start delay ends the wait; nothing runs on after the window is gone.
-    m_delay.end();
+    m_session.close();
     m_ticker->halt();
-    m_following = false;
     m_timer3->stop();
     m_lineTimer->stop();
-    m_state = State::Stopped;
     if (m_player) m_player->stop();
     event->accept();
 }
