@@ -10,6 +10,7 @@
 
 #include "common/programfolder.h"
 #include "make/linelist.h"
+#include "make/makeeditor.h"
 #include "make/makefiles.h"
 #include "make/makejournal.h"
 #include "make/maketime.h"
@@ -51,6 +52,9 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
         button("CmdSrtAdd", QStringLiteral("在当前行后添加字幕"), twipsRect(1560, 120, 2400, 495));
     QPushButton* cmdSrtDel =
         button("CmdSrtDel", QStringLiteral("删除下一行字幕"), twipsRect(4080, 120, 2040, 495));
+    // Lines never marked go over as 00:00:00,000, as 完成 would write them.
+    editorButton(twipsRect(6240, 120, 1800, 495),
+                 [this] { return MakeEditor::fromSrt(m_session.srtLines()); });
     label("Lbl1", QStringLiteral("当前位置："), twipsRect(8160, 210, 1440, 300), 12);
     m_lblNow = label("LblNow", kZeroTime, twipsRect(9600, 210, 2160, 300), 12);
 

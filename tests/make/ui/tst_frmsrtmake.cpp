@@ -106,6 +106,7 @@ class TstFrmSrtMake : public QObject {
     void resumeFindsMovedMedia();
     void saveProgressCancelledWritesNothing();
     void step3Refusals();
+    void step3OpensTheBlocksInTheEditor();
     void closingAsks();
 };
 
@@ -595,6 +596,26 @@ void TstFrmSrtMake::saveProgressCancelledWritesNothing() {
     QCOMPARE(s.f.dialogs.prompts().last().filter, QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
     QVERIFY(s.f.dialogs.messages().isEmpty());
     QVERIFY(!s.window->closed());
+}
+
+void TstFrmSrtMake::step3OpensTheBlocksInTheEditor() {
+    WindowFixture f;
+    MakeUi::EditorRequests editor;
+    f.services.windows = &editor;
+    const QStringList blocks{"1", "00:00:01,000 --> 00:00:02,000", "一", "",
+                             "2", "00:00:03,000 --> 00:00:04,500", "二", ""};
+    std::shared_ptr<MakeJournal> wizard = MakeUi::journal(f.folder, MakeWizard::SrtListen);
+    QVERIFY(wizard->setMedia(QStringLiteral("/影片/第一集.mkv")));
+    Window<FrmSrtMake_3> w(new FrmSrtMake_3(f.services, wizard, blocks));
+    click(*w, "CmdEditor");
+    QCOMPARE(editor.requests.size(), 1);
+    QCOMPARE(editor.requests.first().media, QStringLiteral("/影片/第一集.mkv"));
+    const QList<Editor::Line>& lines = editor.requests.first().lines;
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(Editor::startMs(lines[1]), 3000);
+    QCOMPARE(Editor::endMs(lines[1]), 4500);
+    QCOMPARE(lines[1].text, QStringLiteral("二"));
+    QCOMPARE(MakeUi::captionProblems(*w), QString());
 }
 
 void TstFrmSrtMake::step3Refusals() {
