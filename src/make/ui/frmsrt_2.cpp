@@ -25,6 +25,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
@@ -116,7 +117,8 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     connect(m_cmdBackward, &QPushButton::clicked, this, &FrmSrt_2::backward);
     connect(m_cmdFinish, &QPushButton::clicked, this, &FrmSrt_2::finish);
 
-    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
+    m_ticker = FrameTicker::of(this, *m_player, *m_clock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmSrt_2::showFrame);
     // Playback started with the player's own buttons: the window follows into playing.
     connect(m_player.get(), &MediaPlayer::stateChanged, this, &FrmSrt_2::followPlayer);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
@@ -252,7 +254,6 @@ void FrmSrt_2::playFailed() {
 }
 
 void FrmSrt_2::startOrContinue() {
-    m_timer1->start();
     m_starting = true;
     const bool started = m_play->start();
     m_starting = false;
@@ -268,8 +269,12 @@ void FrmSrt_2::stop() {
     m_play->stop();
 }
 
-void FrmSrt_2::timer1Tick() {
-    m_lblNow->setText(m_session.clock(m_clock->now()));
+void FrmSrt_2::frameTick() {
+    showFrame(m_clock->now());
+}
+
+void FrmSrt_2::showFrame(double seconds) {
+    m_lblNow->setText(m_session.clock(seconds));
     showStatus();
 }
 
@@ -370,5 +375,6 @@ QString FrmSrt_2::quitQuestion() const {
 }
 
 void FrmSrt_2::closed() {
-    Timing::stopPlayback(*m_player, {m_timer1, m_timerHotkey});
+    m_ticker->halt();
+    Timing::stopPlayback(*m_player, {m_timerHotkey});
 }
