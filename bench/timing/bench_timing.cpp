@@ -160,7 +160,7 @@ int waitRun(TimingBench& bench, const QString& video, double seconds) {
     MediaPlayer* player = bench.lastPlayer();
     player->setRate(2.0);
     pump(1000);
-    Figures length, position, seek;
+    Figures length, position, seek, subtitle;
     const auto timed = [](Figures& f, const auto& call) {
         const double from = steadySeconds();
         call();
@@ -174,6 +174,8 @@ int waitRun(TimingBench& bench, const QString& video, double seconds) {
         if (steadySeconds() >= nextSeek) {
             const double to = 20 + QRandomGenerator::global()->bounded(60.0);
             timed(seek, [&] { player->setCurrentPosition(to); });
+            // As SRT Step 2 does after an end mark: the seek back, then the new subtitle.
+            timed(subtitle, [&] { player->showSubtitle({{0, to + 1, QString::number(to)}}); });
             nextSeek += 0.5;
         }
         pump(5);
@@ -183,6 +185,7 @@ int waitRun(TimingBench& bench, const QString& video, double seconds) {
     out << "| duration() | " << length.summary(3) << " |" << Qt::endl;
     out << "| currentPosition() | " << position.summary(3) << " |" << Qt::endl;
     out << "| setCurrentPosition() | " << seek.summary(3) << " |" << Qt::endl;
+    out << "| showSubtitle() right after it | " << subtitle.summary(3) << " |" << Qt::endl;
     return 0;
 }
 
