@@ -312,8 +312,10 @@ QList<Syllable> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
 }
 
 void sortLines(Lines& lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); });
+    auto earlier = [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); };
+    // Nearly every file is in order already; a stable sort would still move every line.
+    if (std::is_sorted(lines.cbegin(), lines.cend(), earlier)) return;
+    std::stable_sort(lines.begin(), lines.end(), earlier);
 }
 
 void pairTranslations(Lines& lines) {
