@@ -109,9 +109,10 @@ FrmConvert::FrmConvert(Services& services, QWidget* owner)
         m_lblType[index] = l;
     }
 
-    // Beside the last label, and the choice the chosen target offers on the options' row.
+    // Beside the last label, and above it, where the grid has a gap, the choice the chosen target
+    // offers.
     m_other.build(this, m_services.dialogs, twipsRect(4560, 3935, 0, 0).topLeft(),
-                  twipsRect(5520, 3880, 1170, 345), twipsRect(4995, 4395, 1080, 345),
+                  twipsRect(5520, 3880, 1170, 345), twipsRect(4800, 3450, 1890, 345),
                   [this](int t) { chooseTarget(t); });
 
     addLabel(this, "LblTipTitle", QStringLiteral("小贴士："), 6840, 1980, kTipGrey);

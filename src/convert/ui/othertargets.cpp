@@ -14,10 +14,10 @@
 
 namespace {
 
-const QStringList kLayoutItems = {QStringLiteral("译文：同一时间标签"), QStringLiteral("译文：下一行之前"),
-                                  QStringLiteral("译文：同一行…")};
-const QStringList kTagItems = {QStringLiteral("卡拉OK：\\k"), QStringLiteral("卡拉OK：\\kf"),
-                               QStringLiteral("卡拉OK：\\ko")};
+// Short enough for the gaps the windows have for the box; the tool tip says what they choose.
+const QStringList kLayoutItems = {QStringLiteral("同一时间"), QStringLiteral("下一行前"),
+                                  QStringLiteral("同一行…")};
+const QStringList kTagItems = {QStringLiteral("\\k"), QStringLiteral("\\kf"), QStringLiteral("\\ko")};
 
 const QString kLrcPairsItem = QStringLiteral("LRC：同一时间的两行，第二行是译文");
 const QString kSrtRowItem = QStringLiteral("SRT：两行以上的字幕，最后一行是译文");
@@ -113,11 +113,14 @@ void OtherTargets::select(int targetType) {
     if (m_offer == Offer::TranslationLayout) {
         choice->addItems(kLayoutItems);
         choice->setCurrentIndex(int(m_choices.lrcTranslationLayout));
-        choice->setToolTip(QStringLiteral("译文在 LRC 中的位置"));
+        choice->setToolTip(
+            QStringLiteral("译文在 LRC 中的位置：同一时间标签的另一行、下一行之前一个单位的一行，"
+                           "或同一行（选择时输入分隔符）"));
     } else if (m_offer == Offer::KaraokeTag) {
         choice->addItems(kTagItems);
         choice->setCurrentIndex(int(m_choices.assKaraokeTag));
-        choice->setToolTip(QStringLiteral("ASS 卡拉OK 标签"));
+        choice->setToolTip(
+            QStringLiteral("ASS 卡拉OK 的逐字标签：\\k 到时变色，\\kf 从左到右填充，\\ko 到时显出边框"));
     }
     choice->setVisible(m_offer != Offer::None);
 }

@@ -11,12 +11,14 @@
 
 #include "common/numbers.h"
 #include "convert/formattable.h"
+#include "timing/session.h"
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/clock.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/mediaclock.h"
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
 #include "uikit/widgets/controls.h"
@@ -61,7 +63,7 @@ void setColour(QLabel* label, const QColor& colour) {
 }  // namespace
 
 FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services) {
+    : QWidget(parent, Qt::Window), m_services(services), m_session(services.clock) {
     setObjectName(QStringLiteral("FrmLrcShow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("LRC同步显示 - Tonvelle"));
@@ -117,15 +119,13 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
         connect(t, &QTimer::timeout, this, tick);
         return t;
     };
-    m_timer1 = timer("Timer1", 50, &FrmLrcShow::timer1Tick);
-    // The sung colour moves every frame while a word-timed line plays (the player is hidden: a
-    // repaint costs only the labels).
-    m_sweepTimer = timer("TimerSweep", 16, &FrmLrcShow::sweep);
-    m_timer2 = timer("Timer2", 50, &FrmLrcShow::timer2Tick);
+    // One driver for the time label, the lines and the sung colour, at the screen's rate while
+    // the song plays or the clock runs (the player is hidden: a repaint costs only the labels).
+    m_ticker = FrameTicker::of(this, *m_player, *m_mediaClock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmLrcShow::showFrame);
     m_timer3 = timer("Timer3", 100, &FrmLrcShow::timer3Tick);
-    // The 50 ms ticks keep the time label going; a line changes when its tag is reached, not at
-    // the first tick after it (up to 50 ms late, and earlier than the tag when the position read
-    // was stale).
+    // The frames keep the time label going; a line changes when its tag is reached, not at the
+    // first frame after it (and not earlier than the tag when the position read was stale).
     m_lineTimer = timer("LineTimer", 0, &FrmLrcShow::lineTimerFired);
     m_lineTimer->setSingleShot(true);
     m_lineTimer->setTimerType(Qt::PreciseTimer);
@@ -142,14 +142,24 @@ FrmLrcShow::FrmLrcShow(Services& services, QWidget* parent)
     connect(m_cmdBackward, &QPushButton::clicked, this, [this] { seek(-5); });
     connect(cmdBackward1s, &QPushButton::clicked, this, [this] { seek(-1); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    // The song loads through the player's events: the window answers meanwhile, and a start
+    // made before the song is there plays it once it is.
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this](double length) {
+        m_session.mediaReady(length);
+        m_lblNow->setText(formatDisplayTime(m_mediaClock->now()));
+    });
+    connect(m_player.get(), &MediaPlayer::loadFailed, this, [this] {
+        m_session.mediaFailed({});
+        playerFailed();
+    });
     connect(m_player.get(), &MediaPlayer::errorOccurred, this, [this] {
-        if (m_mediaLoaded) playerFailed();
+        if (m_session.mediaMode()) playerFailed();
     });
     connect(m_player.get(), &MediaPlayer::stateChanged, this, &FrmLrcShow::playerStateChanged);
     // The clock starts to run at the player's first report after a start or seek: aim at the
     // next line from then on rather than from the next tick.
     connect(m_player.get(), &MediaPlayer::positionReported, this, [this] {
-        if (m_mediaLoaded && !m_lineTimer->isActive()) scheduleNextLine();
+        if (m_session.mediaMode() && !m_lineTimer->isActive()) scheduleNextLine();
     });
     Kit::centreOnFirstShow(this, parent);
 }
@@ -172,15 +182,6 @@ QLabel* FrmLrcShow::label(const char* name, const QString& text, int left, int t
     return l;
 }
 
-double FrmLrcShow::now() const {
-    // A monotonic clock: the time of day would jump back at midnight in the middle of a song.
-    return m_services.clock.monotonicSeconds();
-}
-
-double FrmLrcShow::lyricTime() const {
-    return m_mediaLoaded ? m_mediaClock->now() : m_clock.timeAt(now());
-}
-
 bool FrmLrcShow::openLRC(const QString& path) {
     DisplayLyrics lyrics;
     // A file without a single time tag (an empty or binary one) is no lyric either.
@@ -189,9 +190,8 @@ bool FrmLrcShow::openLRC(const QString& path) {
         m_services.dialogs.warn(this, message);
         return false;
     }
-    m_lyrics = std::move(lyrics);
+    m_session.setLyrics(std::move(lyrics));
     m_cmdOpenLrc->hide();  // one lyric file per opening of the window
-    m_sync.rewind();
     showLines();
     m_cmdStart->setEnabled(true);
     m_cmdStop->setEnabled(true);
@@ -200,18 +200,20 @@ bool FrmLrcShow::openLRC(const QString& path) {
 
 bool FrmLrcShow::loadSong(const QString& path) {
     m_mediaPath = path;
-    if (!m_player->setUrl(m_mediaPath)) {
-        playerFailed();
-        return false;
-    }
-    m_player->stop();
     m_cmdOpenMedia->hide();  // one song per opening of the window
-    m_mediaLoaded = true;
-    return true;
+    m_session.useMedia();
+    m_session.mediaLoading();
+    m_lblNow->setText(Timing::kLoadingMedia);
+    // The answer may come before open() returns: a file that cannot be played closes the window.
+    m_player->open(m_mediaPath);
+    m_player->stop();  // held until the song is there, then it waits for 开始
+    return !m_failed;
 }
 
 void FrmLrcShow::playerFailed() {
-    m_timer1->stop();
+    m_failed = true;
+    m_session.close();
+    m_ticker->halt();
     m_services.dialogs.warn(this, kBadSong);
     close();
 }
@@ -251,23 +253,18 @@ void FrmLrcShow::setWaitingButtons(bool enabled) {
 }
 
 void FrmLrcShow::cmdStartClick() {
-    if (m_state == State::Delaying) return;  // one start at a time
-    if (m_lyrics.entryCount() == 0) {
-        m_services.dialogs.warn(this, QStringLiteral("请先选择歌词文件！"));
+    if (m_session.delaying()) return;  // one start at a time
+    if (!m_session.hasLyrics()) {
+        m_services.dialogs.warn(this, m_session.start(0).message.text);
         return;
     }
-    const bool resume = m_state == State::Paused;
     const QString prompt =
-        !resume
+        !m_session.resuming()
             ? QStringLiteral("请输入延迟时间（0-1000 秒），歌词同步显示将于此后开始。（此功能用于翻唱对照）")
             : QStringLiteral("请输入延迟时间（0-1000 秒），歌词将于此后继续。");
     const double delay = Numbers::leadingNumber(m_services.dialogs.inputBox(this, prompt, QString()));
-    if (!(delay > 0)) {
-        beginRunning(resume);
-        return;
-    }
-    m_state = State::Delaying;
-    m_resumeAfterDelay = resume;
+    const Timing::Step step = m_session.start(delay);
+    if (!m_session.delaying()) return began(step);
     // The wait is a state: Timer3 counts down and ends it, while the window goes on handling
     // events (seeks, the jump, the font and the return button stay usable).
     setWaitingButtons(false);
@@ -276,17 +273,15 @@ void FrmLrcShow::cmdStartClick() {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (shown) show();
     }
-    m_delay.begin(delay, now());
     m_timer3->start();
 }
 
 void FrmLrcShow::timer3Tick() {
-    if (!m_delay.waiting()) {
+    if (!m_session.delaying()) {
         m_timer3->stop();
         return;
     }
-    const double t = now();
-    const int r = m_delay.remaining(t);
+    const int r = m_session.countdown();
     QLabel* current = m_lines[1];
     if (r > 0) {
         current->setText(QStringLiteral("歌词将在 ") + QString::number(r) + QStringLiteral(" 秒后开始显示"));
@@ -295,32 +290,24 @@ void FrmLrcShow::timer3Tick() {
         setColour(current, Qt::black);
         current->clear();
     }
-    if (!m_delay.over(t)) return;
+    const Timing::Step step = m_session.delayTick();
+    if (!step.changed) return;
     m_timer3->stop();
-    m_delay.end();
-    beginRunning(m_resumeAfterDelay);
+    began(step);
 }
 
-void FrmLrcShow::beginRunning(bool resume) {
+void FrmLrcShow::began(const Timing::Step& step) {
     setWaitingButtons(true);
-    if (m_mediaLoaded) {
-        m_timer1->stop();
-        // Set before the player moves, so that its state changes read as ours, not as the end.
-        m_state = State::Playing;
-        if (!resume) {
-            // A start from the top: after the end the lines still show the last ones.
-            m_sync.rewind();
+    if (m_session.mediaMode()) {
+        // A start from the top: after the end the lines still show the last ones.
+        if (step.seek) {
             showLines();
-            if (!m_player->setUrl(m_mediaPath)) return playerFailed();
+            m_player->setCurrentPosition(*step.seek);
         }
         if (!m_player->play()) return playerFailed();
-        m_timer1->start();
     } else {
-        m_clock.start(now(), resume);
-        m_state = State::Playing;
-        m_timer2->start();
+        m_ticker->setFreeRunning(true);
     }
-    followSweep();
     m_cmdStart->setText(kResumeCaption);
     m_cmdStart->hide();
     m_cmdPause->show();
@@ -329,14 +316,13 @@ void FrmLrcShow::beginRunning(bool resume) {
 }
 
 void FrmLrcShow::cmdPauseClick() {
-    m_state = State::Paused;
+    m_session.pause();
     m_lineTimer->stop();
-    m_sweepTimer->stop();
-    if (m_mediaLoaded) {
-        // Timer1 keeps running and shows the held position.
+    if (m_session.mediaMode()) {
+        // One more frame shows the held position.
         if (!m_player->pause()) return playerFailed();
     } else {
-        m_timer2->stop();
+        m_ticker->setFreeRunning(false);
     }
     m_cmdPause->hide();
     m_cmdStart->show();
@@ -344,28 +330,28 @@ void FrmLrcShow::cmdPauseClick() {
 }
 
 void FrmLrcShow::cmdStopClick() {
-    m_state = State::Stopped;  // before the player reports its stop, which is no end of the song
-    if (m_mediaLoaded)
+    m_session.stop();  // before the player reports its stop, which is no end of the song
+    if (m_session.mediaMode())
         m_player->stop();
-    else {
-        m_timer2->stop();
-        m_clock.stop();
-    }
-    showStopped(State::Stopped);
+    else
+        m_ticker->setFreeRunning(false);
+    showStopped();
 }
 
 void FrmLrcShow::playerStateChanged() {
-    if (m_mediaLoaded && m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped)
+    // The player stands stopped while it loads: that is no end of the song.
+    if (m_session.isMediaLoading()) return;
+    if (m_session.mediaMode() && m_session.state() == State::Playing &&
+        m_player->state() == MediaPlayer::State::Stopped)
         showEnded();
 }
 
 void FrmLrcShow::showEnded() {
-    m_timer1->stop();
-    showStopped(State::Ended);
+    m_session.ended();
+    showStopped();
 }
 
-void FrmLrcShow::showStopped(State state) {
-    m_state = state;
+void FrmLrcShow::showStopped() {
     m_lineTimer->stop();
     m_cmdStop->setEnabled(false);
     m_cmdPause->hide();
@@ -373,28 +359,18 @@ void FrmLrcShow::showStopped(State state) {
     m_cmdStart->show();
     m_cmdStart->setEnabled(true);
     m_lblNow->setText(kZeroTime);
-    m_sync.rewind();
     showLines();
 }
 
 void FrmLrcShow::showLines() {
-    m_lines[0]->setText(m_sync.previousText());
-    m_lines[1]->setText(m_sync.currentText());
-    m_lines[2]->setText(m_sync.nextText());
+    const LyricSync& sync = m_session.lines();
+    m_lines[0]->setText(sync.previousText());
+    m_lines[1]->setText(sync.currentText());
+    m_lines[2]->setText(sync.nextText());
     // A word-timed line's words: the previous line stands sung, the next one waits.
     for (int i = 0; i < 3; ++i)
-        m_lines[i]->setSyllables(m_lyrics.entry(m_sync.currentLine() - 1 + i).pieces);
+        m_lines[i]->setSyllables(m_session.lyrics().entry(sync.currentLine() - 1 + i).pieces);
     sweep();
-    followSweep();
-}
-
-void FrmLrcShow::followSweep() {
-    const bool words = std::any_of(std::begin(m_lines), std::end(m_lines),
-                                   [](const SungLabel* l) { return l->hasSyllables(); });
-    if (words && m_state == State::Playing)
-        m_sweepTimer->start();
-    else
-        m_sweepTimer->stop();
 }
 
 void FrmLrcShow::sweep() {
@@ -403,60 +379,53 @@ void FrmLrcShow::sweep() {
         l->setTime(ms);
 }
 
-void FrmLrcShow::timer1Tick() {
-    // The end of the song may come between ticks without a state report reaching us first.
-    if (m_state == State::Playing && m_player->state() == MediaPlayer::State::Stopped) return showEnded();
-    followTime(m_mediaClock->now());
+double FrmLrcShow::lyricTime() const {
+    return m_session.lyricTime(m_mediaClock->now());
 }
 
-void FrmLrcShow::timer2Tick() {
-    followTime(m_clock.tick(now()));
+void FrmLrcShow::showFrame(double seconds) {
+    if (!m_session.following()) return;
+    // The end of the song may come between frames without a state report reaching us first.
+    if (m_session.mediaMode() && m_session.state() == State::Playing &&
+        m_player->state() == MediaPlayer::State::Stopped)
+        return showEnded();
+    const Timing::Step step = m_session.frame(seconds);
+    m_lblNow->setText(formatDisplayTime(m_session.frameTime()));
+    if (step.changed) showLines();
+    scheduleNextLine();
+    sweep();
 }
 
 void FrmLrcShow::lineTimerFired() {
-    if (m_state != State::Playing) return;
+    if (m_session.state() != State::Playing) return;
     // Aimed at the tag, but the clock has the last word: a shot a little early is aimed again.
-    followTime(m_mediaLoaded ? m_mediaClock->now() : m_clock.tick(now()));
-}
-
-void FrmLrcShow::followTime(double t) {
-    m_lblNow->setText(formatDisplayTime(t));
-    if (m_sync.tick(t)) showLines();
-    scheduleNextLine();
+    showFrame(m_mediaClock->now());
 }
 
 void FrmLrcShow::scheduleNextLine() {
     m_lineTimer->stop();
-    if (m_state != State::Playing || m_sync.currentLine() >= m_lyrics.entryCount()) return;
+    const std::optional<double> next = m_session.nextLineTime();
+    if (!next) return;
     double rate = 1;
-    if (m_mediaLoaded) {
+    if (m_session.mediaMode()) {
         if (!m_mediaClock->running()) return;  // starting or seeking: nothing to aim from yet
         rate = m_player->rate();
     }
-    const double ahead = m_lyrics.entry(m_sync.currentLine() + 1).timeSec - lyricTime();
+    const double ahead = *next - lyricTime();
     // A line already due (after a jump ahead, or a second tag at the same time) waits for the
-    // next tick: the lines catch up one per tick.
+    // next frame: the lines catch up one per frame.
     if (!(ahead > 0) || !(rate > 0)) return;
     m_lineTimer->start(int(std::ceil(ahead / rate * 1000)));
 }
 
 void FrmLrcShow::seek(double step) {
-    if (m_mediaLoaded) {
-        m_timer1->stop();
-        const double target = m_mediaClock->now() + step;
-        m_player->setCurrentPosition(target);
-        // The target, not a read-back: the player may still report the old place for a moment.
-        m_sync.resync(target);
-        showLines();
-        scheduleNextLine();
-        m_timer1->start();
-    } else if (step > 0) {
-        m_clock.forward(step);  // the ticks bring the lines up, one per tick
-    } else if (m_clock.backward(-step, now())) {
-        m_sync.resync(m_clock.timeAt(now()));
-        showLines();
-    }
-    if (!m_mediaLoaded) scheduleNextLine();
+    Timing::Input in{step < 0 ? Timing::Action::SeekBack : Timing::Action::SeekForward};
+    in.amount = std::abs(step);
+    in.seconds = m_mediaClock->now();
+    const Timing::Step s = m_session.handle(in);
+    if (s.seek) m_player->setCurrentPosition(*s.seek);
+    if (s.changed) showLines();
+    scheduleNextLine();
 }
 
 void FrmLrcShow::cmdJumpClick() {
@@ -465,22 +434,12 @@ void FrmLrcShow::cmdJumpClick() {
     // Taken at single precision on purpose: 12.3 becomes 12.30000019, a hair past the typed time,
     // so that a line tagged [00:12.30] counts as reached rather than as the next one.
     const double t = float(Numbers::leadingNumber(answer));
-    if (!(t > 0)) return;  // a jump to 0 is made with Stop
-    if (m_mediaLoaded) {
-        m_player->setCurrentPosition(t);
-        // Forward and back again lands on t, but through seek(), which resynchronises the lines
-        // from the target instead of from a position the player may not report yet.
-        seek(1);
-        seek(-1);
-        timer1Tick();
-    } else {
-        m_clock.jumpTo(t, now());
-        // As above: the step back is what brings the lines to t (a step forward alone leaves
-        // them to the ticks).
-        seek(1);
-        seek(-1);
-        timer2Tick();
-    }
+    const Timing::Step step = m_session.jump(t, m_mediaClock->now());
+    if (step.refused) return;  // a jump to 0 is made with Stop
+    if (step.seek) m_player->setCurrentPosition(*step.seek);
+    m_lblNow->setText(formatDisplayTime(m_session.frameTime()));
+    showLines();
+    scheduleNextLine();
 }
 
 void FrmLrcShow::cmdFontClick() {
@@ -514,13 +473,10 @@ void FrmLrcShow::resizeEvent(QResizeEvent* event) {
 
 void FrmLrcShow::closeEvent(QCloseEvent* event) {
     // Closing during a start delay ends the wait; nothing runs on after the window is gone.
-    m_delay.end();
-    m_timer1->stop();
-    m_timer2->stop();
+    m_session.close();
+    m_ticker->halt();
     m_timer3->stop();
     m_lineTimer->stop();
-    m_sweepTimer->stop();
-    m_state = State::Stopped;
     if (m_player) m_player->stop();
     event->accept();
 }

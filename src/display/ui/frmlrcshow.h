@@ -3,8 +3,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "display/displaylyrics.h"
+#include "display/displaysession.h"
 
+class FrameTicker;
 class MediaClock;
 class MediaPlayer;
 class QLabel;
@@ -13,14 +14,13 @@ class QPushButton;
 class QTimer;
 struct Services;
 
-// Plays a song and shows its LRC lyrics three lines at a time in time with it, or runs the
-// lyrics against the clock when no song was given.
+// Plays a song and shows its lyrics (an LRC, or any lyric the converter reads) three lines at a
+// time in time with it, or runs the lyrics against the clock when no song was given. The run
+// itself (phase, lines, delay, seeks) is the DisplaySession's; the window shows it.
 class FrmLrcShow : public QWidget {
     Q_OBJECT
   public:
-    // Idle: no lyrics yet, or none started. Delaying: the start delay counts down. Paused: the
-    // start button resumes. Stopped and Ended (the song ran out): it starts again from the top.
-    enum class State { Idle, Delaying, Playing, Paused, Stopped, Ended };
+    using State = DisplaySession::State;
 
     explicit FrmLrcShow(Services& services, QWidget* parent = nullptr);
     ~FrmLrcShow() override;
@@ -29,15 +29,21 @@ class FrmLrcShow : public QWidget {
     // as it was before, ready for another file.
     bool openLRC(const QString& path);
 
-    bool mediaLoaded() const { return m_mediaLoaded; }
-    bool waiting() const { return m_delay.waiting(); }
-    int currentLine() const { return m_sync.currentLine(); }
-    State state() const { return m_state; }
+    bool mediaLoaded() const { return m_session.mediaMode(); }
+    bool waiting() const { return m_session.delaying(); }
+    int currentLine() const { return m_session.currentLine(); }
+    State state() const { return m_session.state(); }
+    const DisplaySession& session() const { return m_session; }
     MediaPlayer* mediaPlayer1() const { return m_player.get(); }
 
+    // From the choice of a song until the player has loaded it ("正在载入…" shows meanwhile).
+    bool mediaLoading() const { return m_session.isMediaLoading(); }
+
   public Q_SLOTS:
-    void timer1Tick();  // media mode, every 50 ms
-    void timer2Tick();  // clock mode, every 50 ms
+    // A frame of the window's FrameTicker: while the song plays (media mode, seconds its time)
+    // or the clock runs (clock mode, which reads its own clock), and once after a pause, a stop
+    // or a seek. Nothing runs while nothing moves.
+    void showFrame(double seconds);
     void timer3Tick();  // start-delay countdown, every 100 ms
     // LineTimer: a single shot aimed at the instant the next line's tag is reached.
     void lineTimerFired();
@@ -58,36 +64,28 @@ class FrmLrcShow : public QWidget {
   private:
     QPushButton* button(const char* name, const QString& caption, int left, int top, int width);
     QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
-    double now() const;
     // The time the lyrics follow: the media clock's (media mode) or the clock mode's.
     double lyricTime() const;
-    void followTime(double t);
     void scheduleNextLine();
     bool loadSong(const QString& path);
-    void beginRunning(bool resume);
+    // The run began (at once or after the delay): the player plays as step says.
+    void began(const Timing::Step& step);
     void playerStateChanged();
     void showEnded();
     void seek(double step);
     void showLines();
     // The sung part of each word-timed line shown, at the lyric's time now.
     void sweep();
-    // The sweep timer runs while a word-timed line shows and the lyric plays.
-    void followSweep();
-    void showStopped(State state);
+    void showStopped();
     void setWaitingButtons(bool enabled);
     void playerFailed();
 
     Services& m_services;
-    DisplayLyrics m_lyrics;
-    LyricSync m_sync{m_lyrics};
-    DisplayClock m_clock;
-    StartDelay m_delay;
+    DisplaySession m_session;
     QString m_mediaPath;
-    bool m_mediaLoaded = false;
+    bool m_failed = false;  // the player failed: the window is closing
     std::unique_ptr<MediaPlayer> m_player;
     std::unique_ptr<MediaClock> m_mediaClock;  // after m_player: goes first
-    State m_state = State::Idle;
-    bool m_resumeAfterDelay = false;  // what the running start delay ends in
 
     QWidget* m_image1 = nullptr;
     QLabel* m_lblNow = nullptr;
@@ -101,9 +99,7 @@ class FrmLrcShow : public QWidget {
     QPushButton* m_cmdStop = nullptr;
     QPushButton* m_cmdForward = nullptr;
     QPushButton* m_cmdBackward = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_sweepTimer = nullptr;  // the sung colour of word-timed lines
-    QTimer* m_timer2 = nullptr;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timer3 = nullptr;
     QTimer* m_lineTimer = nullptr;
 };

@@ -183,7 +183,7 @@ class TestFrmBatchCon : public QObject {
         Q_EMIT box->activated(box->findText(QStringLiteral("ASS卡拉OK字幕")));
         auto* choice = f.child<QComboBox>("CboWordChoice");
         QVERIFY(choice->isVisible());
-        Q_EMIT choice->activated(choice->findText(QStringLiteral("卡拉OK：\\kf")));
+        Q_EMIT choice->activated(choice->findText(QStringLiteral("\\kf")));
         f.dialogs.answerMessage();
         f.child<QPushButton>("CmdStart")->click();
         QCOMPARE(f.dialogs.messages(),
@@ -418,7 +418,7 @@ class TestFrmBatchCon : public QObject {
         QCOMPARE(f.child<QToolButton>("CmdReadTranslation")->text(), QStringLiteral("读取译文：SRT"));
         auto* box = f.child<QComboBox>("CboOtherType");
         Q_EMIT box->activated(box->findText(QStringLiteral("ASS卡拉OK字幕")));
-        QCOMPARE(f.child<QComboBox>("CboWordChoice")->currentText(), QStringLiteral("卡拉OK：\\kf"));
+        QCOMPARE(f.child<QComboBox>("CboWordChoice")->currentText(), QStringLiteral("\\kf"));
         f.prefs.encoding = TextFile::OutputEncoding::Utf8;
         QDir().mkpath(f.path("out"));
         f.list({f.file("two.srt",
@@ -499,6 +499,19 @@ class TestFrmBatchCon : public QObject {
                 if (other != box && other->isVisible())
                     QVERIFY2(!other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
             QVERIFY(f.window->rect().contains(box->geometry()));
+        }
+        // The choice a target offers, for each kind of offer.
+        auto* choice = f.child<QComboBox>("CboWordChoice");
+        auto* other = f.child<QComboBox>("CboOtherType");
+        for (const QString& target : {QStringLiteral("增强LRC（逐字）"), QStringLiteral("ASS卡拉OK字幕")}) {
+            Q_EMIT other->activated(other->findText(target));
+            QVERIFY(choice->isVisible());
+            QVERIFY2(choice->width() >= choice->sizeHint().width(), qPrintable(target));
+            for (QWidget* sibling : f.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (sibling != choice && sibling->isVisible())
+                    QVERIFY2(!sibling->geometry().intersects(choice->geometry()),
+                             qPrintable(sibling->objectName()));
+            QVERIFY(f.window->rect().contains(choice->geometry()));
         }
     }
 

@@ -21,6 +21,7 @@
 #include "convert/ui/frmsmisettings.h"
 #include "convertwindowfixture.h"
 #include "uikit/services/dialogservice.h"
+#include "uikit/twips.h"
 
 namespace {
 
@@ -586,6 +587,19 @@ class TestFrmConvert : public QObject {
                     QVERIFY2(!other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
         }
         QVERIFY(w->rect().contains(child<QComboBox>(*w, "CboChinese")->geometry()));
+        // The choice a target offers, for each kind of offer.
+        setIn(f->write(QStringLiteral("a.lrc"), "[00:01.00]a\r\n"));
+        auto* choice = child<QComboBox>(*w, "CboWordChoice");
+        for (const char* id : {"lrc", "ass-karaoke"}) {
+            w->chooseTarget(Formats::targetTypeOf(QString::fromLatin1(id)));
+            QVERIFY2(choice->isVisible(), id);
+            QVERIFY2(choice->width() >= choice->sizeHint().width(), id);
+            for (QWidget* other : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != choice && other->isVisible())
+                    QVERIFY2(!other->geometry().intersects(choice->geometry()),
+                             qPrintable(other->objectName()));
+            QVERIFY(choice->geometry().right() < twips(6720));  // left of the tips' panel
+        }
     }
 
     void converts_data() {
@@ -699,7 +713,7 @@ class TestFrmConvert : public QObject {
         QVERIFY(child<QToolButton>(*w, "CmdReadTranslation")->menu()->actions().at(0)->isChecked());
         setIn(source);
         QCOMPARE(convertAs(1).last(), QStringLiteral("转换成功！"));
-        QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentText(), QStringLiteral("译文：同一行…"));
+        QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentText(), QStringLiteral("同一行…"));
         QCOMPARE(ConvertWindowFixture::read(f->path(QStringLiteral("pairs-new.lrc"))), joined);
     }
 
@@ -716,7 +730,7 @@ class TestFrmConvert : public QObject {
         QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentIndex(), 0);
         auto* box = child<QComboBox>(*w, "CboOtherType");
         Q_EMIT box->activated(box->findText(QStringLiteral("ASS卡拉OK字幕")));
-        QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentText(), QStringLiteral("卡拉OK：\\k"));
+        QCOMPARE(child<QComboBox>(*w, "CboWordChoice")->currentText(), QStringLiteral("\\k"));
     }
 
     void overwriteAnsweredNo() {

@@ -9,6 +9,7 @@
 
 #include "display/ui/frmlrcshow.h"
 #include "support/ui/windowfixture.h"
+#include "uikit/timing/frameticker.h"
 
 // The display window over fake services, with files in a temporary folder.
 template <typename Factory>
@@ -40,6 +41,12 @@ struct LrcShowFixtureOf : WindowFixtureOf<Factory> {
     }
     QLabel* lbl(const char* name) const { return window->findChild<QLabel*>(QString::fromLatin1(name)); }
     QTimer* timer(const char* name) const { return window->findChild<QTimer*>(QString::fromLatin1(name)); }
+    // One frame of the window's frame driver, at the media time now (media mode); clock mode
+    // reads its own clock.
+    void frame() {
+        FrameTicker::find(window)->requestFrame();
+        QCoreApplication::processEvents();
+    }
     QString text(const char* name) const { return lbl(name)->text(); }
     // Previous, current and next line as shown.
     QStringList lines() const { return {text("Label1"), text("Label2"), text("Label3")}; }

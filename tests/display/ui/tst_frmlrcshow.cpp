@@ -33,6 +33,8 @@ class TstFrmLrcShow : public QObject {
     void pauseAndStopLeaveUsableStart_data();
     void pauseAndStopLeaveUsableStart();
     void playerFailureClosesWindow();
+    void songLoadsWithoutWaiting_data();
+    void songLoadsWithoutWaiting();
     void fontDialogAppliesToAllLines();
     void songEndShowsEndedState();
     void nonLyricFileKeepsWindowUsable_data();
@@ -50,8 +52,10 @@ void TstFrmLrcShow::controlsAndFonts() {
     QVERIFY(!f.cmd("CmdStop")->isEnabled());
     QCOMPARE(f.cmd("CmdPause")->geometry(), f.cmd("CmdStart")->geometry());
     QCOMPARE(f.media.last()->mode(), MediaPlayer::Mode::Hidden);
-    QCOMPARE(f.timer("Timer1")->interval(), 50);
-    QCOMPARE(f.timer("Timer2")->interval(), 50);
+    // One frame driver for the time, the lines and the sung colour; the countdown keeps its timer.
+    QVERIFY(FrameTicker::find(f.window));
+    for (const char* name : {"Timer1", "Timer2", "TimerSweep"})
+        QVERIFY2(!f.timer(name), name);
     QCOMPARE(f.timer("Timer3")->interval(), 100);
     QVERIFY(f.lbl("Label2")->font().bold());
     QVERIFY(!f.lbl("Label1")->font().bold());
@@ -84,18 +88,22 @@ void TstFrmLrcShow::wordTimedLinesSweep() {
     QCOMPARE(next->front(), 0.0);
     f.start();
     f.clock.advance(1.25);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     auto* current = qobject_cast<SungLabel*>(f.lbl("Label2"));
     QCOMPARE(current->text(), QStringLiteral("夜风"));
-    QVERIFY(f.timer("TimerSweep")->isActive());
+    QVERIFY(FrameTicker::find(f.window)->isRunning());  // against the clock: frames while it runs
     const double word = QFontMetricsF(current->font()).horizontalAdvance(QStringLiteral("夜"));
     QVERIFY(qAbs(current->front() - word / 2) < 1);
     // Further into the line: 风 half sung.
     f.clock.advance(0.5);
-    QMetaObject::invokeMethod(f.timer("TimerSweep"), "timeout");
+    f.window->showFrame(0);
     QVERIFY(qAbs(current->front() - word * 1.5) < 1);
+    // Paused: no frames, and a frame that comes (a seek, a show) moves nothing.
     f.cmd("CmdPause")->click();
-    QVERIFY(!f.timer("TimerSweep")->isActive());
+    QVERIFY(!FrameTicker::find(f.window)->isRunning());
+    f.clock.advance(0.25);
+    f.frame();
+    QVERIFY(qAbs(current->front() - word * 1.5) < 1);
 }
 
 // Any lyric the converter reads: a KRC text opens from the same dialog (which offers every
@@ -118,7 +126,7 @@ void TstFrmLrcShow::startNeedsLyrics() {
     f.cmd("CmdStart")->click();
     QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("请先选择歌词文件！")});
     QCOMPARE(f.dialogs.prompts().last().icon, DialogService::Icon::Warning);
-    QVERIFY(!f.timer("Timer2")->isActive());
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Idle);
 }
 
 void TstFrmLrcShow::twoTagsFirstAndLastLine() {
@@ -130,25 +138,25 @@ void TstFrmLrcShow::twoTagsFirstAndLastLine() {
     QVERIFY(f.cmd("CmdOpenLrc")->isHidden());
     f.start();
     QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
-    QVERIFY(f.timer("Timer2")->isActive());
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Playing);
 
     f.clock.advance(11.99);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("Chorus")}));
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:11.99"));
     f.clock.advance(0.01);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.lines(), (QStringList{{}, QStringLiteral("Chorus"), QStringLiteral("Mid")}));
     f.clock.advance(8);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.lines(),
              (QStringList{QStringLiteral("Chorus"), QStringLiteral("Mid"), QStringLiteral("Chorus")}));
     f.clock.advance(70.5);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.lines(), (QStringList{QStringLiteral("Mid"), QStringLiteral("Chorus"), {}}));
     QCOMPARE(f.window->currentLine(), 3);
     f.clock.advance(100);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.window->currentLine(), 3);
     QCOMPARE(f.text("Label2"), QStringLiteral("Chorus"));
 }
@@ -161,18 +169,16 @@ void TstFrmLrcShow::mediaSeeksShowLineAtOnce() {
     f.start();
     FakeMediaPlayer* player = f.media.last();
     QVERIFY(player->calls().contains(QStringLiteral("play")));
-    QVERIFY(f.timer("Timer1")->isActive());
 
     player->setPosition(3.5);
     f.cmd("CmdForward")->click();
     QCOMPARE(player->calls().last(), QStringLiteral("seek 8.5"));
     QCOMPARE(f.lines(), (QStringList{QStringLiteral("L7"), QStringLiteral("L8"), QStringLiteral("L9")}));
-    QVERIFY(f.timer("Timer1")->isActive());
     f.cmd("CmdBackward1s")->click();
     QCOMPARE(f.lines(), (QStringList{QStringLiteral("L6"), QStringLiteral("L7"), QStringLiteral("L8")}));
     f.cmd("CmdBackward")->click();
     QCOMPARE(f.lines(), (QStringList{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}));
-    f.window->timer1Tick();
+    f.frame();
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:02.50"));
     // Back before the first line.
     f.cmd("CmdBackward")->click();
@@ -186,23 +192,23 @@ void TstFrmLrcShow::clockSeeksCatchUpPerTick() {
     f.clock.advance(4);
     // -5 s at 4 s does nothing.
     f.cmd("CmdBackward")->click();
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:04.00"));
     QCOMPARE(f.window->currentLine(), 1);
 
     f.cmd("CmdForward")->click();
     for (int line = 2; line <= 9; ++line) {
-        f.window->timer2Tick();
+        f.window->showFrame(0);
         QCOMPARE(f.window->currentLine(), line);
     }
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.window->currentLine(), 9);
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:09.00"));
 
     // Backward when the time is past the step: re-synchronised at once.
     f.cmd("CmdBackward")->click();
     QCOMPARE(f.lines(), (QStringList{QStringLiteral("L2"), QStringLiteral("L3"), QStringLiteral("L4")}));
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:04.00"));
     QCOMPARE(f.text("Label2"), QStringLiteral("L4"));
 }
@@ -246,17 +252,17 @@ void TstFrmLrcShow::delayCountdown() {
     f.clock.advance(0.25);
     f.window->timer3Tick();
     QVERIFY(f.window->waiting());
-    QVERIFY(!f.timer("Timer2")->isActive());
+    QVERIFY(!FrameTicker::find(f.window)->isRunning());
 
     f.clock.advance(0.25);  // 6 s after the answer
     f.window->timer3Tick();
     QVERIFY(!f.window->waiting());
     QVERIFY(!f.timer("Timer3")->isActive());
-    QVERIFY(f.timer("Timer2")->isActive());
+    QVERIFY(FrameTicker::find(f.window)->isRunning());
     QVERIFY(!f.cmd("CmdPause")->isHidden());
     QVERIFY(f.window->windowFlags() & Qt::WindowStaysOnTopHint);
     f.clock.advance(1);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:01.00"));
     QCOMPARE(f.text("Label2"), QStringLiteral("L1"));
 }
@@ -307,7 +313,7 @@ void TstFrmLrcShow::jump() {
     f.clock.advance(2);
     f.media.last()->setPosition(2);
     for (int i = 0; i < 2; ++i)
-        media ? f.window->timer1Tick() : f.window->timer2Tick();
+        f.frame();
 
     QFETCH(QString, answer);
     f.dialogs.answerInput(answer);
@@ -343,7 +349,7 @@ void TstFrmLrcShow::companionSongAsked() {
     QCOMPARE(f.cmd("CmdOpenMedia")->isHidden(), taken);
     if (taken)
         QCOMPARE(f.media.last()->calls(),
-                 (QStringList{QStringLiteral("setUrl ") + wma, QStringLiteral("stop")}));
+                 (QStringList{QStringLiteral("open ") + wma, QStringLiteral("stop")}));
     else
         QVERIFY(f.media.last()->calls().isEmpty());
 }
@@ -420,14 +426,16 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
 
     f.clock.advance(1.5);
     player->setPosition(1.5);
-    media ? f.window->timer1Tick() : f.window->timer2Tick();
+    f.frame();
     f.cmd("CmdPause")->click();
     QVERIFY(f.cmd("CmdPause")->isHidden());
     QVERIFY(!f.cmd("CmdStart")->isHidden() && f.cmd("CmdStart")->isEnabled());
     QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("继续"));
     QCOMPARE(f.window->state(), FrmLrcShow::State::Paused);
-    QCOMPARE(f.timer("Timer1")->isActive(), media);  // media mode keeps showing the held position
-    QVERIFY(!f.timer("Timer2")->isActive());
+    // Nothing moves while paused: media mode shows the held position, the clock stands.
+    f.clock.advance(3);
+    f.frame();
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:01.50"));
     if (media) QCOMPARE(player->calls().last(), QStringLiteral("pause"));
 
     // Clock mode resumes where it paused.
@@ -436,7 +444,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     QCOMPARE(f.dialogs.prompts().last().text, kResumePrompt);
     QVERIFY(!f.cmd("CmdPause")->isHidden());
     if (!media) {
-        f.window->timer2Tick();
+        f.window->showFrame(0);
         QCOMPARE(f.text("LblNow"), QStringLiteral("00:01.50"));
     } else {
         QCOMPARE(player->calls().last(), QStringLiteral("play"));
@@ -455,8 +463,7 @@ void TstFrmLrcShow::pauseAndStopLeaveUsableStart() {
     QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
     if (media)
         QCOMPARE(player->calls().mid(player->calls().size() - 2),
-                 (QStringList{QStringLiteral("setUrl ") + f.dir.filePath(QStringLiteral("song.mp3")),
-                              QStringLiteral("play")}));
+                 (QStringList{QStringLiteral("seek 0"), QStringLiteral("play")}));
     QVERIFY(!f.cmd("CmdPause")->isHidden());
 }
 
@@ -472,6 +479,47 @@ void TstFrmLrcShow::playerFailureClosesWindow() {
     f.cmd("CmdStart")->click();
     QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法音频文件!")});
     QTRY_VERIFY(f.window.isNull());
+}
+
+void TstFrmLrcShow::songLoadsWithoutWaiting_data() {
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("loads") << true;
+    QTest::newRow("cannot be played") << false;
+}
+
+// The song loads through the player's events: the window answers meanwhile and says so, a
+// start made during the load plays the song once it is there, and a song that cannot be played
+// closes the window as before.
+void TstFrmLrcShow::songLoadsWithoutWaiting() {
+    QFETCH(bool, plays);
+    LrcShowFixture f;
+    f.file(QStringLiteral("song.lrc"), secondLines(3));
+    FakeMediaPlayer* player = f.media.last();
+    player->setHoldLoads(true);
+    if (!plays) player->setLoadFailure(QStringLiteral("broken"));
+    f.window->show();
+    f.dialogs.answerOpenFile(f.file(QStringLiteral("song.mp3")));
+    f.cmd("CmdOpenMedia")->click();
+    QVERIFY(f.window->mediaLoading());
+    QCOMPARE(f.text("LblNow"), QStringLiteral("正在载入…"));
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));  // the lyric beside it is in
+    f.start();
+    f.frame();  // the player stands stopped while it loads: no end of the song
+    QCOMPARE(f.window->state(), FrmLrcShow::State::Playing);
+    if (!plays) {
+        f.dialogs.answerMessage();
+        player->deliverLoad();
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("非法音频文件!")});
+        QTRY_VERIFY(f.window.isNull());
+        return;
+    }
+    player->deliverLoad();
+    QVERIFY(!f.window->mediaLoading());
+    QCOMPARE(player->state(), MediaPlayer::State::Playing);
+    player->setPosition(1.25);
+    f.frame();
+    QCOMPARE(f.text("LblNow"), QStringLiteral("00:01.25"));
+    QCOMPARE(f.lines(), (QStringList{{}, QStringLiteral("L1"), QStringLiteral("L2")}));
 }
 
 void TstFrmLrcShow::fontDialogAppliesToAllLines() {
@@ -496,7 +544,7 @@ void TstFrmLrcShow::songEndShowsEndedState() {
     f.start();
     player->setPosition(3.2);
     for (int tick = 0; tick < 4; ++tick)  // one line a tick
-        f.window->timer1Tick();
+        f.frame();
     QCOMPARE(f.lines(), (QStringList{QStringLiteral("L2"), QStringLiteral("L3"), {}}));
 
     // The song runs out: the player reads 0 and reports that it stopped.
@@ -508,18 +556,19 @@ void TstFrmLrcShow::songEndShowsEndedState() {
     QCOMPARE(f.cmd("CmdStart")->text(), QStringLiteral("开始"));
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:00.00"));
     QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
-    QVERIFY(!f.timer("Timer1")->isActive());
+    player->setPosition(2.5);  // a frame after the end follows nothing
+    f.frame();
+    QCOMPARE(f.lines(), (QStringList{{}, {}, QStringLiteral("L1")}));
 
     // 开始 plays the song again from the top.
     player->clearCalls();
     f.start();
     QCOMPARE(f.dialogs.prompts().last().text, kStartPrompt);
-    QCOMPARE(player->calls(),
-             (QStringList{QStringLiteral("setUrl ") + f.dir.filePath(QStringLiteral("song.mp3")),
-                          QStringLiteral("play")}));
+    // The song is loaded once: it plays again from its beginning.
+    QCOMPARE(player->calls(), (QStringList{QStringLiteral("seek 0"), QStringLiteral("play")}));
     QCOMPARE(f.window->state(), FrmLrcShow::State::Playing);
     player->setPosition(1.1);
-    f.window->timer1Tick();
+    f.frame();
     QCOMPARE(f.lines(), (QStringList{{}, QStringLiteral("L1"), QStringLiteral("L2")}));
 }
 

@@ -51,7 +51,7 @@ void TstFrmLrcShowClock::lineChangesAtItsTag() {
     QVERIFY(aim->isActive());
     QVERIFY(aim->isSingleShot());
     QCOMPARE(aim->interval(), aimMs);
-    f.window->timer1Tick();  // the ticks keep the aim, from the clock's answer
+    f.frame();  // the frames keep the aim, from the clock's answer
     QCOMPARE(aim->interval(), aimMs);
     QCOMPARE(f.text("LblNow"), QStringLiteral("00:00.92"));
     QCOMPARE(f.text("Label2"), QString());
@@ -84,7 +84,7 @@ void TstFrmLrcShowClock::notAimedWhileTheClockHolds() {
     FakeMediaPlayer* player = startSong(f);
     QTimer* aim = f.timer("LineTimer");
     // Started, but the song has not moved yet (audio starts some 150 ms after play).
-    f.window->timer1Tick();
+    f.frame();
     QVERIFY(!aim->isActive());
     player->report(0.5, f.clock.now());
     QVERIFY(aim->isActive());
@@ -92,7 +92,7 @@ void TstFrmLrcShowClock::notAimedWhileTheClockHolds() {
 
     f.cmd("CmdPause")->click();
     QVERIFY(!aim->isActive());
-    f.window->timer1Tick();  // Timer1 runs on while paused
+    f.frame();  // a frame while paused (a seek, a show)
     QVERIFY(!aim->isActive());
 
     f.start();
@@ -100,7 +100,7 @@ void TstFrmLrcShowClock::notAimedWhileTheClockHolds() {
     QCOMPARE(aim->interval(), 250);
     // A seek: held until the player reports moving from the new place.
     f.cmd("CmdForward1s")->click();
-    f.window->timer1Tick();
+    f.frame();
     QVERIFY(!aim->isActive());
     QCOMPARE(f.text("Label2"), QStringLiteral("One"));
     player->report(1.875, f.clock.now());
@@ -115,7 +115,7 @@ void TstFrmLrcShowClock::clockModeAimsToo() {
     f.openLyrics(f.file(QStringLiteral("a.lrc"), kSong));
     f.start();
     f.clock.advance(0.9207);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QTimer* aim = f.timer("LineTimer");
     QVERIFY(aim->isActive());
     QCOMPARE(aim->interval(), 80);
@@ -134,17 +134,17 @@ void TstFrmLrcShowClock::dueLinesWaitForTheTicks() {
     f.openLyrics(f.file(QStringLiteral("a.lrc"), secondLines(10)));
     f.start();
     f.clock.advance(1.5);
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.window->currentLine(), 1);
     f.cmd("CmdForward")->click();  // 6.5 s: lines 2 to 6 are due
     QTimer* aim = f.timer("LineTimer");
     QVERIFY(!aim->isActive());
     for (int line = 2; line <= 5; ++line) {
-        f.window->timer2Tick();
+        f.window->showFrame(0);
         QCOMPARE(f.window->currentLine(), line);
         QVERIFY(!aim->isActive());
     }
-    f.window->timer2Tick();
+    f.window->showFrame(0);
     QCOMPARE(f.window->currentLine(), 6);
     QVERIFY(aim->isActive());
     QCOMPARE(aim->interval(), 500);

@@ -43,7 +43,7 @@ void TstFrmLrcShowPlay::linesFollowTheSong() {
     QVERIFY(f.window->mediaLoaded());
     f.window->show();
     f.start();
-    QVERIFY(f.timer("Timer1")->isActive());
+    QTRY_VERIFY(FrameTicker::find(f.window)->isRunning());
     MediaPlayer* player = f.window->mediaPlayer1();
     QVERIFY(player);
 
