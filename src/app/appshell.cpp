@@ -50,8 +50,10 @@ AppShell::AppShell(DialogService& dialogs, MediaPlayerFactory& media, SettingsSt
                    const ProgramFolder& folder, Clock& clock, Desktop& desktop, KeyState& keys,
                    QString helpFile)
     : m_services{dialogs, media, *this, settings, folder, clock, desktop, keys},
+      m_editorHandover(m_services),
       m_helpFile(std::move(helpFile)),
       m_music(media) {
+    m_services.windows = &m_editorHandover;
     // The timing windows' keys as the user last chose them in 选项设置.
     keys.setHotKeys(Timing::HotKeys::load(settings));
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include "app/editorhandover.h"
 
 #include "app/backgroundmusic.h"
 #include "uikit/services/preferences.h"
@@ -48,6 +49,7 @@ class AppShell : public Preferences {
 
   private:
     Services m_services;
+    EditorHandover m_editorHandover;
     QString m_helpFile;
     BackgroundMusic m_music;
     QPointer<FrmOptions> m_options;

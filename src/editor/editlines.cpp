@@ -176,6 +176,28 @@ Line joinLines(const Line& first, const Line& second) {
     return j;
 }
 
+QList<Syllable> retextSyllables(const QList<Syllable>& old, const QStringList& pieces) {
+    QList<Syllable> out;
+    if (pieces.size() == old.size()) {
+        out = old;
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            out[i].text = pieces[i];
+        return out;
+    }
+    const qsizetype shorter = std::min(pieces.size(), old.size());
+    qsizetype front = 0, back = 0;
+    while (front < shorter && pieces[front] == old[front].text)
+        ++front;
+    while (back < shorter - front && pieces[pieces.size() - 1 - back] == old[old.size() - 1 - back].text)
+        ++back;
+    if (front + back == 0) return {};
+    out = old.mid(0, front);
+    for (qsizetype i = front; i < pieces.size() - back; ++i)
+        out.append(untimedSyllable(pieces[i]));
+    out += old.mid(old.size() - back);
+    return out;
+}
+
 QString timeText(qint64 ms) {
     const bool negative = ms < 0;
     ms = std::abs(ms);

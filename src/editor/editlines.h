@@ -101,6 +101,11 @@ double sungExtent(const QList<Syllable>& syllables, const QList<double>& widths,
 // ended and has no length. Pairs of start and end, in order.
 QList<std::pair<qint64, qint64>> writtenSpans(const Line& line);
 
+// The syllables of a line whose text became pieces. A corrected typo (as many pieces as before)
+// keeps every time; otherwise the pieces the old text began and ended with keep theirs and those
+// between are untimed, to be tapped again. Empty when no piece is left of the old ones.
+QList<Syllable> retextSyllables(const QList<Syllable>& old, const QStringList& pieces);
+
 // One line as one journal line, and back: tab-separated, with tabs, CR, LF and "%" escaped.
 QString encodeLine(const Line& line);
 bool decodeLine(const QString& record, Line* line);

@@ -188,14 +188,7 @@ Step EditorSession::setText(int row, const QString& text) {
     Line l = m_lines[row];
     l.text = text;
     if (!l.syllables.isEmpty()) {
-        // A corrected typo keeps the tapped times when the pieces still match one for one.
-        const QStringList pieces = splitSyllables(text, m_latin);
-        if (pieces.size() == l.syllables.size()) {
-            for (qsizetype i = 0; i < pieces.size(); ++i)
-                l.syllables[i].text = pieces[i];
-        } else {
-            l.syllables.clear();
-        }
+        l.syllables = retextSyllables(l.syllables, splitSyllables(text, m_latin));
     }
     return replaceLine(row, l, lineCaption("修改第 %1 句文字", row));
 }

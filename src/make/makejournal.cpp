@@ -123,7 +123,7 @@ MakeJournal::Left MakeJournal::recover() {
     take(m_stamps, &left.stamps);
     QStringList media;
     take(m_media, &media);
-    if (!media.isEmpty()) left.media = media.constFirst();
+    if (!media.isEmpty()) left.media = m_mediaPath = media.constFirst();
     left.any = left.ok && (!left.lines.isEmpty() || !left.stamps.isEmpty());
     return left;
 }
@@ -153,6 +153,7 @@ QString MakeJournal::resumeQuestion(MakeWizard wizard, const Left& left) {
 }
 
 bool MakeJournal::setMedia(const QString& path, QString* error) {
+    m_mediaPath = path;
     return m_media.replace({path}, error);
 }
 

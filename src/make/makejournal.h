@@ -50,6 +50,8 @@ class MakeJournal {
 
     // The media file in use, kept beside the journals (a file that did not load is never stored).
     bool setMedia(const QString& path, QString* error = nullptr);
+    // The media file last set or recovered; empty before.
+    const QString& media() const { return m_mediaPath; }
 
     // The work is in the user's synced file, or the user gave it up twice: every journal goes.
     void discard();
@@ -65,6 +67,7 @@ class MakeJournal {
     Journal m_lines;
     Journal m_stamps;
     Journal m_media;
+    QString m_mediaPath;
     std::shared_ptr<JournalLock> m_lock;
 };
 

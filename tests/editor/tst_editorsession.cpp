@@ -39,6 +39,7 @@ class TstEditorSession : public QObject {
     void newChangeDropsRedo();
     void selectPlaysFromBefore();
     void marksMoveOn();
+    void textEditKeepsTappedTimesWhenPiecesMatch_data();
     void textEditKeepsTappedTimesWhenPiecesMatch();
     void tapsTimeEachCharacter();
     void stampKeysFollowTheMode_data();
@@ -261,17 +262,41 @@ void TstEditorSession::marksMoveOn() {
     QCOMPARE(Editor::startMs(s.lines()[0]), 0);
 }
 
+void TstEditorSession::textEditKeepsTappedTimesWhenPiecesMatch_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    // Tapped: 夜 1000-1500, 风 1500-2000, 吹 2000-2500.
+    QTest::newRow("a typo, as many pieces") << "夜凤吹"
+                                            << "夜 1000-1500, 凤 1500-2000, 吹 2000-2500";
+    QTest::newRow("a character added at the end") << "夜风吹啊"
+                                                  << "夜 1000-1500, 风 1500-2000, 吹 2000-2500, 啊 -1--1";
+    QTest::newRow("a character added inside") << "夜晚风吹"
+                                              << "夜 1000-1500, 晚 -1--1, 风 1500-2000, 吹 2000-2500";
+    QTest::newRow("one taken out") << "夜吹"
+                                   << "夜 1000-1500, 吹 2000-2500";
+    QTest::newRow("nothing of the old pieces left") << "晚安"
+                                                    << "";
+    QTest::newRow("the same word twice, one added") << "夜风吹吹"
+                                                    << "夜 1000-1500, 风 1500-2000, 吹 2000-2500, 吹 -1--1";
+}
+
 void TstEditorSession::textEditKeepsTappedTimesWhenPiecesMatch() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
     EditorSession s;
     s.mediaReady(600);
-    s.setLines({line(1000, 3000, QStringLiteral("你好"))});
+    s.setLines({line(1000, 3000, QStringLiteral("夜风吹"))});
     s.tapSyllable(1.0);
     s.tapSyllable(1.5);
-    s.endLine(2.0);
-    s.setText(0, QStringLiteral("您好"));
-    QCOMPARE(syllablesText(s.lines()[0]), QStringLiteral("您 1000-1500, 好 1500-2000"));
-    s.setText(0, QStringLiteral("您好吗"));
-    QVERIFY(s.lines()[0].syllables.isEmpty());
+    s.tapSyllable(2.0);
+    s.endLine(2.5);
+    s.setText(0, text);
+    const Line& l = s.lines()[0];
+    QCOMPARE(syllablesText(l), expected);
+    QVERIFY(syllablesMatchText(l));
+    // The whole edit is one step back.
+    s.undo();
+    QCOMPARE(syllablesText(s.lines()[0]), QStringLiteral("夜 1000-1500, 风 1500-2000, 吹 2000-2500"));
 }
 
 void TstEditorSession::tapsTimeEachCharacter() {

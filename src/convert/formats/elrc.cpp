@@ -1,5 +1,7 @@
 #include "convert/formats/elrc.h"
 
+#include <algorithm>
+
 #include "convert/formats/lrctags.h"
 #include "convert/subtitledocument.h"
 
@@ -15,15 +17,15 @@ StampRun wordTags(QStringView body) {
 
 }  // namespace
 
+bool lineLooksLike(QStringView line) {
+    const qsizetype body = LrcTags::timedBodyStart(line);
+    return body >= 0 && LrcTags::firstStamp(line.mid(body), u'<', u'>') >= 0;
+}
+
 bool looksLike(const QStringList& lines) {
-    for (const QString& line : lines) {
-        // A word tag opens with '<': a plain lyric's lines are passed over without parsing them.
-        if (!line.contains(u'<')) continue;
-        const LrcTags::Timed t = LrcTags::leadingTimes(line);
-        if (t.times.isEmpty()) continue;
-        if (!wordTags(QStringView(line).mid(t.bodyStart)).stamps.isEmpty()) return true;
-    }
-    return false;
+    // A word tag opens with '<': a plain lyric's lines are passed over without parsing them.
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const QString& line) { return line.contains(u'<') && lineLooksLike(line); });
 }
 
 bool read(const QStringList& lines, SubtitleDocument& doc) {

@@ -18,5 +18,7 @@ QStringList write(const SubtitleDocument& doc, const WordTiming::WriteOptions& o
 
 // Whether an LRC file holds word tags ("<mm:ss.xx>" inside a timed line).
 bool looksLike(const QStringList& lines);
+// The same for one line.
+bool lineLooksLike(QStringView line);
 
 }  // namespace Elrc

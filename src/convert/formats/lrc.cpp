@@ -156,11 +156,14 @@ void readLRC(SubtitleDocument& doc, SourceFile& source) {
         doc.failRead(readFailureMessage(kFormat));
         return;
     }
-    int number = 0, next = 1;  // of the source line, as an editor counts them
-    auto failAt = [&](const QString& reason) { doc.failReadAt(number, reason, readFailureMessage(kFormat)); };
-    for (const QString& line : source.lines()) {
-        number = next;
-        next += 1 + int(line.count(u'\n'));
+    const QStringList& lines = source.lines();
+    qsizetype index = 0;
+    // The line number as an editor counts them, worked out only for a fault.
+    auto failAt = [&](const QString& reason) {
+        doc.failReadAt(sourceLineNumber(lines, index), reason, readFailureMessage(kFormat));
+    };
+    for (; index < lines.size(); ++index) {
+        const QString& line = lines[index];
         const qsizetype len = line.size();
         // Header tags start with a letter, time tags with a digit: most lines skip the names.
         if (len > 4 && !line[1].isDigit()) {

@@ -17,19 +17,42 @@ struct Timed {
 
 // "[mm:ss.xx]" tags read from the start of the line, as many as there are; a tag that holds no
 // time ends them (so does text).
-inline Timed leadingTimes(QStringView line) {
-    Timed t;
+// onTime(ms) for each; returns where the text after them begins, -1 when there is no tag.
+template <class OnTime>
+qsizetype readLeadingTimes(QStringView line, OnTime onTime) {
     qsizetype i = 0;
     while (i < line.size() && line[i] == u'[') {
-        const qsizetype close = line.indexOf(u']', i + 1);
+        const qsizetype close = WordTiming::findChar(line, u']', i + 1);
         if (close < 0) break;
         const qint64 at = WordTiming::parseClock(line.mid(i + 1, close - i - 1));
         if (at < 0) break;
-        t.times.append(at);
+        onTime(at);
         i = close + 1;
     }
-    t.bodyStart = t.times.isEmpty() ? 0 : i;
+    return i == 0 ? -1 : i;
+}
+
+inline Timed leadingTimes(QStringView line) {
+    Timed t;
+    const qsizetype body = readLeadingTimes(line, [&](qint64 at) { t.times.append(at); });
+    t.bodyStart = body < 0 ? 0 : body;
     return t;
+}
+
+// Where the text after a timed line's tags begins; -1 for a line that is not timed.
+inline qsizetype timedBodyStart(QStringView line) {
+    return readLeadingTimes(line, [](qint64) {});
+}
+
+// Where the first time tag between open and close stands in a line's text; -1 when there is
+// none. For telling a file's kind, which needs no more than one.
+inline qsizetype firstStamp(QStringView text, QChar open, QChar close) {
+    for (qsizetype o = WordTiming::findChar(text, open); o >= 0;
+         o = WordTiming::findChar(text, open, o + 1)) {
+        const qsizetype c = WordTiming::tagCloseAt(text, o + 1, close);
+        if (c >= 0 && WordTiming::parseClock(text.mid(o + 1, c - o - 1)) >= 0) return o;
+    }
+    return -1;
 }
 
 // Every time tag between open and close in a line's text ("<00:01.00>" for enhanced LRC,
@@ -47,7 +70,7 @@ inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) 
             run.pieces.append(text.mid(from, to - from));
     };
     while (i < text.size()) {
-        const qsizetype o = text.indexOf(open, i);
+        const qsizetype o = WordTiming::findChar(text, open, i);
         if (o < 0) break;
         const qsizetype c = WordTiming::tagCloseAt(text, o + 1, close);
         const qint64 at = c < 0 ? -1 : WordTiming::parseClock(text.mid(o + 1, c - o - 1));

@@ -113,7 +113,10 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
             pieces.removeIf([](const QString& p) { return p.trimmed().isEmpty(); });
         }
         const bool empty = broken ? pieces.isEmpty() : text.isEmpty();
-        if (!frames && empty) {
+        // A translation under an empty line (an LRC pair whose first line is blank) is the caption:
+        // leaving the block out would lose it, and an empty row above it would end the block.
+        const bool translated = !line.translation.isEmpty();
+        if (!frames && empty && !translated) {
             ++skipped;
             continue;
         }
@@ -122,8 +125,8 @@ void writeBlocks(SubtitleDocument& doc, const QString& path, bool frames) {
         if (broken) {
             for (const QString& piece : pieces)
                 out.appendLine(piece);
-            if (pieces.isEmpty()) out.appendLine({});
-        } else {
+            if (pieces.isEmpty() && !translated) out.appendLine({});
+        } else if (!empty || !translated) {
             out.appendLine(text);
         }
         // A translation is the caption's last row.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "convert/formats/ttmlxml.h"
 #include "convert/subtitledocument.h"
@@ -78,19 +79,24 @@ struct Reader {
     // Apple's head translations, by the itunes:key of the line they belong to.
     QHash<QString, QString> headTranslations, headRomanisations;
     QStringList keys;  // the itunes:key of each line read, "" where none
+    // The ttm:agent (singer) of each line read, and whether it is background vocals.
+    QStringList agents;
+    QList<bool> backgrounds;
 
     explicit Reader(const QString& text) : xml(text) {}
 
     // One <p> (or an x-bg span inside it): words, the text around them, translation, romanisation.
-    void readLine() {
+    void readLine(bool background = false, const QString& parentAgent = QString()) {
         TimedLine l;
         QString scratch, roleScratch;
         qint64 lineStart = parseTime(xml.attributeView(u"begin", &scratch));
         qint64 lineEnd = parseTime(xml.attributeView(u"end", &scratch));
         QList<Syllable>& pieces = l.syllables;
         const QString key = xml.attribute(u"key");
+        QString agent = xml.attribute(u"agent");
+        if (agent.isEmpty()) agent = parentAgent;
         QString lead;  // text before the first word
-        Lines backgrounds;
+        Lines behind;  // the x-bg lines inside this one
         while (!xml.atEnd()) {
             const TtmlXml::Token t = xml.readNext();
             if (t == TtmlXml::EndElement) break;
@@ -113,9 +119,11 @@ struct Reader {
                 const QString s = xml.readElementText().trimmed();
                 if (l.romanisation.isEmpty()) l.romanisation = s;
             } else if (role == u"x-bg") {
-                readLine();
-                backgrounds.append(out.takeLast());
+                readLine(true, agent);
+                behind.append(out.takeLast());
                 keys.removeLast();
+                agents.removeLast();
+                backgrounds.removeLast();
             } else {
                 const qint64 begin = parseTime(xml.attributeView(u"begin", &scratch));
                 const qint64 end = parseTime(xml.attributeView(u"end", &scratch));
@@ -138,9 +146,32 @@ struct Reader {
         setEnd(l, lineEnd);
         out.append(std::move(l));
         keys.append(key);
-        for (TimedLine& b : backgrounds) {
+        agents.append(agent);
+        backgrounds.append(background);
+        for (TimedLine& b : behind) {
             out.append(std::move(b));
             keys.append(QString());
+            agents.append(agent);
+            backgrounds.append(true);
+        }
+    }
+
+    // Who sings each line, as LYS marks it: with two singers or more the first is on the left
+    // (1) and the others on the right (2); background vocals add 6 to that (6, 7, 8). A lyric of
+    // one singer keeps its main lines unmarked, as AMLL's own LYS files have them.
+    void markVoices() {
+        QStringList singers;
+        for (qsizetype i = 0; i < out.size(); ++i)
+            if (!backgrounds[i] && !agents[i].isEmpty() && !singers.contains(agents[i]))
+                singers.append(agents[i]);
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            const int side = singers.size() < 2                                    ? 0
+                             : agents[i] == singers.first() || agents[i].isEmpty() ? 1
+                                                                                   : 2;
+            if (backgrounds[i])
+                out[i].voice = 6 + side;
+            else if (side > 0)
+                out[i].voice = side;
         }
     }
 
@@ -189,6 +220,7 @@ struct Reader {
             }
         }
         if (xml.hasError()) return false;
+        markVoices();
         for (qsizetype i = 0; i < out.size(); ++i) {
             TimedLine& l = out[i];
             if (keys[i].isEmpty()) continue;
@@ -272,6 +304,61 @@ bool read(const QStringList& lines, SubtitleDocument& doc) {
     return false;
 }
 
+namespace {
+
+// LYS's marks, as the reader gives them: background vocals 6 to 8, the right-hand singer 2, 5, 8.
+bool isBackground(const TimedLine& l) {
+    return l.voice >= 6 && l.voice <= 8;
+}
+bool isSecondSinger(const TimedLine& l) {
+    return l.voice == 2 || l.voice == 5 || l.voice == 8;
+}
+
+// A line's words (its text, when it has none), then its translation and romanisation.
+void appendContent(QString& p, const TimedLine& l) {
+    if (l.syllables.isEmpty()) p += escaped(l.text);
+    for (const Syllable& piece : l.syllables) {
+        // Spaces after a word stand between the spans, where Apple and AMLL put them.
+        qsizetype n = piece.text.size();
+        while (n > 0 && piece.text[n - 1] == u' ')
+            --n;
+        if (n == 0) n = piece.text.size();  // a piece that is all space keeps its span
+        if (needsEscape(piece.text))
+            appendSpan(p, piece.startMs, piece.endMs(), escaped(piece.text.left(n)));
+        else
+            appendSpan(p, piece.startMs, piece.endMs(), QStringView(piece.text).left(n));
+        p += QStringView(piece.text).mid(n);
+    }
+    if (!l.translation.isEmpty())
+        p += QStringLiteral("<span ttm:role=\"x-translation\">") + escaped(l.translation) +
+             QStringLiteral("</span>");
+    if (!l.romanisation.isEmpty())
+        p += QStringLiteral("<span ttm:role=\"x-roman\">") + escaped(l.romanisation) +
+             QStringLiteral("</span>");
+}
+
+// For each line, the line whose <p> holds it: itself, or for background vocals the main line
+// sung last before it (the first main line when none was). -1 for no <p> of its own.
+QList<int> hosts(const SubtitleDocument& doc) {
+    QList<int> host(doc.lineCount(), -1);
+    int lastMain = -1, firstMain = -1;
+    for (int i = 0; i < doc.lineCount(); ++i)
+        if (!isBackground(doc.line(i + 1))) {
+            firstMain = i;
+            break;
+        }
+    for (int i = 0; i < doc.lineCount(); ++i) {
+        if (!isBackground(doc.line(i + 1))) {
+            host[i] = lastMain = i;
+            continue;
+        }
+        host[i] = lastMain >= 0 ? lastMain : firstMain >= 0 ? firstMain : i;
+    }
+    return host;
+}
+
+}  // namespace
+
 QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
     QStringList out;
     out.append(QStringLiteral(
@@ -280,6 +367,8 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
         "xmlns:amll=\"http://www.example.com/ns/amll\" "
         "itunes:timing=\"Word\">"));
     QString head = QStringLiteral("<head><metadata><ttm:agent type=\"person\" xml:id=\"v1\"/>");
+    if (std::any_of(doc.lines.begin(), doc.lines.end(), isSecondSinger))
+        head += QStringLiteral("<ttm:agent type=\"person\" xml:id=\"v2\"/>");
     if (options.keepHeader) {
         auto meta = [&](const char* key, const QString& value) {
             if (!value.isEmpty())
@@ -296,37 +385,36 @@ QStringList write(const SubtitleDocument& doc, const WriteOptions& options) {
         last = std::max(last, endMs(l));
     out.append(QStringLiteral("<body dur=\"") + timeText(last) + QStringLiteral("\"><div begin=\"") +
                timeText(first) + QStringLiteral("\" end=\"") + timeText(last) + QStringLiteral("\">"));
+    // Background vocals go inside the <p> of their main line, as x-bg spans after its words.
+    const QList<int> host = hosts(doc);
+    QList<QList<int>> inside(doc.lineCount());
+    for (int i = 0; i < doc.lineCount(); ++i)
+        if (host[i] != i) inside[host[i]].append(i);
     int key = 0;
-    for (const TimedLine& l : doc.lines) {
-        const qint64 end = endMs(l);
+    for (int i = 0; i < doc.lineCount(); ++i) {
+        if (host[i] != i) continue;
+        const TimedLine& l = doc.line(i + 1);
         QString p;
         p.reserve(80 + 2 * l.text.size() + 50 * l.syllables.size());
         p += QLatin1String("<p begin=\"");
         appendTime(p, startMs(l));
         p += QLatin1String("\" end=\"");
-        appendTime(p, end);
-        p += QLatin1String("\" ttm:agent=\"v1\" itunes:key=\"L");
+        appendTime(p, endMs(l));
+        p += isSecondSinger(l) ? QLatin1String("\" ttm:agent=\"v2\" itunes:key=\"L")
+                               : QLatin1String("\" ttm:agent=\"v1\" itunes:key=\"L");
         appendNumber(p, ++key);
         p += QLatin1String("\">");
-        if (l.syllables.isEmpty()) p += escaped(l.text);
-        for (const Syllable& piece : l.syllables) {
-            // Spaces after a word stand between the spans, where Apple and AMLL put them.
-            qsizetype n = piece.text.size();
-            while (n > 0 && piece.text[n - 1] == u' ')
-                --n;
-            if (n == 0) n = piece.text.size();  // a piece that is all space keeps its span
-            if (needsEscape(piece.text))
-                appendSpan(p, piece.startMs, piece.endMs(), escaped(piece.text.left(n)));
-            else
-                appendSpan(p, piece.startMs, piece.endMs(), QStringView(piece.text).left(n));
-            p += QStringView(piece.text).mid(n);
+        appendContent(p, l);
+        for (int b : inside[i]) {
+            const TimedLine& bg = doc.line(b + 1);
+            p += QLatin1String("<span ttm:role=\"x-bg\" begin=\"");
+            appendTime(p, startMs(bg));
+            p += QLatin1String("\" end=\"");
+            appendTime(p, endMs(bg));
+            p += QLatin1String("\">");
+            appendContent(p, bg);
+            p += QLatin1String("</span>");
         }
-        if (!l.translation.isEmpty())
-            p += QStringLiteral("<span ttm:role=\"x-translation\">") + escaped(l.translation) +
-                 QStringLiteral("</span>");
-        if (!l.romanisation.isEmpty())
-            p += QStringLiteral("<span ttm:role=\"x-roman\">") + escaped(l.romanisation) +
-                 QStringLiteral("</span>");
         p += QLatin1String("</p>");
         out.append(std::move(p));
     }

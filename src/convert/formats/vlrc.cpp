@@ -1,5 +1,7 @@
 #include "convert/formats/vlrc.h"
 
+#include <algorithm>
+
 #include "convert/formats/lrctags.h"
 #include "convert/subtitledocument.h"
 
@@ -15,28 +17,30 @@ StampRun stamps(QStringView line) {
 
 }  // namespace
 
+bool lineLooksLike(QStringView line) {
+    const qsizetype body = LrcTags::timedBodyStart(line);
+    if (body < 0) return false;
+    const StampRun run = stamps(line.mid(body));
+    // Text, then a time tag after it, and the line closed by a tag. A plain lyric may put tags
+    // apart by a blank ("[00:12.00] [01:30.50]Chorus") or a second line's tag in the middle
+    // ("Let it be[02:01.40]ADLIB"): both are ordinary lines, not character ends.
+    return !run.stamps.isEmpty() && !run.lead.trimmed().isEmpty() && run.pieces.last().trimmed().isEmpty();
+}
+
 bool looksLike(const QStringList& lines) {
-    for (const QString& line : lines) {
-        // A verbatim line has its own tag and at least one more after its text: a plain lyric's
-        // lines, with one tag or none, are passed over without parsing them.
-        if (line.count(u'[') < 2) continue;
-        const LrcTags::Timed t = LrcTags::leadingTimes(line);
-        if (t.times.isEmpty()) continue;
-        const StampRun run = stamps(QStringView(line).mid(t.bodyStart));
-        // Text, then a time tag after it, and the line closed by a tag. A plain lyric may put
-        // tags apart by a blank ("[00:12.00] [01:30.50]Chorus") or a second line's tag in the
-        // middle ("Let it be[02:01.40]ADLIB"): both are ordinary lines, not character ends.
-        if (run.stamps.isEmpty() || run.lead.trimmed().isEmpty()) continue;
-        if (run.pieces.last().trimmed().isEmpty()) return true;
-    }
-    return false;
+    // A verbatim line has its own tag and at least one more after its text: a plain lyric's
+    // lines, with one tag or none, are passed over without parsing them.
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        const qsizetype first = line.indexOf(u'[');
+        return first >= 0 && line.indexOf(u'[', first + 1) >= 0 && lineLooksLike(line);
+    });
 }
 
 bool read(const QStringList& lines, SubtitleDocument& doc) {
     Lines out;
     for (const QString& line : lines) {
         if (readHeaderTag(line, doc)) continue;
-        if (LrcTags::leadingTimes(line).times.isEmpty()) continue;
+        if (LrcTags::timedBodyStart(line) < 0) continue;
         const StampRun run = stamps(line);
         TimedLine l = lineAt(run.stamps.first());
         if (run.stamps.size() == 1) {

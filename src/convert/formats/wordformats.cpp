@@ -211,10 +211,42 @@ void writeVtt(SubtitleDocument& doc, const QString& path) {
     writeWith(doc, path, Vtt::write, kVtt);
 }
 
+namespace {
+
+enum class LrcKind { Plain, Enhanced, Verbatim };
+
+// Enhanced if any line holds a word tag, else verbatim if any holds a stamp after its text. One
+// look at each character passes over the lines without a '<' and with one '[' at most, unparsed:
+// nearly all of a plain lyric.
+LrcKind lrcKind(const QStringList& lines) {
+    bool verbatim = false;
+    for (const QString& line : lines) {
+        bool angle = false;
+        int brackets = 0;
+        for (QChar c : line) {
+            const char16_t u = c.unicode();
+            if (u > u'[') continue;  // letters, CJK: most of a line
+            angle |= u == u'<';
+            brackets += u == u'[';
+        }
+        if (angle && Elrc::lineLooksLike(line)) return LrcKind::Enhanced;
+        if (!verbatim && brackets >= 2) verbatim = Vlrc::lineLooksLike(line);
+    }
+    return verbatim ? LrcKind::Verbatim : LrcKind::Plain;
+}
+
+}  // namespace
+
 void readLrcByContent(SubtitleDocument& doc, SourceFile& source) {
     if (source.load()) {
-        if (Elrc::looksLike(source.lines())) return readElrc(doc, source);
-        if (Vlrc::looksLike(source.lines())) return readVlrc(doc, source);
+        switch (lrcKind(source.lines())) {
+            case LrcKind::Enhanced:
+                return readElrc(doc, source);
+            case LrcKind::Verbatim:
+                return readVlrc(doc, source);
+            case LrcKind::Plain:
+                break;
+        }
     }
     readLRC(doc, source);
     if (doc.report.readFailed || !doc.options.words.lrcPairsAsTranslation) return;

@@ -23,6 +23,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
@@ -81,8 +82,11 @@ FrmLrc_2::FrmLrc_2(Services& services, std::shared_ptr<MakeJournal> journal, con
 
     m_player = Timing::addPlayer(m_services.media, MediaPlayer::Mode::Hidden, this);
     m_play = std::make_unique<PlayButtons>(m_cmdStart, m_cmdPause, m_cmdStop, *m_player);
-    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
     m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    // The time shown moves with the frames, at the screen's rate while the song plays; still
+    // while it does not.
+    m_ticker = FrameTicker::of(this, *m_player, *m_clock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmLrc_2::showFrame);
     m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     // Space, Enter and F9 stamp wherever the focus is; 下一句 stamps at its press.
@@ -245,9 +249,7 @@ void FrmLrc_2::playFailed() {
 }
 
 void FrmLrc_2::cmdStartClick() {
-    m_timer1->stop();
     if (!m_play->start()) return playFailed();
-    m_timer1->start();
     m_cmdAdd->setFocus();  // Space or Enter stamps
 }
 
@@ -260,8 +262,12 @@ void FrmLrc_2::cmdStopClick() {
     m_play->stop();
 }
 
-void FrmLrc_2::timer1Tick() {
-    m_lblNow->setText(m_session.clock(m_clock->now()));
+void FrmLrc_2::frameTick() {
+    showFrame(m_clock->now());
+}
+
+void FrmLrc_2::showFrame(double seconds) {
+    m_lblNow->setText(m_session.clock(seconds));
     showStatus();
 }
 
@@ -348,5 +354,6 @@ MediaPlayer* FrmLrc_2::playerToPause() const {
 }
 
 void FrmLrc_2::closed() {
-    Timing::stopPlayback(*m_player, {m_timer1, m_timerHotkey});
+    m_ticker->halt();
+    Timing::stopPlayback(*m_player, {m_timerHotkey});
 }

@@ -6,6 +6,7 @@
 #include "make/ui/lineediting.h"
 #include "make/ui/wizardwindow.h"
 
+class FrameTicker;
 class MediaClock;
 class MediaLoading;
 class MediaPlayer;
@@ -39,7 +40,8 @@ class FrmLrc_2 : public WizardWindow {
     const MediaClock& mediaClock() const { return *m_clock; }
 
   public Q_SLOTS:
-    void timer1Tick();
+    // One frame at the media clock's time now, as the frame driver gives them while playing.
+    void frameTick();
     void timerHotkeyTick();
     void cmdOpenMediaClick();
     void cmdStartClick();
@@ -79,6 +81,7 @@ class FrmLrc_2 : public WizardWindow {
     QLabel* lineLabel(const char* name, int top, const QColor& colour);
     void stampAt(double pressAt);
     void showStatus();
+    void showFrame(double seconds);
 
     LrcTapSession m_session;
     std::unique_ptr<MediaPlayer> m_player;
@@ -89,7 +92,7 @@ class FrmLrc_2 : public WizardWindow {
     Timing::StampKeys* m_stampKeys;
     MediaLoading* m_load = nullptr;
     int m_songShown = 0;
-    QTimer* m_timer1;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timerHotkey;
     QLabel* m_lblNow;
     QLabel* m_lblStatus;

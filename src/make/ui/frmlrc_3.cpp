@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "make/lrcoutput.h"
+#include "make/makeeditor.h"
 #include "make/makefiles.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
@@ -26,6 +28,9 @@ FrmLrc_3::FrmLrc_3(Services& services, std::shared_ptr<MakeJournal> journal, con
           twipsRect(1800, 3720, 5160, 300), 9);
     auto* cmdClear = button("CmdClear", QStringLiteral("清空重填"), twipsRect(3000, 4440, 1680, 450));
     auto* cmdFinish = button("CmdFinish", QStringLiteral("完成"), twipsRect(4920, 4440, 1680, 450));
+    // The tags stay here: the editor takes the timed lines alone.
+    editorButton(twipsRect(600, 4440, 2160, 450),
+                 [this] { return MakeEditor::fromLrc(composeTappedLrc(LrcDetails{}, m_lines)); });
     connect(cmdClear, &QPushButton::clicked, this, &FrmLrc_3::cmdClearClick);
     connect(cmdFinish, &QPushButton::clicked, this, &FrmLrc_3::cmdFinishClick);
 

@@ -22,6 +22,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
@@ -74,9 +75,12 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     auto* cmdNext =
         button("CmdNext", QStringLiteral("全部制作完成！进入下一步"), twipsRect(6000, 6900, 3360, 450));
 
-    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
-    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
     m_clock = Timing::addClock(*m_player, m_services.clock, this);
+    // The clock, the strip and the repeat of a marked span move with the frames, at the
+    // screen's rate while the song plays; nothing runs while it does not.
+    m_ticker = FrameTicker::of(this, *m_player, *m_clock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmLrcMake_2::showFrame);
+    connect(m_txtLyric, &QLineEdit::textChanged, this, &FrmLrcMake_2::showSpan);
     // F9 and F10 mark wherever the focus is, the buttons at their press; in the lyric box Space
     // and Enter stay text (Enter there is 本句完成).
     m_hotKeys = std::make_unique<Timing::HotKeyPoller>(m_services.keys, m_services.clock);
@@ -111,7 +115,6 @@ FrmLrcMake_2::FrmLrcMake_2(Services& services, std::shared_ptr<MakeJournal> jour
     };
     // Step 1 made sure the file plays; a resumed Step 2 loads its own.
     if (!mediaPath.isEmpty()) loadMedia(mediaPath);
-    m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
     m_cmdStart->setFocus();
@@ -150,10 +153,10 @@ void FrmLrcMake_2::refresh() {
                                              {m_cmdUndo, Timing::Action::Undo}});
     // Enter in the words box finishes a line at any time; the button only once both ends are in.
     m_cmdLyricOK->setEnabled(marked);
-    // The marked span repeats while its words are typed.
-    if (marked != m_timer2->isActive()) marked ? m_timer2->start() : m_timer2->stop();
     showStatus();
     MakeKeys::showHistory(*m_cmdUndo, m_session);
+    // A mark or an undo shows on the strip at once, also while paused.
+    showSpan();
 }
 
 void FrmLrcMake_2::apply(const Timing::Step& step) {
@@ -169,10 +172,20 @@ double FrmLrcMake_2::position() const {
     return m_clock->now();
 }
 
-void FrmLrcMake_2::timer1Tick() {
-    m_lblTime->setText(lrcClockText(roundedToUnit(position(), 100)));
+void FrmLrcMake_2::showSpan() {
     MakeWave::showSpan(*m_wave, m_session.span(), m_session.endMarked(), m_txtLyric->text());
+}
+
+void FrmLrcMake_2::frameTick() {
+    showFrame(position());
+}
+
+void FrmLrcMake_2::showFrame(double seconds) {
+    m_lblTime->setText(lrcClockText(roundedToUnit(seconds, 100)));
+    showSpan();
     showStatus();
+    // The marked span repeats while its words are typed.
+    apply(m_session.tick(seconds));
 }
 
 void FrmLrcMake_2::showStatus() {
@@ -187,10 +200,6 @@ void FrmLrcMake_2::showStatus() {
 
 void FrmLrcMake_2::cmdUndoClick() {
     apply(m_session.handle({Timing::Action::Undo}));
-}
-
-void FrmLrcMake_2::timer2Tick() {
-    apply(m_session.tick(position()));
 }
 
 void FrmLrcMake_2::timerHotkeyTick() {
@@ -228,7 +237,7 @@ void FrmLrcMake_2::cmdLyricOKClick() {
     Timing::Input finish{Timing::Action::Next};
     finish.text = m_txtLyric->text();
     apply(m_session.handle(finish));
-    timer1Tick();
+    frameTick();
     m_txtLyric->clear();
 }
 
@@ -258,5 +267,6 @@ QString FrmLrcMake_2::quitQuestion() const {
 
 void FrmLrcMake_2::closed() {
     if (m_picker) m_picker->close();
-    Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
+    m_ticker->halt();
+    Timing::stopPlayback(*m_player, {m_timerHotkey});
 }

@@ -8,6 +8,7 @@
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/wizardwindow.h"
 
+class FrameTicker;
 class MediaClock;
 class MediaLoading;
 class MediaPlayer;
@@ -38,8 +39,9 @@ class FrmLrcMake_2 : public WizardWindow {
     FrmLrcMake_2_Lyric* picker() const { return m_picker.data(); }
 
   public Q_SLOTS:
-    void timer1Tick();
-    void timer2Tick();
+    // One frame at the media clock's time now (the clock, the strip, the repeat of a marked
+    // span), as the frame driver gives them while playing.
+    void frameTick();
     void timerHotkeyTick();
     // 本句开始 / 本句结束 at the clock's time now; a press (button, F9, F10) marks at its own instant.
     void cmdStartClick();
@@ -67,6 +69,9 @@ class FrmLrcMake_2 : public WizardWindow {
     void apply(const Timing::Step& step);
     // The status line under the buttons, and whether 撤销 has anything to take back.
     void showStatus();
+    void showFrame(double seconds);
+    // The marked span and its typed text on the strip.
+    void showSpan();
     // Starts loading the media; marks wait for the player's answer ("正在载入…").
     void loadMedia(const QString& path);
 
@@ -75,8 +80,7 @@ class FrmLrcMake_2 : public WizardWindow {
     MediaClock* m_clock;
     WaveformPanel* m_wave = nullptr;
     std::unique_ptr<Timing::HotKeyPoller> m_hotKeys;
-    QTimer* m_timer1;
-    QTimer* m_timer2;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timerHotkey;
     QLabel* m_lblTime;
     QLineEdit* m_txtStart;

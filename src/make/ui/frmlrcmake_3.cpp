@@ -8,6 +8,7 @@
 
 #include "make/linelist.h"
 #include "make/lrcoutput.h"
+#include "make/makeeditor.h"
 #include "make/makefiles.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/preferences.h"
@@ -29,6 +30,8 @@ FrmLrcMake_3::FrmLrcMake_3(Services& services, std::shared_ptr<MakeJournal> jour
     auto* cmdFinish = button("CmdFinish", QStringLiteral("完成"), twipsRect(6480, 3000, 1680, 450));
     connect(cmdBrowse, &QPushButton::clicked, this, &FrmLrcMake_3::cmdBrowseClick);
     connect(cmdFinish, &QPushButton::clicked, this, &FrmLrcMake_3::cmdFinishClick);
+    editorButton(twipsRect(4080, 3000, 2160, 450),
+                 [this] { return MakeEditor::fromLrc(composeListenedLrc(LrcDetails{}, m_lines)); });
 
     m_txtFile->setFocus();
 }

@@ -10,6 +10,7 @@
 
 #include "common/programfolder.h"
 #include "make/linelist.h"
+#include "make/makeeditor.h"
 #include "make/makefiles.h"
 #include "make/makejournal.h"
 #include "make/maketime.h"
@@ -24,6 +25,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
@@ -51,6 +53,9 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
         button("CmdSrtAdd", QStringLiteral("在当前行后添加字幕"), twipsRect(1560, 120, 2400, 495));
     QPushButton* cmdSrtDel =
         button("CmdSrtDel", QStringLiteral("删除下一行字幕"), twipsRect(4080, 120, 2040, 495));
+    // Lines never marked go over as 00:00:00,000, as 完成 would write them.
+    editorButton(twipsRect(6240, 120, 1800, 495),
+                 [this] { return MakeEditor::fromSrt(m_session.srtLines()); });
     label("Lbl1", QStringLiteral("当前位置："), twipsRect(8160, 210, 1440, 300), 12);
     m_lblNow = label("LblNow", kZeroTime, twipsRect(9600, 210, 2160, 300), 12);
 
@@ -112,7 +117,8 @@ FrmSrt_2::FrmSrt_2(Services& services, std::shared_ptr<MakeJournal> journal, con
     connect(m_cmdBackward, &QPushButton::clicked, this, &FrmSrt_2::backward);
     connect(m_cmdFinish, &QPushButton::clicked, this, &FrmSrt_2::finish);
 
-    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
+    m_ticker = FrameTicker::of(this, *m_player, *m_clock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmSrt_2::showFrame);
     // Playback started with the player's own buttons: the window follows into playing.
     connect(m_player.get(), &MediaPlayer::stateChanged, this, &FrmSrt_2::followPlayer);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
@@ -248,7 +254,6 @@ void FrmSrt_2::playFailed() {
 }
 
 void FrmSrt_2::startOrContinue() {
-    m_timer1->start();
     m_starting = true;
     const bool started = m_play->start();
     m_starting = false;
@@ -264,8 +269,12 @@ void FrmSrt_2::stop() {
     m_play->stop();
 }
 
-void FrmSrt_2::timer1Tick() {
-    m_lblNow->setText(m_session.clock(m_clock->now()));
+void FrmSrt_2::frameTick() {
+    showFrame(m_clock->now());
+}
+
+void FrmSrt_2::showFrame(double seconds) {
+    m_lblNow->setText(m_session.clock(seconds));
     showStatus();
 }
 
@@ -366,5 +375,6 @@ QString FrmSrt_2::quitQuestion() const {
 }
 
 void FrmSrt_2::closed() {
-    Timing::stopPlayback(*m_player, {m_timer1, m_timerHotkey});
+    m_ticker->halt();
+    Timing::stopPlayback(*m_player, {m_timerHotkey});
 }

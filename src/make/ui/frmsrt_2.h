@@ -7,6 +7,7 @@
 #include "make/ui/lineediting.h"
 #include "make/ui/wizardwindow.h"
 
+class FrameTicker;
 class MediaClock;
 class MediaLoading;
 class MediaPlayer;
@@ -38,7 +39,8 @@ class FrmSrt_2 : public WizardWindow {
     const MediaClock& mediaClock() const { return *m_clock; }
 
   public Q_SLOTS:
-    void timer1Tick();  // position
+    // One frame at the media clock's time now, as the frame driver gives them while playing.
+    void frameTick();
     void timerHotkeyTick();
 
   protected:
@@ -63,6 +65,7 @@ class FrmSrt_2 : public WizardWindow {
     void stop();
     void playFailed();
     void showStatus();
+    void showFrame(double seconds);
     void markStart(double pressAt);
     void markEnd(double pressAt);
     void undo();
@@ -95,6 +98,6 @@ class FrmSrt_2 : public WizardWindow {
     QPushButton* m_cmdForward = nullptr;
     QPushButton* m_cmdBackward = nullptr;
     QPushButton* m_cmdFinish = nullptr;
-    QTimer* m_timer1 = nullptr;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timerHotkey = nullptr;
 };

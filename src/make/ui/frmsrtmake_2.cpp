@@ -25,6 +25,7 @@
 #include "uikit/services/mediaplayer.h"
 #include "uikit/services/preferences.h"
 #include "uikit/services/services.h"
+#include "uikit/timing/frameticker.h"
 #include "uikit/timing/stampkeys.h"
 #include "uikit/timing/timing.h"
 #include "uikit/timing/waveformpanel.h"
@@ -193,8 +194,11 @@ void FrmSrtMake_2::build() {
     connect(cmdSave, &QPushButton::clicked, this, &FrmSrtMake_2::saveProgress);
     connect(cmdNext, &QPushButton::clicked, this, &FrmSrtMake_2::goToStep3);
 
-    m_timer1 = Timing::addTimer(this, "Timer1", [this] { timer1Tick(); });
-    m_timer2 = Timing::addTimer(this, "Timer2", [this] { timer2Tick(); });
+    // The clock, the strip and the repeat of a marked span move with the frames, at the
+    // screen's rate while the media plays; nothing runs while it does not.
+    m_ticker = FrameTicker::of(this, *m_player, *m_clock);
+    connect(m_ticker, &FrameTicker::frame, this, &FrmSrtMake_2::showFrame);
+    connect(m_txtLyric, &QPlainTextEdit::textChanged, this, &FrmSrtMake_2::showSpan);
     m_timerHotkey = Timing::addTimer(this, "Timer_Hotkey", [this] { timerHotkeyTick(); });
     m_wave = MakeWave::add(this, m_services, *m_player, *m_clock, MakeWave::Format::Srt);
     m_load = new MediaLoading(*m_player, m_session, *m_journal, *m_wave, this);
@@ -205,7 +209,6 @@ void FrmSrtMake_2::build() {
         const QString other = askForOtherMedia(m_mediaOwner, QStringLiteral("所有文件|*.*"), m_load->asked());
         if (!other.isEmpty()) loadMedia(other);
     };
-    m_timer1->start();
     m_hotKeys->start();
     m_timerHotkey->start();
     refresh();
@@ -249,10 +252,20 @@ double FrmSrtMake_2::position() const {
     return m_clock->now();
 }
 
-void FrmSrtMake_2::timer1Tick() {
-    m_lblTime->setText(formatSeconds(roundedToUnit(position(), 1000)));
+void FrmSrtMake_2::showSpan() {
     MakeWave::showSpan(*m_wave, m_session.span(), m_session.endMarked(), m_txtLyric->toPlainText());
+}
+
+void FrmSrtMake_2::frameTick() {
+    showFrame(position());
+}
+
+void FrmSrtMake_2::showFrame(double seconds) {
+    m_lblTime->setText(formatSeconds(roundedToUnit(seconds, 1000)));
+    showSpan();
     showStatus();
+    // The marked span repeats while its subtitle is typed.
+    apply(m_session.tick(seconds));
 }
 
 void FrmSrtMake_2::showStatus() {
@@ -274,10 +287,11 @@ void FrmSrtMake_2::refresh() {
                                              {m_cmdLyricOK, Timing::Action::Next},
                                              {m_cmdUndo, Timing::Action::Undo}});
     // The marked span repeats while its subtitle is typed.
-    if (marked != m_timer2->isActive()) marked ? m_timer2->start() : m_timer2->stop();
     showStatus();
     showOverlay();
     MakeKeys::showHistory(*m_cmdUndo, m_session);
+    // A mark or an undo shows on the strip at once, also while paused.
+    showSpan();
 }
 
 void FrmSrtMake_2::showOverlay() {
@@ -299,10 +313,6 @@ void FrmSrtMake_2::apply(const Timing::Step& step) {
 
 void FrmSrtMake_2::undo() {
     apply(m_session.handle({Timing::Action::Undo}));
-}
-
-void FrmSrtMake_2::timer2Tick() {
-    apply(m_session.tick(position()));
 }
 
 void FrmSrtMake_2::timerHotkeyTick() {
@@ -335,13 +345,13 @@ void FrmSrtMake_2::finishSubtitle() {
     const Timing::Step step = m_session.handle(finish);
     apply(step);
     if (!step.changed) return;  // refused by the disk: the subtitle stays for another try
-    timer1Tick();
+    frameTick();
     m_txtLyric->clear();
 }
 
 void FrmSrtMake_2::cancelSubtitle() {
     apply(m_session.handle({Timing::Action::Restore}));
-    timer1Tick();
+    frameTick();
     m_txtLyric->clear();
 }
 
@@ -391,5 +401,6 @@ QString FrmSrtMake_2::quitQuestion() const {
 }
 
 void FrmSrtMake_2::closed() {
-    Timing::stopPlayback(*m_player, {m_timer1, m_timer2, m_timerHotkey});
+    m_ticker->halt();
+    Timing::stopPlayback(*m_player, {m_timerHotkey});
 }

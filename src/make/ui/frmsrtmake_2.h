@@ -7,6 +7,7 @@
 #include "make/srtlisten.h"
 #include "make/ui/wizardwindow.h"
 
+class FrameTicker;
 class WaveformPanel;
 class MediaClock;
 class MediaLoading;
@@ -42,8 +43,9 @@ class FrmSrtMake_2 : public WizardWindow {
     const SrtListenSession& session() const { return m_session; }
 
   public Q_SLOTS:
-    void timer1Tick();  // clock
-    void timer2Tick();  // repeat
+    // One frame at the media clock's time now (the clock, the strip, the repeat of a marked
+    // span), as the frame driver gives them while playing.
+    void frameTick();
     void timerHotkeyTick();
 
   protected:
@@ -74,6 +76,9 @@ class FrmSrtMake_2 : public WizardWindow {
     // The media is not moved.
     void undo();
     void showStatus();
+    void showFrame(double seconds);
+    // The marked span and its typed text on the strip.
+    void showSpan();
     // Shows the session: the boxes, what is enabled, whether the span repeats.
     void refresh();
     void showOverlay();
@@ -100,7 +105,6 @@ class FrmSrtMake_2 : public WizardWindow {
     QPushButton* m_cmdUndo = nullptr;
     QLabel* m_lblStatus = nullptr;
     QPlainTextEdit* m_txtLyric = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_timer2 = nullptr;
+    FrameTicker* m_ticker = nullptr;
     QTimer* m_timerHotkey = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "common/programfolder.h"
 #include "convert/subtitledocument.h"
+#include "make/makeeditor.h"
 #include "make/makefiles.h"
 #include "make/makejournal.h"
 #include "uikit/services/dialogservice.h"
@@ -29,6 +30,7 @@ FrmSrtMake_3::FrmSrtMake_3(Services& services, std::shared_ptr<MakeJournal> jour
     m_txtFile = Kit::addControl<QLineEdit>(this, "TxtFile", twipsRect(360, 900, 4680, 375));
     QPushButton* browse = button("CmdBrowse", QStringLiteral("浏览..."), twipsRect(5160, 870, 1080, 435));
     QPushButton* finish = button("CmdFinish", QStringLiteral("完成"), twipsRect(5160, 1620, 1080, 495));
+    editorButton(twipsRect(360, 1620, 2160, 495), [this] { return MakeEditor::fromSrt(m_blocks); });
     connect(browse, &QPushButton::clicked, this, &FrmSrtMake_3::browse);
     connect(finish, &QPushButton::clicked, this, &FrmSrtMake_3::finish);
 }

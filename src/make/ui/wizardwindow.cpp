@@ -14,6 +14,7 @@
 #include "uikit/layout/proportionallayout.h"
 #include "uikit/services/dialogservice.h"
 #include "uikit/services/services.h"
+#include "uikit/services/windowopener.h"
 #include "uikit/timing/timing.h"
 #include "uikit/twips.h"
 #include "uikit/widgets/backdrop.h"
@@ -117,6 +118,22 @@ QPushButton* WizardWindow::button(const char* name, const QString& text, QRect r
 
 QLineEdit* WizardWindow::lineEdit(const char* name, QRect rect) {
     return Kit::addControl<QLineEdit>(this, name, rect);
+}
+
+QPushButton* WizardWindow::editorButton(QRect rect, std::function<QList<Editor::Line>()> lines) {
+    QPushButton* b = button("CmdEditor", QStringLiteral("在编辑器中打开"), rect);
+    if (!m_services.windows) {
+        b->setEnabled(false);
+        b->setToolTip(QStringLiteral("时间轴编辑器不可用"));
+        return b;
+    }
+    b->setToolTip(QStringLiteral("在时间轴编辑器中继续调整这些时间（尚未保存）"));
+    connect(b, &QPushButton::clicked, this, [this, lines = std::move(lines)] {
+        if (busy()) return;
+        DialogGuard guard(this);
+        m_services.windows->openEditorWith(this, lines(), m_journal ? m_journal->media() : QString());
+    });
+    return b;
 }
 
 void WizardWindow::closeQuietly() {

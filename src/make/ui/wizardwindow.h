@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "editor/editlines.h"
+
 class MakeJournal;
 class MediaPlayer;
 class QLabel;
@@ -62,6 +64,9 @@ class WizardWindow : public QWidget {
     // A button in "宋体" 10.5; one whose caption does not fit this platform's fonts is widened.
     QPushButton* button(const char* name, const QString& text, QRect rect);
     QLineEdit* lineEdit(const char* name, QRect rect);
+    // "在编辑器中打开" (CmdEditor) at rect: the timing editor with the lines the step holds (lines()
+    // at the click) over the wizard's media. Disabled, saying so, where no editor can be opened.
+    QPushButton* editorButton(QRect rect, std::function<QList<Editor::Line>()> lines);
 
     // Held by a handler while it waits on a dialog. A dialog runs an event loop of its own, and in
     // it the window's other buttons can still be pressed (through the accessibility interface)

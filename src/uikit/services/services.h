@@ -9,6 +9,7 @@ class PeaksFactory;
 class Preferences;
 class ProgramFolder;
 class SettingsStore;
+class WindowOpener;
 
 // What every window receives through its constructor. Real services are built in main(),
 // fakes in the tests.
@@ -24,4 +25,6 @@ struct Services {
     // The waveform strips' peaks; none in tests that do not ask for a strip (the windows then
     // show none).
     PeaksFactory* peaks = nullptr;
+    // Other subsystems' windows (the timing editor from a making wizard); none in most tests.
+    WindowOpener* windows = nullptr;
 };

@@ -49,6 +49,8 @@ class TstSubtitleTranslations : public QObject {
     void ssaEvents_data();
     void ssaEvents();
     void subtitleReadingKeepsTranslationEventsAsLines();
+    void translationUnderAnEmptyLineIsWritten_data();
+    void translationUnderAnEmptyLineIsWritten();
 };
 
 // Lines with translations (one of two rows, one without) written and read back.
@@ -172,6 +174,36 @@ void TstSubtitleTranslations::subtitleReadingKeepsTranslationEventsAsLines() {
     readLines(doc, readSSA,
               {kHead, kFormatLine, dialogue(a, "Default", "甲"), dialogue(a, "Translation", "A")});
     QCOMPARE(textsOf(doc), (QStringList{"甲|", "A|"}));
+}
+
+void TstSubtitleTranslations::translationUnderAnEmptyLineIsWritten_data() {
+    QTest::addColumn<WriterFn>("writer");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("milliseconds") << WriterFn(writeSRT)
+                                  << QByteArray(
+                                         "1\r\n00:00:01,000 --> 00:00:03,000\r\nHello\r\n\r\n"
+                                         "2\r\n00:00:05,000 --> 00:00:07,000\r\nB\r\n\r\n");
+    QTest::newRow("frames") << WriterFn(writeSRTframe)
+                            << QByteArray(
+                                   "1\r\n00:00:01,00 --> 00:00:03,00\r\nHello\r\n\r\n"
+                                   "2\r\n00:00:03,00 --> 00:00:05,00\r\n\r\n\r\n"
+                                   "3\r\n00:00:05,00 --> 00:00:07,00\r\nB\r\n\r\n");
+}
+
+// An LRC pair whose first line is blank gives a line of no text with a translation: the caption
+// is the translation, not nothing. A line with neither stays out as before.
+void TstSubtitleTranslations::translationUnderAnEmptyLineIsWritten() {
+    QFETCH(WriterFn, writer);
+    QFETCH(QByteArray, expected);
+    SubtitleDocument doc;
+    prepare(doc);
+    doc.options.frameRate = 25;
+    addLine(doc, 1, "", "Hello");
+    addLine(doc, 3, "\\n", "");
+    addLine(doc, 5, "B", "");
+    QTemporaryDir dir;
+    writer(doc, dir.filePath("out.srt"));
+    QCOMPARE(TestSupport::readBytes(dir.filePath("out.srt")), expected);
 }
 
 QTEST_APPLESS_MAIN(TstSubtitleTranslations)

@@ -420,9 +420,54 @@ class TestWordFormats : public QObject {
         QCOMPARE(y.line(1).translation, QStringLiteral("一起来玩吧！"));
         QCOMPARE(y.line(1).romanisation, QStringLiteral("i dde"));
         QCOMPARE(describe(y.line(2).syllables), QStringLiteral("(yeah)@38000+500"));
+        QCOMPARE(y.line(1).voice, -1);  // one singer: main lines unmarked, as AMLL's LYS has them
+        QCOMPARE(y.line(2).voice, 6);   // background vocals
         QCOMPARE(y.line(3).text, QStringLiteral("やった"));
         QVERIFY(y.line(3).syllables.isEmpty());
         QCOMPARE(y.line(3).translation, QStringLiteral("头部译文"));
+    }
+
+    // Two singers and background vocals, from TTML to LYS and back: LYS marks the first singer
+    // left (1), the second right (2), background vocals 6 plus the side; TTML writes the second
+    // singer as agent v2 and background vocals inside their main line.
+    void ttmlSingersAndBackgroundVocals() {
+        const QStringList lines = {
+            "<tt xmlns=\"http://www.w3.org/ns/ttml\" xmlns:ttm=\"http://www.w3.org/ns/ttml#metadata\">",
+            "<head><metadata><ttm:agent type=\"person\" xml:id=\"a\"/><ttm:agent type=\"person\" "
+            "xml:id=\"b\"/></metadata></head><body><div>",
+            "<p begin=\"1.0\" end=\"3.0\" ttm:agent=\"a\"><span begin=\"1.0\" end=\"2.0\">one</span>"
+            "<span ttm:role=\"x-bg\" begin=\"2.0\" end=\"3.0\"><span begin=\"2.0\" "
+            "end=\"3.0\">(ooh)</span></span></p>",
+            "<p begin=\"4.0\" end=\"5.0\" ttm:agent=\"b\"><span begin=\"4.0\" end=\"5.0\">two</span>"
+            "<span ttm:role=\"x-bg\" begin=\"4.5\" end=\"5.0\"><span begin=\"4.5\" "
+            "end=\"5.0\">(ah)</span></span></p>",
+            "<p begin=\"6.0\" end=\"7.0\" ttm:agent=\"a\"><span begin=\"6.0\" end=\"7.0\">three</span></p>",
+            "</div></body></tt>"};
+        SubtitleDocument y;
+        QVERIFY(Ttml::read(lines, y));
+        QCOMPARE(y.lineCount(), 5);
+        QList<int> voices;
+        for (const TimedLine& l : y.lines)
+            voices << l.voice;
+        QCOMPARE(voices, (QList<int>{1, 7, 2, 8, 1}));
+
+        const QStringList lys = Lys::write(y, WriteOptions());
+        QCOMPARE(lys, (QStringList{"[1]one(1000,1000)", "[7](ooh)(2000,1000)", "[2]two(4000,1000)",
+                                   "[8](ah)(4500,500)", "[1]three(6000,1000)"}));
+        SubtitleDocument fromLys;
+        QVERIFY(Lys::read(lys, fromLys));
+        const QStringList ttml = Ttml::write(fromLys, WriteOptions());
+        QVERIFY(ttml[1].contains(QStringLiteral("xml:id=\"v2\"")));
+        // LYS holds no line times: the line ends with its last word.
+        QCOMPARE(ttml[3],
+                 QStringLiteral("<p begin=\"00:01.000\" end=\"00:02.000\" ttm:agent=\"v1\" itunes:key=\"L1\">"
+                                "<span begin=\"00:01.000\" end=\"00:02.000\">one</span>"
+                                "<span ttm:role=\"x-bg\" begin=\"00:02.000\" end=\"00:03.000\">"
+                                "<span begin=\"00:02.000\" end=\"00:03.000\">(ooh)</span></span></p>"));
+        QVERIFY(ttml[4].contains(QStringLiteral("ttm:agent=\"v2\" itunes:key=\"L2\"")));
+        SubtitleDocument again;
+        QVERIFY(Ttml::read(ttml, again));
+        QCOMPARE(Lys::write(again, WriteOptions()), lys);
     }
 
     void ttmlWriter() {

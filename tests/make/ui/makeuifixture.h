@@ -11,6 +11,7 @@
 
 #include "make/makejournal.h"
 #include "support/ui/windowfixture.h"
+#include "uikit/services/windowopener.h"
 #include "uikit/widgets/captionwidth.h"
 
 // Shared by the making windows' tests: the program's own files and the steps a wizard opens.
@@ -37,6 +38,19 @@ inline std::shared_ptr<MakeJournal> journal(const ProgramFolder& folder, MakeWiz
     if (!j) qFatal("the wizard's lock is taken");
     return j;
 }
+
+// Records every editor a window asks for; opens none.
+struct EditorRequests : WindowOpener {
+    struct Request {
+        QList<Editor::Line> lines;
+        QString media;
+    };
+    QList<Request> requests;
+    QWidget* openEditorWith(QWidget*, const QList<Editor::Line>& lines, const QString& media) override {
+        requests.append({lines, media});
+        return nullptr;
+    }
+};
 
 inline QStringList items(QListWidget* list) {
     QStringList out;

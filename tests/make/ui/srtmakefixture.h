@@ -44,7 +44,7 @@ struct TimingWindow {
     // The position timer's tick at position p.
     void at(double p) {
         player->setPosition(p);
-        w().timer1Tick();
+        w().frameTick();
     }
     // A tap of key a millisecond on, seen by the next hot-key tick.
     void press(KeyState::Key key) {

@@ -8,6 +8,7 @@
 #include "make/ui/frmlrc_2.h"
 #include "make/ui/frmlrc_3.h"
 #include "makeuifixture.h"
+#include "uikit/timing/frameticker.h"
 
 using namespace MakeUi;
 
@@ -39,7 +40,7 @@ struct Step2 {
     // The position timer sees seconds, then 下一句 is pressed.
     void stampAt(double seconds) {
         player()->setPosition(seconds);
-        win().timer1Tick();
+        win().frameTick();
         click(win(), "CmdAdd");
     }
     QByteArray stampFile() { return readBytes(f.folder.filePath("makelrc2.tmp")); }
@@ -87,9 +88,9 @@ void TstFrmLrc_2::loadingFoldsBlankLines() {
     QCOMPARE(s.view(), (QStringList{"", "", "第一句"}));
     QCOMPARE(text(w, "LblNow"), QStringLiteral("00:00.00"));
     QCOMPARE(s.player()->mode(), MediaPlayer::Mode::Hidden);
-    auto* timer = w.findChild<QTimer*>("Timer1");
-    QCOMPARE(timer->interval(), 50);
-    QVERIFY(!timer->isActive());
+    // One frame driver, still until a song plays.
+    QVERIFY(!w.findChild<QTimer*>("Timer1"));
+    QVERIFY(!FrameTicker::find(&w)->isRunning());
     for (const char* name : {"CmdStart", "CmdStop", "CmdForward", "CmdBackward", "CmdNext"})
         QVERIFY2(!s.cmd(name)->isEnabled(), name);
     for (const char* name : {"CmdFont", "CmdLrcAdd", "CmdLrcDel", "CmdOpenMedia"})
@@ -193,7 +194,7 @@ void TstFrmLrc_2::playPauseStop() {
     s.player()->clearCalls();
     click(s.win(), "CmdStart");
     QCOMPARE(s.player()->calls(), (QStringList{"seek 0", "play"}));
-    QVERIFY(s.win().findChild<QTimer*>("Timer1")->isActive());
+    QVERIFY(FrameTicker::find(&s.win())->isRunning());
     QVERIFY(s.cmd("CmdStart")->isHidden());
     QVERIFY(s.cmd("CmdPause")->isVisible());
     QCOMPARE(s.cmd("CmdStart")->text(), QStringLiteral("继续"));
@@ -210,7 +211,7 @@ void TstFrmLrc_2::playPauseStop() {
     QCOMPARE(text(s.win(), "LblNow"), QStringLiteral("00:00.00"));
     QVERIFY(!s.cmd("CmdStop")->isEnabled());
     QCOMPARE(s.cmd("CmdStart")->text(), QStringLiteral("开始"));
-    QVERIFY(s.win().findChild<QTimer*>("Timer1")->isActive());  // keeps running after a stop
+    QVERIFY(!FrameTicker::find(&s.win())->isRunning());  // nothing runs while stopped
     // 开始 again replays from the top while stamping goes on with the next line.
     s.player()->clearCalls();
     click(s.win(), "CmdStart");
@@ -242,7 +243,7 @@ void TstFrmLrc_2::stampsThePressInstantAndRewritesTheFile() {
     Step2 s({"第一句", "第二句", "第三句"});
     s.start();
     s.player()->setPosition(72.344);
-    s.win().timer1Tick();
+    s.win().frameTick();
     QCOMPARE(text(s.win(), "LblNow"), QStringLiteral("01:12.34"));
     s.player()->setPosition(72.9);  // moved since the last tick: the press takes the time it happened
     click(s.win(), "CmdAdd");
@@ -347,7 +348,7 @@ void TstFrmLrc_2::statusLine() {
     QCOMPARE(text(s.win(), "LblStatus"),
              QStringLiteral("空格/回车/F9：下一句 · 退格：撤销上一句 · 第 1 / 3 句 · 01:01.25 / 03:35.50"));
     s.f.prefs.keyLatency = -20;
-    s.win().timer1Tick();
+    s.win().frameTick();
     QVERIFY(text(s.win(), "LblStatus").endsWith(QStringLiteral(" · 按键延迟补偿：-20毫秒")));
     // Keys chosen in 选项设置 show at the next refresh; an action left without keys is left out.
     Timing::HotKeys chosen = Timing::HotKeys::defaults();
@@ -355,7 +356,7 @@ void TstFrmLrc_2::statusLine() {
     QVERIFY(chosen.setKeys(Timing::StampAction::Next, {QStringLiteral("N"), QStringLiteral("Ctrl+Return")}));
     QVERIFY(chosen.setKeys(Timing::StampAction::Undo, {}));
     s.f.keys.setHotKeys(chosen);
-    s.win().timer1Tick();
+    s.win().frameTick();
     QVERIFY2(text(s.win(), "LblStatus").startsWith(QStringLiteral("N/Ctrl+回车/J：下一句 · 第 1 / 3 句 · ")),
              qPrintable(text(s.win(), "LblStatus")));
 }
@@ -398,7 +399,7 @@ void TstFrmLrc_2::chosenKeysForTheOtherActions() {
     if (Timing::StampAction(action) == Timing::StampAction::Redo) click(s.win(), "CmdUndo");
     s.player()->setRate(rate);
     s.player()->setPosition(10);
-    s.win().timer1Tick();
+    s.win().frameTick();
     s.player()->clearCalls();
     const QKeySequence sequence(key);
     QTest::keyClick(s.cmd("CmdFont"), Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
@@ -564,7 +565,7 @@ void TstFrmLrc_2::nextOpensStep3() {
     click(*w, "CmdOpenMedia");
     click(*w, "CmdStart");
     f.media.last()->setPosition(2);
-    w->timer1Tick();
+    w->frameTick();
     click(*w, "CmdAdd");
     f.dialogs.answerMessage();
     click(*w, "CmdAdd");

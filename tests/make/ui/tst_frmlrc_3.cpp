@@ -42,9 +42,38 @@ class TstFrmLrc_3 : public QObject {
     void readOnlyTargetIsAskedAbout_data();
     void readOnlyTargetIsAskedAbout();
     void refill();
+    void opensTheLinesInTheEditor();
     void closeQuestion_data();
     void closeQuestion();
 };
+
+void TstFrmLrc_3::opensTheLinesInTheEditor() {
+    {
+        Step3 s;  // no editor to open
+        auto* button = child<QPushButton>(s.win(), "CmdEditor");
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!button->toolTip().isEmpty());
+    }
+    EditorRequests editor;
+    Step3 s;
+    s.f.services.windows = &editor;
+    delete s.w;
+    std::shared_ptr<MakeJournal> wizard = journal(s.f.folder, MakeWizard::LrcTyping);
+    QVERIFY(wizard->setMedia(s.f.path("歌.mp3")));  // as Step 2 left it
+    s.w = new Window<FrmLrc_3>(
+        new FrmLrc_3(s.f.services, wizard, {{{1, 5, 3}, "第一句"}, {{100, 0, 99}, "[副歌] 最后"}}));
+    s.fill({"歌", "", "", "", "500"});  // tags and the offset stay with this step
+    click(s.win(), "CmdEditor");
+    QCOMPARE(editor.requests.size(), 1);
+    QCOMPARE(editor.requests.first().media, s.f.path("歌.mp3"));
+    const QList<Editor::Line>& lines = editor.requests.first().lines;
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(Editor::startMs(lines[0]), 65039);
+    QCOMPARE(Editor::endMs(lines[0]), 6000990);
+    QCOMPARE(lines[1].text, QStringLiteral("(副歌) 最后"));
+    QVERIFY(!s.w->closed());  // the step stays, its file not yet written
+    QCOMPARE(captionProblems(s.win()), QString());
+}
 
 void TstFrmLrc_3::showsTheStampedLines() {
     Step3 s;

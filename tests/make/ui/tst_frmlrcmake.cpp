@@ -8,6 +8,7 @@
 #include "make/ui/frmlrcmake_2_lyric.h"
 #include "make/ui/frmlrcmake_3.h"
 #include "makeuifixture.h"
+#include "uikit/timing/frameticker.h"
 
 using namespace MakeUi;
 
@@ -31,7 +32,7 @@ struct Step2 {
     // The clock ticks at seconds, then the button is pressed.
     void pressAt(double seconds, const char* button) {
         player()->setPosition(seconds);
-        win().timer1Tick();
+        win().frameTick();
         click(win(), button);
     }
     void enterLyric(const QString& text) {
@@ -177,15 +178,15 @@ void TstFrmLrcMake::step2Loading() {
     QCOMPARE(s.win().windowTitle(), QStringLiteral("LRC边听边做 - Step 2 - Tonvelle "));
     QCOMPARE(s.player()->calls(), (QStringList{"open " + s.song, "stop"}));
     QCOMPARE(s.player()->mode(), MediaPlayer::Mode::Visible);
-    QVERIFY(s.win().findChild<QTimer*>("Timer1")->isActive());
-    QVERIFY(!s.win().findChild<QTimer*>("Timer2")->isActive());
+    QVERIFY(!FrameTicker::find(&s.win())->isRunning());  // nothing runs while the song waits
+    QVERIFY(!s.win().session().endMarked());
     QVERIFY(!s.cmd("CmdLyricOK")->isEnabled());
     QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:00.00"));
     QCOMPARE(text(s.win(), "LblTextTip"), QStringLiteral("请在下面的文本框内输入该句歌词：”"));
     QCOMPARE(s.cmd("CmdNext")->text(), QStringLiteral("全部制作完成！进入下一步"));
     QCOMPARE(captionProblems(s.win()), QString());
     s.player()->setPosition(125.678);
-    s.win().timer1Tick();
+    s.win().frameTick();
     QCOMPARE(text(s.win(), "LblTime"), QStringLiteral("02:05.68"));  // rounded, not cut
 }
 
@@ -214,13 +215,13 @@ void TstFrmLrcMake::endRepeatsTheSpan() {
     QVERIFY(!s.cmd("CmdStart")->isEnabled());
     QVERIFY(!s.cmd("CmdEnd")->isEnabled());
     QVERIFY(s.cmd("CmdLyricOK")->isEnabled());
-    QVERIFY(s.win().findChild<QTimer*>("Timer2")->isActive());
+    QVERIFY(s.win().session().endMarked());  // the span repeats
     s.player()->clearCalls();
     s.player()->setPosition(6.25);  // not past the end yet
-    s.win().timer2Tick();
+    s.win().frameTick();
     QVERIFY(s.player()->calls().isEmpty());
     s.player()->setPosition(40);  // also when the user seeks past it
-    s.win().timer2Tick();
+    s.win().frameTick();
     QCOMPARE(s.player()->calls(), QStringList{"seek 3"});
 }
 
@@ -235,7 +236,7 @@ void TstFrmLrcMake::finishRestartsAtTheEnd() {
     QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:06.25"));
     QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:00.00"));
     QVERIFY(edit(s.win(), "TxtLyric")->text().isEmpty());
-    QVERIFY(!s.win().findChild<QTimer*>("Timer2")->isActive());
+    QVERIFY(!s.win().session().endMarked());
     QVERIFY(s.cmd("CmdStart")->isEnabled() && s.cmd("CmdEnd")->isEnabled());
     QVERIFY(!s.cmd("CmdLyricOK")->isEnabled());
     QCOMPARE(s.win().focusWidget(), s.cmd("CmdEnd"));
@@ -304,7 +305,7 @@ void TstFrmLrcMake::statusLine() {
     s.f.prefs.keyLatency = latency;
     s.player()->setDuration(215.5);
     s.player()->setPosition(65.425);  // shown rounded, like the clock
-    s.win().timer1Tick();
+    s.win().frameTick();
     QTEST(text(s.win(), "LblStatus"), "status");
 }
 
@@ -326,7 +327,7 @@ void TstFrmLrcMake::undoTakesBackTheLastMark() {
     QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:00.00"));
     QVERIFY(!s.cmd("CmdLyricOK")->isEnabled());
     QVERIFY(s.cmd("CmdStart")->isEnabled() && s.cmd("CmdEnd")->isEnabled());
-    QVERIFY(!s.win().findChild<QTimer*>("Timer2")->isActive());
+    QVERIFY(!s.win().session().endMarked());
     QCOMPARE(s.win().session().outputCount(), 2);
 
     // Then the start mark that made the ( Music ) line, out of the journal at once.
@@ -342,7 +343,7 @@ void TstFrmLrcMake::undoTakesBackTheLastMark() {
     QCOMPARE(edit(s.win(), "TxtStart")->text(), QStringLiteral("00:01.00"));
     QCOMPARE(edit(s.win(), "TxtEnd")->text(), QStringLiteral("00:02.00"));
     QVERIFY(s.cmd("CmdLyricOK")->isEnabled());
-    QVERIFY(s.win().findChild<QTimer*>("Timer2")->isActive());
+    QVERIFY(s.win().session().endMarked());  // the span repeats
     // Redo (Ctrl+Y) gives the line back, into the journal too; undo takes it again.
     QTest::keyClick(s.cmd("CmdUndo"), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(readBytes(journal), crlf({"[00:01.00]一句"}));

@@ -5,6 +5,7 @@
 #include "make/srttiming.h"
 #include "make/ui/frmsrt_2.h"
 #include "srtmakefixture.h"
+#include "uikit/timing/frameticker.h"
 
 using namespace SrtTest;
 using Key = KeyState::Key;
@@ -74,7 +75,7 @@ void TstFrmSrt_2::foldsStep1LinesAndStartsGrey() {
     for (const char* name : {"CmdStart", "CmdStop", "CmdForward", "CmdBackward", "CmdAdd2", "CmdFinish"})
         QVERIFY2(!child<QPushButton>(s.w(), name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(s.w(), "CmdAdd")->isHidden());
-    QVERIFY(!timer(s.w(), "Timer1")->isActive());
+    QVERIFY(!FrameTicker::find(&s.w())->isRunning());
     // The player's own buttons are followed through its state, not by polling its position.
     QVERIFY(!s.w().findChild<QTimer*>(QStringLiteral("Timer2")));
     QVERIFY(timer(s.w(), "Timer_Hotkey")->isActive());
@@ -412,7 +413,7 @@ void TstFrmSrt_2::followsPlayerButtons() {
     s.player->clearCalls();
     s.player->setState(MediaPlayer::State::Playing);
     QVERIFY(child<QPushButton>(s.w(), "CmdPause")->isVisible());
-    QVERIFY(timer(s.w(), "Timer1")->isActive());
+    QVERIFY(FrameTicker::find(&s.w())->isRunning());
     // 开始 plays the loaded media from the top; nothing waits for a load again.
     QCOMPARE(s.player->calls(), QStringList({QStringLiteral("seek 0"), QStringLiteral("play")}));
 }

@@ -9,6 +9,7 @@
 #include "make/ui/frmsrtmake_2.h"
 #include "make/ui/frmsrtmake_3.h"
 #include "srtmakefixture.h"
+#include "uikit/timing/frameticker.h"
 
 using namespace SrtTest;
 using Key = KeyState::Key;
@@ -106,6 +107,7 @@ class TstFrmSrtMake : public QObject {
     void resumeFindsMovedMedia();
     void saveProgressCancelledWritesNothing();
     void step3Refusals();
+    void step3OpensTheBlocksInTheEditor();
     void closingAsks();
 };
 
@@ -119,8 +121,8 @@ void TstFrmSrtMake::loadsMediaAndEmptyWorkFile() {
              QStringList({QStringLiteral("open /影片/第一集.mkv"), QStringLiteral("stop")}));
     QVERIFY(QFile::exists(s.f.folder.filePath(MakeFiles::kSrtWork)));
     QCOMPARE(s.work(), QString());
-    QVERIFY(timer(s.w(), "Timer1")->isActive());
-    QVERIFY(!timer(s.w(), "Timer2")->isActive());
+    QVERIFY(!FrameTicker::find(&s.w())->isRunning());  // nothing runs while the media waits
+    QVERIFY(!s.w().session().endMarked());
     QVERIFY(timer(s.w(), "Timer_Hotkey")->isActive());
     QVERIFY(!child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
     QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:00.000"));
@@ -180,7 +182,7 @@ void TstFrmSrtMake::wholePathWritesSrt() {
     QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:12.500"));
     QVERIFY(child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
     QVERIFY(!child<QPushButton>(s.w(), "CmdStart")->isEnabled());
-    QVERIFY(timer(s.w(), "Timer2")->isActive());
+    QVERIFY(s.w().session().endMarked());  // the span repeats
     // Two lines: Ctrl+Enter breaks the line, Enter finishes.
     s.type(QStringLiteral("第一行"));
     s.key(Qt::Key_Return, Qt::ControlModifier);
@@ -238,11 +240,11 @@ void TstFrmSrtMake::finishGoesOnFromEndAndRepeats() {
     s.press(Key::F10);
     // The span repeats while the text is typed.
     s.player->setPosition(30.2);
-    s.w().timer2Tick();
+    s.w().frameTick();
     QCOMPARE(lastSeek(*s.player), 25.0);
     s.player->setPosition(29.9);
     s.player->clearCalls();
-    s.w().timer2Tick();
+    s.w().frameTick();
     QVERIFY(s.player->calls().isEmpty());
 
     s.type(QStringLiteral("字"));
@@ -251,7 +253,7 @@ void TstFrmSrtMake::finishGoesOnFromEndAndRepeats() {
     QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:00.000"));
     QCOMPARE(s.w().session().span().start, 30.0);
     QCOMPARE(lastSeek(*s.player), 28.0);
-    QVERIFY(!timer(s.w(), "Timer2")->isActive());
+    QVERIFY(!s.w().session().endMarked());
     QVERIFY(child<QPushButton>(s.w(), "CmdStart")->isEnabled());
 }
 
@@ -334,7 +336,7 @@ void TstFrmSrtMake::undoTakesBackTheLastMark() {
     QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:00.000"));
     QVERIFY(!child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
     QVERIFY(child<QPushButton>(s.w(), "CmdEnd")->isEnabled());
-    QVERIFY(!timer(s.w(), "Timer2")->isActive());
+    QVERIFY(!s.w().session().endMarked());
     QCOMPARE(s.w().session().blockNumber(), 2);
 
     // Then the start mark, back to where the last block ended.
@@ -349,7 +351,7 @@ void TstFrmSrtMake::undoTakesBackTheLastMark() {
     QCOMPARE(s.box("TxtStart"), QStringLiteral("00:00:20.000"));
     QCOMPARE(s.box("TxtEnd"), QStringLiteral("00:00:21.250"));
     QVERIFY(child<QPushButton>(s.w(), "CmdLyricOK")->isEnabled());
-    QVERIFY(timer(s.w(), "Timer2")->isActive());
+    QVERIFY(s.w().session().endMarked());  // the span repeats
     // Redo (Ctrl+Y) gives the block back under its number; undo takes it again.
     QTest::keyClick(undo, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(s.work(), both);
@@ -595,6 +597,26 @@ void TstFrmSrtMake::saveProgressCancelledWritesNothing() {
     QCOMPARE(s.f.dialogs.prompts().last().filter, QStringLiteral("Tonvelle 进度文件 (*.hb)|*.hb"));
     QVERIFY(s.f.dialogs.messages().isEmpty());
     QVERIFY(!s.window->closed());
+}
+
+void TstFrmSrtMake::step3OpensTheBlocksInTheEditor() {
+    WindowFixture f;
+    MakeUi::EditorRequests editor;
+    f.services.windows = &editor;
+    const QStringList blocks{"1", "00:00:01,000 --> 00:00:02,000", "一", "",
+                             "2", "00:00:03,000 --> 00:00:04,500", "二", ""};
+    std::shared_ptr<MakeJournal> wizard = MakeUi::journal(f.folder, MakeWizard::SrtListen);
+    QVERIFY(wizard->setMedia(QStringLiteral("/影片/第一集.mkv")));
+    Window<FrmSrtMake_3> w(new FrmSrtMake_3(f.services, wizard, blocks));
+    click(*w, "CmdEditor");
+    QCOMPARE(editor.requests.size(), 1);
+    QCOMPARE(editor.requests.first().media, QStringLiteral("/影片/第一集.mkv"));
+    const QList<Editor::Line>& lines = editor.requests.first().lines;
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(Editor::startMs(lines[1]), 3000);
+    QCOMPARE(Editor::endMs(lines[1]), 4500);
+    QCOMPARE(lines[1].text, QStringLiteral("二"));
+    QCOMPARE(MakeUi::captionProblems(*w), QString());
 }
 
 void TstFrmSrtMake::step3Refusals() {

@@ -77,7 +77,7 @@ void TstLrcWizards::typeStampSave() {
     FakeMediaPlayer* player = f.media.last();
     for (double at : {1.239, 5.5, 9.01, 62.999}) {  // four lines: the two blank ones became one
         player->setPosition(at);
-        step2->timer1Tick();
+        step2->frameTick();
         click(*step2, "CmdAdd");
     }
     f.dialogs.answerMessage();
@@ -128,7 +128,7 @@ void TstLrcWizards::listenAndMake() {
     QCOMPARE(player->url(), song);
     auto pressAt = [&](double at, const char* button) {
         player->setPosition(at);
-        step2->timer1Tick();
+        step2->frameTick();
         click(*step2, button);
     };
     auto enter = [&](const QString& text) {

@@ -190,7 +190,7 @@ void TstMakeWizards::resumedWorkGoesOn() {
             QCOMPARE(text(*step2, "Label2"), QStringLiteral("第二句"));
             click(*step2, "CmdStart");
             player->setPosition(7.5);
-            step2->timer1Tick();
+            step2->frameTick();
             click(*step2, "CmdAdd");
             QCOMPARE(readBytes(f.folder.filePath(names.stamps)),
                      crlf(kLrcStamps + QStringList{"0", "7", "50", "第三句"}));
@@ -204,10 +204,10 @@ void TstMakeWizards::resumedWorkGoesOn() {
             QCOMPARE(text(*step2, "Label2"), QStringLiteral("第二句"));
             click(*step2, "CmdStart");
             player->setPosition(5);
-            step2->timer1Tick();
+            step2->frameTick();
             click(*step2, "CmdAdd");
             player->setPosition(6.25);
-            step2->timer1Tick();
+            step2->frameTick();
             click(*step2, "CmdAdd2");
             QCOMPARE(readBytes(f.folder.filePath(names.stamps)),
                      crlf(kSrtTrace + QStringList{"0", "0", "5", "0", "0", "0", "6", "250", "第二句"}));
@@ -220,7 +220,7 @@ void TstMakeWizards::resumedWorkGoesOn() {
             QCOMPARE(step2->session().span().start, 15.5);
             QCOMPARE(player->currentPosition(), 15.5);  // the song waits where the work stopped
             player->setPosition(18);
-            step2->timer1Tick();
+            step2->frameTick();
             click(*step2, "CmdEnd");
             edit(*step2, "TxtLyric")->setText(QStringLiteral("第三句"));
             click(*step2, "CmdLyricOK");
@@ -236,7 +236,7 @@ void TstMakeWizards::resumedWorkGoesOn() {
             QCOMPARE(step2->session().span().start, 64.125);
             QCOMPARE(edit(*step2, "TxtStart")->text(), QStringLiteral("00:01:04.125"));
             player->setPosition(66);
-            step2->timer1Tick();
+            step2->frameTick();
             click(*step2, "CmdEnd");
             auto* lyric = child<QPlainTextEdit>(*step2, "TxtLyric");
             lyric->setPlainText(QStringLiteral("三"));
