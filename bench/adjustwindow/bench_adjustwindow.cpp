@@ -76,9 +76,9 @@ class CountingKeys : public KeyState {
     EventFilterKeyState real;
     int f9Polls = 0;
     int f9Down = 0;
-    QList<double> pressesFrom(Key key, double from) override {
-        const QList<double> presses = real.pressesFrom(key, from);
-        if (key == Key::F9) {
+    QList<double> pressesOf(Timing::StampAction action, double from) override {
+        const QList<double> presses = real.pressesOf(action, from);
+        if (action == Timing::StampAction::Start) {
             ++f9Polls;
             f9Down += !presses.isEmpty();
         }

@@ -51,7 +51,7 @@ template <class OnTime, class OnText>
 void scanParenTimes(QStringView body, OnTime onTime, OnText onText) {
     qsizetype i = 0;
     qsizetype textStart = 0;
-    while ((i = body.indexOf(u'(', i)) >= 0) {
+    while ((i = findChar(body, u'(', i)) >= 0) {
         qint64 start, length;
         const qsizetype after = parenTimeAt(body, i, &start, &length);
         if (after < 0) {
@@ -113,19 +113,23 @@ void appendNumber(QString& to, qint64 value) {
 
 namespace {
 
-// "mm:ss.xx" and "mm:ss.xxx", the form nearly every stamp has; -1 for any other.
+// "m:ss.xx" and "m:ss.xxx" with one to three digits of minutes, the form nearly every stamp
+// has; -1 for any other.
 qint64 commonClock(QStringView t) {
-    const qsizetype n = t.size();
-    if ((n != 8 && n != 9) || t[2] != u':' || t[5] != u'.') return -1;
-    int d[7];
-    const qsizetype at[7] = {0, 1, 3, 4, 6, 7, 8};
-    for (int k = 0; k < (n == 9 ? 7 : 6); ++k) {
-        const char16_t u = t[at[k]].unicode();
-        if (u < u'0' || u > u'9') return -1;
-        d[k] = u - u'0';
-    }
-    const qint64 fraction = n == 9 ? d[4] * 100 + d[5] * 10 + d[6] : (d[4] * 10 + d[5]) * 10;
-    return ((d[0] * 10 + d[1]) * 60 + d[2] * 10 + d[3]) * 1000 + fraction;
+    auto digit = [&](qsizetype i) {
+        const char16_t u = i < t.size() ? t[i].unicode() : 0;
+        return u >= u'0' && u <= u'9' ? int(u - u'0') : -1;
+    };
+    qsizetype colon = 0;
+    qint64 minutes = 0;
+    for (int d; colon < 3 && (d = digit(colon)) >= 0; ++colon)
+        minutes = minutes * 10 + d;
+    const qsizetype n = t.size() - colon;  // ":ss.xx" or ":ss.xxx"
+    if (colon == 0 || (n != 6 && n != 7) || t[colon] != u':' || t[colon + 3] != u'.') return -1;
+    const int s1 = digit(colon + 1), s2 = digit(colon + 2), f1 = digit(colon + 4), f2 = digit(colon + 5);
+    const int f3 = n == 7 ? digit(colon + 6) : 0;
+    if ((s1 | s2 | f1 | f2 | f3) < 0) return -1;
+    return (minutes * 60 + s1 * 10 + s2) * 1000 + f1 * 100 + f2 * 10 + f3;
 }
 
 }  // namespace
@@ -135,7 +139,7 @@ qint64 parseClock(QStringView text) {
     text = text.trimmed();
     if (text.isEmpty()) return -1;
     qint64 fractionMs = 0;
-    const qsizetype point = text.indexOf(u'.');
+    const qsizetype point = findChar(text, u'.');
     QStringView whole = text;
     if (point >= 0) {
         QStringView fraction = text.mid(point + 1);
