@@ -312,19 +312,32 @@ QList<Syllable> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
 }
 
 void sortLines(Lines& lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); });
+    auto earlier = [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); };
+    // Nearly every file is in order already; a stable sort would still move every line.
+    if (std::is_sorted(lines.cbegin(), lines.cend(), earlier)) return;
+    std::stable_sort(lines.begin(), lines.end(), earlier);
 }
 
 void pairTranslations(Lines& lines) {
+    // A plain line is the translation of the word-timed line before it when it stands where the
+    // writers put one: at the same stamp, while that line is sung, or one unit (1 or 10 ms)
+    // before the next line starts. A plain line at any other time is a line of its own.
+    constexpr qint64 kLargestUnitMs = 10;
     Lines out;
     out.reserve(lines.size());
-    for (TimedLine& l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        TimedLine& l = lines[i];
         if (!out.isEmpty() && l.syllables.isEmpty() && !l.text.isEmpty()) {
             TimedLine& prev = out.last();
-            if (!prev.syllables.isEmpty() && prev.translation.isEmpty() && startMs(l) >= startMs(prev)) {
-                prev.translation = l.text;
-                continue;
+            if (!prev.syllables.isEmpty() && prev.translation.isEmpty()) {
+                const qint64 at = startMs(l);
+                const qint64 sungUntil = std::max(endMs(prev), prev.syllables.last().endMs());
+                const qint64 next = i + 1 < lines.size() ? startMs(lines[i + 1]) : -1;
+                const bool beforeNext = next > at && next - at <= kLargestUnitMs;
+                if (at >= startMs(prev) && (at <= sungUntil || beforeNext)) {
+                    prev.translation = l.text;
+                    continue;
+                }
             }
         }
         out.append(std::move(l));
