@@ -65,6 +65,8 @@ inline qsizetype firstStamp(QStringView text, QChar open, QChar close) {
 // "[00:01.000]" for verbatim LRC) and the text between them. A bracket that opens no time is text.
 inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) {
     WordTiming::StampRun run;
+    run.stamps.reserve(16);
+    run.pieces.reserve(16);
     // A bracket that opens no time stays in the text, so each piece is one stretch of the line:
     // from just after its stamp to the next stamp.
     qsizetype from = 0;  // where the text after the last stamp begins
