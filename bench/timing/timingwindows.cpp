@@ -102,6 +102,9 @@ bool openStep2(TimingBench& bench, Held<W>& w, MakeWizard wizard, const QString&
     w->show();
     bench.fixture().dialogs.answerOpenFile(media);
     clickIn(w.get(), "CmdOpenMedia");
+    // The window loads the media without waiting for it; 开始 opens once the player has it.
+    auto* start = w->template findChild<QAbstractButton*>(QStringLiteral("CmdStart"));
+    pumpUntil([&] { return start && start->isEnabled(); }, 5000);
     clickIn(w.get(), "CmdStart");
     return true;
 }
