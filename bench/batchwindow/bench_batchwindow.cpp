@@ -72,7 +72,7 @@ class NoDesktop : public Desktop {
 
 class NoKeys : public KeyState {
   public:
-    QList<double> pressesFrom(Key, double) override { return {}; }
+    QList<double> pressesOf(Timing::StampAction, double) override { return {}; }
     double eventInstant(quint64) override { return 0; }
 };
 

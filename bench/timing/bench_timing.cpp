@@ -18,10 +18,16 @@
 // long (when mpv is installed).
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing cpu 30
+//
+// With "presses [n=1000] [window]": no press lost, at 2×: n F9/F10 presses in SRT Step 2 and n/2
+// F9 presses in each other window (or n in the one named), each of which must take its mark; a
+// lost one is listed with whether the key state saw it and what the window was doing.
+// With "waits": how long the GUI thread spends inside the player's calls while a video plays.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -44,19 +50,25 @@ bool ffmpeg(const QStringList& args) {
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// A 150 s song (a 440 Hz tone with a beep every second) and a 150 s 25 fps video over the same
-// sound: long enough for every speed of one window without reaching the end.
-bool makeMedia(const QTemporaryDir& dir, QString* song, QString* video) {
-    *song = dir.filePath(QStringLiteral("beeps.mp3"));
-    *video = dir.filePath(QStringLiteral("clip.mp4"));
+// A song (a 440 Hz tone with a beep every second) and a 25 fps video over the same sound, of
+// seconds each: 150 s is long enough for every speed of one window without reaching the end.
+bool makeMedia(const QTemporaryDir& dir, QString* song, QString* video, int seconds = 150) {
+    *song = dir.filePath(QStringLiteral("beeps-%1.mp3").arg(seconds));
+    *video = dir.filePath(QStringLiteral("clip-%1.mp4").arg(seconds));
     const QString sound =
-        QStringLiteral("sine=frequency=440:duration=150,volume='if(lt(mod(t,1),0.05),1,0.3)':eval=frame");
+        QStringLiteral("sine=frequency=440:duration=%1,volume='if(lt(mod(t,1),0.05),1,0.3)':eval=frame")
+            .arg(seconds);
+    // The long media of the lost-press run is encoded quickly; the 150 s video as it always was.
+    QStringList fast;
+    if (seconds != 150) fast = {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
     return ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), sound,
                    QStringLiteral("-ac"), QStringLiteral("1"), *song}) &&
-           ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                   QStringLiteral("testsrc=size=320x240:rate=25:duration=150"), QStringLiteral("-f"),
-                   QStringLiteral("lavfi"), QStringLiteral("-i"), sound, QStringLiteral("-shortest"),
-                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), *video});
+           ffmpeg(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc=size=320x240:rate=25:duration=%1").arg(seconds),
+                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), sound,
+                              QStringLiteral("-shortest"), QStringLiteral("-pix_fmt"),
+                              QStringLiteral("yuv420p")} +
+                  fast + QStringList{*video});
 }
 
 QString line(const QString& what, PressErrors e) {
@@ -106,7 +118,10 @@ int cpuRun(TimingBench& bench, const QString& song, const QString& video, double
     out << "## CPU, share of one core over " << seconds << " s" << Qt::endl;
     out << "| window | playing | paused | mpv alone, playing |" << Qt::endl
         << "|---|---|---|---|" << Qt::endl;
-    for (const auto& window : timingWindows()) {
+    std::vector<std::unique_ptr<TimingWindowDriver>> windows = timingWindows();
+    for (auto& extra : cpuOnlyWindows())
+        windows.push_back(std::move(extra));
+    for (const auto& window : windows) {
         if (!only.isEmpty() && only != QLatin1String(window->name())) continue;
         const QString& media = window->wantsVideo() ? video : song;
         QString note;
@@ -130,14 +145,82 @@ int cpuRun(TimingBench& bench, const QString& song, const QString& video, double
     return 0;
 }
 
+// How long the GUI thread waits inside the player's calls while SRT Step 2 plays its video at 2×:
+// the length and the position as each frame reads them, and a seek every half second.
+int waitRun(TimingBench& bench, const QString& video, double seconds) {
+    out << "## GUI thread inside the player's calls, ms (SRT Step 2, video at 2×, " << seconds << " s)"
+        << Qt::endl;
+    const auto windows = timingWindows();
+    const auto& window = windows[2];
+    QString note;
+    if (!window->open(bench, video, &note)) {
+        out << note << Qt::endl;
+        return 1;
+    }
+    MediaPlayer* player = bench.lastPlayer();
+    player->setRate(2.0);
+    pump(1000);
+    Figures length, position, seek;
+    const auto timed = [](Figures& f, const auto& call) {
+        const double from = steadySeconds();
+        call();
+        f.add((steadySeconds() - from) * 1000);
+    };
+    const double end = steadySeconds() + seconds;
+    double nextSeek = steadySeconds() + 0.5;
+    while (steadySeconds() < end) {
+        timed(length, [&] { player->duration(); });
+        timed(position, [&] { player->currentPosition(); });
+        if (steadySeconds() >= nextSeek) {
+            const double to = 20 + QRandomGenerator::global()->bounded(60.0);
+            timed(seek, [&] { player->setCurrentPosition(to); });
+            nextSeek += 0.5;
+        }
+        pump(5);
+    }
+    window->close();
+    out << "| call | time |" << Qt::endl << "|---|---|" << Qt::endl;
+    out << "| duration() | " << length.summary(3) << " |" << Qt::endl;
+    out << "| currentPosition() | " << position.summary(3) << " |" << Qt::endl;
+    out << "| setCurrentPosition() | " << seek.summary(3) << " |" << Qt::endl;
+    return 0;
+}
+
+int pressRun(TimingBench& bench, const QString& song, const QString& video, int presses,
+             const QString& only) {
+    out << "## Lost presses at 2×" << Qt::endl;
+    out << "| window | sent | marked | lost | of which the key state never saw |" << Qt::endl
+        << "|---|---|---|---|---|" << Qt::endl;
+    QStringList details;
+    for (const auto& window : timingWindows()) {
+        const QString name = QString::fromLatin1(window->name());
+        if (!only.isEmpty() && only != name) continue;
+        const int n = only.isEmpty() && name != QLatin1String("FrmSrt_2") ? presses / 2 : presses;
+        window->setLines(n + 10);
+        const LossRun run = lossRun(bench, *window, window->wantsVideo() ? video : song, 2.0, n);
+        out << "| " << name << " | " << run.sent << " | " << run.marked << " | " << run.sent - run.marked
+            << " | " << run.unseen << " |"
+            << (run.note.isEmpty() ? QString() : QStringLiteral(" ") + run.note) << Qt::endl;
+        for (const QString& l : run.lost)
+            details << name + QStringLiteral(": ") + l;
+    }
+    for (const QString& l : details)
+        out << "- " << l << Qt::endl;
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // libmpv refuses other numeric locales
     installFontSubstitutions();
     const bool cpu = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("cpu");
+    const bool lost = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("presses");
+    const bool waits = argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("waits");
     const double cpuSpan = cpu && argc > 2 ? qMax(2.0, QString::fromLocal8Bit(argv[2]).toDouble()) : 30;
-    const int presses = !cpu && argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
-    const QString only = cpu && argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const int presses =
+        !cpu && !lost && !waits && argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const QString only = (cpu || lost) && argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const int lossPresses = lost && argc > 2 ? qMax(2, QString::fromLocal8Bit(argv[2]).toInt()) : 1000;
 
     TimingBench bench;
     QString error;
@@ -151,12 +234,14 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     QString song, video;
-    if (!makeMedia(dir, &song, &video)) {
+    if (!makeMedia(dir, &song, &video, lost ? 900 : 150)) {
         out << "ffmpeg could not make the media" << Qt::endl;
         return 1;
     }
 
     if (cpu) return cpuRun(bench, song, video, cpuSpan, only);
+    if (lost) return pressRun(bench, song, video, lossPresses, only);
+    if (waits) return waitRun(bench, video, 15);
 
     out << "## Marks: |mark − media time at the press| and signed, media ms" << Qt::endl;
     out << "| window, speed | abs | signed |" << Qt::endl << "|---|---|---|" << Qt::endl;

@@ -18,7 +18,9 @@
 
 namespace {
 
-enum ObservedProperty : uint64_t { kEofReached = 1, kTimePos = 2 };
+enum ObservedProperty : uint64_t { kEofReached = 1, kTimePos = 2, kDuration = 3 };
+// The reply_userdata of a seek, whose refusal comes back as an event.
+constexpr uint64_t kSeekReply = 100;
 constexpr qint64 kSeekGraceMs = 1500;
 // mpv paused after a seek settles up to ~0.19 s before the target (audio decoded up to there).
 constexpr double kPausedSettle = 0.3;
@@ -125,6 +127,10 @@ MpvMediaPlayer::MpvMediaPlayer(Mode mode, QWidget* parent, const MpvOptions& opt
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
     // Every move of the position comes as an event: the media clock anchors there.
     mpv_observe_property(m_mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    // The GUI thread does not ask mpv for the length while playing (every frame's media time is
+    // clamped to it): a synchronous read waits for mpv's core, which holds it through a seek (up
+    // to 0.4 s measured with video at 2×). It is kept from mpv's reports instead.
+    mpv_observe_property(m_mpv, kDuration, "duration", MPV_FORMAT_DOUBLE);
     // mpv calls this on one of its own threads; the events are fetched on ours. mpv reads an
     // observed property's new value just before it wakes us for it, so the instant of the wake-up
     // is the instant the reported position was true; the queued call to the GUI thread may come
@@ -224,6 +230,7 @@ bool MpvMediaPlayer::startLoad(const QString& path, bool async, QString* error) 
         mpv_free(playing);
     }
     m_loaded = false;
+    m_duration = 0;
     m_overlayTrack = -1;  // a new file drops the tracks added to the old one
     settleSeek();
     m_pendingSeek.reset();
@@ -269,6 +276,8 @@ bool MpvMediaPlayer::endLoad(bool loaded, const QString& error) {
         return fail(error);
     }
     m_loaded = true;
+    // The length once, now that the file is there; its later changes come as reports.
+    mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &m_duration);
     m_hasPicture = videoTrack();
     if (m_view) m_view->showPicture(m_hasPicture);
     loadOverlay();
@@ -427,6 +436,10 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event) {
             }
             break;
         }
+        case MPV_EVENT_COMMAND_REPLY:
+            // A seek mpv refused leaves the media where it is, and the position says so.
+            if (event.reply_userdata == kSeekReply && event.error < 0) settleSeek();
+            break;
         case MPV_EVENT_SEEK:
             // mpv's loop has taken a seek up; from here on its position reads the target.
             if (m_seeksQueued > 0) --m_seeksQueued;
@@ -444,8 +457,11 @@ void MpvMediaPlayer::handleEvent(const mpv_event& event) {
             break;
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto* property = static_cast<const mpv_event_property*>(event.data);
-            if (event.reply_userdata == kTimePos && property->format == MPV_FORMAT_DOUBLE)
+            const bool isDouble = property->format == MPV_FORMAT_DOUBLE;
+            if (event.reply_userdata == kTimePos && isDouble)
                 reportPosition(*static_cast<double*>(property->data));
+            if (event.reply_userdata == kDuration && isDouble && !m_loading)
+                m_duration = *static_cast<double*>(property->data);
             if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG &&
                 *static_cast<int*>(property->data) && m_loaded && !m_loading) {
                 reachedEnd();
@@ -475,15 +491,15 @@ void MpvMediaPlayer::reachedEnd() {
 }
 
 void MpvMediaPlayer::setPaused(bool paused) {
+    // Asynchronous like every change asked of mpv while it plays: mpv takes them in order.
     int flag = paused ? 1 : 0;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvMediaPlayer::seekTo(double seconds) {
     const QByteArray target = QByteArray::number(seconds, 'f', 6);
     const char* command[] = {"seek", target.constData(), "absolute+exact", nullptr};
-    // A seek mpv refuses leaves the media where it is, and the position says so.
-    if (mpv_command(m_mpv, command) < 0) return;
+    if (mpv_command_async(m_mpv, kSeekReply, command) < 0) return;
     m_seekTarget = seconds;
     ++m_seeksQueued;
     m_sinceSeek.start();
@@ -509,6 +525,7 @@ bool MpvMediaPlayer::targetHolds(double mpvPosition) const {
 }
 
 double MpvMediaPlayer::mpvPosition() const {
+    // Read from mpv, not from its last report: callers compare it with where mpv is now.
     int eof = 0;
     if (mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof) return 0;
     double position = 0;
@@ -569,6 +586,9 @@ void MpvMediaPlayer::stop() {
 double MpvMediaPlayer::currentPosition() const {
     if (m_asyncLoad) return m_pendingSeek.value_or(0);
     if (!m_mpv || !m_loaded) return 0;
+    // Until mpv's loop takes a seek up the target is the answer whatever mpv reads, and asking
+    // would wait for mpv's core, busy with the seek (some 200 ms with video).
+    if (m_seekTarget && m_seeksQueued > 0 && m_sinceSeek.elapsed() < kSeekGraceMs) return *m_seekTarget;
     const double position = mpvPosition();
     return targetHolds(position) ? *m_seekTarget : position;
 }
@@ -588,21 +608,19 @@ void MpvMediaPlayer::setCurrentPosition(double seconds) {
 void MpvMediaPlayer::setRate(double rate) {
     if (rate <= 0) return;
     m_rate = rate;
-    if (m_mpv) mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &rate);
+    if (m_mpv) mpv_set_property_async(m_mpv, 0, "speed", MPV_FORMAT_DOUBLE, &rate);
     Q_EMIT rateChanged(rate);
 }
 
 void MpvMediaPlayer::setVolume(int volume) {
     m_volume = std::clamp(volume, 0, 100);
     double value = m_volume;
-    if (m_mpv) mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value);
+    if (m_mpv) mpv_set_property_async(m_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
 double MpvMediaPlayer::duration() const {
     if (!m_mpv || !m_loaded) return 0;
-    double length = 0;
-    if (mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &length) < 0) return 0;
-    return length;
+    return m_duration;
 }
 
 // The entry point the factory looks up once it has loaded this library (see mpvfactory.cpp).

@@ -90,6 +90,8 @@ class MpvMediaPlayer : public MediaPlayer {
     State m_state = State::Stopped;
     bool m_loaded = false;
     bool m_hasPicture = true;
+    // mpv's length as it last reported it.
+    double m_duration = 0;
     double m_rate = 1.0;
     int m_volume = 50;
     // The last seek mpv accepted, until playback has restarted from it. mpv reads its old

@@ -158,8 +158,13 @@ MpvPlayerView::MpvPlayerView(MpvMediaPlayer* player, QWidget* parent) : QWidget(
             m_refresh->stop();
         refresh();
     });
-    connect(player, &MediaPlayer::seekStarted, this,
-            [this] { QTimer::singleShot(0, this, &MpvPlayerView::refresh); });
+    // While playing, the seek bar follows mpv's reports of its position rather than asking mpv,
+    // which would wait for mpv's core when it is busy with a seek.
+    connect(player, &MediaPlayer::positionReported, this, [this](double seconds) { m_reported = seconds; });
+    connect(player, &MediaPlayer::seekStarted, this, [this](double seconds) {
+        m_reported = seconds;
+        QTimer::singleShot(0, this, &MpvPlayerView::refresh);
+    });
     refresh();
 }
 
@@ -169,8 +174,8 @@ void MpvPlayerView::showPicture(bool shown) {
 
 void MpvPlayerView::refresh() {
     const double length = m_player->duration();
-    const double position = std::max(0.0, m_player->currentPosition());
     const bool playing = m_player->state() == MediaPlayer::State::Playing;
+    const double position = std::max(0.0, playing ? m_reported : m_player->currentPosition());
     m_play->setEnabled(length > 0 && !playing);
     m_pause->setEnabled(playing);
     m_stop->setEnabled(length > 0 && m_player->state() != MediaPlayer::State::Stopped);

@@ -57,4 +57,5 @@ class MpvPlayerView : public QWidget {
     QLabel* m_time;
     QTimer* m_refresh;
     bool m_dragging = false;
+    double m_reported = 0;  // the position mpv last reported while playing
 };

@@ -55,6 +55,7 @@ class TstStampKeys : public QObject {
   private Q_SLOTS:
     void pollerTakesOnlyPressesMadeWhilePolling();
     void pollerGivesBothKeysInTheirOrder();
+    void pollerWatchesTheActionsItIsGiven();
     void stampKeysDoNotFollowTheFocus_data();
     void stampKeysDoNotFollowTheFocus();
     void textBoxKeepsItsKeys();
@@ -97,6 +98,32 @@ void TstStampKeys::pollerGivesBothKeysInTheirOrder() {
     QCOMPARE(presses[1].key, Key::F10);
     QCOMPARE(presses[2].key, Key::F9);
     QCOMPARE(presses[2].at, 0.040);
+}
+
+// A window that takes more actions from anywhere names them; the others' presses stay out.
+void TstStampKeys::pollerWatchesTheActionsItIsGiven() {
+    using A = Timing::StampAction;
+    FakeClock clock;
+    FakeKeys keys(clock);
+    Timing::HotKeyPoller usual(keys, clock);
+    Timing::HotKeyPoller more(keys, clock, {A::Start, A::Redo, A::SeekBack});
+    usual.start();
+    more.start();
+    keys.tap(A::Redo, 0.030);
+    keys.tap(A::SeekBack, 0.010);
+    keys.tap(A::End, 0.020);
+    keys.tap(A::Undo, 0.025);
+    const QList<Timing::HotKeyPress> presses = more.poll();
+    QCOMPARE(presses.size(), 2);
+    QCOMPARE(presses[0].action, A::SeekBack);
+    QCOMPARE(presses[1].action, A::Redo);
+    QCOMPARE(presses[1].at, 0.030);
+    QVERIFY(more.poll().isEmpty());
+    QCOMPARE(more.taken(), 2);
+    const QList<Timing::HotKeyPress> ends = usual.poll();
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(ends[0].action, A::End);
+    QCOMPARE(ends[0].key, Key::F10);
 }
 
 void TstStampKeys::stampKeysDoNotFollowTheFocus_data() {

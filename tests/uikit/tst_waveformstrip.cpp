@@ -97,6 +97,7 @@ class TstWaveformStrip : public QObject {
     void extentCoversTheColumn();
     void repaintsOnlyWhatMoved();
     void framesOnlyWhilePlaying();
+    void partOfTheStripPaintsAsTheWhole();
 };
 
 void TstWaveformStrip::timeToPixel_data() {
@@ -374,6 +375,31 @@ void TstWaveformStrip::framesOnlyWhilePlaying() {
     QVERIFY(log.rects.first().contains(QPoint(201, 10)));
     f.player.setState(MediaPlayer::State::Stopped);
     QVERIFY(!ticker->isRunning());
+}
+
+// A repaint of a few columns (the playhead moving) draws them exactly as a repaint of the whole
+// strip does: the wave, the line's shade and text, the ruler and the playhead.
+void TstWaveformStrip::partOfTheStripPaintsAsTheWhole() {
+    StripFixture f(loudSong());
+    f.strip.setCurrent({3.2, 4.6, QStringLiteral("第一句")});
+    f.at(4.0);
+    f.strip.tick();
+    const QImage whole = f.strip.grab().toImage();
+    for (const QRect& part :
+         {QRect(395, 0, 12, WaveformStrip::kHeight), QRect(0, 0, 1, WaveformStrip::kHeight),
+          QRect(318, 0, 7, WaveformStrip::kHeight), QRect(990, 0, 10, WaveformStrip::kHeight)}) {
+        QImage image(whole.size(), whole.format());
+        image.fill(Qt::magenta);
+        f.strip.render(&image, part.topLeft(), QRegion(part));  // the part lands at the offset
+        for (int x = part.left(); x <= part.right(); ++x)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                QVERIFY2(image.pixel(x, y) == whole.pixel(x, y),
+                         qPrintable(QStringLiteral("%1,%2: %3 %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(image.pixel(x, y), 0, 16)
+                                        .arg(whole.pixel(x, y), 0, 16)));
+    }
 }
 
 QTEST_MAIN(TstWaveformStrip)

@@ -13,8 +13,8 @@ EventFilterKeyState::~EventFilterKeyState() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
-QList<double> EventFilterKeyState::pressesFrom(Key key, double from) {
-    return m_presses[int(key)].from(from);
+QList<double> EventFilterKeyState::pressesOf(Timing::StampAction action, double from) {
+    return m_presses[int(action)].from(from);
 }
 
 double EventFilterKeyState::eventInstant(quint64 timestampMs) {
@@ -30,9 +30,10 @@ bool EventFilterKeyState::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool first = widget && (focus ? widget == focus : widget->isWindow());
         if (!key->isAutoRepeat() && first) {
-            for (const Key k : {Key::F9, Key::F10})
-                if (isKeyOf(actionOf(k), key->key(), key->modifiers()))
-                    m_presses[int(k)].add(m_times.map(key->timestamp()));
+            if (const auto action = actionOfKey(key->key(), key->modifiers())) {
+                m_presses[int(*action)].add(m_times.map(key->timestamp()));
+                counted(*action);
+            }
         }
     }
     return QObject::eventFilter(watched, event);

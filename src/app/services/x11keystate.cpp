@@ -86,7 +86,7 @@ struct X11KeyState::Private {
 
     Display* display = nullptr;
     int xiOpcode = 0;
-    KeyTrack keys[2];
+    KeyTrack keys[Timing::kStampActionCount];
     QList<std::pair<unsigned, Qt::KeyboardModifier>> modifierKeys;
     QList<unsigned> down;  // a held key repeats no press
     // The server's event times and the program's own key events share one mapping.
@@ -131,10 +131,10 @@ X11KeyState::X11KeyState(std::unique_ptr<Private> p) : d(std::move(p)) {
 }
 
 void X11KeyState::hotKeysChanged() {
-    for (const Key key : {Key::F9, Key::F10}) {
-        KeyTrack& track = d->keys[int(key)];
+    for (int action = 0; action < Timing::kStampActionCount; ++action) {
+        KeyTrack& track = d->keys[action];
         track.chords.clear();
-        for (const KeyChord& chord : keyChords(hotKeys().keys(actionOf(key)))) {
+        for (const KeyChord& chord : keyChords(hotKeys().keys(Timing::StampAction(action)))) {
             const KeySym sym = keysymOf(chord.key);
             const unsigned code = sym ? XKeysymToKeycode(d->display, sym) : 0;
             // A key this keyboard lacks counts only while one of our windows has the focus.
@@ -161,12 +161,15 @@ void X11KeyState::drain() {
             // The server repeats a held key as further presses: only the first counts.
             if (down && !d->down.contains(code)) {
                 const Qt::KeyboardModifiers held = d->heldModifiers();
-                for (KeyTrack& k : d->keys)
+                for (int action = 0; action < Timing::kStampActionCount; ++action) {
+                    KeyTrack& k = d->keys[action];
                     for (const Watched& w : k.chords)
                         if (w.keycode == code && w.modifiers == held) {
                             k.presses.add(d->times.map(quint64(raw->time)));
+                            counted(Timing::StampAction(action));
                             break;
                         }
+                }
             }
             if (down && !d->down.contains(code))
                 d->down.append(code);
@@ -177,9 +180,9 @@ void X11KeyState::drain() {
     }
 }
 
-QList<double> X11KeyState::pressesFrom(Key key, double from) {
+QList<double> X11KeyState::pressesOf(Timing::StampAction action, double from) {
     drain();
-    return d->keys[int(key)].presses.from(from);
+    return d->keys[int(action)].presses.from(from);
 }
 
 double X11KeyState::eventInstant(quint64 timestampMs) {

@@ -8,7 +8,7 @@
 struct _XDisplay;
 class Clock;
 
-// The start and end keys on an X11 desktop, whichever window has the focus: XInput2 raw key events from the
+// The hot keys on an X11 desktop, whichever window has the focus: XInput2 raw key events from the
 // root window, read on a connection of our own. Raw events reach every client that asks for
 // them, so nothing is grabbed and the focused program still gets its keys. Each press keeps the
 // X server's own time of the event, so a mark lands where the key went down however late the
@@ -22,7 +22,7 @@ class X11KeyState : public KeyState {
     static std::unique_ptr<X11KeyState> open(const QByteArray& displayName, const Clock& clock);
     ~X11KeyState() override;
 
-    QList<double> pressesFrom(Key key, double from) override;
+    QList<double> pressesOf(Timing::StampAction action, double from) override;
     double eventInstant(quint64 timestampMs) override;
 
   protected:

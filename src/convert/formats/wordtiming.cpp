@@ -51,7 +51,7 @@ template <class OnTime, class OnText>
 void scanParenTimes(QStringView body, OnTime onTime, OnText onText) {
     qsizetype i = 0;
     qsizetype textStart = 0;
-    while ((i = body.indexOf(u'(', i)) >= 0) {
+    while ((i = findChar(body, u'(', i)) >= 0) {
         qint64 start, length;
         const qsizetype after = parenTimeAt(body, i, &start, &length);
         if (after < 0) {
@@ -113,19 +113,30 @@ void appendNumber(QString& to, qint64 value) {
 
 namespace {
 
-// "mm:ss.xx" and "mm:ss.xxx", the form nearly every stamp has; -1 for any other.
+// "m:ss.xx", "m:ss.xxx" and "h:mm:ss.xxx" with one to three digits in front, the forms nearly
+// every stamp has; -1 for any other.
 qint64 commonClock(QStringView t) {
-    const qsizetype n = t.size();
-    if ((n != 8 && n != 9) || t[2] != u':' || t[5] != u'.') return -1;
-    int d[7];
-    const qsizetype at[7] = {0, 1, 3, 4, 6, 7, 8};
-    for (int k = 0; k < (n == 9 ? 7 : 6); ++k) {
-        const char16_t u = t[at[k]].unicode();
-        if (u < u'0' || u > u'9') return -1;
-        d[k] = u - u'0';
+    auto digit = [&](qsizetype i) {
+        const char16_t u = i < t.size() ? t[i].unicode() : 0;
+        return u >= u'0' && u <= u'9' ? int(u - u'0') : -1;
+    };
+    qsizetype at = 0;
+    qint64 whole = 0;
+    for (int d; at < 3 && (d = digit(at)) >= 0; ++at)
+        whole = whole * 10 + d;
+    if (at == 0) return -1;
+    // Then ":dd" once or twice.
+    for (int fields = 0; fields < 2 && at < t.size() && t[at] == u':'; ++fields) {
+        const int d1 = digit(at + 1), d2 = digit(at + 2);
+        if ((d1 | d2) < 0) return -1;
+        whole = whole * 60 + d1 * 10 + d2;
+        at += 3;
     }
-    const qint64 fraction = n == 9 ? d[4] * 100 + d[5] * 10 + d[6] : (d[4] * 10 + d[5]) * 10;
-    return ((d[0] * 10 + d[1]) * 60 + d[2] * 10 + d[3]) * 1000 + fraction;
+    const qsizetype n = t.size() - at;  // ".xx" or ".xxx"
+    if (at < 4 || (n != 3 && n != 4) || t[at] != u'.') return -1;
+    const int f1 = digit(at + 1), f2 = digit(at + 2), f3 = n == 4 ? digit(at + 3) : 0;
+    if ((f1 | f2 | f3) < 0) return -1;
+    return whole * 1000 + f1 * 100 + f2 * 10 + f3;
 }
 
 }  // namespace
@@ -135,7 +146,7 @@ qint64 parseClock(QStringView text) {
     text = text.trimmed();
     if (text.isEmpty()) return -1;
     qint64 fractionMs = 0;
-    const qsizetype point = text.indexOf(u'.');
+    const qsizetype point = findChar(text, u'.');
     QStringView whole = text;
     if (point >= 0) {
         QStringView fraction = text.mid(point + 1);
@@ -308,19 +319,32 @@ QList<Syllable> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
 }
 
 void sortLines(Lines& lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); });
+    auto earlier = [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); };
+    // Nearly every file is in order already; a stable sort would still move every line.
+    if (std::is_sorted(lines.cbegin(), lines.cend(), earlier)) return;
+    std::stable_sort(lines.begin(), lines.end(), earlier);
 }
 
 void pairTranslations(Lines& lines) {
+    // A plain line is the translation of the word-timed line before it when it stands where the
+    // writers put one: at the same stamp, while that line is sung, or one unit (1 or 10 ms)
+    // before the next line starts. A plain line at any other time is a line of its own.
+    constexpr qint64 kLargestUnitMs = 10;
     Lines out;
     out.reserve(lines.size());
-    for (TimedLine& l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        TimedLine& l = lines[i];
         if (!out.isEmpty() && l.syllables.isEmpty() && !l.text.isEmpty()) {
             TimedLine& prev = out.last();
-            if (!prev.syllables.isEmpty() && prev.translation.isEmpty() && startMs(l) >= startMs(prev)) {
-                prev.translation = l.text;
-                continue;
+            if (!prev.syllables.isEmpty() && prev.translation.isEmpty()) {
+                const qint64 at = startMs(l);
+                const qint64 sungUntil = std::max(endMs(prev), prev.syllables.last().endMs());
+                const qint64 next = i + 1 < lines.size() ? startMs(lines[i + 1]) : -1;
+                const bool beforeNext = next > at && next - at <= kLargestUnitMs;
+                if (at >= startMs(prev) && (at <= sungUntil || beforeNext)) {
+                    prev.translation = l.text;
+                    continue;
+                }
             }
         }
         out.append(std::move(l));

@@ -91,8 +91,18 @@ void appendLrcSafe(QString& to, const QString& text);
 // else -1. Looking no further keeps a line of a million unclosed brackets from costing a million
 // searches to its end.
 inline qsizetype tagCloseAt(QStringView s, qsizetype from, QChar c) {
-    const qsizetype i = s.mid(from, 40).indexOf(c);
-    return i < 0 ? -1 : from + i;
+    const qsizetype to = std::min(s.size(), from + 40);
+    for (qsizetype i = from; i < to; ++i)
+        if (s[i] == c) return i;
+    return -1;
+}
+
+// s.indexOf(c, from) by hand: the tags of a word-timed line stand a few characters apart, and
+// QStringView::indexOf costs more to call than such a search does.
+inline qsizetype findChar(QStringView s, QChar c, qsizetype from = 0) {
+    for (qsizetype i = from; i < s.size(); ++i)
+        if (s[i] == c) return i;
+    return -1;
 }
 
 // A time given as a clock: [[h:]m:]s[.f], the fraction read as tenths, hundredths or

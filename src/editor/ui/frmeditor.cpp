@@ -148,6 +148,10 @@ void FrmEditor::buildControls() {
     auto* cmdStartForward = button(this, "CmdStartForward", QStringLiteral("开始 +"));
     auto* cmdEndBack = button(this, "CmdEndBack", QStringLiteral("结束 −"));
     auto* cmdEndForward = button(this, "CmdEndForward", QStringLiteral("结束 +"));
+    auto* cmdLineBack = button(this, "CmdLineBack", QStringLiteral("整句 −"));
+    auto* cmdLineForward = button(this, "CmdLineForward", QStringLiteral("整句 +"));
+    cmdLineBack->setToolTip(QStringLiteral("整句连同逐字时间一起提前"));
+    cmdLineForward->setToolTip(QStringLiteral("整句连同逐字时间一起推后"));
     auto* cmdInsert = button(this, "CmdInsert", QStringLiteral("插入一句"));
     auto* cmdDelete = button(this, "CmdDelete", QStringLiteral("删除本句"));
     auto* cmdSplit = button(this, "CmdSplit", QStringLiteral("拆分本句"));
@@ -156,14 +160,14 @@ void FrmEditor::buildControls() {
     m_cmdRedo = button(this, "CmdRedo", QStringLiteral("重做"));
     auto* cmdReturn = button(this, "CmdReturn", QStringLiteral("返回"));
     row2->addWidget(m_nudge);
-    for (QPushButton* b : {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdInsert, cmdDelete,
-                           cmdSplit, cmdJoin, m_cmdUndo, m_cmdRedo})
+    for (QPushButton* b : {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdLineBack,
+                           cmdLineForward, cmdInsert, cmdDelete, cmdSplit, cmdJoin, m_cmdUndo, m_cmdRedo})
         row2->addWidget(b);
     row2->addStretch();
     row2->addWidget(cmdReturn);
     root->addLayout(row2);
-    m_lineButtons = {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdDelete,
-                     cmdSplit,     cmdJoin,         cmdSave,    m_chkKaraoke,  m_chkRepeat};
+    m_lineButtons = {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdLineBack,  cmdLineForward,
+                     cmdDelete,    cmdSplit,        cmdJoin,    cmdSave,       m_chkKaraoke, m_chkRepeat};
 
     m_strip = new SyllableStrip(this);
     m_strip->setFixedHeight(WaveformStrip::kHeight);
@@ -213,6 +217,8 @@ void FrmEditor::buildControls() {
             [this] { apply(m_session.nudgeStart(nudgeStep())); });
     connect(cmdEndBack, &QPushButton::clicked, this, [this] { apply(m_session.nudgeEnd(-nudgeStep())); });
     connect(cmdEndForward, &QPushButton::clicked, this, [this] { apply(m_session.nudgeEnd(nudgeStep())); });
+    connect(cmdLineBack, &QPushButton::clicked, this, [this] { apply(m_session.nudgeLine(-nudgeStep())); });
+    connect(cmdLineForward, &QPushButton::clicked, this, [this] { apply(m_session.nudgeLine(nudgeStep())); });
     connect(cmdInsert, &QPushButton::clicked, this,
             [this] { apply(m_session.insertAfter(m_session.selected()), false); });
     connect(cmdDelete, &QPushButton::clicked, this,

@@ -64,12 +64,23 @@ QString keyText(int qtKey, Qt::KeyboardModifiers modifiers) {
     return QKeySequence(QKeyCombination(held, Qt::Key(qtKey))).toString(QKeySequence::PortableText);
 }
 
+namespace {
+
+// A lone modifier is never a hot key, however the text of one would read.
+bool loneModifier(int qtKey) {
+    return qtKey == 0 || qtKey == Qt::Key_unknown || qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control ||
+           qtKey == Qt::Key_Alt || qtKey == Qt::Key_Meta || qtKey == Qt::Key_AltGr;
+}
+
+}  // namespace
+
 bool KeyState::isKeyOf(Timing::StampAction action, int qtKey, Qt::KeyboardModifiers modifiers) const {
-    // A lone modifier is never a hot key, however the text of one would read.
-    if (qtKey == 0 || qtKey == Qt::Key_unknown || qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control ||
-        qtKey == Qt::Key_Alt || qtKey == Qt::Key_Meta || qtKey == Qt::Key_AltGr)
-        return false;
-    return m_hotKeys.keys(action).contains(keyText(qtKey, modifiers));
+    return !loneModifier(qtKey) && m_hotKeys.keys(action).contains(keyText(qtKey, modifiers));
+}
+
+std::optional<Timing::StampAction> KeyState::actionOfKey(int qtKey, Qt::KeyboardModifiers modifiers) const {
+    if (loneModifier(qtKey)) return std::nullopt;
+    return m_hotKeys.actionOf(keyText(qtKey, modifiers));
 }
 
 QList<KeyChord> keyChords(const QStringList& keys) {

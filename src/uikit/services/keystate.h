@@ -2,18 +2,22 @@
 
 #include <QList>
 #include <QtGlobal>
+#include <optional>
 
 #include "timing/hotkeys.h"
 
 class Clock;
 
-// The start and end hot keys of the timing windows (F9 and F10 unless the user chose others in
-// 选项设置) and the instants of key presses. The keys count wherever the focus is where the
-// platform allows it (see the shell's implementations). Every instant is on the program's
-// monotonic clock (Clock::monotonicSeconds()).
+// The hot keys of the timing windows, every key of every stamp action as chosen in 选项设置 (F9
+// and F10 for start and end unless the user chose others), and the instants they were pressed.
+// The keys are seen wherever the focus is where the platform allows it (see the shell's
+// implementations); which of them a window takes from anywhere and which only while it has the
+// focus is the window's choice. Every instant is on the program's monotonic clock
+// (Clock::monotonicSeconds()).
 class KeyState {
   public:
-    // Key::F9 is whatever keys start a line, Key::F10 whatever keys end one.
+    // Key::F9 is whatever keys start a line, Key::F10 whatever keys end one (the names the
+    // windows have always polled by).
     enum class Key { F9, F10 };
     virtual ~KeyState() = default;
 
@@ -28,9 +32,14 @@ class KeyState {
         return key == Key::F9 ? Timing::StampAction::Start : Timing::StampAction::End;
     }
 
-    // The instants at which key went down at or after from, oldest first. Each press counts
-    // once, a held key only at its first press; the last few presses of each key are kept.
-    virtual QList<double> pressesFrom(Key key, double from) = 0;
+    // The instants at which a key of action went down at or after from, oldest first. Each press
+    // counts once, a held key only at its first press; the last few presses of each action are
+    // kept.
+    virtual QList<double> pressesOf(Timing::StampAction action, double from) = 0;
+    QList<double> pressesFrom(Key key, double from) { return pressesOf(actionOf(key), from); }
+    // How many presses of action's keys were seen since the key state was made: a benchmark
+    // tells from it whether a press that took no mark was lost before a window could poll it.
+    int pressCount(Timing::StampAction action) const { return m_counts[int(action)]; }
     // The instant of one of the program's own input events, from its time stamp
     // (QInputEvent::timestamp(), milliseconds on the window system's clock).
     virtual double eventInstant(quint64 timestampMs) = 0;
@@ -38,9 +47,14 @@ class KeyState {
   protected:
     // Called after the keys changed (the X11 poller looks up its key codes again).
     virtual void hotKeysChanged() {}
+    // The implementations tell of every press they keep.
+    void counted(Timing::StampAction action) { ++m_counts[int(action)]; }
+    // The action a key as Qt reports it belongs to, if any.
+    std::optional<Timing::StampAction> actionOfKey(int qtKey, Qt::KeyboardModifiers modifiers) const;
 
   private:
     Timing::HotKeys m_hotKeys = Timing::HotKeys::defaults();
+    int m_counts[Timing::kStampActionCount] = {};
 };
 
 // One key of a hot key as the platform sees it: a Qt key code and the exact modifiers held.
@@ -74,7 +88,7 @@ class EventTimeMapper {
     bool m_haveOffset = false;
 };
 
-// The last presses of one key, as the implementations keep them.
+// The last presses of one action's keys, as the implementations keep them.
 class KeyPresses {
   public:
     void add(double at);

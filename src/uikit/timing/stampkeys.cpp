@@ -15,25 +15,26 @@
 
 namespace Timing {
 
-namespace {}  // namespace
-
 void HotKeyPoller::start() {
     const double now = m_clock.monotonicSeconds();
-    m_from[0] = m_from[1] = now;
+    for (double& from : m_from)
+        from = now;
     m_started = true;
 }
 
 QList<HotKeyPress> HotKeyPoller::poll() {
     if (!m_started) start();
     QList<HotKeyPress> presses;
-    for (const KeyState::Key key : {KeyState::Key::F9, KeyState::Key::F10}) {
-        double& from = m_from[int(key)];
-        for (const double at : m_keys.pressesFrom(key, from)) {
-            presses.append({key, at});
+    for (const StampAction action : m_actions) {
+        double& from = m_from[int(action)];
+        const KeyState::Key key = action == StampAction::End ? KeyState::Key::F10 : KeyState::Key::F9;
+        for (const double at : m_keys.pressesOf(action, from)) {
+            presses.append({key, at, action});
             // A microsecond on: the same press is not taken again.
             from = std::max(from, at + 1e-6);
         }
     }
+    m_taken += int(presses.size());
     std::stable_sort(presses.begin(), presses.end(),
                      [](const HotKeyPress& a, const HotKeyPress& b) { return a.at < b.at; });
     return presses;

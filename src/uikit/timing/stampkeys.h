@@ -14,27 +14,38 @@ class QWidget;
 
 namespace Timing {
 
-// A hot-key press: which key, and when on the program's clock.
+// A hot-key press: which key, and when on the program's clock. key names the start and end
+// actions as the windows have always polled them (F9 start, F10 end); action is the same for
+// every action a poller watches.
 struct HotKeyPress {
     KeyState::Key key;
     double at;
+    StampAction action = key == KeyState::Key::F9 ? StampAction::Start : StampAction::End;
 };
 
-// The start and end keys (F9 / F10 unless the user chose others) for one timing window, polled by its hot-key
-// timer. Only presses made while the window was polling count: a press made before start() (in the window the
-// user came from, say) is never taken for a mark. Every press is taken once, in the order it was made, also
-// when the window has no use for it at that moment.
+// The keys of the actions one timing window takes wherever the focus is (start and end, F9 / F10
+// unless the user chose others), polled by its hot-key timer. Only presses made while the window
+// was polling count: a press made before start() (in the window the user came from, say) is never
+// taken for a mark. Every press is taken once, in the order it was made, also when the window has
+// no use for it at that moment.
 class HotKeyPoller {
   public:
-    HotKeyPoller(KeyState& keys, const Clock& clock) : m_keys(keys), m_clock(clock) {}
+    HotKeyPoller(KeyState& keys, const Clock& clock,
+                 QList<StampAction> actions = {StampAction::Start, StampAction::End})
+        : m_keys(keys), m_clock(clock), m_actions(std::move(actions)) {}
     void start();
     QList<HotKeyPress> poll();
+    // How many presses poll() has handed out: a benchmark compares it with what the key state
+    // saw and what the window marked.
+    int taken() const { return m_taken; }
 
   private:
     KeyState& m_keys;
     const Clock& m_clock;
-    double m_from[2] = {0, 0};
+    QList<StampAction> m_actions;
+    double m_from[kStampActionCount] = {};
     bool m_started = false;
+    int m_taken = 0;
 };
 
 // The keys of a timing window that do not follow the focus. The stamp keys (the keys of “下一句”,

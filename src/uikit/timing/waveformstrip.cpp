@@ -245,15 +245,15 @@ void WaveformStrip::paintSegment(QPainter& p, const Segment& s, const QRect& are
 }
 
 // One vertical stroke per pixel column, from the lowest to the highest peak under it, for as far
-// as the peaks are ready.
-void WaveformStrip::paintWave(QPainter& p, const QRect& area) const {
+// as the peaks are ready; only the columns from left to right (those being repainted).
+void WaveformStrip::paintWave(QPainter& p, const QRect& area, int left, int right) const {
     const double middle = area.top() + area.height() / 2.0;
     const double scale = (area.height() / 2.0 - 1) / 127.0;
     p.setPen(QColor(kWave.red(), kWave.green(), kWave.blue(), 90));
-    p.drawLine(0, int(middle), width(), int(middle));
+    p.drawLine(left, int(middle), right, int(middle));
     QVarLengthArray<QLine, 2048> strokes;
     const double reach = peaks().progress().seconds();
-    for (int x = 0; x < width(); ++x) {
+    for (int x = std::max(0, left); x <= std::min(width() - 1, right); ++x) {
         const double from = timeForX(x);
         if (from >= reach) break;
         int low = 0, high = 0;
@@ -265,9 +265,12 @@ void WaveformStrip::paintWave(QPainter& p, const QRect& area) const {
     p.drawLines(strokes.constData(), int(strokes.size()));
 }
 
-void WaveformStrip::paintEvent(QPaintEvent*) {
+void WaveformStrip::paintEvent(QPaintEvent* event) {
+    // A moving playhead repaints a few columns: only they are worked out again.
+    const QRect dirty = event->rect();
     QPainter p(this);
-    p.fillRect(rect(), kBackground);
+    p.setClipRect(dirty);
+    p.fillRect(dirty, kBackground);
     const int ruler = m_overview ? 0 : fontMetrics().height() + 4;
     const QRect area(0, ruler, width(), height() - ruler);
     if (ruler) paintRuler(p, ruler);
@@ -276,7 +279,7 @@ void WaveformStrip::paintEvent(QPaintEvent*) {
     Segment current = m_current;
     if (m_dragging) (m_dragEdge == Edge::Start ? current.start : current.end) = m_dragTime;
     paintSegment(p, current, area, true);
-    paintWave(p, area);
+    paintWave(p, area, dirty.left(), dirty.right());
     const double pos = position();
     if (pos >= 0) {
         const int x = int(std::lround(xForTime(pos)));

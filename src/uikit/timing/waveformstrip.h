@@ -102,7 +102,7 @@ class WaveformStrip : public QWidget {
     bool nearEdge(double x, Edge* edge) const;
     QString formatTime(double seconds) const;
     void paintRuler(class QPainter& p, int height) const;
-    void paintWave(QPainter& p, const QRect& area) const;
+    void paintWave(QPainter& p, const QRect& area, int left, int right) const;
     void paintSegment(QPainter& p, const Segment& s, const QRect& area, bool current) const;
 
     WaveformPeaks m_peaks;

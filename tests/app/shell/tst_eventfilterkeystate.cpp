@@ -1,4 +1,4 @@
-// The start and end keys as our own windows see them, where no global key state exists.
+// The hot keys as our own windows see them, where no global key state exists.
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest>
@@ -44,6 +44,16 @@ class TstEventFilterKeyState : public QObject {
         press(box, Qt::Key_F9, Qt::ControlModifier, 0);
         QCOMPARE(keys.pressesFrom(KeyState::Key::F9, 0).size(), 2);
         QCOMPARE(keys.pressesFrom(KeyState::Key::F10, 0).size(), 1);
+        // The other actions' keys are seen too, each for its own action.
+        press(box, Qt::Key_Space, Qt::NoModifier, 0);
+        press(box, Qt::Key_Y, Qt::ControlModifier, 0);
+        press(box, Qt::Key_Y, Qt::NoModifier, 0);
+        press(box, Qt::Key_Up, Qt::ControlModifier, 0);
+        QCOMPARE(keys.pressesOf(Timing::StampAction::Next, 0).size(), 1);
+        QCOMPARE(keys.pressesOf(Timing::StampAction::Redo, 0).size(), 1);
+        QCOMPARE(keys.pressesOf(Timing::StampAction::SpeedUp, 0).size(), 1);
+        QCOMPARE(keys.pressCount(Timing::StampAction::Start), 2);
+        QCOMPARE(keys.pressCount(Timing::StampAction::Undo), 0);
     }
 };
 

@@ -127,6 +127,44 @@ class TstX11KeyState : public QObject {
         QCOMPARE(starts.size(), 2);
         QCOMPARE(ends.size(), 1);
     }
+
+    // Every stamp action's keys are seen, each for its own action only, and counted.
+    void everyActionsKeys_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("sym");
+        QTest::addColumn<bool>("ctrl");
+        using A = Timing::StampAction;
+        QTest::newRow("下一句 Space") << int(A::Next) << int(XK_space) << false;
+        QTest::newRow("下一句 Return") << int(A::Next) << int(XK_Return) << false;
+        QTest::newRow("撤销 Backspace") << int(A::Undo) << int(XK_BackSpace) << false;
+        QTest::newRow("重做 Ctrl+Y") << int(A::Redo) << int(XK_y) << true;
+        QTest::newRow("快退 Ctrl+Left") << int(A::SeekBack) << int(XK_Left) << true;
+        QTest::newRow("快进 Ctrl+Right") << int(A::SeekForward) << int(XK_Right) << true;
+        QTest::newRow("减速 Ctrl+Down") << int(A::SpeedDown) << int(XK_Down) << true;
+        QTest::newRow("加速 Ctrl+Up") << int(A::SpeedUp) << int(XK_Up) << true;
+    }
+    void everyActionsKeys() {
+        QFETCH(int, action);
+        QFETCH(int, sym);
+        QFETCH(bool, ctrl);
+        int before[Timing::kStampActionCount];
+        for (int a = 0; a < Timing::kStampActionCount; ++a)
+            before[a] = m_keys->pressCount(Timing::StampAction(a));
+        if (ctrl) send(XK_Control_L, true);
+        send(KeySym(sym), true);
+        send(KeySym(sym), false);
+        if (ctrl) send(XK_Control_L, false);
+        send(KeySym(sym), true);  // without Ctrl a Ctrl key is not the action's
+        send(KeySym(sym), false);
+        settle();
+        for (int a = 0; a < Timing::kStampActionCount; ++a) {
+            const auto other = Timing::StampAction(a);
+            const int seen = m_keys->pressesOf(other, m_from).size();
+            const int expected = a == action ? (ctrl ? 1 : 2) : 0;
+            QVERIFY2(seen == expected, qPrintable(Timing::stampActionCaption(other)));
+            QCOMPARE(m_keys->pressCount(other) - before[a], expected);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstX11KeyState)

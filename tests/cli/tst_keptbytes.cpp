@@ -1,0 +1,96 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "buildconfig.h"
+#include "cli/convertcli.h"
+#include "cli/lrctoolcli.h"
+#include "convert/formats/ssa.h"
+#include "support/testsupport.h"
+
+// Plain lyrics and subtitles whose text only looks like markup of another kind: brackets and
+// parentheses in the words, "<3", tags apart by blanks or in mid-line, "{...}" in SSA text, KRC-like
+// stamps in an LRC. The word-timed readers sniff files by such shapes; these must still read as the
+// plain files they are. Each expected output under data/regress/expected/ was written by the
+// 3.1 release (4f95ee9) with --encoding utf-8, and the current build must give the same bytes.
+namespace {
+
+const QString kData = QStringLiteral(TONVELLE_TEST_DATA "/regress/");
+
+// The release named its home page in the SSA creator line; this build names its own, or none.
+QByteArray withThisBuildsCreatorLine(QByteArray expected) {
+    const QByteArray released = "!Tonvelle created file\r\n";
+    const QByteArray ours = ssaCreatorComment(QString::fromUtf8(BuildConfig::kWebPage)).toUtf8() + "\r\n";
+    return expected.replace(released, ours);
+}
+
+}  // namespace
+
+class TstKeptBytes : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void convertsAsTheReleaseDid_data();
+    void convertsAsTheReleaseDid();
+    void lrcToolsWorkAsTheReleaseDid_data();
+    void lrcToolsWorkAsTheReleaseDid();
+};
+
+void TstKeptBytes::convertsAsTheReleaseDid_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    const QStringList sources{"tags.lrc",   "brackets.lrc", "brackets-gbk-lf.lrc",
+                              "angles.lrc", "parens.lrc",   "angles-big5-cr.lrc",
+                              "tricky.srt", "tricky.ass",   "tricky.krc"};
+    for (const QString& source : sources)
+        for (const char* target : {"lrc", "srt", "ass", "ksc", "txt"})
+            QTest::newRow(qPrintable(source + QStringLiteral(" -> ") + QLatin1String(target)))
+                << source << QString::fromLatin1(target);
+}
+
+void TstKeptBytes::convertsAsTheReleaseDid() {
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out.") + target);
+    const TestSupport::CliRun run = TestSupport::runCli(
+        runConvertCli, {"-t", target, "--encoding", "utf-8", "-o", output, kData + source});
+    QCOMPARE(run.status, 0);
+    // A plain file says nothing about word times or translations left out.
+    QCOMPARE(run.err, QString());
+    const QByteArray expected =
+        withThisBuildsCreatorLine(TestSupport::readBytes(kData + "expected/" + source + u'.' + target));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(TestSupport::readBytes(output), expected);
+}
+
+void TstKeptBytes::lrcToolsWorkAsTheReleaseDid_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    const QStringList merge{"merge", "--header", "--time", "--line-break"};
+    for (const char* source : {"tags.lrc", "brackets.lrc", "parens.lrc", "angles.lrc", "angles-big5-cr.lrc"})
+        QTest::newRow(qPrintable(QStringLiteral("merge ") + QLatin1String(source)))
+            << merge << QString::fromLatin1(source) << QString::fromLatin1(source) + ".merge.txt";
+    for (const char* source : {"angles.lrc", "angles-big5-cr.lrc"})
+        for (const char* tool : {"join", "split"})
+            QTest::newRow(qPrintable(QLatin1String(tool) + u' ' + QLatin1String(source)))
+                << QStringList{QString::fromLatin1(tool)} << QString::fromLatin1(source)
+                << QString::fromLatin1(source) + u'.' + QLatin1String(tool) + ".lrc";
+}
+
+void TstKeptBytes::lrcToolsWorkAsTheReleaseDid() {
+    QFETCH(QStringList, command);
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(expected.endsWith(".txt") ? "out.txt" : "out.lrc");
+    const TestSupport::CliRun run = TestSupport::runCli(
+        runLrcToolCli, command + QStringList{"--encoding", "utf-8", "-o", output, kData + source});
+    QCOMPARE(run.status, 0);
+    const QByteArray bytes = TestSupport::readBytes(kData + "expected/" + expected);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(TestSupport::readBytes(output), bytes);
+}
+
+QTEST_APPLESS_MAIN(TstKeptBytes)
+#include "tst_keptbytes.moc"
