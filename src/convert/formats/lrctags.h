@@ -47,7 +47,7 @@ inline qsizetype timedBodyStart(QStringView line) {
 // A time tag inside a line's text always has minutes and seconds ("01:02.50"): a bare number in
 // brackets ("Part [2]", "Track <2>") is text.
 inline qint64 wordStamp(QStringView t) {
-    return t.contains(u':') ? WordTiming::parseClock(t) : -1;
+    return WordTiming::findChar(t, u':') >= 0 ? WordTiming::parseClock(t) : -1;
 }
 
 // Where the first time tag between open and close stands in a line's text; -1 when there is
