@@ -31,6 +31,7 @@ class TstKeptBytes : public QObject {
   private Q_SLOTS:
     void convertsAsTheReleaseDid_data();
     void convertsAsTheReleaseDid();
+    void plainLineOfAWordTimedLyricKeepsItsTime();
     void lrcToolsWorkAsTheReleaseDid_data();
     void lrcToolsWorkAsTheReleaseDid();
 };
@@ -38,9 +39,9 @@ class TstKeptBytes : public QObject {
 void TstKeptBytes::convertsAsTheReleaseDid_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    const QStringList sources{"tags.lrc",   "brackets.lrc", "brackets-gbk-lf.lrc",
-                              "angles.lrc", "parens.lrc",   "angles-big5-cr.lrc",
-                              "tricky.srt", "tricky.ass",   "tricky.krc"};
+    const QStringList sources{"tags.lrc",   "brackets.lrc",       "brackets-gbk-lf.lrc", "angles.lrc",
+                              "parens.lrc", "angles-big5-cr.lrc", "tricky.srt",          "tricky.ass",
+                              "tricky.krc", "numbers.lrc",        "spaced-angles.srt"};
     for (const QString& source : sources)
         for (const char* target : {"lrc", "srt", "ass", "ksc", "txt"})
             QTest::newRow(qPrintable(source + QStringLiteral(" -> ") + QLatin1String(target)))
@@ -55,12 +56,25 @@ void TstKeptBytes::convertsAsTheReleaseDid() {
     const TestSupport::CliRun run = TestSupport::runCli(
         runConvertCli, {"-t", target, "--encoding", "utf-8", "-o", output, kData + source});
     QCOMPARE(run.status, 0);
-    // A plain file says nothing about word times or translations left out.
-    QCOMPARE(run.err, QString());
     const QByteArray expected =
         withThisBuildsCreatorLine(TestSupport::readBytes(kData + "expected/" + source + u'.' + target));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(TestSupport::readBytes(output), expected);
+    // A plain file says nothing about word times or translations left out.
+    QCOMPARE(run.err, QString());
+}
+
+// An enhanced lyric whose interlude line has no word tags: the line is a line of its own at 0:30,
+// not the translation of the line before it (which ends at 0:02).
+void TstKeptBytes::plainLineOfAWordTimedLyricKeepsItsTime() {
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out.srt"));
+    const TestSupport::CliRun run = TestSupport::runCli(
+        runConvertCli, {"-t", "srt", "-o", output, kData + QStringLiteral("enhanced-interlude.lrc")});
+    QCOMPARE(run.status, 0);
+    const QString srt = QString::fromUtf8(TestSupport::readBytes(output));
+    QVERIFY2(srt.contains(QStringLiteral("00:00:01,000 --> 00:00:02,000\r\n北国\r\n\r\n")), qPrintable(srt));
+    QVERIFY2(srt.contains(QStringLiteral("00:00:30,000 --> 00:00:40,000\r\n（间奏）\r\n")), qPrintable(srt));
 }
 
 void TstKeptBytes::lrcToolsWorkAsTheReleaseDid_data() {

@@ -47,7 +47,7 @@ inline qsizetype timedBodyStart(QStringView line) {
 // A time tag inside a line's text always has minutes and seconds ("01:02.50"): a bare number in
 // brackets ("Part [2]", "Track <2>") is text.
 inline qint64 wordStamp(QStringView t) {
-    return t.contains(u':') ? WordTiming::parseClock(t) : -1;
+    return WordTiming::findChar(t, u':') >= 0 ? WordTiming::parseClock(t) : -1;
 }
 
 // Where the first time tag between open and close stands in a line's text; -1 when there is
@@ -65,6 +65,8 @@ inline qsizetype firstStamp(QStringView text, QChar open, QChar close) {
 // "[00:01.000]" for verbatim LRC) and the text between them. A bracket that opens no time is text.
 inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) {
     WordTiming::StampRun run;
+    run.stamps.reserve(16);
+    run.pieces.reserve(16);
     // A bracket that opens no time stays in the text, so each piece is one stretch of the line:
     // from just after its stamp to the next stamp.
     qsizetype from = 0;  // where the text after the last stamp begins

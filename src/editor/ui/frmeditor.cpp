@@ -172,8 +172,10 @@ void FrmEditor::buildControls() {
     m_strip = new SyllableStrip(this);
     m_strip->setFixedHeight(WaveformStrip::kHeight);
     m_strip->setEditable(true);
+    m_strip->setLineMovable(true);
     m_strip->setTimeFormat([](double seconds) { return Editor::timeText(std::llround(seconds * 1000)); });
-    m_strip->setToolTip(QStringLiteral("拖动本句的开始和结束；逐字打轴时拖动字与字的边界，单击一个字播放它"));
+    m_strip->setToolTip(QStringLiteral(
+        "拖动本句的开始和结束，按住 Shift 拖动整句；逐字打轴时拖动字与字的边界，单击一个字播放它"));
     root->addWidget(m_strip);
 
     m_table = new QTableView(this);
@@ -255,6 +257,9 @@ void FrmEditor::buildControls() {
         apply(edge == WaveformStrip::Edge::Start ? m_session.setStart(row, ms) : m_session.setEnd(row, ms));
     });
     connect(m_strip, &SyllableStrip::boundaryDragged, this, &FrmEditor::boundaryDragged);
+    connect(m_strip, &SyllableStrip::lineDragged, this, [this](double seconds) {
+        apply(m_session.moveLine(m_session.selected(), std::llround(seconds * 1000)));
+    });
     connect(m_strip, &SyllableStrip::boxClicked, this, &FrmEditor::playSyllable);
     // The song or video loads without the window waiting for it; marks wait for it.
     connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this](double duration) {

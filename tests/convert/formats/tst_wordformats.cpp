@@ -575,6 +575,10 @@ class TestWordFormats : public QObject {
         QTest::newRow("mm:ss.xxx") << "01:02.345" << qint64(62345);
         QTest::newRow("tenths") << "1.5" << qint64(1500);
         QTest::newRow("hours") << "1:00:00.000" << qint64(3600000);
+        QTest::newRow("three digits of minutes") << "123:45.67" << qint64(7425670);
+        QTest::newRow("hours, hundredths") << "01:02:03.45" << qint64(3723450);
+        QTest::newRow("one digit of seconds") << "1:2.34" << qint64(62340);
+        QTest::newRow("spaces around") << " 00:01.50 " << qint64(1500);
         QTest::newRow("no fraction") << "00:05" << qint64(5000);
         QTest::newRow("four digits cut to milliseconds") << "00:01.2349" << qint64(1234);
         QTest::newRow("letters") << "la:zh" << qint64(-1);
