@@ -37,5 +37,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_LIBDIR}/tonvelle
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libopencc-data, hyphen-en-us, timgm6mb-soundfont | fluid-soundfont-gm, fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-arphic-gkai00mp, fonts-arphic-gbsn00lp, qt6-translations-l10n, libqt6svg6, xdg-utils")
+    "fonts-arphic-gkai00mp, fonts-arphic-gbsn00lp, fonts-hanazono, qt6-translations-l10n, libqt6svg6, xdg-utils")
 include(CPack)

@@ -5,6 +5,7 @@
 //     reports a position;
 //   line change: one click of 下一条字幕, and with the window repainted (the picture waits for
 //     the frame at the new place);
+//   nudge: one click of +0.01s, the subtitle over the video handed to the player again;
 //   save: 全部调校完成 with the overlap pass (one overlap in every hundred lines) and the write.
 //   held F9 (argument "keys"): with auto-repeat off, F9 held for one second through XTest
 //     (xdotool) with the program's own key state; counts the records made, one per 50 ms tick
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
 
     TimedDialogs dialogs;
     Services services{dialogs, f.media, f.prefs, f.settings, f.folder, f.clock, f.desktop, f.keys};
-    Figures shown, answering, playing, change, changePainted, save, close;
+    Figures shown, answering, playing, change, changePainted, nudge, save, close;
     for (int run = 0; run < runs; ++run) {
         QPointer<QWidget> next;
         QPointer<FrmSrtSync_load> load = new FrmSrtSync_load(services, [&next](QWidget* w) {
@@ -190,6 +191,16 @@ int main(int argc, char** argv) {
             changePainted.add(t.nsecsElapsed() / 1e6);
         }
 
+        // Nudges change the subtitle drawn over the video: the player takes it again each time.
+        auto* plus = child<QPushButton>(*sync, "CmdForward11");
+        for (int i = 0; i < 50; ++i) {
+            keepRunning(50);
+            QElapsedTimer t;
+            t.start();
+            plus->click();
+            nudge.add(t.nsecsElapsed() / 1e6);
+        }
+
         keepRunning(500);
         dialogs.answerMessage(DialogService::Yes);  // the overlaps
         dialogs.answerMessage();                    // saved
@@ -212,6 +223,7 @@ int main(int argc, char** argv) {
     out << "start-up to the player's first position: " << playing.summary(2, 5) << Qt::endl;
     out << "line change (the click): " << change.summary(2, 5) << Qt::endl;
     out << "line change and the window repainted: " << changePainted.summary(2, 5) << Qt::endl;
+    out << "nudge +0.01 s (the click, the overlay given again): " << nudge.summary(2, 5) << Qt::endl;
     out << "save with the overlap pass, to the saved message: " << save.summary(2, 5) << Qt::endl;
     out << "then closing the window (player stopped): " << close.summary(2, 5) << Qt::endl;
     return 0;

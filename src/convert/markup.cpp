@@ -61,10 +61,10 @@ QString fontColour(const QString& tag) {
     return m.captured(1).isEmpty() ? namedColour(value) : QString();
 }
 
+// As in HTML, a "<" with a blank after it is text ("a < b > c"), not a tag.
 const QRegularExpression& srtTag() {
-    static const QRegularExpression tag(
-        QStringLiteral("<\\s*(/?)\\s*([ibus])\\s*>|<\\s*font\\b[^>]*>|<\\s*/\\s*font\\s*>"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<(/?)([ibus])\\s*>|<font\\b[^>]*>|</font\\s*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
     return tag;
 }
 

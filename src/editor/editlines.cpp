@@ -15,6 +15,63 @@ Line makeLine(qint64 start, qint64 end, const QString& text, const QString& tran
     return l;
 }
 
+namespace {
+
+// s starts no earlier than ms; one that ended before ms keeps no length.
+void startNoEarlier(Syllable& s, qint64 ms) {
+    if (s.startMs >= ms) return;
+    const qint64 end = endOf(s);
+    s.startMs = ms;
+    if (end >= 0) setEndOf(s, std::max(end, ms));
+}
+
+// s ends no later than ms; one that started after ms is squeezed to nothing there.
+void endNoLater(Syllable& s, qint64 ms) {
+    if (s.startMs > ms) {
+        s.startMs = ms;
+        if (s.durationMs >= 0) s.durationMs = 0;
+    } else if (endOf(s) > ms) {
+        setEndOf(s, ms);
+    }
+}
+
+}  // namespace
+
+Line withEdges(const Line& line, qint64 start, qint64 end) {
+    Line l = line;
+    setStartMs(l, start);
+    setEndMs(l, end);
+    const qint64 delta = start - startMs(line);
+    QList<Syllable>& syl = l.syllables;
+    if (syl.isEmpty() || (delta == 0 && end == endMs(line))) return l;
+    if (delta == end - endMs(line)) {
+        for (Syllable& s : syl) {
+            if (s.startMs < 0) continue;
+            const qint64 oldEnd = endOf(s);
+            s.startMs = std::max<qint64>(0, s.startMs + delta);
+            if (oldEnd >= 0) setEndOf(s, std::max(s.startMs, oldEnd + delta));
+        }
+        return l;
+    }
+    if (delta != 0) {
+        if (syl.front().startMs >= 0) {
+            // The first syllable starts with the line, earlier or later.
+            const qint64 end0 = endOf(syl.front());
+            syl.front().startMs = start;
+            if (end0 >= 0) setEndOf(syl.front(), std::max(end0, start));
+        }
+        for (Syllable& s : syl)
+            if (s.startMs >= 0) startNoEarlier(s, start);
+    }
+    if (end != endMs(line)) {
+        for (Syllable& s : syl)
+            if (s.startMs >= 0) endNoLater(s, end);
+        // The last syllable ends with the line, earlier or later.
+        if (isTimed(syl.back())) setEndOf(syl.back(), end);
+    }
+    return l;
+}
+
 unsigned problemsOf(const QList<Line>& lines, int row) {
     if (row < 0 || row >= lines.size()) return NoProblem;
     const Line& l = lines[row];

@@ -59,6 +59,13 @@ inline void setStartOf(Syllable& s, qint64 ms) {
     setEndOf(s, end);
 }
 
+// The line with new edges, its syllables following them, so that a file saved holds what the
+// table shows. Both edges moved by the same amount move the line: every tapped syllable goes with
+// it. Otherwise the first syllable starts at a new start (its end kept while it is after it) and
+// the last ends at a new end; syllables left wholly outside the new edges are squeezed onto the
+// edge, none lost and none with a negative length. Untimed syllables stay untimed.
+Line withEdges(const Line& line, qint64 startMs, qint64 endMs);
+
 // What is wrong with a line's timing, as the table marks it.
 enum Problem : unsigned {
     NoProblem = 0,

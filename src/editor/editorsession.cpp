@@ -141,17 +141,17 @@ Step EditorSession::select(int row) {
 
 Step EditorSession::markStart(double seconds) {
     if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
-    Line l = m_lines[m_selected];
-    setStartMs(l, mark(seconds));
-    return replaceLine(m_selected, l, lineCaption("标记第 %1 句开始", m_selected));
+    const Line& l = m_lines[m_selected];
+    return replaceLine(m_selected, withEdges(l, mark(seconds), endMs(l)),
+                       lineCaption("标记第 %1 句开始", m_selected));
 }
 
 Step EditorSession::markEnd(double seconds) {
     if (m_lines.isEmpty() || !isMediaReady()) return refuseMark();
-    Line l = m_lines[m_selected];
-    setEndMs(l, mark(seconds));
+    const Line& l = m_lines[m_selected];
     const int next = std::min(m_selected + 1, lineCount() - 1);
-    return replaceLine(m_selected, l, lineCaption("标记第 %1 句结束", m_selected), next, 0);
+    return replaceLine(m_selected, withEdges(l, startMs(l), mark(seconds)),
+                       lineCaption("标记第 %1 句结束", m_selected), next, 0);
 }
 
 Step EditorSession::nudgeStart(qint64 ms) {
@@ -166,20 +166,33 @@ Step EditorSession::nudgeEnd(qint64 ms) {
 
 Step EditorSession::setStart(int row, qint64 ms) {
     if (row < 0 || row >= lineCount() || ms < 0 || startMs(m_lines[row]) == ms) return Step::refusal();
-    Line l = m_lines[row];
-    setStartMs(l, ms);
-    Step s = replaceLine(row, l, lineCaption("调整第 %1 句开始", row));
+    const Line& l = m_lines[row];
+    Step s = replaceLine(row, withEdges(l, ms, endMs(l)), lineCaption("调整第 %1 句开始", row));
     s.seek = ms / 1000.0;
     return s;
 }
 
 Step EditorSession::setEnd(int row, qint64 ms) {
     if (row < 0 || row >= lineCount() || ms < 0 || endMs(m_lines[row]) == ms) return Step::refusal();
-    Line l = m_lines[row];
-    setEndMs(l, ms);
-    Step s = replaceLine(row, l, lineCaption("调整第 %1 句结束", row));
+    const Line& l = m_lines[row];
+    Step s = replaceLine(row, withEdges(l, startMs(l), ms), lineCaption("调整第 %1 句结束", row));
     // Hear the new end: play from a little before it.
     s.seek = std::max(0.0, ms / 1000.0 - kPrerollSeconds);
+    return s;
+}
+
+Step EditorSession::nudgeLine(qint64 ms) {
+    if (m_lines.isEmpty()) return Step::refusal();
+    return moveLine(m_selected, std::max(ms, -startMs(m_lines[m_selected])));
+}
+
+Step EditorSession::moveLine(int row, qint64 deltaMs) {
+    if (row < 0 || row >= lineCount() || deltaMs == 0) return Step::refusal();
+    const Line& l = m_lines[row];
+    const qint64 start = startMs(l) + deltaMs;
+    if (start < 0) return Step::refusal();
+    Step s = replaceLine(row, withEdges(l, start, endMs(l) + deltaMs), lineCaption("移动第 %1 句", row));
+    s.seek = std::max(0.0, start / 1000.0 - kPrerollSeconds);
     return s;
 }
 

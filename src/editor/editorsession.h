@@ -99,6 +99,10 @@ class EditorSession : public Timing::Session {
     Step markEnd(double seconds);    // F10: it ends now; the next line is selected
     Step nudgeStart(qint64 ms);
     Step nudgeEnd(qint64 ms);
+    // The whole selected line earlier (negative) or later, its syllables with it; held at 0.
+    Step nudgeLine(qint64 ms);
+    Step moveLine(int row, qint64 deltaMs);
+    // A new edge of the line; its first or last syllable follows it (withEdges).
     Step setStart(int row, qint64 ms);
     Step setEnd(int row, qint64 ms);
     Step setText(int row, const QString& text);

@@ -25,6 +25,8 @@ class TstMarkup : public QObject {
                                                               << "a";
         QTest::newRow("other tags and brackets stay") << "a < b <br> <3 <ruby>"
                                                       << "a < b <br> <3 <ruby>";
+        QTest::newRow("a blank after < is text") << "a < b > c < /i>"
+                                                 << "a < b > c < /i>";
         QTest::newRow("break kept") << "<i>one\\ntwo</i>"
                                     << "{\\i1}one\\ntwo{\\i0}";
     }

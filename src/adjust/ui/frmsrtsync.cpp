@@ -240,15 +240,17 @@ void FrmSrtSync::startUp() {
     // Each step goes on when one fails: without a playable video the text can still be worked on.
     m_player->setRate(1);
     // The window answers at once; records wait for the video, the rest of the work does not.
-    connect(m_player.get(), &MediaPlayer::mediaLoaded, this,
-            [this](double duration) { apply(m_session.mediaReady(duration)); });
+    connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this](double duration) {
+        apply(m_session.mediaReady(duration));
+        // Decoding the waveform would compete with the player's load for the processor.
+        m_wave->open(m_mediaPath);
+    });
     connect(m_player.get(), &MediaPlayer::loadFailed, this,
             [this] { apply(m_session.mediaFailed(kBadMedia)); });
     m_session.mediaLoading();
     m_player->open(m_mediaPath);
     m_player->stop();
     m_player->play();
-    m_wave->open(m_mediaPath);
     apply(m_session.start(m_firstLine));
     m_hotKeys->start();
     m_timerHotkey->start();
@@ -329,7 +331,7 @@ void FrmSrtSync::refresh() {
                           u'\n' + redoKeys);
     showStatus(m_clock->now());
     showOnWave();
-    showOverlay();
+    showOverlay(m_clock->now());
 }
 
 void FrmSrtSync::sayJournalError() {
@@ -368,21 +370,28 @@ void FrmSrtSync::showOnWave() {
                       stored(k + 1));
 }
 
-void FrmSrtSync::showOverlay() {
-    // Every line at its times as they stand, the shown one with its working times and its text
-    // as the box holds it: the picture shows what saving would write.
+void FrmSrtSync::showOverlay(double around) {
+    // The lines at their times as they stand, the shown one with its working times and its text
+    // as the box holds it: the picture shows what saving would write. Only the lines near where
+    // the video is: the player reads the whole overlay again at every change, which for 5,000
+    // lines froze the window some 200 ms after each mark. A frame outside the span brings the
+    // lines there (showFrame).
     const int k = m_session.currentLine();
     if (k < 1) return;
+    // The span moves only when the video has left it: a line change inside it hands the player
+    // the same cues, which it does not read again.
+    if (around < m_overlayFrom || around > m_overlayTo) {
+        m_overlayFrom = around - kOverlayBefore;
+        m_overlayTo = around + kOverlayAfter;
+    }
     // Times are whole milliseconds; the session keeps them in single precision.
     const auto ms = [](double seconds) { return std::round(seconds * 1000) / 1000; };
     QList<OverlayCue> cues;
-    cues.reserve(m_session.lineCount());
     for (int line = 1; line <= m_session.lineCount(); ++line) {
-        if (line == k) {
-            cues.append({ms(m_session.workStart()), ms(m_session.workEnd()), m_session.shownText(k)});
-            continue;
-        }
-        const auto [start, end] = m_session.storedSpan(line);
+        const auto [start, end] = line == k
+                                      ? std::pair<double, double>(m_session.workStart(), m_session.workEnd())
+                                      : m_session.storedSpan(line);
+        if (line != k && (end < m_overlayFrom || start > m_overlayTo)) continue;
         cues.append({ms(start), ms(end), m_session.shownText(line)});
     }
     m_player->showSubtitle(cues);
@@ -391,6 +400,7 @@ void FrmSrtSync::showOverlay() {
 void FrmSrtSync::showFrame(double seconds) {
     m_lblTime->setText(clockText(seconds));
     showStatus(seconds);
+    if (seconds < m_overlayFrom || seconds > m_overlayTo) showOverlay(seconds);
     const Step step = m_session.tick(seconds);
     if (step.seek) m_player->setCurrentPosition(*step.seek);
 }

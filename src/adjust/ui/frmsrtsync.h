@@ -67,7 +67,11 @@ class FrmSrtSync : public QWidget {
     void refresh();
     // The shown line and its neighbours on the waveform, as the session has them now.
     void showOnWave();
-    void showOverlay();
+    // The subtitle over the video, for the lines around the media time around.
+    void showOverlay(double around);
+    static constexpr double kOverlayBefore = 60;
+    static constexpr double kOverlayAfter = 180;
+    double m_overlayFrom = 0, m_overlayTo = -1;  // the span the overlay holds (seconds)
     void showText();
     void showStatus(double seconds);
     bool canRecord() const { return m_session.enabled().testFlag(Timing::Action::MarkStart); }

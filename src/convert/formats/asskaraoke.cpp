@@ -114,11 +114,18 @@ bool readKaraokeText(QStringView text, qint64 lineStart, QList<Syllable>* pieces
     qint64 at = lineStart;
     bool timed = false;
     auto addText = [&](QStringView s) {
+        if (s.isEmpty()) return;
+        QString& into = pieces->isEmpty() ? lead : pieces->last().text;
+        if (!s.contains(u'\\')) {  // nearly every piece: no "\N" or "\h" to turn
+            *plain += s;
+            into += s;
+            return;
+        }
         QString t = s.toString();
         t.replace(QStringLiteral("\\N"), QStringLiteral("\\n"))
             .replace(QStringLiteral("\\h"), QStringLiteral(" "));
         *plain += t;
-        (pieces->isEmpty() ? lead : pieces->last().text) += t;
+        into += t;
     };
     qsizetype i = 0;
     while (i < text.size()) {

@@ -29,6 +29,25 @@ bool lineTimes(QStringView line, qint64* start, qint64* length, qsizetype* bodyS
     return ok1 && ok2 && *start >= 0 && *length >= 0;
 }
 
+// "offset,length,x" as KuGou writes it, two runs of digits and a third field: read without
+// splitting. False for anything else, which the general reading then takes.
+bool plainWordTag(QStringView tag, qint64* offset, qint64* length, bool* a, bool* b) {
+    qsizetype i = 0;
+    qint64 v[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype from = i;
+        while (i < tag.size() && tag[i] >= u'0' && tag[i] <= u'9' && i - from < 12)
+            v[k] = v[k] * 10 + (tag[i++].unicode() - u'0');
+        if (i == from || i >= tag.size() || tag[i] != u',') return false;
+        ++i;
+    }
+    if (findChar(tag, u',', i) >= 0) return false;  // a fourth field
+    *offset = v[0];
+    *length = v[1];
+    *a = *b = true;
+    return true;
+}
+
 // "<offset,length,x>" word tags and the text after each.
 QList<Syllable> words(QStringView body, qint64 lineStart, bool* ok) {
     QList<Syllable> out;
@@ -38,13 +57,14 @@ QList<Syllable> words(QStringView body, qint64 lineStart, bool* ok) {
     while (i < body.size()) {
         const qsizetype open = body.indexOf(u'<', i);
         const qsizetype close = open < 0 ? -1 : tagCloseAt(body, open + 1, u'>');
-        QList<QStringView> f;
-        if (close > open) f = body.mid(open + 1, close - open - 1).split(u',');
         bool a = false, b = false;
         qint64 offset = 0, length = 0;
-        if (f.size() == 3) {
-            offset = f[0].toLongLong(&a);
-            length = f[1].toLongLong(&b);
+        if (close > open && !plainWordTag(body.mid(open + 1, close - open - 1), &offset, &length, &a, &b)) {
+            const QList<QStringView> f = body.mid(open + 1, close - open - 1).split(u',');
+            if (f.size() == 3) {
+                offset = f[0].toLongLong(&a);
+                length = f[1].toLongLong(&b);
+            }
         }
         if (!a || !b) {
             const qsizetype stop = open < 0 ? body.size() : open + 1;

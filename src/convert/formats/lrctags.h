@@ -44,13 +44,19 @@ inline qsizetype timedBodyStart(QStringView line) {
     return readLeadingTimes(line, [](qint64) {});
 }
 
+// A time tag inside a line's text always has minutes and seconds ("01:02.50"): a bare number in
+// brackets ("Part [2]", "Track <2>") is text.
+inline qint64 wordStamp(QStringView t) {
+    return WordTiming::findChar(t, u':') >= 0 ? WordTiming::parseClock(t) : -1;
+}
+
 // Where the first time tag between open and close stands in a line's text; -1 when there is
 // none. For telling a file's kind, which needs no more than one.
 inline qsizetype firstStamp(QStringView text, QChar open, QChar close) {
     for (qsizetype o = WordTiming::findChar(text, open); o >= 0;
          o = WordTiming::findChar(text, open, o + 1)) {
         const qsizetype c = WordTiming::tagCloseAt(text, o + 1, close);
-        if (c >= 0 && WordTiming::parseClock(text.mid(o + 1, c - o - 1)) >= 0) return o;
+        if (c >= 0 && wordStamp(text.mid(o + 1, c - o - 1)) >= 0) return o;
     }
     return -1;
 }
@@ -59,6 +65,8 @@ inline qsizetype firstStamp(QStringView text, QChar open, QChar close) {
 // "[00:01.000]" for verbatim LRC) and the text between them. A bracket that opens no time is text.
 inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) {
     WordTiming::StampRun run;
+    run.stamps.reserve(16);
+    run.pieces.reserve(16);
     // A bracket that opens no time stays in the text, so each piece is one stretch of the line:
     // from just after its stamp to the next stamp.
     qsizetype from = 0;  // where the text after the last stamp begins
@@ -73,7 +81,7 @@ inline WordTiming::StampRun stampsIn(QStringView text, QChar open, QChar close) 
         const qsizetype o = WordTiming::findChar(text, open, i);
         if (o < 0) break;
         const qsizetype c = WordTiming::tagCloseAt(text, o + 1, close);
-        const qint64 at = c < 0 ? -1 : WordTiming::parseClock(text.mid(o + 1, c - o - 1));
+        const qint64 at = c < 0 ? -1 : wordStamp(text.mid(o + 1, c - o - 1));
         if (at < 0) {
             i = o + 1;
             continue;

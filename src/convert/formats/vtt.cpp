@@ -46,10 +46,12 @@ StampRun cueText(QStringView text, QString& plain) {
     StampRun run;
     QList<qsizetype> cuts;  // where in plain each stamp stands
     plain.reserve(text.size());
+    run.stamps.reserve(16);
+    cuts.reserve(16);
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype open = text.indexOf(u'<', i);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(u'>', open + 1);
+        const qsizetype open = findChar(text, u'<', i);
+        const qsizetype close = open < 0 ? -1 : findChar(text, u'>', open + 1);
         if (close < 0) {
             appendUnescaped(plain, text.mid(i));
             break;
@@ -63,6 +65,7 @@ StampRun cueText(QStringView text, QString& plain) {
         i = close + 1;
     }
     const QStringView all(plain);
+    run.pieces.reserve(cuts.size());
     run.lead = all.left(cuts.isEmpty() ? plain.size() : cuts.first());
     for (qsizetype k = 0; k < cuts.size(); ++k)
         run.pieces.append(all.mid(cuts[k], (k + 1 < cuts.size() ? cuts[k + 1] : plain.size()) - cuts[k]));

@@ -113,23 +113,30 @@ void appendNumber(QString& to, qint64 value) {
 
 namespace {
 
-// "m:ss.xx" and "m:ss.xxx" with one to three digits of minutes, the form nearly every stamp
-// has; -1 for any other.
+// "m:ss.xx", "m:ss.xxx" and "h:mm:ss.xxx" with one to three digits in front, the forms nearly
+// every stamp has; -1 for any other.
 qint64 commonClock(QStringView t) {
     auto digit = [&](qsizetype i) {
         const char16_t u = i < t.size() ? t[i].unicode() : 0;
         return u >= u'0' && u <= u'9' ? int(u - u'0') : -1;
     };
-    qsizetype colon = 0;
-    qint64 minutes = 0;
-    for (int d; colon < 3 && (d = digit(colon)) >= 0; ++colon)
-        minutes = minutes * 10 + d;
-    const qsizetype n = t.size() - colon;  // ":ss.xx" or ":ss.xxx"
-    if (colon == 0 || (n != 6 && n != 7) || t[colon] != u':' || t[colon + 3] != u'.') return -1;
-    const int s1 = digit(colon + 1), s2 = digit(colon + 2), f1 = digit(colon + 4), f2 = digit(colon + 5);
-    const int f3 = n == 7 ? digit(colon + 6) : 0;
-    if ((s1 | s2 | f1 | f2 | f3) < 0) return -1;
-    return (minutes * 60 + s1 * 10 + s2) * 1000 + f1 * 100 + f2 * 10 + f3;
+    qsizetype at = 0;
+    qint64 whole = 0;
+    for (int d; at < 3 && (d = digit(at)) >= 0; ++at)
+        whole = whole * 10 + d;
+    if (at == 0) return -1;
+    // Then ":dd" once or twice.
+    for (int fields = 0; fields < 2 && at < t.size() && t[at] == u':'; ++fields) {
+        const int d1 = digit(at + 1), d2 = digit(at + 2);
+        if ((d1 | d2) < 0) return -1;
+        whole = whole * 60 + d1 * 10 + d2;
+        at += 3;
+    }
+    const qsizetype n = t.size() - at;  // ".xx" or ".xxx"
+    if (at < 4 || (n != 3 && n != 4) || t[at] != u'.') return -1;
+    const int f1 = digit(at + 1), f2 = digit(at + 2), f3 = n == 4 ? digit(at + 3) : 0;
+    if ((f1 | f2 | f3) < 0) return -1;
+    return whole * 1000 + f1 * 100 + f2 * 10 + f3;
 }
 
 }  // namespace
@@ -312,19 +319,32 @@ QList<Syllable> equalShares(const QString& text, qint64 startMs, qint64 endMs) {
 }
 
 void sortLines(Lines& lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); });
+    auto earlier = [](const TimedLine& a, const TimedLine& b) { return startMs(a) < startMs(b); };
+    // Nearly every file is in order already; a stable sort would still move every line.
+    if (std::is_sorted(lines.cbegin(), lines.cend(), earlier)) return;
+    std::stable_sort(lines.begin(), lines.end(), earlier);
 }
 
 void pairTranslations(Lines& lines) {
+    // A plain line is the translation of the word-timed line before it when it stands where the
+    // writers put one: at the same stamp, at the end of the last line, or one unit (1 or 10 ms)
+    // before the next line starts. A plain line at any other time is a line of its own.
+    constexpr qint64 kLargestUnitMs = 10;
     Lines out;
     out.reserve(lines.size());
-    for (TimedLine& l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        TimedLine& l = lines[i];
         if (!out.isEmpty() && l.syllables.isEmpty() && !l.text.isEmpty()) {
             TimedLine& prev = out.last();
-            if (!prev.syllables.isEmpty() && prev.translation.isEmpty() && startMs(l) >= startMs(prev)) {
-                prev.translation = l.text;
-                continue;
+            if (!prev.syllables.isEmpty() && prev.translation.isEmpty()) {
+                const qint64 at = startMs(l);
+                const qint64 sungUntil = std::max(endMs(prev), prev.syllables.last().endMs());
+                const qint64 next = i + 1 < lines.size() ? startMs(lines[i + 1]) : -1;
+                const bool beforeNext = next > at && next - at <= kLargestUnitMs;
+                if (at == startMs(prev) || at == sungUntil || beforeNext) {
+                    prev.translation = l.text;
+                    continue;
+                }
             }
         }
         out.append(std::move(l));

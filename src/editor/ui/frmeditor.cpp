@@ -148,6 +148,10 @@ void FrmEditor::buildControls() {
     auto* cmdStartForward = button(this, "CmdStartForward", QStringLiteral("开始 +"));
     auto* cmdEndBack = button(this, "CmdEndBack", QStringLiteral("结束 −"));
     auto* cmdEndForward = button(this, "CmdEndForward", QStringLiteral("结束 +"));
+    auto* cmdLineBack = button(this, "CmdLineBack", QStringLiteral("整句 −"));
+    auto* cmdLineForward = button(this, "CmdLineForward", QStringLiteral("整句 +"));
+    cmdLineBack->setToolTip(QStringLiteral("整句连同逐字时间一起提前"));
+    cmdLineForward->setToolTip(QStringLiteral("整句连同逐字时间一起推后"));
     auto* cmdInsert = button(this, "CmdInsert", QStringLiteral("插入一句"));
     auto* cmdDelete = button(this, "CmdDelete", QStringLiteral("删除本句"));
     auto* cmdSplit = button(this, "CmdSplit", QStringLiteral("拆分本句"));
@@ -156,20 +160,22 @@ void FrmEditor::buildControls() {
     m_cmdRedo = button(this, "CmdRedo", QStringLiteral("重做"));
     auto* cmdReturn = button(this, "CmdReturn", QStringLiteral("返回"));
     row2->addWidget(m_nudge);
-    for (QPushButton* b : {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdInsert, cmdDelete,
-                           cmdSplit, cmdJoin, m_cmdUndo, m_cmdRedo})
+    for (QPushButton* b : {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdLineBack,
+                           cmdLineForward, cmdInsert, cmdDelete, cmdSplit, cmdJoin, m_cmdUndo, m_cmdRedo})
         row2->addWidget(b);
     row2->addStretch();
     row2->addWidget(cmdReturn);
     root->addLayout(row2);
-    m_lineButtons = {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdDelete,
-                     cmdSplit,     cmdJoin,         cmdSave,    m_chkKaraoke,  m_chkRepeat};
+    m_lineButtons = {cmdStartBack, cmdStartForward, cmdEndBack, cmdEndForward, cmdLineBack,  cmdLineForward,
+                     cmdDelete,    cmdSplit,        cmdJoin,    cmdSave,       m_chkKaraoke, m_chkRepeat};
 
     m_strip = new SyllableStrip(this);
     m_strip->setFixedHeight(WaveformStrip::kHeight);
     m_strip->setEditable(true);
+    m_strip->setLineMovable(true);
     m_strip->setTimeFormat([](double seconds) { return Editor::timeText(std::llround(seconds * 1000)); });
-    m_strip->setToolTip(QStringLiteral("拖动本句的开始和结束；逐字打轴时拖动字与字的边界，单击一个字播放它"));
+    m_strip->setToolTip(QStringLiteral(
+        "拖动本句的开始和结束，按住 Shift 拖动整句；逐字打轴时拖动字与字的边界，单击一个字播放它"));
     root->addWidget(m_strip);
 
     m_table = new QTableView(this);
@@ -213,6 +219,8 @@ void FrmEditor::buildControls() {
             [this] { apply(m_session.nudgeStart(nudgeStep())); });
     connect(cmdEndBack, &QPushButton::clicked, this, [this] { apply(m_session.nudgeEnd(-nudgeStep())); });
     connect(cmdEndForward, &QPushButton::clicked, this, [this] { apply(m_session.nudgeEnd(nudgeStep())); });
+    connect(cmdLineBack, &QPushButton::clicked, this, [this] { apply(m_session.nudgeLine(-nudgeStep())); });
+    connect(cmdLineForward, &QPushButton::clicked, this, [this] { apply(m_session.nudgeLine(nudgeStep())); });
     connect(cmdInsert, &QPushButton::clicked, this,
             [this] { apply(m_session.insertAfter(m_session.selected()), false); });
     connect(cmdDelete, &QPushButton::clicked, this,
@@ -249,6 +257,9 @@ void FrmEditor::buildControls() {
         apply(edge == WaveformStrip::Edge::Start ? m_session.setStart(row, ms) : m_session.setEnd(row, ms));
     });
     connect(m_strip, &SyllableStrip::boundaryDragged, this, &FrmEditor::boundaryDragged);
+    connect(m_strip, &SyllableStrip::lineDragged, this, [this](double seconds) {
+        apply(m_session.moveLine(m_session.selected(), std::llround(seconds * 1000)));
+    });
     connect(m_strip, &SyllableStrip::boxClicked, this, &FrmEditor::playSyllable);
     // The song or video loads without the window waiting for it; marks wait for it.
     connect(m_player.get(), &MediaPlayer::mediaLoaded, this, [this](double duration) {

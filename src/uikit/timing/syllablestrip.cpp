@@ -105,7 +105,24 @@ void SyllableStrip::paintEvent(QPaintEvent* event) {
     }
 }
 
+bool SyllableStrip::startsLineMove(const QMouseEvent& event) const {
+    const Segment& c = current();
+    if (!m_lineMovable || !m_boxes.isEmpty() || !event.modifiers().testFlag(Qt::ShiftModifier) ||
+        !c.isSet() || c.end < c.start)
+        return false;
+    // The edges keep their own drag.
+    const double x = event.position().x();
+    return x > xForTime(c.start) + kGrab && x < xForTime(c.end) - kGrab;
+}
+
 void SyllableStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && startsLineMove(*event)) {
+        m_movingLine = true;
+        m_moveOrigin = current();
+        m_moveFrom = timeForX(event->position().x());
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (event->button() != Qt::LeftButton || m_boxes.isEmpty()) return WaveformStrip::mousePressEvent(event);
     const double x = event->position().x();
     const int k = boundaryAt(x);
@@ -123,6 +140,12 @@ void SyllableStrip::mousePressEvent(QMouseEvent* event) {
 }
 
 void SyllableStrip::mouseMoveEvent(QMouseEvent* event) {
+    if (m_movingLine) {
+        // Shown where it would go; never before 0:00.
+        const double by = std::max(timeForX(event->position().x()) - m_moveFrom, -m_moveOrigin.start);
+        setCurrent({m_moveOrigin.start + by, m_moveOrigin.end + by, m_moveOrigin.text});
+        return;
+    }
     if (m_dragging < 0) {
         if (!m_boxes.isEmpty() && boundaryAt(event->position().x()) >= 0) {
             setCursor(Qt::SizeHorCursor);
@@ -137,6 +160,15 @@ void SyllableStrip::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SyllableStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_movingLine && event->button() == Qt::LeftButton) {
+        m_movingLine = false;
+        unsetCursor();
+        const double by = std::max(timeForX(event->position().x()) - m_moveFrom, -m_moveOrigin.start);
+        // The window shows the line where the session put it.
+        setCurrent(m_moveOrigin);
+        if (by != 0) Q_EMIT lineDragged(by);
+        return;
+    }
     if (m_dragging < 0 || event->button() != Qt::LeftButton) return WaveformStrip::mouseReleaseEvent(event);
     mouseMoveEvent(event);
     const int k = m_dragging;

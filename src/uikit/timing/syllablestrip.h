@@ -8,7 +8,8 @@
 // The waveform strip of per-syllable timing: over the sound, the line's syllables as boxes with
 // their text. A boundary between two boxes is dragged as one (the syllable before ends where the
 // one after starts); a click inside a box asks for that syllable to be played. Without boxes it
-// is the plain strip, the current line's edges draggable when editable.
+// is the plain strip, the current line's edges draggable when editable, and with line moving on
+// the whole line dragged with Shift held.
 class SyllableStrip : public WaveformStrip {
     Q_OBJECT
   public:
@@ -27,6 +28,9 @@ class SyllableStrip : public WaveformStrip {
     void setBoxes(const QList<Box>& boxes, const QList<int>& index);
     const QList<Box>& boxes() const { return m_boxes; }
 
+    // Shift and a drag inside the current line (not on its edges) move the whole line.
+    void setLineMovable(bool movable) { m_lineMovable = movable; }
+
     // Boundary k of the line: the start of box k, or the end of the last box for k == count.
     // Where two boxes meet, one boundary; a gap between them has the later box's start as its
     // boundary (the earlier end is drawn, not grabbed).
@@ -42,6 +46,8 @@ class SyllableStrip : public WaveformStrip {
     void boundaryDragged(int syllable, double seconds);
     // The user clicked syllable k (the line's numbering).
     void boxClicked(int syllable);
+    // The whole current line was dragged by seconds (negative: earlier).
+    void lineDragged(double seconds);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,9 +58,14 @@ class SyllableStrip : public WaveformStrip {
   private:
     int syllableOf(int box) const;
     double dragLimit(int k, bool lower) const;
+    bool startsLineMove(const QMouseEvent& event) const;
 
     QList<Box> m_boxes;
     QList<int> m_index;
     int m_dragging = -1;  // the boundary held
     double m_dragTime = 0;
+    bool m_lineMovable = false;
+    bool m_movingLine = false;
+    double m_moveFrom = 0;  // where the line drag was grabbed, seconds
+    Segment m_moveOrigin;   // the line as it stood when grabbed
 };

@@ -40,6 +40,24 @@ class TestFrmSrtSyncOverlay : public QObject {
         QCOMPARE(player->subtitleAt(11.985), QStringLiteral("Two"));
     }
 
+    // A long subtitle is handed over by the stretch around the video's place (the player reads
+    // the whole overlay again at every change): a far line comes when the video gets there.
+    void farLinesComeWhenTheVideoGetsThere() {
+        AdjustUiFixture f;
+        const QString far = f.write(QStringLiteral("长.srt"),
+                                    AdjustUiFixture::sample() + "4\n00:30:00,000 --> 00:30:02,000\nFar\n\n");
+        Window w(f.adjustWindow(far));
+        FakeMediaPlayer* player = f.player();
+        QCOMPARE(player->subtitleAt(10), QStringLiteral("Two"));
+        QCOMPARE(player->subtitleAt(1801), QString());
+        child<QPushButton>(*w, "ChkAuto")->click();  // no loop back to line 1
+        player->setPosition(1800.5);
+        frame(*w);
+        QCOMPARE(player->subtitleAt(1801), QStringLiteral("Far"));
+        // The shown line is always there, wherever the video is.
+        QCOMPARE(player->subtitleAt(6), QStringLiteral("你好\nWorld"));
+    }
+
     void showsTheTextAsTyped() {
         AdjustUiFixture f;
         Window w(f.adjustWindow());

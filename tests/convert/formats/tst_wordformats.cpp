@@ -315,6 +315,28 @@ class TestWordFormats : public QObject {
             << QStringList{QStringLiteral("0 长城 +2")};
         QTest::newRow("enhanced") << QByteArray("[00:06.47]<00:06.47>And <00:07.67>all <00:07.94>\n")
                                   << QStringList{"6470 And all +2"};
+        // A plain line is a translation only where a writer puts one.
+        QTest::newRow("enhanced, a plain line later is a line")
+            << QByteArray("[00:01.00]<00:01.00>w<00:01.50>x<00:02.00>\r\n[00:10.00]last\r\n")
+            << QStringList{"1000 wx +2", "10000 last"};
+        QTest::newRow("verbatim, a plain line later is a line")
+            << QByteArray("[00:01.00]a[00:02.00]\n[00:10.00]last\n")
+            << QStringList{"1000 a +1", "10000 last"};
+        QTest::newRow("enhanced, translations at the stamp and before the next")
+            << QByteArray(
+                   "[00:01.00]<00:01.00>w<00:02.00>\n[00:01.00]one\n"
+                   "[00:03.00]<00:03.00>x<00:04.00>\n[00:04.99]two\n[00:05.00]<00:05.00>y<00:06.00>\n")
+            << QStringList{"1000 w +1 /one", "3000 x +1 /two", "5000 y +1"};
+        QTest::newRow("a second tag later than the next line")
+            << QByteArray("[00:01.00]see you at [02:00]\n[00:10.00]last\n")
+            << QStringList{"1009 see you at", "10009 last", "120009 "};
+        // A bare number in brackets is text, not a stamp.
+        QTest::newRow("a number in square brackets")
+            << QByteArray("[00:00.50]first\n[00:01.00]Part [2]\n[00:10.00]last\n")
+            << QStringList{"509 first", "1009 Part [2]", "10009 last"};
+        QTest::newRow("a number in angle brackets")
+            << QByteArray("[00:01.00]Track <2> ok\n[00:02.00]<1>\xe7\xac\xac\xe4\xb8\x80\n")
+            << QStringList{"1009 Track <2> ok", QStringLiteral("2009 <1>第一")};
     }
     void lrcKindByContent() {
         QFETCH(QByteArray, bytes);
@@ -334,6 +356,7 @@ class TestWordFormats : public QObject {
             const TimedLine& l = doc.line(i);
             QString s = QString::number(startMs(l)) + u' ' + l.text.trimmed();
             if (!l.syllables.isEmpty()) s += QStringLiteral(" +%1").arg(l.syllables.size());
+            if (!l.translation.isEmpty()) s += QStringLiteral(" /") + l.translation;
             got << s;
         }
         QCOMPARE(got, lines);
@@ -555,6 +578,10 @@ class TestWordFormats : public QObject {
         QTest::newRow("mm:ss.xxx") << "01:02.345" << qint64(62345);
         QTest::newRow("tenths") << "1.5" << qint64(1500);
         QTest::newRow("hours") << "1:00:00.000" << qint64(3600000);
+        QTest::newRow("three digits of minutes") << "123:45.67" << qint64(7425670);
+        QTest::newRow("hours, hundredths") << "01:02:03.45" << qint64(3723450);
+        QTest::newRow("one digit of seconds") << "1:2.34" << qint64(62340);
+        QTest::newRow("spaces around") << " 00:01.50 " << qint64(1500);
         QTest::newRow("no fraction") << "00:05" << qint64(5000);
         QTest::newRow("four digits cut to milliseconds") << "00:01.2349" << qint64(1234);
         QTest::newRow("letters") << "la:zh" << qint64(-1);

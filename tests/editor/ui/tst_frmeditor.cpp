@@ -336,6 +336,20 @@ void TstFrmEditor::stripDragsEdgesAndBoundaries() {
     drag(3.0, 3.4);
     QVERIFY(near(Editor::endMs(x.w->session().lines()[0]), 3400));
     QCOMPARE(x.w->session().historyDone(), 2);
+    // With Shift the whole line goes, its length kept; without it a click inside only seeks.
+    const qint64 length = Editor::durationMs(x.w->session().lines()[0]);
+    const qint64 startBefore = Editor::startMs(x.w->session().lines()[0]);
+    QTest::mousePress(strip, Qt::LeftButton, Qt::ShiftModifier, at(2.0));
+    QTest::mouseMove(strip, at(2.5));
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::ShiftModifier, at(2.5));
+    const Editor::Line& moved = x.w->session().lines()[0];
+    QVERIFY2(near(Editor::startMs(moved), startBefore + 500),
+             qPrintable(QString::number(Editor::startMs(moved))));
+    QCOMPARE(Editor::durationMs(moved), length);
+    QCOMPARE(x.w->session().historyDone(), 3);
+    QCOMPARE(x.w->session().historyCaptions().back(), QStringLiteral("移动第 1 句"));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, at(2.0));
+    QCOMPARE(x.w->session().historyDone(), 3);
 
     // 逐字打轴: the syllables as boxes; a boundary moves both syllables that share it.
     child<QPushButton>(*x.w, "ChkKaraoke")->click();
