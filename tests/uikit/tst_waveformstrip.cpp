@@ -381,13 +381,16 @@ void TstWaveformStrip::framesOnlyWhilePlaying() {
 // strip does: the wave, the line's shade and text, the ruler and the playhead.
 void TstWaveformStrip::partOfTheStripPaintsAsTheWhole() {
     StripFixture f(loudSong());
-    f.strip.setCurrent({3.2, 4.6, QStringLiteral("第一句")});
+    f.strip.setNeighbours({3.2, 4.6, {}}, {});
+    f.strip.setCurrent({6.0, 8.0, QStringLiteral("the line over silence")});
     f.at(4.0);
     f.strip.tick();
     const QImage whole = f.strip.grab().toImage();
     for (const QRect& part :
          {QRect(395, 0, 12, WaveformStrip::kHeight), QRect(0, 0, 1, WaveformStrip::kHeight),
-          QRect(318, 0, 7, WaveformStrip::kHeight), QRect(990, 0, 10, WaveformStrip::kHeight)}) {
+          QRect(318, 0, 7, WaveformStrip::kHeight), QRect(990, 0, 10, WaveformStrip::kHeight),
+          // inside the ruler's "00:04" and the line's text, away from where each begins
+          QRect(420, 0, 6, WaveformStrip::kHeight), QRect(630, 0, 5, WaveformStrip::kHeight)}) {
         QImage image(whole.size(), whole.format());
         image.fill(Qt::magenta);
         f.strip.render(&image, part.topLeft(), QRegion(part));  // the part lands at the offset

@@ -196,7 +196,7 @@ QString WaveformStrip::statusText() const {
     return {};
 }
 
-void WaveformStrip::paintRuler(QPainter& p, int height) const {
+void WaveformStrip::paintRuler(QPainter& p, int height, const QRect& dirty) const {
     p.fillRect(0, 0, width(), height, kRulerBackground);
     const QFontMetrics fm = fontMetrics();
     const int labelWidth = fm.horizontalAdvance(formatTime(std::max(mediaLength(), 60.0))) + 16;
@@ -218,12 +218,15 @@ void WaveformStrip::paintRuler(QPainter& p, int height) const {
         p.drawLine(x, height - 4, x, height - 1);
         // A format coarser than the step (whole seconds at 0.2 s) writes each time once.
         const QString label = formatTime(t);
-        if (label != last) p.drawText(x + 2, fm.ascent() + 1, label);
+        // Shaping a label costs more than the rest of a frame: only those in the repainted part.
+        if (label != last && x + 2 <= dirty.right() && x + labelWidth >= dirty.left())
+            p.drawText(x + 2, fm.ascent() + 1, label);
         last = label;
     }
 }
 
-void WaveformStrip::paintSegment(QPainter& p, const Segment& s, const QRect& area, bool current) const {
+void WaveformStrip::paintSegment(QPainter& p, const Segment& s, const QRect& area, bool current,
+                                 const QRect& dirty) const {
     if (!s.isSet()) return;
     const double end = s.end >= 0 ? s.end : std::max(s.start, position());
     const int x0 = int(std::floor(xForTime(s.start)));
@@ -238,6 +241,7 @@ void WaveformStrip::paintSegment(QPainter& p, const Segment& s, const QRect& are
     if (!s.text.isEmpty()) {
         const int left = std::max(x0, 0) + 3;
         const int room = std::max(80, x1 - left - 3);
+        if (left > dirty.right() || left + room < dirty.left()) return;
         p.setPen(kStatusText);
         p.drawText(left, area.top() + fontMetrics().ascent() + 2,
                    fontMetrics().elidedText(s.text, Qt::ElideRight, room));
@@ -273,12 +277,12 @@ void WaveformStrip::paintEvent(QPaintEvent* event) {
     p.fillRect(dirty, kBackground);
     const int ruler = m_overview ? 0 : fontMetrics().height() + 4;
     const QRect area(0, ruler, width(), height() - ruler);
-    if (ruler) paintRuler(p, ruler);
-    paintSegment(p, m_before, area, false);
-    paintSegment(p, m_after, area, false);
+    if (ruler) paintRuler(p, ruler, dirty);
+    paintSegment(p, m_before, area, false, dirty);
+    paintSegment(p, m_after, area, false, dirty);
     Segment current = m_current;
     if (m_dragging) (m_dragEdge == Edge::Start ? current.start : current.end) = m_dragTime;
-    paintSegment(p, current, area, true);
+    paintSegment(p, current, area, true, dirty);
     paintWave(p, area, dirty.left(), dirty.right());
     const double pos = position();
     if (pos >= 0) {

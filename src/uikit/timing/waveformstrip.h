@@ -101,9 +101,10 @@ class WaveformStrip : public QWidget {
     double clampStart(double start) const;
     bool nearEdge(double x, Edge* edge) const;
     QString formatTime(double seconds) const;
-    void paintRuler(class QPainter& p, int height) const;
+    void paintRuler(class QPainter& p, int height, const QRect& dirty) const;
     void paintWave(QPainter& p, const QRect& area, int left, int right) const;
-    void paintSegment(QPainter& p, const Segment& s, const QRect& area, bool current) const;
+    void paintSegment(QPainter& p, const Segment& s, const QRect& area, bool current,
+                      const QRect& dirty) const;
 
     WaveformPeaks m_peaks;
     QPointer<WaveformPeaks> m_shown;
