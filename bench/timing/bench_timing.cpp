@@ -10,7 +10,7 @@
 // The media time at an instant is mpv's own: a line through its position reports around that
 // instant (MediaTruth), never a position read that may be 50 ms old.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing [presses=20]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_timing [presses=20 [window]]
 //
 // With "cpu [seconds=30] [window]" instead: the CPU each timing window (or the one named) costs
 // (this process, libmpv's threads included) while its media plays and while it is paused, with
@@ -160,7 +160,7 @@ int waitRun(TimingBench& bench, const QString& video, double seconds) {
     MediaPlayer* player = bench.lastPlayer();
     player->setRate(2.0);
     pump(1000);
-    Figures length, position, seek;
+    Figures length, position, seek, subtitle;
     const auto timed = [](Figures& f, const auto& call) {
         const double from = steadySeconds();
         call();
@@ -174,6 +174,8 @@ int waitRun(TimingBench& bench, const QString& video, double seconds) {
         if (steadySeconds() >= nextSeek) {
             const double to = 20 + QRandomGenerator::global()->bounded(60.0);
             timed(seek, [&] { player->setCurrentPosition(to); });
+            // As SRT Step 2 does after an end mark: the seek back, then the new subtitle.
+            timed(subtitle, [&] { player->showSubtitle({{0, to + 1, QString::number(to)}}); });
             nextSeek += 0.5;
         }
         pump(5);
@@ -183,6 +185,7 @@ int waitRun(TimingBench& bench, const QString& video, double seconds) {
     out << "| duration() | " << length.summary(3) << " |" << Qt::endl;
     out << "| currentPosition() | " << position.summary(3) << " |" << Qt::endl;
     out << "| setCurrentPosition() | " << seek.summary(3) << " |" << Qt::endl;
+    out << "| showSubtitle() right after it | " << subtitle.summary(3) << " |" << Qt::endl;
     return 0;
 }
 
@@ -243,9 +246,12 @@ int main(int argc, char** argv) {
     if (lost) return pressRun(bench, song, video, lossPresses, only);
     if (waits) return waitRun(bench, video, 15);
 
+    // "bench_timing 20 FrmSrt_2": the marks of that window only.
+    const QString onlyMarks = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     out << "## Marks: |mark − media time at the press| and signed, media ms" << Qt::endl;
     out << "| window, speed | abs | signed |" << Qt::endl << "|---|---|---|" << Qt::endl;
     for (const auto& window : timingWindows()) {
+        if (!onlyMarks.isEmpty() && onlyMarks != QLatin1String(window->name())) continue;
         for (const double speed : {1.0, 0.5, 2.0}) {
             const WindowRun run =
                 runWindow(bench, *window, window->wantsVideo() ? video : song, speed, presses, 0.0);
@@ -254,6 +260,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!onlyMarks.isEmpty()) return 0;
     out << Qt::endl << "## Calibration: F9 a steady 180 ms after each beat" << Qt::endl;
     const CalibrationRun calibration = calibrateLate(bench, 0.180);
     out << "presses went out " << Figures{calibration.trueLateMs}.summary(1) << " after their beats"

@@ -8,10 +8,9 @@
 
 #include "common/textfile.h"
 #include "make/linelist.h"
+#include "make/linetiming.h"
 #include "make/makefiles.h"
 #include "make/maketime.h"
-#include "timing/history.h"
-#include "timing/session.h"
 
 // One stamped line: its start and its text.
 struct StampedLine {
@@ -46,22 +45,19 @@ inline const QString kLrcInsertTitle = QStringLiteral("请输入歌词");
 // Inputs: Next (stamp at seconds), Undo, Redo, SeekBack / SeekForward (seconds: where the media
 // stands, amount: how far). Ready while a song is loaded and the end marker is not reached; a
 // stamp on the end marker completes the work (the song stops, 下一步 opens).
-class LrcTapSession : public Timing::Session {
+class LrcTapSession : public LineTimingSession<LrcStamp> {
   public:
     // stamps: the wizard's stamp journal "makelrc2.tmp", which must outlive the session.
-    explicit LrcTapSession(Journal* stamps)
-        : Timing::Session(Timing::Precision::Centisecond, Timing::JournalSink(stamps)) {}
+    explicit LrcTapSession(Journal* stamps) : LineTimingSession(Timing::Precision::Centisecond, stamps, 0) {}
     // A session with a stamp journal of its own at stampFilePath.
     explicit LrcTapSession(QString stampFilePath)
-        : LrcTapSession(std::make_unique<Journal>(std::move(stampFilePath), Journal::fixedRecords(4))) {}
+        : LineTimingSession(Timing::Precision::Centisecond,
+                            std::make_unique<Journal>(std::move(stampFilePath), Journal::fixedRecords(4)),
+                            0) {}
 
     Timing::Step handle(const Timing::Input& input) override;
     Timing::Phase phase() const override;
     Timing::Actions enabled() const override;
-    int lineCount() const override { return lineTotal(); }
-    int currentLine() const override { return m_currentLine; }
-    QStringList historyCaptions() const override { return m_history.captions(); }
-    qsizetype historyDone() const override { return m_history.done(); }
 
     // Loading: Step 1's lines, blank runs folded (foldBlankLines).
     void load(const QStringList& step1Lines);
@@ -74,9 +70,7 @@ class LrcTapSession : public Timing::Session {
     bool journalInStep() const { return journal().pending() == 0; }
     bool rewriteJournal(QString* error = nullptr) { return sink().replace(m_stampFileLines, 0, error); }
 
-    int lineTotal() const { return m_table.total(); }
     int stampedCount() const { return int(m_stamps.size()); }
-    const LineTable& table() const { return m_table; }
     const QList<LrcStamp>& stamps() const { return m_stamps; }
     // Lines 1 … stampedCount() with their stamps and current texts.
     QList<StampedLine> stampedLines() const;
@@ -122,17 +116,12 @@ class LrcTapSession : public Timing::Session {
     void rewindTo(double seconds) override { rewind(seconds); }
 
   private:
-    explicit LrcTapSession(std::unique_ptr<Journal> own) : LrcTapSession(own.get()) {
-        m_ownJournal = std::move(own);
-    }
     Timing::Step stampStep(double seconds);
     void stampLine(const LrcStamp& time);
     // The journal after stamps were taken away: written whole.
     void cutJournal();
 
-    std::unique_ptr<Journal> m_ownJournal;
-    // One entry per stamp, its time, so that redo gives the same stamp back.
-    Timing::History<LrcStamp> m_history;
+    // m_history: one entry per stamp, its time, so that redo gives the same stamp back.
     bool m_completed = false;
     // Resumed with every line stamped: 下一步 is open at once.
     bool m_finishOpen = false;
@@ -141,8 +130,6 @@ class LrcTapSession : public Timing::Session {
     // (lines are only inserted or deleted after the current one), so stamping appends and
     // rewinding truncates.
     QStringList m_stampFileLines;
-    LineTable m_table;
     QList<LrcStamp> m_stamps;
-    int m_currentLine = 0;
     LrcStamp m_displayed;
 };

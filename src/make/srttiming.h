@@ -8,10 +8,9 @@
 
 #include "common/textfile.h"
 #include "make/linelist.h"
+#include "make/linetiming.h"
 #include "make/makefiles.h"
 #include "make/maketime.h"
-#include "timing/history.h"
-#include "timing/session.h"
 
 // One SRT block: number, "start --> end", the text (one line per line of a multi-line text)
 // and an empty line.
@@ -20,6 +19,12 @@ QStringList srtBlock(qint64 number, const SrtStamp& start, const SrtStamp& end, 
 struct SrtMarks {
     SrtStamp start;
     SrtStamp end;
+};
+
+// One mark as SrtTimingSession's history keeps it: a start or an end, and its time.
+struct SrtMark {
+    bool end = false;
+    SrtStamp time;
 };
 
 inline const QString kSrtTimingDone = QStringLiteral("SRT字幕文件制作完成，请单击“完成”按钮以保存");
@@ -36,22 +41,19 @@ inline const QString kSrtWriteError = QStringLiteral("SRT文件写入错误！")
 // Inputs: MarkStart / MarkEnd (seconds: the mark; position: the media now), Undo, Redo,
 // SeekBack / SeekForward (seconds: the media now, amount: how far). Ready while media is loaded;
 // Marked between a start and its end; Complete after the last line's end.
-class SrtTimingSession : public Timing::Session {
+class SrtTimingSession : public LineTimingSession<SrtMark> {
   public:
     // trace: the wizard's progress trace "makesrt2.tmp", which must outlive the session.
-    explicit SrtTimingSession(Journal* trace)
-        : Timing::Session(Timing::Precision::Millisecond, Timing::JournalSink(trace)) {}
+    explicit SrtTimingSession(Journal* trace) : LineTimingSession(Timing::Precision::Millisecond, trace, 1) {}
     // A session with a trace of its own at traceFilePath.
     explicit SrtTimingSession(QString traceFilePath)
-        : SrtTimingSession(std::make_unique<Journal>(std::move(traceFilePath), Journal::fixedRecords(9))) {}
+        : LineTimingSession(Timing::Precision::Millisecond,
+                            std::make_unique<Journal>(std::move(traceFilePath), Journal::fixedRecords(9)),
+                            1) {}
 
     Timing::Step handle(const Timing::Input& input) override;
     Timing::Phase phase() const override;
     Timing::Actions enabled() const override;
-    int lineCount() const override { return lineTotal(); }
-    int currentLine() const override { return m_currentLine; }
-    QStringList historyCaptions() const override { return m_history.captions(); }
-    qsizetype historyDone() const override { return m_history.done(); }
 
     // Loading: Step 1's lines with blank runs folded; line 1 is to be marked.
     void load(const QStringList& step1Lines);
@@ -59,10 +61,8 @@ class SrtTimingSession : public Timing::Session {
     // after the last line in the trace. false (nothing loaded) when the trace does not parse.
     bool restore(const QStringList& lines, const QStringList& traceFileLines);
 
-    int lineTotal() const { return m_table.total(); }
     // Lines counted as finished (both marks taken).
     int stampedCount() const { return m_stampedCount; }
-    const LineTable& table() const { return m_table; }
     SrtMarks marks(int place) const;
     // Label2 is black between a start mark and its end mark.
     bool awaitingEnd() const { return m_awaitingEnd; }
@@ -116,13 +116,7 @@ class SrtTimingSession : public Timing::Session {
     void rewindTo(double seconds) override { rewind(seconds); }
 
   private:
-    struct Mark {
-        bool end = false;
-        SrtStamp time;
-    };
-    explicit SrtTimingSession(std::unique_ptr<Journal> own) : SrtTimingSession(own.get()) {
-        m_ownJournal = std::move(own);
-    }
+    using Mark = SrtMark;
     void applyStart(const SrtStamp& time);
     EndResult applyEnd(const SrtStamp& time);
     static QString caption(const Mark& m, int line);
@@ -135,15 +129,11 @@ class SrtTimingSession : public Timing::Session {
     }
     void appendTraceRecord(QStringList& out, int place) const;
 
-    std::unique_ptr<Journal> m_ownJournal;
-    Timing::History<Mark> m_history;
     // The trace's lines as last written; extended by one record per end mark unless a change
     // touched a line it already holds.
     QStringList m_traceLines;
     bool m_traceStale = false;
-    LineTable m_table;
     QList<SrtMarks> m_marks;  // place p at index p − 1, grown on demand
-    int m_currentLine = 1;
     int m_stampedCount = 0;
     bool m_awaitingEnd = false;
     bool m_completed = false;

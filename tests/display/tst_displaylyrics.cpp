@@ -290,6 +290,10 @@ void TstDisplayLyrics::opensWhatTheConverterReads_data() {
                "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
                "Text\r\nDialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,{\\k14}a{\\kf31}b\r\n")
         << QStringList{"1=ab"} << "a@1000-1140 b@1140-1450";
+    QTest::newRow("ksc")
+        << "k.ksc"
+        << QByteArray("karaoke.add('00:01.000', '00:02.000', '[\xe5\xa4\x9c][\xe9\xa3\x8e]', '500,500');\r\n")
+        << QStringList{"1=夜风"} << "夜@1000-1500 风@1500-2000";
     QTest::newRow("srt, two text lines shown as one")
         << "s.srt" << QByteArray("1\r\n00:00:02,500 --> 00:00:04,000\r\nOne\r\nTwo\r\n\r\n")
         << QStringList{"2.5=One Two"} << "";

@@ -17,23 +17,50 @@ StampRun stamps(QStringView line) {
 
 }  // namespace
 
-bool lineLooksLike(QStringView line) {
+namespace {
+
+// The stamp that closes a line of verbatim shape, or -1 for any other line. Text, then a time tag
+// after it, and the line closed by a tag. A plain lyric may put tags apart by a blank
+// ("[00:12.00] [01:30.50]Chorus") or a second line's tag in the middle ("Let it be[02:01.40]ADLIB"):
+// both are ordinary lines, not character ends.
+qint64 closingStamp(QStringView line) {
     const qsizetype body = LrcTags::timedBodyStart(line);
-    if (body < 0) return false;
+    if (body < 0) return -1;
     const StampRun run = stamps(line.mid(body));
-    // Text, then a time tag after it, and the line closed by a tag. A plain lyric may put tags
-    // apart by a blank ("[00:12.00] [01:30.50]Chorus") or a second line's tag in the middle
-    // ("Let it be[02:01.40]ADLIB"): both are ordinary lines, not character ends.
-    return !run.stamps.isEmpty() && !run.lead.trimmed().isEmpty() && run.pieces.last().trimmed().isEmpty();
+    const bool shape =
+        !run.stamps.isEmpty() && !run.lead.trimmed().isEmpty() && run.pieces.last().trimmed().isEmpty();
+    return shape ? run.stamps.last() : -1;
+}
+
+// The first time of the next timed line after lines[i], or -1.
+qint64 nextLineStart(const QStringList& lines, qsizetype i) {
+    for (++i; i < lines.size(); ++i) {
+        const LrcTags::Timed t = LrcTags::leadingTimes(lines[i]);
+        if (!t.times.isEmpty()) return t.times.first();
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool lineLooksLike(const QStringList& lines, qsizetype i) {
+    const qint64 closing = closingStamp(lines[i]);
+    if (closing < 0) return false;
+    // A line's end after the next line has begun is a plain line's second tag ("see you at
+    // [02:00]" before a line at 0:10), not the end of its last character.
+    const qint64 next = nextLineStart(lines, i);
+    return next < 0 || closing <= next;
 }
 
 bool looksLike(const QStringList& lines) {
     // A verbatim line has its own tag and at least one more after its text: a plain lyric's
     // lines, with one tag or none, are passed over without parsing them.
-    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         const qsizetype first = line.indexOf(u'[');
-        return first >= 0 && line.indexOf(u'[', first + 1) >= 0 && lineLooksLike(line);
-    });
+        if (first >= 0 && line.indexOf(u'[', first + 1) >= 0 && lineLooksLike(lines, i)) return true;
+    }
+    return false;
 }
 
 bool read(const QStringList& lines, SubtitleDocument& doc) {

@@ -17,7 +17,7 @@ QStringList write(const SubtitleDocument& doc, const WordTiming::WriteOptions& o
 
 // Whether an LRC file holds time tags after text ("[t]字[t]").
 bool looksLike(const QStringList& lines);
-// The same for one line.
-bool lineLooksLike(QStringView line);
+// The same for lines[i] (the next timed line tells a closing stamp from a plain line's second tag).
+bool lineLooksLike(const QStringList& lines, qsizetype i);
 
 }  // namespace Vlrc

@@ -220,7 +220,8 @@ enum class LrcKind { Plain, Enhanced, Verbatim };
 // nearly all of a plain lyric.
 LrcKind lrcKind(const QStringList& lines) {
     bool verbatim = false;
-    for (const QString& line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         bool angle = false;
         int brackets = 0;
         for (QChar c : line) {
@@ -230,7 +231,7 @@ LrcKind lrcKind(const QStringList& lines) {
             brackets += u == u'[';
         }
         if (angle && Elrc::lineLooksLike(line)) return LrcKind::Enhanced;
-        if (!verbatim && brackets >= 2) verbatim = Vlrc::lineLooksLike(line);
+        if (!verbatim && brackets >= 2) verbatim = Vlrc::lineLooksLike(lines, i);
     }
     return verbatim ? LrcKind::Verbatim : LrcKind::Plain;
 }

@@ -327,7 +327,7 @@ void sortLines(Lines& lines) {
 
 void pairTranslations(Lines& lines) {
     // A plain line is the translation of the word-timed line before it when it stands where the
-    // writers put one: at the same stamp, while that line is sung, or one unit (1 or 10 ms)
+    // writers put one: at the same stamp, at the end of the last line, or one unit (1 or 10 ms)
     // before the next line starts. A plain line at any other time is a line of its own.
     constexpr qint64 kLargestUnitMs = 10;
     Lines out;
@@ -341,7 +341,7 @@ void pairTranslations(Lines& lines) {
                 const qint64 sungUntil = std::max(endMs(prev), prev.syllables.last().endMs());
                 const qint64 next = i + 1 < lines.size() ? startMs(lines[i + 1]) : -1;
                 const bool beforeNext = next > at && next - at <= kLargestUnitMs;
-                if (at >= startMs(prev) && (at <= sungUntil || beforeNext)) {
+                if (at == startMs(prev) || at == sungUntil || beforeNext) {
                     prev.translation = l.text;
                     continue;
                 }

@@ -327,6 +327,9 @@ class TestWordFormats : public QObject {
                    "[00:01.00]<00:01.00>w<00:02.00>\n[00:01.00]one\n"
                    "[00:03.00]<00:03.00>x<00:04.00>\n[00:04.99]two\n[00:05.00]<00:05.00>y<00:06.00>\n")
             << QStringList{"1000 w +1 /one", "3000 x +1 /two", "5000 y +1"};
+        QTest::newRow("a second tag later than the next line")
+            << QByteArray("[00:01.00]see you at [02:00]\n[00:10.00]last\n")
+            << QStringList{"1009 see you at", "10009 last", "120009 "};
         // A bare number in brackets is text, not a stamp.
         QTest::newRow("a number in square brackets")
             << QByteArray("[00:00.50]first\n[00:01.00]Part [2]\n[00:10.00]last\n")
