@@ -42,7 +42,8 @@ class ListenSession : public Timing::Session {
     const ListenSpan& span() const { return m_now.span; }
 
   protected:
-    ListenSession(Timing::Precision precision, QString zeroBox, Timing::JournalSink journal = {})
+    ListenSession(Timing::Precision precision, QString zeroBox,
+                  Timing::JournalSink journal = Timing::JournalSink())
         : Timing::Session(precision, std::move(journal)), m_zero(std::move(zeroBox)) {
         m_now.startBox = m_now.endBox = m_zero;
     }

@@ -74,7 +74,14 @@ qint64 karaokeTag(QStringView block, qsizetype i, qsizetype* after) {
         ++d;
     if (d == j || d - j > 8) return -1;
     *after = d;
-    return block.mid(j, d - j).toLongLong();
+    // Digits of other scripts pass isDigit() but read as no number: 0, as toLongLong gives.
+    qint64 v = 0;
+    for (qsizetype k = j; k < d; ++k) {
+        const char16_t u = block[k].unicode();
+        if (u < u'0' || u > u'9') return 0;
+        v = v * 10 + (u - u'0');
+    }
+    return v;
 }
 
 QString eventText(const QString& text) {
@@ -113,29 +120,30 @@ bool readKaraokeText(QStringView text, qint64 lineStart, QList<Syllable>* pieces
     QString lead;
     qint64 at = lineStart;
     bool timed = false;
+    // plain is wanted only for an event without karaoke tags: once one is seen, it stops growing.
     auto addText = [&](QStringView s) {
         if (s.isEmpty()) return;
         QString& into = pieces->isEmpty() ? lead : pieces->last().text;
-        if (!s.contains(u'\\')) {  // nearly every piece: no "\N" or "\h" to turn
-            *plain += s;
+        if (findChar(s, u'\\') < 0) {  // nearly every piece: no "\N" or "\h" to turn
+            if (!timed) *plain += s;
             into += s;
             return;
         }
         QString t = s.toString();
         t.replace(QStringLiteral("\\N"), QStringLiteral("\\n"))
             .replace(QStringLiteral("\\h"), QStringLiteral(" "));
-        *plain += t;
+        if (!timed) *plain += t;
         into += t;
     };
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype open = text.indexOf(u'{', i);
+        const qsizetype open = findChar(text, u'{', i);
         if (open < 0) {
             addText(text.mid(i));
             break;
         }
         addText(text.mid(i, open - i));
-        const qsizetype close = text.indexOf(u'}', open + 1);
+        const qsizetype close = findChar(text, u'}', open + 1);
         if (close < 0) break;  // an unclosed block hides the rest, as renderers do
         const QStringView block = text.mid(open + 1, close - open - 1);
         for (qsizetype k = 0; k < block.size(); ++k) {

@@ -18,7 +18,8 @@ QStringList write(const SubtitleDocument& doc, const WordTiming::WriteOptions& o
 // Whether an SSA/ASS file times any event with karaoke tags.
 bool looksLike(const QStringList& lines);
 
-// The pieces of one event's text, starting at lineStart; false when it has no karaoke tag.
+// The pieces of one event's text, starting at lineStart; false when it has no karaoke tag, and
+// then plain is the event's text.
 bool readKaraokeText(QStringView text, qint64 lineStart, QList<Syllable>* pieces, QString* plain);
 
 }  // namespace AssKaraoke
