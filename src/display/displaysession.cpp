@@ -148,7 +148,7 @@ Step DisplaySession::handle(const Timing::Input& in) {
     }
 }
 
-Step DisplaySession::jump(double t, double mediaTime) {
+Step DisplaySession::jump(double t) {
     if (!(t > 0)) return refuse();  // a jump to 0 is made with Stop
     // Forward and back again lands on t, through the seeks, which resynchronise the lines from
     // the target instead of from a position the player may not report yet (clock mode: the step

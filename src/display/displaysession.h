@@ -67,8 +67,8 @@ class DisplaySession : public Timing::Session {
     // Whether frames move anything now: media mode from the first start or seek until the song
     // ends, clock mode while the clock runs.
     bool following() const;
-    // 跳转到...: t seconds (nothing for t ≤ 0); mediaTime as for frame().
-    Timing::Step jump(double t, double mediaTime);
+    // 跳转到...: t seconds (nothing for t ≤ 0).
+    Timing::Step jump(double t);
 
     Timing::Step handle(const Timing::Input& input) override;
     Timing::Phase phase() const override;

@@ -61,7 +61,7 @@ struct Input {
     // relative to it (SRT's end mark goes 2 s back from there).
     double position = 0;
     int line = 0;
-    QString text;
+    QString text = {};
 };
 
 // A message to show, and how.

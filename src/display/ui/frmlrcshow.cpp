@@ -434,7 +434,7 @@ void FrmLrcShow::cmdJumpClick() {
     // Taken at single precision on purpose: 12.3 becomes 12.30000019, a hair past the typed time,
     // so that a line tagged [00:12.30] counts as reached rather than as the next one.
     const double t = float(Numbers::leadingNumber(answer));
-    const Timing::Step step = m_session.jump(t, m_mediaClock->now());
+    const Timing::Step step = m_session.jump(t);
     if (step.refused) return;  // a jump to 0 is made with Stop
     if (step.seek) m_player->setCurrentPosition(*step.seek);
     m_lblNow->setText(formatDisplayTime(m_session.frameTime()));

@@ -281,12 +281,10 @@ void FrmSrtMake_2::showStatus() {
 void FrmSrtMake_2::refresh() {
     m_txtStart->setText(m_session.startBox());
     m_txtEnd->setText(m_session.endBox());
-    const bool marked = m_session.phase() == Timing::Phase::Marked;
     Timing::enableFrom(m_session.enabled(), {{m_cmdStart, Timing::Action::MarkStart},
                                              {m_cmdEnd, Timing::Action::MarkEnd},
                                              {m_cmdLyricOK, Timing::Action::Next},
                                              {m_cmdUndo, Timing::Action::Undo}});
-    // The marked span repeats while its subtitle is typed.
     showStatus();
     showOverlay();
     MakeKeys::showHistory(*m_cmdUndo, m_session);
