@@ -10,7 +10,7 @@
 #include "common/textfile.h"
 #include "convert/driver.h"
 #include "convert/formats/elrc.h"
-#include "convert/formats/vlrc.h"
+#include "convert/formats/wordformats.h"
 #include "convert/formattable.h"
 #include "convert/subtitledocument.h"
 
@@ -42,7 +42,7 @@ bool DisplayLyrics::open(const QString& path) {
         const TextFile::ReadResult r = TextFile::read(path);
         // A stamp before every word ("[00:01.00]夜[00:01.50]风") is for the converter's reader;
         // any other LRC is read as this window always read it.
-        if (!(r.ok && Vlrc::looksLike(r.lines) && !Elrc::looksLike(r.lines))) {
+        if (!(r.ok && WordFormats::lrcKind(r.lines) == WordFormats::LrcKind::Verbatim)) {
             m_refusal = TextFile::refusalMessage(r.failure);
             const bool ok = r.ok && load(r.lines);
             if (!ok) m_message = m_refusal.isEmpty() ? kBadLyrics : m_refusal;
@@ -162,7 +162,7 @@ bool DisplayLyrics::load(const QStringList& fileLines) {
             if (e.minutes < 0) e.minutes = e.seconds = e.hundredths = 0;
         }
     }
-    const bool wordTimed = Elrc::looksLike(fileLines);
+    const bool wordTimed = WordFormats::lrcKind(fileLines) == WordFormats::LrcKind::Enhanced;
     for (int i = 1; i <= count; ++i) {
         DisplayEntry& e = m_entries[i];
         e.timeSec = 60.0 * e.minutes + e.seconds + 0.01 * e.hundredths;

@@ -1,7 +1,5 @@
 #include "convert/formats/elrc.h"
 
-#include <algorithm>
-
 #include "convert/formats/lrctags.h"
 #include "convert/subtitledocument.h"
 
@@ -20,12 +18,6 @@ StampRun wordTags(QStringView body) {
 bool lineLooksLike(QStringView line) {
     const qsizetype body = LrcTags::timedBodyStart(line);
     return body >= 0 && LrcTags::firstStamp(line.mid(body), u'<', u'>') >= 0;
-}
-
-bool looksLike(const QStringList& lines) {
-    // A word tag opens with '<': a plain lyric's lines are passed over without parsing them.
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const QString& line) { return line.contains(u'<') && lineLooksLike(line); });
 }
 
 bool read(const QStringList& lines, SubtitleDocument& doc) {

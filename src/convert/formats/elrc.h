@@ -16,9 +16,8 @@ namespace Elrc {
 bool read(const QStringList& lines, SubtitleDocument& doc);
 QStringList write(const SubtitleDocument& doc, const WordTiming::WriteOptions& options);
 
-// Whether an LRC file holds word tags ("<mm:ss.xx>" inside a timed line).
-bool looksLike(const QStringList& lines);
-// The same for one line.
+// Whether a line holds word tags ("<mm:ss.xx>" inside a timed line); WordFormats::lrcKind asks
+// it of each line of a file.
 bool lineLooksLike(QStringView line);
 
 }  // namespace Elrc

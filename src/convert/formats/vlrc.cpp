@@ -1,7 +1,5 @@
 #include "convert/formats/vlrc.h"
 
-#include <algorithm>
-
 #include "convert/formats/lrctags.h"
 #include "convert/subtitledocument.h"
 
@@ -50,17 +48,6 @@ bool lineLooksLike(const QStringList& lines, qsizetype i) {
     // [02:00]" before a line at 0:10), not the end of its last character.
     const qint64 next = nextLineStart(lines, i);
     return next < 0 || closing <= next;
-}
-
-bool looksLike(const QStringList& lines) {
-    // A verbatim line has its own tag and at least one more after its text: a plain lyric's
-    // lines, with one tag or none, are passed over without parsing them.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const qsizetype first = line.indexOf(u'[');
-        if (first >= 0 && line.indexOf(u'[', first + 1) >= 0 && lineLooksLike(lines, i)) return true;
-    }
-    return false;
 }
 
 bool read(const QStringList& lines, SubtitleDocument& doc) {

@@ -15,9 +15,8 @@ namespace Vlrc {
 bool read(const QStringList& lines, SubtitleDocument& doc);
 QStringList write(const SubtitleDocument& doc, const WordTiming::WriteOptions& options);
 
-// Whether an LRC file holds time tags after text ("[t]字[t]").
-bool looksLike(const QStringList& lines);
-// The same for lines[i] (the next timed line tells a closing stamp from a plain line's second tag).
+// Whether lines[i] holds time tags after its text ("[t]字[t]"); the next timed line tells a
+// closing stamp from a plain line's second tag. WordFormats::lrcKind asks it of each line.
 bool lineLooksLike(const QStringList& lines, qsizetype i);
 
 }  // namespace Vlrc

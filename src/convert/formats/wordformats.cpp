@@ -211,10 +211,6 @@ void writeVtt(SubtitleDocument& doc, const QString& path) {
     writeWith(doc, path, Vtt::write, kVtt);
 }
 
-namespace {
-
-enum class LrcKind { Plain, Enhanced, Verbatim };
-
 // Enhanced if any line holds a word tag, else verbatim if any holds a stamp after its text. One
 // look at each character passes over the lines without a '<' and with one '[' at most, unparsed:
 // nearly all of a plain lyric.
@@ -235,8 +231,6 @@ LrcKind lrcKind(const QStringList& lines) {
     }
     return verbatim ? LrcKind::Verbatim : LrcKind::Plain;
 }
-
-}  // namespace
 
 void readLrcByContent(SubtitleDocument& doc, SourceFile& source) {
     if (source.load()) {

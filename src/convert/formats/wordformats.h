@@ -33,6 +33,9 @@ void writeVtt(SubtitleDocument& doc, const QString& path);
 // or verbatim; .krc the plain KRC of 快乐影音 or KuGou's text (refused when it is KuGou's
 // encrypted file); .ssa/.ass with or without karaoke tags.
 void readLrcByContent(SubtitleDocument& doc, SourceFile& source);
+// Which of the three an .lrc file's lines are, as readLrcByContent tells them apart.
+enum class LrcKind { Plain, Enhanced, Verbatim };
+LrcKind lrcKind(const QStringList& lines);
 void readKrcByContent(SubtitleDocument& doc, SourceFile& source);
 void readSsaByContent(SubtitleDocument& doc, SourceFile& source);
 
